@@ -1,0 +1,15 @@
+# diary_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One QtTest executable per topic, run headless with a private data root.
+function(diary_add_test name)
+  cmake_parse_arguments(T "" "TZ" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TZ)
+    set(T_TZ "Europe/Berlin")
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=${T_TZ};LC_ALL=C.UTF-8;DIARY_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};DIARY_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()

@@ -1,0 +1,82 @@
+#pragma once
+#include "channels/messenger.h"
+#include "channels/method_channel.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QMap>
+#include <functional>
+#include <memory>
+
+namespace platform::testing {
+
+// Plays the host in tests: answers the app's calls from a script, records every call
+// in order, and calls into the app.
+class FakeHost {
+public:
+    struct Call {
+        QString channel;
+        QString method;
+        QCborValue arguments;
+    };
+
+    // What a scripted method answers.
+    struct Answer {
+        enum class Kind { Value, Error, NotImplemented, Late, Function };
+        Kind kind = Kind::NotImplemented;
+        QCborValue value;
+        QString code, message;
+        std::function<Reply(const MethodCall&)> function;
+
+        static Answer with(QCborValue v) { return {Kind::Value, std::move(v), {}, {}, {}}; }
+        static Answer error(QString code, QString message = {}) { return {Kind::Error, {}, std::move(code), std::move(message), {}}; }
+        static Answer notImplemented() { return {}; }
+        // Held until the test calls `releaseLate`.
+        static Answer late() { return {Kind::Late, {}, {}, {}, {}}; }
+        static Answer by(std::function<Reply(const MethodCall&)> f) { return {Kind::Function, {}, {}, {}, std::move(f)}; }
+    };
+
+    FakeHost();
+    ~FakeHost();
+
+    Messenger* appMessenger() const { return m_pair.app.get(); }
+    Messenger* hostMessenger() const { return m_pair.host.get(); }
+
+    // Serves `channel`; unscripted methods answer not-implemented.
+    void serve(const QString& channel);
+    void script(const QString& channel, const QString& method, Answer answer);
+
+    const QList<Call>& calls() const { return m_calls; }
+    QList<Call> calls(const QString& channel, const QString& method = {}) const;
+    void clearCalls() { m_calls.clear(); }
+
+    // Answers the oldest held call of `method` with `reply`. False when none is held.
+    bool releaseLate(const QString& method, const Reply& reply);
+    int heldCount() const { return int(m_held.size()); }
+
+    // Calls the app's handler of `channel` and returns its reply.
+    QCoro::Task<Reply> callApp(QString channel, QString method, QCborValue arguments = absent());
+    // The same, blocking with a local event loop (for plain test functions).
+    Reply callAppSync(const QString& channel, const QString& method, const QCborValue& arguments = absent());
+
+private:
+    MessengerPair m_pair;
+    QList<Call> m_calls;
+    QMap<QString, QMap<QString, Answer>> m_scripts;
+    struct Held {
+        QString method;
+        ReplyCallback reply;
+    };
+    QList<Held> m_held;
+};
+
+// Runs the event loop until `done` holds or `timeoutMs` passes.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Drives a task to its end with a local event loop and returns its value (rethrows its failure).
+template <typename T>
+T runTask(QCoro::Task<T> task, int timeoutMs = 10000);
+
+} // namespace platform::testing
+
+#include "fake_host_impl.h"
