@@ -17,6 +17,17 @@ void Messenger::connectPair(Messenger* a, Messenger* b)
     b->m_peer = a;
 }
 
+namespace {
+QPointer<Messenger>& appDefaultSlot()
+{
+    static QPointer<Messenger> slot;
+    return slot;
+}
+} // namespace
+
+Messenger* Messenger::appDefault() { return appDefaultSlot(); }
+void Messenger::setAppDefault(Messenger* messenger) { appDefaultSlot() = messenger; }
+
 void Messenger::setMessageHandler(const QString& channel, MessageHandler handler)
 {
     if (handler)

@@ -28,6 +28,10 @@ public:
     // Connects two ends; each end's sends reach the other end's handlers.
     static void connectPair(Messenger* a, Messenger* b);
 
+    // The app's end of the link to the host, used by the app's channels.
+    static Messenger* appDefault();
+    static void setAppDefault(Messenger* messenger);
+
 private:
     void deliver(const QString& channel, const QByteArray& message, ReplyCallback onReply);
 

@@ -8,16 +8,20 @@ namespace platform {
 MethodChannel::MethodChannel(QString name, Messenger* messenger)
     : m_name(std::move(name))
     , m_messenger(messenger)
+    , m_usesDefault(messenger == nullptr)
 {
 }
+
+Messenger* MethodChannel::messenger() const { return m_usesDefault ? Messenger::appDefault() : m_messenger.data(); }
 
 QCoro::Task<QCborValue> MethodChannel::invokeMethod(QString method, QCborValue arguments) const
 {
     const QString channel = m_name;
-    if (!m_messenger)
+    Messenger* link = messenger();
+    if (!link)
         throw MissingPluginException(QStringLiteral("No messenger for channel %1").arg(channel));
     Completer<QByteArray> replied;
-    m_messenger->send(channel, codec::encodeCall({method, arguments}),
+    link->send(channel, codec::encodeCall({method, arguments}),
                       [replied](const QByteArray& bytes) mutable { replied.complete(bytes); });
     const QByteArray bytes = co_await replied;
     const Reply reply = codec::decodeReply(bytes);
@@ -63,18 +67,18 @@ QCoro::Task<void> answer(MethodChannel::AsyncHandler handler, QByteArray message
 
 void MethodChannel::setMethodCallHandler(AsyncHandler handler)
 {
-    if (!m_messenger)
+    if (!messenger())
         return;
-    m_messenger->setMessageHandler(m_name, [handler](const QByteArray& message, ReplyCallback reply) {
+    messenger()->setMessageHandler(m_name, [handler](const QByteArray& message, ReplyCallback reply) {
         answer(handler, message, std::move(reply)); // runs on; replies when done
     });
 }
 
 void MethodChannel::setSyncMethodCallHandler(SyncHandler handler)
 {
-    if (!m_messenger)
+    if (!messenger())
         return;
-    m_messenger->setMessageHandler(m_name, [handler](const QByteArray& message, ReplyCallback reply) {
+    messenger()->setMessageHandler(m_name, [handler](const QByteArray& message, ReplyCallback reply) {
         Reply result;
         try {
             result = Reply::success(handler(codec::decodeCall(message)));
@@ -87,8 +91,8 @@ void MethodChannel::setSyncMethodCallHandler(SyncHandler handler)
 
 void MethodChannel::clearMethodCallHandler()
 {
-    if (m_messenger)
-        m_messenger->setMessageHandler(m_name, {});
+    if (messenger())
+        messenger()->setMessageHandler(m_name, {});
 }
 
 QString requireString(const QCborValue& v, const QString& what)

@@ -16,10 +16,12 @@ public:
     using AsyncHandler = std::function<QCoro::Task<QCborValue>(MethodCall)>;
     using SyncHandler = std::function<QCborValue(const MethodCall&)>;
 
-    MethodChannel(QString name, Messenger* messenger);
+    // Without a messenger the channel uses the app's default end (Messenger::appDefault),
+    // looked up at each use.
+    explicit MethodChannel(QString name, Messenger* messenger = nullptr);
 
     const QString& name() const { return m_name; }
-    Messenger* messenger() const { return m_messenger; }
+    Messenger* messenger() const;
 
     // Sends a call and waits for the reply. Throws PlatformException for an error reply
     // and MissingPluginException when nobody implements the method.
@@ -34,6 +36,7 @@ public:
 private:
     QString m_name;
     QPointer<Messenger> m_messenger;
+    bool m_usesDefault = false;
 };
 
 // Checked conversions of a reply; a wrong type throws TypeMismatchError.

@@ -1,0 +1,13 @@
+#pragma once
+#include <QCoroTask>
+
+namespace diary {
+
+// Fills the service locator at start-up. The order is binding: later services take
+// earlier ones from the locator in their constructors.
+class Dependencies {
+public:
+    static QCoro::Task<void> init();
+};
+
+} // namespace diary

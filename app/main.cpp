@@ -1,0 +1,81 @@
+#include "main.h"
+
+#include "backup/diary_backup_dependencies.h"
+#include "config/flavor_config.h"
+#include "locator/dependencies.h"
+#include "plugin/native_interaction.h"
+#include "service/analytics_service.h"
+#include "util/logger.h"
+
+#include <QCborArray>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWidget>
+#include <async/errors.h>
+#include <async/spawn.h>
+#include <channels/messenger.h>
+#include <channels/method_channel.h>
+
+namespace diary {
+namespace {
+
+// The decoded-image cache may hold this much before it evicts.
+constexpr qint64 imageCacheLimitBytes = 157286400;
+
+// A desktop window has no orientation lock and Qt Quick no global decoded-image cache
+// limit: both are requests that the host records.
+void requestWindowSettings()
+{
+    static platform::MethodChannel window(QString::fromLatin1(windowChannelName));
+    platform::spawn(window.invokeMethod(QStringLiteral("setPreferredOrientations"), QCborArray{QStringLiteral("portraitUp")}));
+}
+
+void requestImageCacheLimit()
+{
+    static platform::MethodChannel window(QString::fromLatin1(windowChannelName));
+    platform::spawn(window.invokeMethod(QStringLiteral("setImageCacheLimit"), imageCacheLimitBytes));
+}
+
+QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const QString&)> onStartupFailed)
+{
+    try {
+        requestWindowSettings();
+        AnalyticsService::instance().initialize();
+        const QString flavor = co_await NativeInteraction::instance().getAppFlavor();
+        FlavorConfig::fromHostAnswer(flavor);
+        requestImageCacheLimit();
+        co_await Dependencies::init();
+        backup::BackupDependencies::setDependencies(std::make_shared<DiaryBackupDependencies>());
+        co_await LoggerFileManager::instance().init();
+    } catch (...) {
+        const auto error = std::current_exception();
+        const QString message = QString::fromStdString(platform::describe(error));
+        platform::reportError(error, true);
+        if (onStartupFailed)
+            onStartupFailed(message);
+        co_return;
+    }
+    if (!view)
+        co_return;
+    QQmlEngine* engine = view->engine();
+    AnalyticsService::instance().watchEngine(engine);
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
+    if (view->status() == QQuickWidget::Error && onStartupFailed) {
+        QStringList errors;
+        for (const auto& e : view->errors())
+            errors << e.toString();
+        onStartupFailed(errors.join(u'\n'));
+    }
+}
+
+} // namespace
+
+void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)
+{
+    platform::Messenger::setAppDefault(appEnd);
+    setupApp(view, std::move(onStartupFailed)); // runs on by itself; failures are handled inside
+}
+
+} // namespace diary

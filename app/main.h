@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QQuickWidget;
+
+namespace platform {
+class Messenger;
+}
+
+namespace diary {
+
+// Channel of requests the app makes to the window that holds it.
+inline constexpr const char* windowChannelName = "com.oakhollow.diary/window";
+
+// The App's one entry point. The host passes its end of the messenger and the view the
+// App draws into; the App starts up and then loads its root view. A failed start-up is
+// reported through `onStartupFailed` and the root view never loads.
+void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed);
+
+} // namespace diary

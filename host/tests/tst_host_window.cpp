@@ -1,0 +1,50 @@
+#include "host_channels.h"
+#include "host_window.h"
+#include "main.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QtTest>
+#include <channels/messenger.h>
+#include <testing/fake_host.h>
+
+class TestHostWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsTheAppInItsWindow();
+};
+
+void TestHostWindow::startsTheAppInItsWindow()
+{
+    platform::MessengerPair messengers;
+    host::HostOptions options;
+    options.flavor = QStringLiteral("dev");
+    host::HostChannels channels(messengers.host.get(), options);
+    host::HostWindow window;
+    window.show();
+
+    QString failure;
+    diary::startApp(messengers.app.get(), window.appView(), [&](const QString& f) { failure = f; });
+    QVERIFY(platform::testing::waitUntil([&] { return window.appView()->rootObject() || !failure.isEmpty(); }));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(window.appView()->rootObject()->objectName(), QStringLiteral("rootPage"));
+    QCOMPARE(window.size(), QSize(390, 844));
+
+    // The window-only requests are recorded, not lost.
+    QTRY_COMPARE(channels.windowRequests().value(QStringLiteral("setImageCacheLimit")).toLongLong(), 157286400LL);
+    QCOMPARE(channels.windowRequests().value(QStringLiteral("setPreferredOrientations")).toStringList(),
+             QStringList{QStringLiteral("portraitUp")});
+
+    QTest::qWait(300); // let the scene render once
+    const QImage shot = window.grab().toImage();
+    // The page is drawn, not left blank.
+    QCOMPARE(shot.pixelColor(5, 5), QColor(QStringLiteral("#fdf6f0")));
+    const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT");
+    QDir().mkpath(out);
+    QVERIFY(shot.save(out + QStringLiteral("/host_window.png")));
+    QCOMPARE(shot.size(), QSize(390, 844));
+}
+
+QTEST_MAIN(TestHostWindow)
+#include "tst_host_window.moc"
