@@ -38,3 +38,15 @@ QCoro::Task<QString> NativeInteraction::getAppFlavor() { return callForString(QS
 QCoro::Task<QString> NativeInteraction::getAppVersion() { return callForString(QStringLiteral("getAppVersion")); }
 
 } // namespace diary
+
+namespace diary {
+
+QCoro::Task<qint64> NativeInteraction::getFirstLaunchTime()
+{
+    const QCborValue reply = co_await call(QStringLiteral("getFirstLaunchTime"), platform::absent(), 0);
+    co_return platform::requireInteger(reply, QStringLiteral("getFirstLaunchTime"));
+}
+
+QCoro::Task<QString> NativeInteraction::getDatabasePath() { return callForString(QStringLiteral("getDatabasePath")); }
+
+} // namespace diary

@@ -14,6 +14,10 @@ public:
 
     QCoro::Task<QString> getAppFlavor();
     QCoro::Task<QString> getAppVersion();
+    // Milliseconds since the epoch; 0 or less when the host does not know.
+    QCoro::Task<qint64> getFirstLaunchTime();
+    // Full path of the database file; empty means the default place.
+    QCoro::Task<QString> getDatabasePath();
 
 private:
     NativeInteraction();
