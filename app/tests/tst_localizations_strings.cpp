@@ -1,0 +1,276 @@
+// Texts made at run time: placeholder filling, counted words, joined texts, reminder titles and
+// dates.
+#include "localizations/app_localizations.h"
+#include "localizations/date_format.h"
+#include "localizations/localization_scope.h"
+#include "localizations/localization_strings.h"
+#include "localizations/string_utils.h"
+
+#include <QtTest>
+
+using namespace diary;
+
+class TstLocalizationsStrings : public QObject {
+    Q_OBJECT
+
+    // English catalogue texts, English words.
+    std::shared_ptr<const LocalizationStrings> en() const { return AppLocalizations::localizationStrings(); }
+
+private Q_SLOTS:
+    void initTestCase() { LocalizationScope::load(LocaleId(QStringLiteral("en"), QStringLiteral("US"))); }
+
+    void format_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("in order") << "%s of %s" << QStringList{"2", "5"} << "2 of 5";
+        QTest::newRow("a value holding %s stays") << "Hi %s!" << QStringList{"%s"} << "Hi %s!";
+        QTest::newRow("a value holding %s before another")
+            << "%s and %s" << QStringList{"%s", "B"} << "%s and B";
+        QTest::newRow("percent sign") << "100%% %s" << QStringList{"done"} << "100% done";
+        QTest::newRow("other marks are copied") << "%d %s %" << QStringList{"x"} << "%d x %";
+        QTest::newRow("spare values are ignored") << "Hi!" << QStringList{"Ann"} << "Hi!";
+        QTest::newRow("empty value") << "Hi %s!" << QStringList{""} << "Hi !";
+    }
+
+    void format() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, values);
+        QFETCH(QString, filled);
+        QCOMPARE(StringUtils::format(text, values), filled);
+    }
+
+    void formatWithTooFewValuesFails() {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 StringUtils::format(QStringLiteral("%s of %s"), {"1"}));
+    }
+
+    // Real words for en, ru, pl, cs, fr and ja; de and ro are pending and carry the English
+    // words under their own rules.
+    void plurals_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QStringList>("words");
+
+        const QList<int> counts = {0, 1, 2, 5, 21, 22, 1000000};
+        QTest::newRow("en entries") << "en"
+                                    << "entries" << counts
+                                    << QStringList{"Entries", "Entry",   "Entries", "Entries",
+                                                   "Entries", "Entries", "Entries"};
+        QTest::newRow("en days") << "en"
+                                 << "days" << counts
+                                 << QStringList{"days", "day", "days", "days", "days", "days", "days"};
+        QTest::newRow("ru entries") << "ru"
+                                    << "entries" << counts
+                                    << QStringList{"Записей", "Запись", "Записи", "Записей",
+                                                   "Запись",  "Записи", "Записей"};
+        QTest::newRow("ru days") << "ru"
+                                 << "days" << QList<int>{3, 11, 24, 25, 101}
+                                 << QStringList{"дня", "дней", "дня", "дней", "день"};
+        QTest::newRow("pl entries") << "pl"
+                                    << "entries" << counts
+                                    << QStringList{"Wpisów", "Wpis",  "Wpisy", "Wpisów",
+                                                   "Wpisów", "Wpisy", "Wpisów"};
+        QTest::newRow("pl moods") << "pl"
+                                  << "moods" << QList<int>{4, 12, 24}
+                                  << QStringList{"Nastroje", "Nastrojów", "Nastroje"};
+        QTest::newRow("cs entries") << "cs"
+                                    << "entries" << counts
+                                    << QStringList{"Záznamů", "Záznam",  "Záznamy", "Záznamů",
+                                                   "Záznamů", "Záznamů", "Záznamů"};
+        QTest::newRow("cs days") << "cs"
+                                 << "days" << QList<int>{4, 5} << QStringList{"dny", "dní"};
+        // CLDR puts 0 in French "one", and a million in "many", for which French has no form.
+        QTest::newRow("fr entries") << "fr"
+                                    << "entries" << counts
+                                    << QStringList{"Entrée",  "Entrée",  "Entrées", "Entrées",
+                                                   "Entrées", "Entrées", "Entrées"};
+        QTest::newRow("ja moods") << "ja"
+                                  << "moods" << counts
+                                  << QStringList{"気分", "気分", "気分", "気分", "気分", "気分", "気分"};
+        QTest::newRow("pending de") << "de"
+                                    << "entries" << QList<int>{1, 2} << QStringList{"Entry", "Entries"};
+        QTest::newRow("pending ro, 0 is few")
+            << "ro"
+            << "entries" << QList<int>{0, 1} << QStringList{"Entries", "Entry"};
+    }
+
+    void plurals() {
+        QFETCH(QString, language);
+        QFETCH(QString, member);
+        QFETCH(QList<int>, counts);
+        QFETCH(QStringList, words);
+        const auto strings = LocalizationStrings::create(language);
+        QStringList got;
+        for (int count : counts) {
+            if (member == u"entries")
+                got << strings->entries(count);
+            else if (member == u"moods")
+                got << strings->moods(count);
+            else
+                got << strings->days(count);
+        }
+        QCOMPARE(got, words);
+    }
+
+    void pluralCategories() {
+        QCOMPARE(LocalizationStrings::create(QStringLiteral("fr"))->pluralCategory(1000000),
+                 QStringLiteral("many"));
+        QCOMPARE(LocalizationStrings::create(QStringLiteral("ro"))->pluralCategory(0), QStringLiteral("few"));
+        QCOMPARE(LocalizationStrings::create(QStringLiteral("zh_TW"))->pluralCategory(1),
+                 QStringLiteral("other"));
+    }
+
+    // Every written language supplies the forms its plural rules need, and no other.
+    void writtenWordsHaveTheLanguagesForms() {
+        const std::map<QString, QString> forms = {{"en", "one other"},          {"cs", "one few other"},
+                                                  {"fr", "one other"},          {"ja", "other"},
+                                                  {"pl", "one few many other"}, {"ru", "one few many other"}};
+        for (const auto& [locale, strings] : AppLocalizations::supportedLocales()) {
+            const auto* words = LocalizationStrings::wordsFor(strings->languageCode());
+            if (!words)
+                continue;
+            QVERIFY2(forms.count(strings->languageCode()), qPrintable(strings->languageCode()));
+            for (const PluralForms* p : {&words->entries, &words->moods, &words->days}) {
+                QStringList given;
+                for (const auto& [name, form] : {std::pair{"one", p->one}, std::pair{"few", p->few},
+                                                 std::pair{"many", p->many}, std::pair{"other", p->other}})
+                    if (!form.isEmpty())
+                        given << QString::fromLatin1(name);
+                QCOMPARE(given.join(u' '), forms.at(strings->languageCode()));
+            }
+        }
+    }
+
+    void composedTexts() {
+        QCOMPARE(en()->languageCode(), QStringLiteral("en"));
+        QCOMPARE(en()->daysPlural(7), QStringLiteral("7 days"));
+        QCOMPARE(en()->daysPlural(1), QStringLiteral("1 day"));
+        QCOMPARE(en()->entriesAndSize(12, QStringLiteral("3 Mb")), QStringLiteral("Entries: 12, Size: 3 Mb"));
+        QCOMPARE(en()->entriesAndSize(1, QStringLiteral("12 Kb")), QStringLiteral("Entries: 1, Size: 12 Kb"));
+        QCOMPARE(en()->ok(), QStringLiteral("OK"));
+        QCOMPARE(en()->backupDataDialogDescription(),
+                 QStringLiteral("You've added a lot of new entries! Protect this data from loss."));
+        QCOMPARE(en()->autoBackupErrorDialogDescriptionNoSpace(),
+                 QStringLiteral("Google Drive storage is full. Please clear space in Google Drive"));
+
+        const auto ru = LocalizationStrings::create(QStringLiteral("ru"));
+        QVERIFY(ru->entriesAndSize(1, QStringLiteral("3 Mb")).startsWith(QStringLiteral("Записей: 1, ")));
+        const auto ja = LocalizationStrings::create(QStringLiteral("ja"));
+        QCOMPARE(ja->entriesAndSize(12, QStringLiteral("3 Mb")),
+                 QStringLiteral("エントリー：12、サイズ: 3 Mb"));
+        QCOMPARE(ja->daysPlural(7), QStringLiteral("7 日"));
+    }
+
+    void backupReminderDescription_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en every day") << "en" << 1 << "Every day at 9:00";
+        QTest::newRow("en every 7 days") << "en" << 7 << "Every 7 days at 9:00";
+        QTest::newRow("en every 3 days") << "en" << 3 << "Every 3 days at 9:00";
+        QTest::newRow("ru every day") << "ru" << 1 << "Каждый день в 9:00";
+        // Other languages show a period of one through the catalogue pattern (English while de
+        // is pending).
+        QTest::newRow("de one day") << "de" << 1 << "Every 1 day at 9:00";
+    }
+
+    void backupReminderDescription() {
+        QFETCH(QString, language);
+        QFETCH(int, period);
+        QFETCH(QString, text);
+        QCOMPARE(LocalizationStrings::create(language)->getBackupReminderDescriptionOnState(
+                     period, QStringLiteral("9:00")),
+                 text);
+    }
+
+    void reminderTitles() {
+        QCOMPARE(en()->getDailyLoggingReminderGreeting(QString()), QStringLiteral("Hi! "));
+        QCOMPARE(en()->getDailyLoggingReminderGreeting(QStringLiteral("Ann")), QStringLiteral("Hi Ann! "));
+        // A name is put in as it is, never read as a pattern.
+        QCOMPARE(en()->getDailyLoggingReminderGreeting(QStringLiteral("%s")), QStringLiteral("Hi %s! "));
+
+        const std::vector<std::pair<QString, QString>> daily = {
+            {"how_was_your_day", "Hi! How was your day?"},
+            {"how_going_so_far", "Hi! 💜 How's your %s going so far?"},
+            {"how_are_you_feeling", "💜 Hi! How are you feeling today?"},
+            {"how_is_your_mood", "How's your mood today? ❤️"},
+            {"would_like_to_talk", "Would you like to talk? 🌿"},
+        };
+        QCOMPARE(en()->getDailyLoggingReminders(QString()), daily);
+        QCOMPARE(en()->getStreakReminderTitle(QString()),
+                 QStringLiteral("Hi! Continue your streak to get a gift 🎁"));
+        QCOMPARE(en()->getThemeReminderTitle(QStringLiteral("Ann")),
+                 QStringLiteral("Hi Ann! New themes in the app 🎨"));
+    }
+
+    void dates_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDateTime>("value");
+        QTest::addColumn<QString>("text");
+        const QDateTime evening(QDate(2024, 3, 5), QTime(21, 5));
+        QTest::newRow("log file name")
+            << "MMM_dd_y-HH_mm_ss"
+            << "en" << QDateTime(QDate(2026, 12, 13), QTime(21, 45, 20)) << "Dec_13_2026-21_45_20";
+        QTest::newRow("12-hour date line") << "d MMM, y, hh:mm a"
+                                           << "en" << evening << "5 Mar, 2024, 09:05 PM";
+        QTest::newRow("24-hour date line") << "d MMM, y, HH:mm"
+                                           << "en" << evening << "5 Mar, 2024, 21:05";
+        QTest::newRow("month names follow the locale") << "d MMM, y, HH:mm"
+                                                       << "de" << evening << "5 März, 2024, 21:05";
+        QTest::newRow("recovery log line") << "yyyy-MM-dd hh:mm:ss"
+                                           << "en" << evening << "2024-03-05 09:05:00";
+        QTest::newRow("stand-alone month") << "LLLL"
+                                           << "ru" << evening << "март";
+        QTest::newRow("month in a date") << "d MMMM"
+                                         << "ru" << evening << "5 марта";
+        QTest::newRow("month and year") << "LLLL y"
+                                        << "de" << evening << "März 2024";
+        QTest::newRow("short stand-alone month") << "LLL"
+                                                 << "fr" << evening << "mars";
+        QTest::newRow("chart caption") << "d MMM"
+                                       << "en" << evening << "5 Mar";
+        QTest::newRow("Thai year is Gregorian") << "y"
+                                                << "th" << evening << "2024";
+        QTest::newRow("Chinese") << "LLLL"
+                                 << "zh_CN" << evening << "三月";
+        QTest::newRow("UTC value shows its own clock")
+            << "HH:mm"
+            << "en" << QDateTime(QDate(2024, 3, 5), QTime(21, 5), QTimeZone::utc()) << "21:05";
+    }
+
+    void dates() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, locale);
+        QFETCH(QDateTime, value);
+        QFETCH(QString, text);
+        QCOMPARE(DateFormat(pattern, locale).format(value), text);
+    }
+
+    void skeletonsAndTimes() {
+        const QDateTime evening(QDate(2024, 3, 5), QTime(21, 5));
+        QCOMPARE(DateFormat::fromSkeleton(QStringLiteral("jm"), QStringLiteral("en")).format(evening),
+                 QStringLiteral("9:05 PM"));
+        QCOMPARE(DateFormat::fromSkeleton(QStringLiteral("jm"), QStringLiteral("de")).format(evening),
+                 QStringLiteral("21:05"));
+
+        QCOMPARE(DateFormat::hoursAndMinutes(QTime(9, 5), QStringLiteral("en"), true),
+                 QStringLiteral("9:05 AM"));
+        QCOMPARE(DateFormat::hoursAndMinutes(QTime(21, 5), QStringLiteral("zh_CN"), true),
+                 QStringLiteral("9:05 PM"));
+        QCOMPARE(DateFormat::hoursAndMinutes(QTime(9, 5), QStringLiteral("de"), false),
+                 QStringLiteral("09:05"));
+
+        QCOMPARE(DateFormat::standaloneShortWeekdays(QStringLiteral("en")),
+                 (QStringList{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
+        QCOMPARE(DateFormat::standaloneShortWeekdays(QStringLiteral("ru")).first(), QStringLiteral("вс"));
+
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DateFormat(QStringLiteral("y"), QString()));
+        QCOMPARE(DateFormat(QStringLiteral("y"), QStringLiteral("en")).format(QDateTime()), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLocalizationsStrings)
+#include "tst_localizations_strings.moc"
