@@ -1,9 +1,41 @@
 #include "errors.h"
 
+#include <boost/core/demangle.hpp>
 #include <boost/stacktrace.hpp>
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
 #include <sstream>
 
 namespace platform {
+namespace {
+
+// A frame's function from the dynamic symbol table (hence -rdynamic), else its module and
+// offset, which `addr2line -e <module> <offset>` resolves later. No process is started here:
+// every Exception takes a trace, and asking addr2line for each frame's name, file and line
+// cost about a second per throw.
+void describeFrame(std::ostream& out, const void* address)
+{
+    Dl_info info{};
+    if (::dladdr(const_cast<void*>(address), &info) == 0) {
+        out << address;
+        return;
+    }
+    if (info.dli_sname) {
+        out << boost::core::demangle(info.dli_sname);
+        return;
+    }
+    if (info.dli_fname && info.dli_fbase) {
+        const char* slash = std::strrchr(info.dli_fname, '/');
+        out << (slash ? slash + 1 : info.dli_fname) << "+0x" << std::hex
+            << (reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase))
+            << std::dec;
+        return;
+    }
+    out << address;
+}
+
+} // namespace
 
 std::string currentStackTrace(int skipFrames)
 {
@@ -12,9 +44,8 @@ std::string currentStackTrace(int skipFrames)
     std::ostringstream out;
     int index = 0;
     for (const auto& frame : trace) {
-        out << '#' << index++ << ' ' << frame.name();
-        if (!frame.source_file().empty())
-            out << " (" << frame.source_file() << ':' << frame.source_line() << ')';
+        out << '#' << index++ << ' ';
+        describeFrame(out, frame.address());
         out << '\n';
     }
     return out.str();

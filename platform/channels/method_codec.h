@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// An argument or value that was not given at all. `QCborValue()` (null) is "none".
+// An argument or value that was not given at all. "None" is null: `QCborValue(nullptr)`.
+// Beware: Qt's default-constructed `QCborValue()` is undefined, that is absent, not none.
 inline QCborValue absent() { return QCborValue(QCborSimpleType::Undefined); }
 inline bool isAbsent(const QCborValue& v) { return v.isUndefined(); }
 
@@ -25,7 +26,7 @@ struct MethodCall {
 // The host answered with an error.
 class PLATFORM_EXPORT PlatformException : public Exception {
 public:
-    PlatformException(QString code, QString message = {}, QCborValue details = QCborValue());
+    PlatformException(QString code, QString message = {}, QCborValue details = QCborValue(nullptr));
     QString code;
     QString message;
     QCborValue details;
@@ -50,10 +51,10 @@ struct Reply {
     QCborValue value;    // Success
     QString code;        // Error
     QString message;     // Error
-    QCborValue details;  // Error
+    QCborValue details;  // Error (none when not given)
 
     static Reply success(QCborValue v) { return {Kind::Success, std::move(v), {}, {}, {}}; }
-    static Reply error(QString c, QString m = {}, QCborValue d = QCborValue())
+    static Reply error(QString c, QString m = {}, QCborValue d = QCborValue(nullptr))
     {
         return {Kind::Error, {}, std::move(c), std::move(m), std::move(d)};
     }

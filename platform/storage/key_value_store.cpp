@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -165,8 +166,20 @@ QStringList KeyValueStore::keys() const
     return out;
 }
 
+namespace {
+QCoro::Task<void> failedWrite(QString message)
+{
+    throw StoreWriteError(message);
+    co_return;
+}
+} // namespace
+
 QCoro::Task<void> KeyValueStore::set(const QString& key, Value value)
 {
+    // JSON has no NaN or infinity: written as null, it would make the whole file unreadable
+    // at the next start. Refuse it and leave the store as it was.
+    if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real))
+        return failedWrite(QStringLiteral("Could not save %1: %2 is not a finite number").arg(key).arg(*real));
     bool replaced = false;
     for (auto& [k, v] : m_values) {
         if (k == key) {

@@ -52,6 +52,7 @@ public:
 
     QCoro::Task<void> setBool(const QString& key, bool value) { return set(key, value); }
     QCoro::Task<void> setInt(const QString& key, qint64 value) { return set(key, value); }
+    // A NaN or infinite value is refused: its task throws StoreWriteError.
     QCoro::Task<void> setDouble(const QString& key, double value) { return set(key, value); }
     QCoro::Task<void> setString(const QString& key, const QString& value) { return set(key, value); }
     QCoro::Task<void> setStringList(const QString& key, const QStringList& value) { return set(key, value); }

@@ -178,7 +178,7 @@ void TestChannels::codecKeepsIntegersApartFromReals()
 
 void TestChannels::codecKeepsNoneApartFromAbsent()
 {
-    const QCborValue none = roundTrip(QCborValue());
+    const QCborValue none = roundTrip(QCborValue(nullptr));
     QVERIFY(none.isNull());
     QVERIFY(!isAbsent(none));
 
@@ -187,7 +187,7 @@ void TestChannels::codecKeepsNoneApartFromAbsent()
     QVERIFY(!missing.isNull());
 
     QCborMap map;
-    map.insert(QStringLiteral("none"), QCborValue());
+    map.insert(QStringLiteral("none"), QCborValue(nullptr));
     map.insert(QStringLiteral("absent"), absent());
     const QCborMap back = roundTrip(map).toMap();
     QCOMPARE(back.size(), 2);
@@ -196,12 +196,16 @@ void TestChannels::codecKeepsNoneApartFromAbsent()
     QVERIFY(back.contains(QStringLiteral("absent")));
     QVERIFY(isAbsent(back.value(QStringLiteral("absent"))));
 
-    const QCborArray list = roundTrip(QCborArray{QCborValue(), absent()}).toArray();
+    const QCborArray list = roundTrip(QCborArray{QCborValue(nullptr), absent()}).toArray();
     QCOMPARE(list.size(), 2);
     QVERIFY(list.at(0).isNull());
     QVERIFY(list.at(1).isUndefined());
 
-    QVERIFY(codec::encodeValue(QCborValue()) != codec::encodeValue(absent()));
+    QVERIFY(codec::encodeValue(QCborValue(nullptr)) != codec::encodeValue(absent()));
+
+    // Qt's default-constructed value is undefined: absent, not none.
+    QVERIFY(isAbsent(QCborValue()));
+    QVERIFY(!QCborValue().isNull());
 }
 
 void TestChannels::codecNestedListsAndMaps()
@@ -210,7 +214,7 @@ void TestChannels::codecNestedListsAndMaps()
     inner.insert(QStringLiteral("mood"), 3);
     inner.insert(QStringLiteral("tags"), QCborArray{QStringLiteral("a"), QStringLiteral("b")});
     inner.insert(QStringLiteral("weight"), 1.5);
-    QCborArray deepList{1, QCborArray{2, QCborArray{3, QCborMap{{QStringLiteral("x"), QCborValue()}}}}};
+    QCborArray deepList{1, QCborArray{2, QCborArray{3, QCborMap{{QStringLiteral("x"), QCborValue(nullptr)}}}}};
     QCborMap outer;
     outer.insert(QStringLiteral("entry"), inner);
     outer.insert(QStringLiteral("deep"), deepList);
@@ -276,7 +280,7 @@ void TestChannels::codecCallWithoutArguments()
 
 void TestChannels::codecCallWithNoneArgument()
 {
-    const QByteArray bytes = codec::encodeCall({QStringLiteral("set"), QCborValue()});
+    const QByteArray bytes = codec::encodeCall({QStringLiteral("set"), QCborValue(nullptr)});
     const MethodCall call = codec::decodeCall(bytes);
     QVERIFY(call.arguments.isNull());
     QVERIFY(!isAbsent(call.arguments));
@@ -290,7 +294,7 @@ void TestChannels::codecReplies()
     QVERIFY(ok.value.toArray().at(0).isInteger());
     QVERIFY(ok.value.toArray().at(1).isDouble());
 
-    const Reply none = codec::decodeReply(codec::encodeReply(Reply::success(QCborValue())));
+    const Reply none = codec::decodeReply(codec::encodeReply(Reply::success(QCborValue(nullptr))));
     QCOMPARE(none.kind, Reply::Kind::Success);
     QVERIFY(none.value.isNull());
 
@@ -352,7 +356,7 @@ void TestChannels::argumentsReachHost()
     host.script(kChannel, QStringLiteral("echo"), Answer::by([](const MethodCall& c) { return Reply::success(c.arguments); }));
     MethodChannel channel(kChannel, host.appMessenger());
 
-    QVERIFY(runTask(channel.invokeMethod(QStringLiteral("echo"), QCborValue())).isNull());
+    QVERIFY(runTask(channel.invokeMethod(QStringLiteral("echo"), QCborValue(nullptr))).isNull());
     QVERIFY(isAbsent(runTask(channel.invokeMethod(QStringLiteral("echo")))));
     QVERIFY(runTask(channel.invokeMethod(QStringLiteral("echo"), 3)).isInteger());
     QVERIFY(runTask(channel.invokeMethod(QStringLiteral("echo"), 3.0)).isDouble());
@@ -399,7 +403,12 @@ void TestChannels::errorReplyWithoutDetails()
     QVERIFY(e);
     QCOMPARE(e->code, QStringLiteral("E2"));
     QCOMPARE(e->message, QStringLiteral("nope"));
-    QVERIFY(e->details.isNull());
+    QVERIFY(e->details.isNull()); // none, not absent: the error envelope always has details
+
+    // The same defaults on the app's side.
+    QVERIFY(PlatformException(QStringLiteral("E")).details.isNull());
+    QVERIFY(Reply::error(QStringLiteral("E")).details.isNull());
+    QVERIFY(codec::decodeReply(codec::encodeReply(Reply::error(QStringLiteral("E")))).details.isNull());
 }
 
 void TestChannels::notImplementedThrowsMissingPlugin()
@@ -597,7 +606,7 @@ void TestChannels::syncHandlerAnswers()
     QVERIFY(sum.value.isInteger());
     QCOMPARE(sum.value.toInteger(), 42);
 
-    const Reply none = host.callAppSync(kChannel, QStringLiteral("echo"), QCborValue());
+    const Reply none = host.callAppSync(kChannel, QStringLiteral("echo"), QCborValue(nullptr));
     QCOMPARE(none.kind, Reply::Kind::Success);
     QVERIFY(none.value.isNull());
     const Reply missing = host.callAppSync(kChannel, QStringLiteral("echo"));
@@ -827,7 +836,7 @@ void TestChannels::requireConversions()
     QCOMPARE(requireBool(true, QStringLiteral("flag")), true);
     QVERIFY(catchAs<TypeMismatchError>([] { requireString(5, QStringLiteral("name")); }));
     QVERIFY(catchAs<TypeMismatchError>([] { requireInteger(5.0, QStringLiteral("count")); }));
-    QVERIFY(catchAs<TypeMismatchError>([] { requireInteger(QCborValue(), QStringLiteral("count")); }));
+    QVERIFY(catchAs<TypeMismatchError>([] { requireInteger(QCborValue(nullptr), QStringLiteral("count")); }));
     QVERIFY(catchAs<TypeMismatchError>([] { requireBool(1, QStringLiteral("flag")); }));
     const auto e = catchAs<TypeMismatchError>([] { requireString(absent(), QStringLiteral("title")); });
     QVERIFY(e);
