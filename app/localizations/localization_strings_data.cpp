@@ -19,52 +19,32 @@ const LocalizationStrings::Words* LocalizationStrings::wordsFor(const QString& l
           .moods = {.one = QStringLiteral("Mood"), .other = QStringLiteral("Moods")},
           .days = {.one = QStringLiteral("day"), .other = QStringLiteral("days")},
           .everyDayAt = QStringLiteral("Every day at ")}},
-        {QStringLiteral("cs"),
-         {.entries = {.one = QStringLiteral("Záznam"),
-                      .few = QStringLiteral("Záznamy"),
-                      .other = QStringLiteral("Záznamů")},
-          .moods = {.one = QStringLiteral("Nálada"),
-                    .few = QStringLiteral("Nálady"),
-                    .other = QStringLiteral("Nálad")},
-          .days = {.one = QStringLiteral("den"),
-                   .few = QStringLiteral("dny"),
-                   .other = QStringLiteral("dní")}}},
-        {QStringLiteral("fr"),
-         {.entries = {.one = QStringLiteral("Entrée"), .other = QStringLiteral("Entrées")},
-          .moods = {.one = QStringLiteral("Humeur"), .other = QStringLiteral("Humeurs")},
-          .days = {.one = QStringLiteral("jour"), .other = QStringLiteral("jours")}}},
-        {QStringLiteral("ja"),
-         {.entries = {.other = QStringLiteral("エントリー")},
-          .moods = {.other = QStringLiteral("気分")},
-          .days = {.other = QStringLiteral("日")},
-          .entriesAndSize = QStringLiteral("エントリー：%s、サイズ: %s")}},
-        {QStringLiteral("pl"),
-         {.entries = {.one = QStringLiteral("Wpis"),
-                      .few = QStringLiteral("Wpisy"),
-                      .many = QStringLiteral("Wpisów"),
-                      .other = QStringLiteral("Wpisu")},
-          .moods = {.one = QStringLiteral("Nastrój"),
-                    .few = QStringLiteral("Nastroje"),
-                    .many = QStringLiteral("Nastrojów"),
-                    .other = QStringLiteral("Nastroju")},
-          .days = {.one = QStringLiteral("dzień"),
-                   .few = QStringLiteral("dni"),
-                   .many = QStringLiteral("dni"),
-                   .other = QStringLiteral("dnia")}}},
-        {QStringLiteral("ru"),
-         {.entries = {.one = QStringLiteral("Запись"),
-                      .few = QStringLiteral("Записи"),
-                      .many = QStringLiteral("Записей"),
-                      .other = QStringLiteral("Записи")},
-          .moods = {.one = QStringLiteral("Настроение"),
-                    .few = QStringLiteral("Настроения"),
-                    .many = QStringLiteral("Настроений"),
-                    .other = QStringLiteral("Настроения")},
-          .days = {.one = QStringLiteral("день"),
-                   .few = QStringLiteral("дня"),
-                   .many = QStringLiteral("дней"),
-                   .other = QStringLiteral("дня")},
-          .everyDayAt = QStringLiteral("Каждый день в ")}},
+// One file per locale, so that each language's words can be written on their own.
+#include "words/bg.inc"
+#include "words/cs.inc"
+#include "words/de.inc"
+#include "words/el.inc"
+#include "words/es.inc"
+#include "words/fr.inc"
+#include "words/hu.inc"
+#include "words/id.inc"
+#include "words/it.inc"
+#include "words/ja.inc"
+#include "words/ko.inc"
+#include "words/ms.inc"
+#include "words/nb.inc"
+#include "words/nl.inc"
+#include "words/pl.inc"
+#include "words/pt.inc"
+#include "words/ro.inc"
+#include "words/ru.inc"
+#include "words/sv.inc"
+#include "words/th.inc"
+#include "words/tr.inc"
+#include "words/uk.inc"
+#include "words/vi.inc"
+#include "words/zh_CN.inc"
+#include "words/zh_TW.inc"
     };
     const auto it = words.find(languageCode);
     return it == words.end() ? nullptr : &it->second;
