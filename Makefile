@@ -1,6 +1,10 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
 .PHONY: all setup configure build test run clean
 
+# Let ccache reuse objects across clones of the project in other folders.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 all: build
 
 setup:
