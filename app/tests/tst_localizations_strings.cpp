@@ -45,8 +45,7 @@ private Q_SLOTS:
                                  StringUtils::format(QStringLiteral("%s of %s"), {"1"}));
     }
 
-    // Real words for en, ru, pl, cs, fr and ja; de and ro are pending and carry the English
-    // words under their own rules.
+    // Real words for the written languages.
     void plurals_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("member");
@@ -89,11 +88,56 @@ private Q_SLOTS:
         QTest::newRow("ja moods") << "ja"
                                   << "moods" << counts
                                   << QStringList{"気分", "気分", "気分", "気分", "気分", "気分", "気分"};
-        QTest::newRow("pending de") << "de"
-                                    << "entries" << QList<int>{1, 2} << QStringList{"Entry", "Entries"};
-        QTest::newRow("pending ro, 0 is few")
-            << "ro"
-            << "entries" << QList<int>{0, 1} << QStringList{"Entries", "Entry"};
+        QTest::newRow("uk entries") << "uk"
+                                    << "entries" << counts
+                                    << QStringList{"Записів", "Запис",  "Записи", "Записів",
+                                                   "Запис",   "Записи", "Записів"};
+        QTest::newRow("sv days") << "sv"
+                                 << "days" << QList<int>{1, 2} << QStringList{"dag", "dagar"};
+        QTest::newRow("tr days") << "tr"
+                                 << "days" << QList<int>{1, 2} << QStringList{"gün", "gün"};
+        QTest::newRow("th moods") << "th"
+                                  << "moods" << QList<int>{1, 5} << QStringList{"อารมณ์", "อารมณ์"};
+        QTest::newRow("vi entries") << "vi"
+                                    << "entries" << QList<int>{1, 5} << QStringList{"Bài viết", "Bài viết"};
+        QTest::newRow("zh_CN entries") << "zh_CN"
+                                       << "entries" << QList<int>{1, 2} << QStringList{"日记", "日记"};
+        QTest::newRow("zh_TW days") << "zh_TW"
+                                    << "days" << QList<int>{1, 2} << QStringList{"天", "天"};
+        QTest::newRow("de entries") << "de"
+                                    << "entries" << QList<int>{1, 2} << QStringList{"Eintrag", "Einträge"};
+        QTest::newRow("bg days") << "bg"
+                                 << "days" << QList<int>{1, 2, 5} << QStringList{"ден", "дни", "дни"};
+        QTest::newRow("el moods") << "el"
+                                  << "moods" << QList<int>{1, 3} << QStringList{"Διάθεση", "Διαθέσεις"};
+        QTest::newRow("es entries, a million is many")
+            << "es"
+            << "entries" << QList<int>{0, 1, 1000000} << QStringList{"Entradas", "Entrada", "Entradas"};
+        QTest::newRow("hu entries") << "hu"
+                                    << "entries" << QList<int>{1, 5} << QStringList{"Bejegyzés", "Bejegyzés"};
+        QTest::newRow("id days") << "id"
+                                 << "days" << QList<int>{1, 7} << QStringList{"hari", "hari"};
+        QTest::newRow("it moods") << "it"
+                                  << "moods" << QList<int>{1, 2} << QStringList{"Umore", "Umori"};
+        QTest::newRow("ja entries") << "ja"
+                                    << "entries" << QList<int>{1, 2} << QStringList{"日記", "日記"};
+        QTest::newRow("ko days") << "ko"
+                                 << "days" << QList<int>{1, 2} << QStringList{"일", "일"};
+        QTest::newRow("ms moods") << "ms"
+                                  << "moods" << QList<int>{1, 2}
+                                  << QStringList{"Suasana hati", "Suasana hati"};
+        QTest::newRow("nb days") << "nb"
+                                 << "days" << QList<int>{1, 2} << QStringList{"dag", "dager"};
+        QTest::newRow("nl entries") << "nl"
+                                    << "entries" << QList<int>{1, 2} << QStringList{"Notitie", "Notities"};
+        // CLDR puts 0 in Portuguese "one".
+        QTest::newRow("pt days") << "pt"
+                                 << "days" << QList<int>{0, 1, 2} << QStringList{"dia", "dia", "dias"};
+        // CLDR puts 0, 2 to 19 and 101 in Romanian "few", 20 in "other".
+        QTest::newRow("ro entries") << "ro"
+                                    << "entries" << QList<int>{0, 1, 2, 19, 20, 101}
+                                    << QStringList{"Însemnări", "Însemnare",    "Însemnări",
+                                                   "Însemnări", "de însemnări", "Însemnări"};
     }
 
     void plurals() {
@@ -124,9 +168,32 @@ private Q_SLOTS:
 
     // Every written language supplies the forms its plural rules need, and no other.
     void writtenWordsHaveTheLanguagesForms() {
-        const std::map<QString, QString> forms = {{"en", "one other"},          {"cs", "one few other"},
-                                                  {"fr", "one other"},          {"ja", "other"},
-                                                  {"pl", "one few many other"}, {"ru", "one few many other"}};
+        const std::map<QString, QString> forms = {{"en", "one other"},
+                                                  {"cs", "one few other"},
+                                                  {"bg", "one other"},
+                                                  {"de", "one other"},
+                                                  {"el", "one other"},
+                                                  {"es", "one other"},
+                                                  {"hu", "one other"},
+                                                  {"id", "other"},
+                                                  {"it", "one other"},
+                                                  {"fr", "one other"},
+                                                  {"ja", "other"},
+                                                  {"pl", "one few many other"},
+                                                  {"ru", "one few many other"},
+                                                  {"sv", "one other"},
+                                                  {"th", "other"},
+                                                  {"tr", "one other"},
+                                                  {"uk", "one few many other"},
+                                                  {"vi", "other"},
+                                                  {"zh_CN", "other"},
+                                                  {"zh_TW", "other"},
+                                                  {"ko", "other"},
+                                                  {"ms", "other"},
+                                                  {"nb", "one other"},
+                                                  {"nl", "one other"},
+                                                  {"pt", "one other"},
+                                                  {"ro", "one few other"}};
         for (const auto& [locale, strings] : AppLocalizations::supportedLocales()) {
             const auto* words = LocalizationStrings::wordsFor(strings->languageCode());
             if (!words)
@@ -158,8 +225,7 @@ private Q_SLOTS:
         const auto ru = LocalizationStrings::create(QStringLiteral("ru"));
         QVERIFY(ru->entriesAndSize(1, QStringLiteral("3 Mb")).startsWith(QStringLiteral("Записей: 1, ")));
         const auto ja = LocalizationStrings::create(QStringLiteral("ja"));
-        QCOMPARE(ja->entriesAndSize(12, QStringLiteral("3 Mb")),
-                 QStringLiteral("エントリー：12、サイズ: 3 Mb"));
+        QCOMPARE(ja->entriesAndSize(12, QStringLiteral("3 Mb")), QStringLiteral("日記：12、サイズ: 3 Mb"));
         QCOMPARE(ja->daysPlural(7), QStringLiteral("7 日"));
     }
 
@@ -171,9 +237,10 @@ private Q_SLOTS:
         QTest::newRow("en every 7 days") << "en" << 7 << "Every 7 days at 9:00";
         QTest::newRow("en every 3 days") << "en" << 3 << "Every 3 days at 9:00";
         QTest::newRow("ru every day") << "ru" << 1 << "Каждый день в 9:00";
-        // Other languages show a period of one through the catalogue pattern (English while de
-        // is pending).
-        QTest::newRow("de one day") << "de" << 1 << "Every 1 day at 9:00";
+        QTest::newRow("uk every day") << "uk" << 1 << "Щодня о 9:00";
+        // Other languages show a period of one through the catalogue pattern (the loaded
+        // catalogue is English here) with their own counted word.
+        QTest::newRow("de one day") << "de" << 1 << "Every 1 Tag at 9:00";
     }
 
     void backupReminderDescription() {
