@@ -4,6 +4,9 @@
 #include "config/flavor_config.h"
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
+#include "repository/notes_model.h"
+#include "service/font_styles.h"
+#include "localizations/register_texts.h"
 #include "service/analytics_service.h"
 #include "util/logger.h"
 
@@ -45,6 +48,7 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
         FlavorConfig::fromHostAnswer(flavor);
         requestImageCacheLimit();
         co_await Dependencies::init();
+        NotesModel::instance(); // the backup engine's entry provider wraps this instance
         backup::BackupDependencies::setDependencies(std::make_shared<DiaryBackupDependencies>());
         co_await LoggerFileManager::instance().init();
     } catch (...) {
@@ -61,6 +65,8 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     AnalyticsService::instance().watchEngine(engine);
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    registerTextsQmlSingleton();
+    FontStyles::loadFonts();
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
     if (view->status() == QQuickWidget::Error && onStartupFailed) {
         QStringList errors;

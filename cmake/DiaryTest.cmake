@@ -11,5 +11,5 @@ function(diary_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=${T_TZ};LC_ALL=C.UTF-8;DIARY_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};DIARY_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=${T_TZ};LC_ALL=C.UTF-8;DIARY_INTERNET_CHECK_ADDRESSES=127.0.0.1:9;DIARY_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};DIARY_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 endfunction()

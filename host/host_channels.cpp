@@ -1,61 +1,379 @@
 #include "host_channels.h"
 
+#include "ad_area.h"
+#include "desktop_notifications.h"
+#include "host_log.h"
+#include "host_notifications.h"
+#include "host_window.h"
+#include "notification_banner.h"
+
+#include <QCborArray>
 #include <QCborMap>
-#include <QTextStream>
-#include <cstdio>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
+#include <async/errors.h>
+#include <async/spawn.h>
+#include <paths/app_paths.h>
+#include <storage/key_value_store.h>
+#include <time/clock.h>
+
+#include <stdexcept>
 
 namespace host {
+namespace {
+
+const QString kFirstLaunchTime = QStringLiteral("hostFirstLaunchTime");
+const QString kLaunchCount = QStringLiteral("hostLaunchCount");
+const QString kOnboardingCompleted = QStringLiteral("hostOnboardingCompleted");
+
+QString valueText(const QCborValue& v) {
+    if (v.isString())
+        return v.toString();
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isInteger())
+        return QString::number(v.toInteger());
+    if (v.isDouble())
+        return QString::number(v.toDouble());
+    if (v.isNull() || v.isUndefined())
+        return QStringLiteral("null");
+    return v.toDiagnosticNotation();
+}
+
+// "Name {key = value, ...}", as the app writes its events.
+QString eventLine(const QCborValue& name, const QCborValue& params) {
+    QString line = valueText(name);
+    const QCborMap map = params.toMap();
+    if (map.isEmpty())
+        return line;
+    QStringList entries;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        entries << it.key().toString() + QStringLiteral(" = ") + valueText(it.value());
+    return line + QStringLiteral(" {") + entries.join(QStringLiteral(", ")) + u'}';
+}
+
+constexpr int adsHeightAttempts = 30;
+constexpr std::chrono::milliseconds adsHeightRetry{1000};
+
+QString hostDir() {
+    return platform::AppPaths::ensurePrivateDir(platform::AppPaths::root() + QStringLiteral("/host"));
+}
+
+} // namespace
 
 HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& options, QObject* parent)
     : QObject(parent)
     , m_hostEnd(hostEnd)
-    , m_options(options)
-{
-    serveNativeInteraction();
-    serveWindow();
-    serveLogging();
+    , m_options(options) {
+    const bool production = options.flavor == QLatin1String("production");
+    m_log = std::make_unique<HostLog>(production ? QString() : hostDir() + QStringLiteral("/host.log"));
+    m_notifications = std::make_unique<HostNotifications>(hostDir() + QStringLiteral("/notifications.cbor"));
+    if (options.openNotification && !m_notifications->launchFromNotification(*options.openNotification))
+        m_log->write(QStringLiteral("[notification] nothing was delivered under id %1")
+                         .arg(*options.openNotification));
+    connect(m_notifications.get(), &HostNotifications::delivered, this, &HostChannels::present);
+    countLaunch();
+
+    m_nativeInteraction = &addChannel("com.oakhollow.diary/native_interaction");
+    m_nativeInteraction->setSyncMethodCallHandler(
+        [this](const platform::MethodCall& c) { return handleNativeInteraction(c); });
+    m_ads = &addChannel("com.oakhollow.diary/ads");
+    m_ads->setSyncMethodCallHandler([this](const platform::MethodCall& c) { return handleAds(c); });
+    addChannel("com.larkmere/notifications").setSyncMethodCallHandler([this](const platform::MethodCall& c) {
+        return handleNotifications(c);
+    });
+    addChannel("com.oakhollow.diary/logging").setSyncMethodCallHandler([this](const platform::MethodCall& c) {
+        return handleLogging(c);
+    });
+    addChannel("plinth_analytics").setSyncMethodCallHandler([this](const platform::MethodCall& c) {
+        return handleKitAnalytics(c);
+    });
+    addChannel("com.oakhollow.diary/window").setSyncMethodCallHandler([this](const platform::MethodCall& c) {
+        return handleWindow(c);
+    });
+    m_biometrics = HostBiometrics::fromConfig(m_config);
+    m_channels.push_back(m_biometrics->serve(m_hostEnd));
+    m_channels.push_back(serveHostConfig(m_hostEnd, m_config));
 }
 
-void HostChannels::serveNativeInteraction()
-{
-    auto& channel = m_channels.emplace_back(std::make_unique<platform::MethodChannel>(
-        QStringLiteral("com.oakhollow.diary/native_interaction"), m_hostEnd));
-    channel->setSyncMethodCallHandler([this](const platform::MethodCall& call) -> QCborValue {
-        if (call.method == QLatin1String("getAppFlavor"))
-            return m_options.flavor;
-        if (call.method == QLatin1String("getAppVersion"))
-            return QStringLiteral(DIARY_VERSION);
-        throw platform::MissingPluginException(call.method);
+HostChannels::~HostChannels() {
+    // The messenger may outlive us; its handlers must not.
+    for (auto& channel : m_channels)
+        channel->clearMethodCallHandler();
+}
+
+platform::MethodChannel& HostChannels::addChannel(const char* name) {
+    return *m_channels.emplace_back(
+        std::make_unique<platform::MethodChannel>(QString::fromLatin1(name), m_hostEnd));
+}
+
+void HostChannels::attachWindow(HostWindow* window, bool preferBanner) {
+    m_window = window;
+    if (!preferBanner && !m_desktop && DesktopNotifications::available())
+        m_desktop = new DesktopNotifications(this);
+    connect(window->adArea(), &AdArea::bannerHeightChanged, this, [this](double height) {
+        m_latestAdsHeight = height;
+        runQuietly(deliverAdsHeight(height), QStringLiteral("onAdsHeightChanged"));
+    });
+    // Minimising is the desktop's "app stopped"; showing the window again "app started".
+    connect(window, &HostWindow::minimizedChanged, this, [this](bool minimized) {
+        if (minimized)
+            runQuietly(sendApplicationStopped(), QStringLiteral("onApplicationStopped"));
+        else
+            runQuietly(sendApplicationStarted(), QStringLiteral("onApplicationStarted"));
     });
 }
 
-void HostChannels::serveWindow()
-{
-    auto& channel = m_channels.emplace_back(
-        std::make_unique<platform::MethodChannel>(QStringLiteral("com.oakhollow.diary/window"), m_hostEnd));
-    channel->setSyncMethodCallHandler([this](const platform::MethodCall& call) -> QCborValue {
-        if (call.method == QLatin1String("setPreferredOrientations") ||
-            call.method == QLatin1String("setImageCacheLimit")) {
-            m_windowRequests.insert(call.method, call.arguments.toVariant());
-            return QCborValue();
+void HostChannels::countLaunch() {
+    auto defaults = platform::KeyValueStore::userDefaults();
+    m_launchCount = defaults->getInt(kLaunchCount).value_or(0) + 1;
+    m_firstLaunchTime = defaults->getInt(kFirstLaunchTime).value_or(0);
+    if (m_firstLaunchTime <= 0) {
+        m_firstLaunchTime = QDateTime::currentMSecsSinceEpoch();
+        runQuietly(defaults->setInt(kFirstLaunchTime, m_firstLaunchTime),
+                   QStringLiteral("storing the first launch"));
+    }
+    runQuietly(defaults->setInt(kLaunchCount, m_launchCount), QStringLiteral("counting the launch"));
+}
+
+void HostChannels::note(const platform::MethodCall& call) {
+    m_notedCalls.insert(call.method, call.arguments.toVariant());
+}
+
+QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& call) {
+    const QString& m = call.method;
+    if (m == QLatin1String("getAppFlavor"))
+        return m_options.flavor;
+    if (m == QLatin1String("getAppVersion"))
+        return QStringLiteral(DIARY_VERSION);
+    if (m == QLatin1String("getFirstLaunchTime"))
+        return m_firstLaunchTime;
+    if (m == QLatin1String("isNewUser"))
+        return m_launchCount <= 1;
+    if (m == QLatin1String("getDatabasePath"))
+        return QString(); // the app's default place
+    if (m == QLatin1String("canAuthenticateWithBiometric"))
+        return m_biometrics->canAuthenticate();
+    if (m == QLatin1String("isGallerySelectionLimitAvailable"))
+        return true; // the file dialog picks several files
+    if (m == QLatin1String("getGrantedPermissions"))
+        return m_notifications->permissionStatus() == QLatin1String("authorized")
+                   ? QStringLiteral("notifications")
+                   : QString();
+    if (m == QLatin1String("getVolumeLevel"))
+        return 0;
+    if (m == QLatin1String("showRating")) {
+        note(call);
+        return false; // no rating prompt on this desktop
+    }
+    if (m == QLatin1String("resetAppLaunchCount")) {
+        m_launchCount = 1;
+        runQuietly(platform::KeyValueStore::userDefaults()->setInt(kLaunchCount, m_launchCount),
+                   QStringLiteral("restarting the launch count"));
+        return QCborValue(nullptr);
+    }
+    if (m == QLatin1String("onboardingIsCompleted")) {
+        runQuietly(platform::KeyValueStore::userDefaults()->setBool(kOnboardingCompleted, true),
+                   QStringLiteral("storing the end of onboarding"));
+        return QCborValue(nullptr);
+    }
+    if (m == QLatin1String("openExitScreen")) {
+        note(call);
+        Q_EMIT exitScreenRequested();
+        return QCborValue(nullptr);
+    }
+    static const QStringList noted{
+        QStringLiteral("setTheme"),         QStringLiteral("setWindowSecureAttribute"),
+        QStringLiteral("hideSplashScreen"), QStringLiteral("showFeaturesPromotionDialog"),
+        QStringLiteral("showFeedback"),     QStringLiteral("shareAppLink"),
+        QStringLiteral("showDebugMenu"),    QStringLiteral("showFAQCongratulations")};
+    if (noted.contains(m)) {
+        note(call);
+        return QCborValue(nullptr);
+    }
+    throw platform::MissingPluginException(m);
+}
+
+QCborValue HostChannels::handleAds(const platform::MethodCall& call) {
+    if (call.method == QLatin1String("shouldShowPrivacyMenuItem"))
+        return false;
+    static const QStringList noted{QStringLiteral("startAds"),          QStringLiteral("stopAds"),
+                                   QStringLiteral("requestConsent"),    QStringLiteral("showPrivacyDialog"),
+                                   QStringLiteral("forbidAppShutdown"), QStringLiteral("allowAppShutdown"),
+                                   QStringLiteral("showInterstitial")};
+    if (noted.contains(call.method)) {
+        note(call);
+        return QCborValue(nullptr);
+    }
+    throw platform::MissingPluginException(call.method);
+}
+
+QCborValue HostChannels::handleNotifications(const platform::MethodCall& call) {
+    const QString& m = call.method;
+    if (m == QLatin1String("schedule") || m == QLatin1String("cancel")) {
+        const QCborValue list = call.argument(QStringLiteral("list"));
+        if (!list.isArray())
+            throw platform::PlatformException(QStringLiteral("bad_arguments"),
+                                              QStringLiteral("\"list\" is not a list"));
+        try {
+            if (m == QLatin1String("schedule"))
+                m_notifications->schedule(list.toArray());
+            else
+                m_notifications->cancel(list.toArray());
+        } catch (const std::invalid_argument& e) {
+            throw platform::PlatformException(QStringLiteral("bad_arguments"), QString::fromUtf8(e.what()));
         }
-        throw platform::MissingPluginException(call.method);
-    });
+        return QCborValue(nullptr);
+    }
+    if (m == QLatin1String("requestNotificationsPermission"))
+        return m_notifications->requestPermission();
+    if (m == QLatin1String("getNotificationPermissionStatus"))
+        return m_notifications->permissionStatus();
+    if (m == QLatin1String("getPendingNotifications"))
+        return m_notifications->pending();
+    if (m == QLatin1String("getNotificationAppLaunchDetails")) {
+        const auto launch = m_notifications->launchDetails();
+        return launch ? QCborValue(*launch) : QCborValue(nullptr);
+    }
+    if (m == QLatin1String("redirectToAppDetailsSettings")) {
+        note(call); // a desktop has no per-app notification settings
+        return QCborValue(nullptr);
+    }
+    throw platform::MissingPluginException(m);
 }
 
-void HostChannels::serveLogging()
-{
-    auto& channel = m_channels.emplace_back(
-        std::make_unique<platform::MethodChannel>(QStringLiteral("com.oakhollow.diary/logging"), m_hostEnd));
-    channel->setSyncMethodCallHandler([](const platform::MethodCall& call) -> QCborValue {
-        if (call.method == QLatin1String("logException")) {
-            const QString message = call.argument(QStringLiteral("message")).toString();
-            const bool unhandled = call.argument(QStringLiteral("unhandled")).toBool();
-            std::fprintf(stderr, "[app %s] %s\n", unhandled ? "unhandled failure" : "failure", qPrintable(message));
-            return QCborValue();
-        }
+QCborValue HostChannels::handleLogging(const platform::MethodCall& call) {
+    const QString& m = call.method;
+    if (m == QLatin1String("trackEvent")) {
+        m_log->write(QStringLiteral("[event] ") + eventLine(call.argument(QStringLiteral("name")),
+                                                            call.argument(QStringLiteral("params"))));
+        return QCborValue(nullptr);
+    }
+    if (m == QLatin1String("log")) {
+        m_log->write(QStringLiteral("[log] ") + valueText(call.argument(QStringLiteral("message"))));
+        return QCborValue(nullptr);
+    }
+    if (m == QLatin1String("logException")) {
+        const bool unhandled = call.argument(QStringLiteral("unhandled")).toBool();
+        QString line = (unhandled ? QStringLiteral("[unhandled failure] ") : QStringLiteral("[failure] ")) +
+                       valueText(call.argument(QStringLiteral("message")));
+        const QCborValue errorId = call.argument(QStringLiteral("errorId"));
+        if (errorId.isString())
+            line += QStringLiteral(" (") + errorId.toString() + u')';
+        line += QStringLiteral(" at ") + valueText(call.argument(QStringLiteral("cause")));
+        m_log->write(line);
+        return QCborValue(nullptr);
+    }
+    throw platform::MissingPluginException(m);
+}
+
+QCborValue HostChannels::handleKitAnalytics(const platform::MethodCall& call) {
+    if (call.method != QLatin1String("trackEvent"))
         throw platform::MissingPluginException(call.method);
-    });
+    m_log->write(QStringLiteral("[kit event] ") +
+                 eventLine(call.argument(QStringLiteral("name")), call.argument(QStringLiteral("params"))));
+    return QCborValue(nullptr);
+}
+
+QCborValue HostChannels::handleWindow(const platform::MethodCall& call) {
+    if (call.method == QLatin1String("setPreferredOrientations") ||
+        call.method == QLatin1String("setImageCacheLimit")) {
+        m_windowRequests.insert(call.method, call.arguments.toVariant());
+        return QCborValue(nullptr);
+    }
+    throw platform::MissingPluginException(call.method);
+}
+
+void HostChannels::present(const Delivery& delivery) {
+    m_log->write(QStringLiteral("[notification] %1: %2").arg(delivery.id).arg(delivery.title));
+    auto click = [self = QPointer<HostChannels>(this), payload = delivery.payload,
+                  logText = delivery.logText] {
+        if (!self)
+            return;
+        self->runQuietly(
+            [](QPointer<HostChannels> self, QString payload, QString logText) -> QCoro::Task<void> {
+                try {
+                    co_await self->sendNotificationClick(payload);
+                } catch (const platform::MissingPluginException&) {
+                    // The app is not listening yet: it reads the tap as its launch.
+                    if (self)
+                        self->m_notifications->setLaunchPayload(payload, logText);
+                }
+            }(self, payload, logText),
+            QStringLiteral("onNotificationClicked"));
+    };
+    if (m_desktop)
+        m_desktop->show(delivery, click);
+    else if (m_window)
+        m_window->notificationBanner()->present(delivery.title, delivery.body, click);
+    Q_EMIT notificationShown(delivery.id);
+}
+
+void HostChannels::runQuietly(QCoro::Task<void> task, QString what) {
+    [](QPointer<HostChannels> self, QCoro::Task<void> task, QString what) -> QCoro::Task<void> {
+        try {
+            co_await std::move(task);
+        } catch (const platform::MissingPluginException&) {
+            // The app has not registered this yet; nothing to tell.
+        } catch (...) {
+            if (self)
+                self->m_log->write(
+                    QStringLiteral("[host] %1 failed: %2")
+                        .arg(what, QString::fromStdString(platform::describe(std::current_exception()))));
+        }
+    }(this, std::move(task), std::move(what));
+}
+
+// The app's ads bridge starts with its root view; a height reported before then is tried
+// again until it arrives or a newer one replaces it.
+QCoro::Task<void> HostChannels::deliverAdsHeight(double height) {
+    QPointer<HostChannels> self = this;
+    for (int attempt = 0; attempt < adsHeightAttempts; ++attempt) {
+        try {
+            co_await sendAdsHeight(height);
+            co_return;
+        } catch (const platform::MissingPluginException&) {
+        }
+        co_await platform::TimerSource::current().sleep(adsHeightRetry);
+        if (!self || self->m_latestAdsHeight != height)
+            co_return;
+    }
+}
+
+QCoro::Task<void> HostChannels::sendNotificationClick(QString payload) {
+    QPointer<HostChannels> self = this;
+    co_await m_nativeInteraction->invokeMethod(QStringLiteral("onNotificationClicked"), payload);
+    if (self)
+        Q_EMIT self->notificationClickSent(payload);
+}
+
+QCoro::Task<void> HostChannels::sendApplicationStarted() {
+    co_await m_nativeInteraction->invokeMethod(QStringLiteral("onApplicationStarted"));
+}
+
+QCoro::Task<void> HostChannels::sendApplicationStopped() {
+    co_await m_nativeInteraction->invokeMethod(QStringLiteral("onApplicationStopped"));
+}
+
+void HostChannels::notifyStoppedAndWait(int timeoutMs) {
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    runQuietly(
+        [](QPointer<QEventLoop> loop, HostChannels* self) -> QCoro::Task<void> {
+            try {
+                co_await self->sendApplicationStopped();
+            } catch (...) {
+            }
+            if (loop)
+                loop->quit();
+        }(&loop, this),
+        QStringLiteral("onApplicationStopped"));
+    loop.exec();
+}
+
+QCoro::Task<void> HostChannels::sendAdsHeight(double height) {
+    co_await m_ads->invokeMethod(QStringLiteral("onAdsHeightChanged"), height);
 }
 
 } // namespace host

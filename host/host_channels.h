@@ -1,7 +1,12 @@
 #pragma once
+#include "host_biometrics.h"
+#include "host_config.h"
 #include "host_options.h"
 
+#include <QCoroTask>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <channels/method_channel.h>
 #include <memory>
@@ -9,24 +14,77 @@
 
 namespace host {
 
-// The host's side of the app's channels.
+class DesktopNotifications;
+class HostLog;
+class HostNotifications;
+class HostWindow;
+struct Delivery;
+
+// The host's side of the app's channels, with the Linux stand-ins behind them.
 class HostChannels : public QObject {
     Q_OBJECT
 public:
     HostChannels(platform::Messenger* hostEnd, const HostOptions& options, QObject* parent = nullptr);
+    ~HostChannels() override;
+
+    // Shows notifications and the banner ad in this window and follows its minimising.
+    // Notifications go to the desktop when the session bus offers that, unless `preferBanner`.
+    void attachWindow(HostWindow* window, bool preferBanner = false);
 
     // What the app asked of the window (orientation, image cache) that a desktop window only records.
     const QVariantMap& windowRequests() const { return m_windowRequests; }
+    // Calls the host only takes note of, by method: the last arguments of each.
+    const QVariantMap& notedCalls() const { return m_notedCalls; }
+    HostNotifications& notifications() const { return *m_notifications; }
+    HostLog& log() const { return *m_log; }
+
+    // Host to app.
+    QCoro::Task<void> sendNotificationClick(QString payload);
+    QCoro::Task<void> sendApplicationStarted();
+    QCoro::Task<void> sendApplicationStopped();
+    QCoro::Task<void> sendAdsHeight(double height);
+    // At the end of the session: tells the app it stops and gives it up to `timeoutMs` to
+    // take note (the note screen saves its entry then).
+    void notifyStoppedAndWait(int timeoutMs);
+
+Q_SIGNALS:
+    // The app asked for the exit screen (back at its first page).
+    void exitScreenRequested();
+    // A delivery was shown, and the app was told about a click.
+    void notificationShown(int id);
+    void notificationClickSent(const QString& payload);
 
 private:
-    void serveNativeInteraction();
-    void serveWindow();
-    void serveLogging();
+    platform::MethodChannel& addChannel(const char* name);
+    QCborValue handleNativeInteraction(const platform::MethodCall& call);
+    QCborValue handleAds(const platform::MethodCall& call);
+    QCborValue handleNotifications(const platform::MethodCall& call);
+    QCborValue handleLogging(const platform::MethodCall& call);
+    QCborValue handleKitAnalytics(const platform::MethodCall& call);
+    QCborValue handleWindow(const platform::MethodCall& call);
+    void note(const platform::MethodCall& call);
+    void present(const Delivery& delivery);
+    void countLaunch();
+    // Runs host work that nobody waits for; its failures go to the host's log, not the app's reports.
+    void runQuietly(QCoro::Task<void> task, QString what);
+    QCoro::Task<void> deliverAdsHeight(double height);
 
     platform::Messenger* m_hostEnd;
     HostOptions m_options;
     QVariantMap m_windowRequests;
+    QVariantMap m_notedCalls;
+    HostConfig m_config = HostConfig::load();
+    std::unique_ptr<HostBiometrics> m_biometrics;
     std::vector<std::unique_ptr<platform::MethodChannel>> m_channels;
+    platform::MethodChannel* m_nativeInteraction = nullptr;
+    platform::MethodChannel* m_ads = nullptr;
+    std::unique_ptr<HostLog> m_log;
+    std::unique_ptr<HostNotifications> m_notifications;
+    QPointer<HostWindow> m_window;
+    DesktopNotifications* m_desktop = nullptr;
+    qint64 m_firstLaunchTime = 0;
+    qint64 m_launchCount = 0;
+    double m_latestAdsHeight = 0.0;
 };
 
 } // namespace host

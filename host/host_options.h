@@ -9,6 +9,8 @@ struct HostOptions {
     QString dataDir;
     QString flavor = QStringLiteral("production");
     QString locale;
+    // Start as if the last delivery of this notification had been tapped.
+    std::optional<int> openNotification;
 };
 
 // Reads --data-dir, --flavor and --locale; an error text for anything it cannot accept.

@@ -1,14 +1,18 @@
 #include "host_window.h"
 
+#include "ad_area.h"
+#include "notification_banner.h"
+
+#include <QEvent>
 #include <QQuickWidget>
 #include <QVBoxLayout>
 
 namespace host {
-
 HostWindow::HostWindow(QWidget* parent)
     : QWidget(parent)
     , m_view(new QQuickWidget(this))
-{
+    , m_adArea(new AdArea(this))
+    , m_banner(new NotificationBanner(this)) {
     setWindowTitle(QStringLiteral("Penwick"));
     resize(defaultWidth, defaultHeight);
     auto* layout = new QVBoxLayout(this);
@@ -17,6 +21,32 @@ HostWindow::HostWindow(QWidget* parent)
     m_view->setObjectName(QStringLiteral("appView"));
     m_view->setResizeMode(QQuickWidget::SizeRootObjectToView);
     layout->addWidget(m_view);
+    // The ad sits where the app's banner strip leaves room; a notification above everything.
+    connect(m_adArea, &AdArea::bannerHeightChanged, this, [this] { placeOverlays(); });
+    placeOverlays();
+}
+
+void HostWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void HostWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool minimized = isMinimized();
+    if (minimized != m_minimized) {
+        m_minimized = minimized;
+        Q_EMIT minimizedChanged(minimized);
+    }
+}
+
+void HostWindow::placeOverlays() {
+    m_adArea->setGeometry(0, 0, width(), m_adArea->bannerHeight());
+    m_adArea->raise();
+    m_banner->reposition();
+    m_banner->raise();
 }
 
 } // namespace host

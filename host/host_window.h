@@ -5,7 +5,11 @@ class QQuickWidget;
 
 namespace host {
 
-// The phone-sized window that holds the app's view.
+class AdArea;
+class NotificationBanner;
+
+// The phone-sized window that holds the app's view, with the host's banner ad and its
+// in-window notifications laid over the top of it.
 class HostWindow : public QWidget {
     Q_OBJECT
 public:
@@ -14,9 +18,23 @@ public:
 
     explicit HostWindow(QWidget* parent = nullptr);
     QQuickWidget* appView() const { return m_view; }
+    AdArea* adArea() const { return m_adArea; }
+    NotificationBanner* notificationBanner() const { return m_banner; }
+
+Q_SIGNALS:
+    void minimizedChanged(bool minimized);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void placeOverlays();
+
     QQuickWidget* m_view;
+    AdArea* m_adArea;
+    NotificationBanner* m_banner;
+    bool m_minimized = false;
 };
 
 } // namespace host

@@ -1,7 +1,8 @@
+#include "main.h"
 #include "host_channels.h"
+#include "host_image_compressor.h"
 #include "host_options.h"
 #include "host_window.h"
-#include "main.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,15 +19,13 @@
 namespace {
 int signalPipe[2] = {-1, -1};
 
-void onSignal(int)
-{
+void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
 }
 
 // SIGTERM and SIGINT end the event loop, so everything is flushed on the way out.
-void quitOnSignals(QApplication& app)
-{
+void quitOnSignals(QApplication& app) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
@@ -44,8 +43,7 @@ void quitOnSignals(QApplication& app)
 }
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Penwick"));
     QApplication::setApplicationVersion(QStringLiteral(DIARY_VERSION));
@@ -63,20 +61,32 @@ int main(int argc, char* argv[])
 
     platform::MessengerPair messengers;
     host::HostChannels channels(messengers.host.get(), parsed.options);
+    host::HostImageCompressor imageCompressor(messengers.host.get());
 
     host::HostWindow window;
+    channels.attachWindow(&window);
+    QObject::connect(&channels, &host::HostChannels::exitScreenRequested, &window, [&window] {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        if (QMessageBox::question(&window, QStringLiteral("Penwick"), QStringLiteral("Leave Penwick?")) ==
+            QMessageBox::Yes)
+            window.close();
+    });
     window.show();
 
     int exitCode = 0;
     diary::startApp(messengers.app.get(), window.appView(), [&](const QString& failure) {
         std::fprintf(stderr, "Penwick could not start: %s\n", qPrintable(failure));
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QMessageBox::critical(&window, QStringLiteral("Penwick"), QStringLiteral("Penwick could not start.\n\n") + failure);
+            QMessageBox::critical(&window, QStringLiteral("Penwick"),
+                                  QStringLiteral("Penwick could not start.\n\n") + failure);
         exitCode = 1;
         QApplication::exit(1);
     });
 
     const int result = app.exec();
+    if (!exitCode)
+        channels.notifyStoppedAndWait(1000);
     platform::KeyValueStore::resetShared(); // commits anything still pending
     return exitCode ? exitCode : result;
 }

@@ -1,7 +1,15 @@
 #include "dependencies.h"
 
+#include "daily_reminders/daily_notification_scheduler.h"
+#include "daily_reminders/daily_reminder_storage.h"
+#include "daily_reminders/notification_permission_field.h"
+#include "navigation/navigator_route_observer.h"
+#include "plugin/notifications_plugin.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
+#include "streak/streak_actions.h"
+#include "streak/streak_fields.h"
+#include "streak/streak_service.h"
 
 #include <locator/service_locator.h>
 #include <preferences_service.h>
@@ -22,6 +30,33 @@ QCoro::Task<void> Dependencies::init()
     locator.registerSingleton<PreferencesService>(prefs, "PreferencesService");
 
     locator.registerSingleton(std::make_shared<UserNameField>(prefs), "UserNameField");
+    locator.registerSingleton(std::make_shared<CongratulationDisplayedField>(prefs), "CongratulationDisplayedField");
+    locator.registerSingleton(std::make_shared<StreakScreenLastShownDateField>(prefs),
+                              "StreakScreenLastShownDateField");
+    auto streakActionsField = std::make_shared<StreakActionsField>(prefs);
+    locator.registerSingleton(streakActionsField, "StreakActionsField");
+
+    auto permissionField = std::make_shared<NotificationPermissionField>(false, prefs);
+    permissionField->init();
+    locator.registerSingleton(permissionField, "NotificationPermissionField");
+
+    locator.registerSingleton(std::make_shared<StreakActions>(streakActionsField), "StreakActions");
+
+    // Takes the preferences from the locator.
+    auto reminderStorage = std::make_shared<DailyReminderStorage>();
+    reminderStorage->init();
+    locator.registerSingleton(reminderStorage, "DailyReminderStorage");
+
+    locator.registerSingleton(NotificationsPlugin::shared(), "NotificationsPlugin");
+
+    // These two take what they need from the locator: the order above is binding.
+    locator.registerSingleton(std::make_shared<StreakService>(), "StreakService");
+    locator.registerSingleton(std::make_shared<DailyNotificationScheduler>(), "DailyNotificationScheduler");
+
+    // The route observer, also known as the navigation stack, comes last.
+    auto routeObserver = std::make_shared<NavigatorRouteObserver>();
+    locator.registerSingleton<NavigatorRouteObserver>(routeObserver, "NavigatorRouteObserver");
+    locator.registerSingleton<NavigationStack>(routeObserver, "NavigationStack");
 }
 
 } // namespace diary

@@ -1,5 +1,8 @@
 #include "analytics_service.h"
 
+#include "analytics/stack_trace_parser.h"
+#include "config/flavor_config.h"
+#include "localizations/app_localizations.h"
 #include "util/logger.h"
 
 #include <QCborArray>
@@ -12,19 +15,16 @@
 #include <cstdio>
 
 namespace diary {
-
-AnalyticsService& AnalyticsService::instance()
-{
-    static AnalyticsService service;
-    return service;
-}
-
-AnalyticsService::AnalyticsService()
-    : m_channel(QString::fromLatin1(channelName))
-{
-}
-
 namespace {
+
+// The localized generic failure text; English while start-up has not loaded the texts yet.
+QString exceptionMessage() {
+    return AppLocalizations::isLoaded() ? AppLocalizations::exceptionMessage()
+                                        : QStringLiteral("Something went wrong");
+}
+
+constexpr int eventToastMs = 3000;
+
 QtMessageHandler previousHandler = nullptr;
 
 class FrameworkError : public platform::Exception {
@@ -32,8 +32,7 @@ public:
     using Exception::Exception;
 };
 
-void forwardQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
+void forwardQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (previousHandler)
         previousHandler(type, context, message);
     if (type == QtCriticalMsg || type == QtFatalMsg) {
@@ -44,10 +43,37 @@ void forwardQtMessage(QtMsgType type, const QMessageLogContext& context, const Q
         }
     }
 }
+
+std::string traceOf(const std::exception_ptr& error) {
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const platform::Exception& e) {
+        return e.stackTrace();
+    } catch (...) {
+    }
+    return platform::currentStackTrace(2);
+}
+
+QCborMap traceFrame(const StackFrame& frame) {
+    QCborMap map;
+    map.insert(QStringLiteral("uri"), frame.uri());
+    map.insert(QStringLiteral("line"), frame.line.value_or(0));
+    map.insert(QStringLiteral("member"), frame.member.isEmpty() ? QStringLiteral("empty") : frame.member);
+    return map;
+}
+
 } // namespace
 
-void AnalyticsService::initialize()
-{
+AnalyticsService& AnalyticsService::instance() {
+    static AnalyticsService service;
+    return service;
+}
+
+AnalyticsService::AnalyticsService()
+    : m_channel(QString::fromLatin1(channelName)) {}
+
+void AnalyticsService::initialize() {
     if (m_initialized)
         return;
     m_initialized = true;
@@ -65,8 +91,7 @@ void AnalyticsService::initialize()
     previousHandler = qInstallMessageHandler(forwardQtMessage);
 }
 
-void AnalyticsService::watchEngine(QQmlEngine* engine)
-{
+void AnalyticsService::watchEngine(QQmlEngine* engine) {
     QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError>& warnings) {
         for (const auto& warning : warnings) {
             try {
@@ -78,26 +103,76 @@ void AnalyticsService::watchEngine(QQmlEngine* engine)
     });
 }
 
-QCoro::Task<void> AnalyticsService::logException(std::exception_ptr error, std::optional<std::string> stackTrace,
-                                                 bool unhandled, std::optional<QString> errorId)
-{
-    const QString message = errorId ? *errorId : QString::fromStdString(platform::describe(error));
-    const QString trace = QString::fromStdString(stackTrace.value_or(std::string()));
-    writeLog(LogLevel::Info, message + QStringLiteral(":\n") + trace);
+QCoro::Task<void> AnalyticsService::trackEvent(AnalyticsEvent event) {
+    if (toastForAnalyticEventsEnabled && !FlavorConfig::instance().isProduction() && successToastPresenter)
+        successToastPresenter(event.toString(), eventToastMs);
+    QCborMap args;
+    args.insert(QStringLiteral("name"), event.name());
+    args.insert(QStringLiteral("params"), event.params().value_or(QCborMap()));
+    try {
+        co_await m_channel.invokeMethod(QStringLiteral("trackEvent"), args);
+    } catch (const platform::MissingPluginException&) {
+        // No host analytics: the event ends here.
+    }
+}
 
-    if (!errorId && failToastPresenter) {
+QCoro::Task<void> AnalyticsService::log(QString message) {
+    QCborMap args;
+    args.insert(QStringLiteral("message"), message);
+    try {
+        co_await m_channel.invokeMethod(QStringLiteral("log"), args);
+    } catch (const platform::MissingPluginException&) {
+    }
+}
+
+QCoro::Task<void> AnalyticsService::logException(std::exception_ptr error,
+                                                 std::optional<std::string> stackTrace, bool unhandled,
+                                                 std::optional<QString> errorId) {
+    const std::string trace = stackTrace ? *stackTrace : traceOf(error);
+    return report(QString::fromStdString(platform::describe(error)), QString::fromStdString(trace), unhandled,
+                  std::move(errorId));
+}
+
+QCoro::Task<void> AnalyticsService::logErrorId(QString errorId) {
+    return report(errorId, QString::fromStdString(platform::currentStackTrace(1)), false, errorId);
+}
+
+QString AnalyticsService::failToastText(const QString& errorText, const QString& stackTrace) const {
+    QString text = exceptionMessage();
+    if (!FlavorConfig::instance().isProduction()) {
+        text += QStringLiteral(" => ") + errorText;
+        if (showStackTraceInFailToast)
+            text += stackTrace;
+    }
+    return text;
+}
+
+QCoro::Task<void> AnalyticsService::report(QString errorText, QString stackTrace, bool unhandled,
+                                           std::optional<QString> errorId) {
+    // Kept until the logger exists when start-up has not made it yet.
+    writeLog(LogLevel::Info, errorText + QStringLiteral(":\n") + stackTrace);
+
+    if (!errorId) {
         try {
-            failToastPresenter(message);
+            const QString toast = failToastText(errorText, stackTrace);
+            if (failToastPresenter)
+                failToastPresenter(toast);
         } catch (...) {
-            // A broken toast must not stop the report.
+            // A toast that cannot be shown must not stop the report.
         }
     }
 
+    const QList<StackFrame> frames = parseStackTrace(stackTrace);
+    QCborArray trace;
+    for (const StackFrame& frame : frames)
+        trace.append(traceFrame(frame));
+
     QCborMap args;
-    args.insert(QStringLiteral("message"), message);
+    args.insert(QStringLiteral("message"), errorText);
     args.insert(QStringLiteral("unhandled"), unhandled);
-    args.insert(QStringLiteral("cause"), QStringLiteral("unknown"));
-    args.insert(QStringLiteral("trace"), QCborArray());
+    args.insert(QStringLiteral("cause"),
+                frames.isEmpty() ? QStringLiteral("unknown") : frames.first().toString());
+    args.insert(QStringLiteral("trace"), trace);
     if (errorId)
         args.insert(QStringLiteral("errorId"), *errorId);
     try {

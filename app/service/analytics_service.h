@@ -1,4 +1,6 @@
 #pragma once
+#include "analytics/analytics_event.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <channels/method_channel.h>
@@ -21,17 +23,38 @@ public:
     // Installs the hooks that turn uncaught failures, Qt's critical messages and QML
     // engine warnings into unhandled reports. Acts on its first call only.
     void initialize();
+    bool isInitialized() const { return m_initialized; }
     // QML warnings of this engine become unhandled reports too.
     void watchEngine(QQmlEngine* engine);
 
-    QCoro::Task<void> logException(std::exception_ptr error, std::optional<std::string> stackTrace = std::nullopt,
+    // Each send leaves before the first wait, so calls reach the host in program order.
+    // A host without a handler is ignored; any other failure completes the task with it.
+    QCoro::Task<void> trackEvent(AnalyticsEvent event);
+    QCoro::Task<void> log(QString message);
+    // Without `stackTrace`, the error's own trace (our exceptions keep the throw site's)
+    // or the current one. Reports with an `errorId` never show a toast.
+    QCoro::Task<void> logException(std::exception_ptr error,
+                                   std::optional<std::string> stackTrace = std::nullopt,
                                    bool unhandled = false, std::optional<QString> errorId = std::nullopt);
+    // A state that should never occur ("QX-" and four digits): the id is both the error and
+    // the error id, with the current stack.
+    QCoro::Task<void> logErrorId(QString errorId);
 
-    // Shows a failure toast; set by the app root once it can show toasts.
-    std::function<void(const QString&)> failToastPresenter;
+    // Non-production switches, set by the settings model.
+    bool toastForAnalyticEventsEnabled = false;
+    bool showStackTraceInFailToast = false;
+
+    // Toasts, set by the app root once it can show them.
+    std::function<void(const QString& text)> failToastPresenter;
+    std::function<void(const QString& text, int durationMs)> successToastPresenter;
 
 private:
     AnalyticsService();
+    // The failure toast's text for an error of this text and trace, per the current flavour.
+    QString failToastText(const QString& errorText, const QString& stackTrace) const;
+    QCoro::Task<void> report(QString errorText, QString stackTrace, bool unhandled,
+                             std::optional<QString> errorId);
+
     platform::MethodChannel m_channel;
     bool m_initialized = false;
 };

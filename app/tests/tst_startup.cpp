@@ -125,7 +125,20 @@ void TestStartup::registersServicesInOrder()
     runTask(diary::Dependencies::init());
     auto& locator = platform::ServiceLocator::instance();
 
-    const std::vector<std::string> expected{"Clock", "PreferencesService", "UserNameField"};
+    const std::vector<std::string> expected{"Clock",
+                                            "PreferencesService",
+                                            "UserNameField",
+                                            "CongratulationDisplayedField",
+                                            "StreakScreenLastShownDateField",
+                                            "StreakActionsField",
+                                            "NotificationPermissionField",
+                                            "StreakActions",
+                                            "DailyReminderStorage",
+                                            "NotificationsPlugin",
+                                            "StreakService",
+                                            "DailyNotificationScheduler",
+                                            "NavigatorRouteObserver",
+                                            "NavigationStack"};
     QCOMPARE(locator.registrationOrder(), expected);
     QVERIFY(plinth::PreferencesService::instance().isInitialized());
 

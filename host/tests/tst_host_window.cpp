@@ -28,7 +28,7 @@ void TestHostWindow::startsTheAppInItsWindow()
     diary::startApp(messengers.app.get(), window.appView(), [&](const QString& f) { failure = f; });
     QVERIFY(platform::testing::waitUntil([&] { return window.appView()->rootObject() || !failure.isEmpty(); }));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QCOMPARE(window.appView()->rootObject()->objectName(), QStringLiteral("rootPage"));
+    QCOMPARE(window.appView()->rootObject()->objectName(), QStringLiteral("diaryApp"));
     QCOMPARE(window.size(), QSize(390, 844));
 
     // The window-only requests are recorded, not lost.
@@ -39,7 +39,11 @@ void TestHostWindow::startsTheAppInItsWindow()
     QTest::qWait(300); // let the scene render once
     const QImage shot = window.grab().toImage();
     // The page is drawn, not left blank.
-    QCOMPARE(shot.pixelColor(5, 5), QColor(QStringLiteral("#fdf6f0")));
+    bool drawn = false;
+    for (int y = 0; y < shot.height() && !drawn; y += 8)
+        for (int x = 0; x < shot.width() && !drawn; x += 8)
+            drawn = shot.pixel(x, y) != shot.pixel(0, 0);
+    QVERIFY(drawn);
     const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT");
     QDir().mkpath(out);
     QVERIFY(shot.save(out + QStringLiteral("/host_window.png")));

@@ -89,8 +89,8 @@ QPainterPath hills(QSizeF size, double level, double amplitude, double phase, in
 double crest(QSizeF size, double level, double amplitude, double phase, int bumps, double x)
 {
     const double t = x / size.width();
-    return size.height() * level -
-           amplitude * size.height() * std::sin(phase + bumps * M_PI * t) * (0.75 + 0.25 * std::cos(phase * 1.7 + 3.0 * M_PI * t));
+    return size.height() * level - amplitude * size.height() * std::sin(phase + bumps * M_PI * t) *
+                                       (0.75 + 0.25 * std::cos(phase * 1.7 + 3.0 * M_PI * t));
 }
 
 void tree(QPainter& p, QPointF base, double h, QColor c)
@@ -152,7 +152,8 @@ void motif(QPainter& p, const QString& name, const Palette& pal, QSizeF size, st
     } else if (name == u"winter") {
         for (int i = 0; i < 60; ++i)
             p.setBrush(alpha(Qt::white, 0.55 + 0.4 * r01(rng))),
-                p.drawEllipse(QPointF(rx(rng), h * r01(rng)), u * 0.008 + u * 0.01 * r01(rng), u * 0.008 + u * 0.01 * r01(rng));
+                p.drawEllipse(QPointF(rx(rng), h * r01(rng)), u * 0.008 + u * 0.01 * r01(rng),
+                              u * 0.008 + u * 0.01 * r01(rng));
     } else if (name == u"sakura" || name == u"autumn") {
         const QColor petal = name == u"sakura" ? QColor(0xff, 0xc8, 0xdc) : QColor(0xf2, 0x8a, 0x3a);
         for (int i = 0; i < 26; ++i) {
@@ -173,7 +174,8 @@ void motif(QPainter& p, const QString& name, const Palette& pal, QSizeF size, st
                 p.setBrush(alpha(pal.light, 0.2 + 0.25 * r01(rng))), p.drawEllipse(c, s, s);
         }
     } else if (name == u"lighthouse") {
-        const double x = w * 0.78, base = crest(size, 0.80, 0.05, phase + 2, 2, x) + 4, th = u * 0.42, tw = u * 0.07;
+        const double x = w * 0.78, base = crest(size, 0.80, 0.05, phase + 2, 2, x) + 4, th = u * 0.42,
+                     tw = u * 0.07;
         QPainterPath beam;
         beam.moveTo(x, base - th);
         beam.lineTo(x - w * 0.7, base - th - u * 0.2);
@@ -215,11 +217,13 @@ void motif(QPainter& p, const QString& name, const Palette& pal, QSizeF size, st
         roof.lineTo(x + s * 0.8, base - s);
         roof.closeSubpath();
         p.fillPath(roof, tint(pal.near, -0.35));
-        p.fillRect(QRectF(x - s * 0.2, base - s * 0.7, s * 0.4, s * 0.35), pal.dark ? QColor(0xff, 0xd8, 0x70) : tint(pal.mid, 0.3));
+        p.fillRect(QRectF(x - s * 0.2, base - s * 0.7, s * 0.4, s * 0.35),
+                   pal.dark ? QColor(0xff, 0xd8, 0x70) : tint(pal.mid, 0.3));
     } else if (name == u"garden" || name == u"meadow") {
-        const QColor petals[] = {QColor(0xff, 0xff, 0xff), QColor(0xff, 0xd5, 0x6a), QColor(0xff, 0xa8, 0xc5)};
+        const QColor petals[] = {QColor(0xff, 0xff, 0xff), QColor(0xff, 0xd5, 0x6a),
+                                 QColor(0xff, 0xa8, 0xc5)};
         for (int i = 0; i < 22; ++i) {
-            const double x = rx(rng), y = h * (0.86 + 0.12 * r01(rng)), s = u * (0.012 + 0.012 * r01(rng));
+            const double x = rx(rng), y = h * (0.80 + 0.05 * r01(rng)), s = u * (0.012 + 0.012 * r01(rng));
             p.setPen(QPen(tint(pal.near, -0.25), std::max(1.0, s * 0.3)));
             p.drawLine(QPointF(x, y), QPointF(x, y + s * 3));
             p.setPen(Qt::NoPen);
@@ -258,8 +262,8 @@ QImage draw(const Row& row, QSize size, bool card)
         std::uniform_real_distribution<double> r01(0, 1);
         for (int i = 0; i < 40; ++i) {
             p.setBrush(alpha(Qt::white, 0.3 + 0.6 * r01(rng)));
-            p.drawEllipse(QPointF(s.width() * r01(rng), s.height() * 0.6 * r01(rng)), u * 0.004 + u * 0.004 * r01(rng),
-                          u * 0.004 + u * 0.004 * r01(rng));
+            p.drawEllipse(QPointF(s.width() * r01(rng), s.height() * 0.6 * r01(rng)),
+                          u * 0.004 + u * 0.004 * r01(rng), u * 0.004 + u * 0.004 * r01(rng));
         }
         QPainterPath moon;
         moon.addEllipse(orb, r, r);
@@ -271,23 +275,25 @@ QImage draw(const Row& row, QSize size, bool card)
         p.drawEllipse(orb, r, r);
     }
 
+    // Motifs in the sky go behind the nearest hills, those on the ground in front of them.
+    const bool onGround = name == u"forest" || name == u"deer" || name == u"lighthouse" || name == u"house" ||
+                          name == u"lake" || name == u"boat" || name == u"garden" || name == u"meadow";
     p.fillPath(hills(s, 0.62, 0.07, phase, 3), pal.far);
     p.fillPath(hills(s, 0.72, 0.06, phase + 1, 2), pal.mid);
-    motif(p, name, pal, s, rng, phase);
+    if (!onGround)
+        motif(p, name, pal, s, rng, phase);
     p.fillPath(hills(s, 0.80, 0.05, phase + 2, 2), pal.near);
-    if (name == u"forest" || name == u"deer" || name == u"lighthouse" || name == u"house") {
-        // Motifs that stand on the nearest hill are drawn over it.
-        std::mt19937 again(static_cast<unsigned>(qHash(name) ^ (row.dark ? 0x9e3779b9u : 0u)));
-        std::uniform_real_distribution<double>(0, 2 * M_PI)(again);
-        motif(p, name, pal, s, again, phase);
-    }
+    if (onGround)
+        motif(p, name, pal, s, rng, phase);
     if (card) {
         // The card shows a strip of page under the picture, as the diary looks in the theme.
         const QRectF sheet(0, s.height() * 0.86, s.width(), s.height() * 0.14);
         p.fillRect(sheet, pal.dark ? QColor(0x25, 0x25, 0x25) : QColor(Qt::white));
-        p.fillRect(QRectF(s.width() * 0.1, sheet.top() + sheet.height() * 0.3, s.width() * 0.5, sheet.height() * 0.16),
+        p.fillRect(QRectF(s.width() * 0.1, sheet.top() + sheet.height() * 0.3, s.width() * 0.5,
+                          sheet.height() * 0.16),
                    alpha(QColor::fromRgba(row.primary), 0.9));
-        p.fillRect(QRectF(s.width() * 0.1, sheet.top() + sheet.height() * 0.6, s.width() * 0.7, sheet.height() * 0.1),
+        p.fillRect(QRectF(s.width() * 0.1, sheet.top() + sheet.height() * 0.6, s.width() * 0.7,
+                          sheet.height() * 0.1),
                    pal.dark ? QColor(0x44, 0x44, 0x44) : QColor(0xe6, 0xe6, 0xe6));
     }
     return image;
@@ -298,7 +304,8 @@ bool save(const QImage& image, const QString& path)
     QImageWriter writer(path, "webp");
     writer.setQuality(88);
     if (!writer.write(image)) {
-        std::fprintf(stderr, "theme_art: cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+        std::fprintf(stderr, "theme_art: cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(writer.errorString()));
         return false;
     }
     return true;
@@ -315,7 +322,8 @@ int main(int argc, char** argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (const Row& row : diary::theme_table::rows) {
-        const QString folder = QString::fromLatin1(row.name) + (row.dark ? QStringLiteral("_dark") : QString());
+        const QString folder =
+            QString::fromLatin1(row.name) + (row.dark ? QStringLiteral("_dark") : QString());
         if (!out.mkpath(folder))
             return 1;
         const QString dir = out.filePath(folder) + u'/';

@@ -1,0 +1,42 @@
+#include "daily_reminder_model.h"
+
+#include "daily_notification_scheduler.h"
+#include "daily_reminder_storage.h"
+
+#include <async/spawn.h>
+#include <locator/service_locator.h>
+
+namespace diary {
+
+DailyReminderModel::DailyReminderModel(QObject* parent)
+    : DailyReminderModel(platform::ServiceLocator::instance().get<DailyNotificationScheduler>(),
+                         platform::ServiceLocator::instance().get<DailyReminderStorage>(), parent)
+{
+}
+
+DailyReminderModel::DailyReminderModel(std::shared_ptr<DailyNotificationScheduler> scheduler,
+                                       std::shared_ptr<DailyReminderStorage> storage, QObject* parent)
+    : QObject(parent)
+    , m_scheduler(std::move(scheduler))
+    , m_storage(std::move(storage))
+{
+}
+
+bool DailyReminderModel::isReminderEnabled() const { return m_storage->isReminderEnabled(); }
+int DailyReminderModel::reminderHour() const { return m_storage->reminderHour(); }
+int DailyReminderModel::reminderMinute() const { return m_storage->reminderMinute(); }
+
+void DailyReminderModel::setReminderSettings(ModelScope& context, std::optional<bool> isEnabled,
+                                             std::optional<int> hour, std::optional<int> minute)
+{
+    if (isEnabled)
+        m_storage->setIsReminderEnabled(*isEnabled);
+    if (hour)
+        m_storage->setReminderHour(*hour);
+    if (minute)
+        m_storage->setReminderMinute(*minute);
+    platform::spawn(m_scheduler->reschedule(context));
+    Q_EMIT changed();
+}
+
+} // namespace diary

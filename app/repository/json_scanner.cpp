@@ -1,0 +1,230 @@
+#include "json_scanner.h"
+
+namespace diary {
+namespace {
+constexpr int maxDepth = 256;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+void appendUtf8(std::string* out, unsigned cp) {
+    if (cp < 0x80) {
+        out->push_back(char(cp));
+    } else if (cp < 0x800) {
+        out->push_back(char(0xC0 | (cp >> 6)));
+        out->push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out->push_back(char(0xE0 | (cp >> 12)));
+        out->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out->push_back(char(0xF0 | (cp >> 18)));
+        out->push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+} // namespace
+
+void JsonScanner::skipWhitespace() {
+    while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+        ++m_at;
+}
+
+bool JsonScanner::consume(char c) {
+    if (m_at == m_end || *m_at != c)
+        return false;
+    ++m_at;
+    return true;
+}
+
+bool JsonScanner::consumeWord(std::string_view word) {
+    if (std::string_view(m_at, std::size_t(m_end - m_at)).substr(0, word.size()) != word)
+        return false;
+    m_at += word.size();
+    return true;
+}
+
+bool JsonScanner::readHex4(unsigned* value) {
+    if (m_end - m_at < 4)
+        return false;
+    unsigned v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = *m_at++;
+        v <<= 4;
+        if (isDigit(c))
+            v |= unsigned(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            v |= unsigned(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            v |= unsigned(c - 'A' + 10);
+        else
+            return false;
+    }
+    *value = v;
+    return true;
+}
+
+bool JsonScanner::readString(std::string* out) {
+    if (!consume('"'))
+        return false;
+    const char* runStart = m_at;
+    while (m_at != m_end) {
+        const char c = *m_at;
+        if (c == '"') {
+            if (out)
+                out->append(runStart, m_at);
+            ++m_at;
+            return true;
+        }
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+        if (c != '\\') {
+            ++m_at;
+            continue;
+        }
+        if (out)
+            out->append(runStart, m_at);
+        ++m_at;
+        if (m_at == m_end)
+            return false;
+        const char escape = *m_at++;
+        char plain = 0;
+        switch (escape) {
+        case '"':
+        case '\\':
+        case '/':
+            plain = escape;
+            break;
+        case 'b':
+            plain = '\b';
+            break;
+        case 'f':
+            plain = '\f';
+            break;
+        case 'n':
+            plain = '\n';
+            break;
+        case 'r':
+            plain = '\r';
+            break;
+        case 't':
+            plain = '\t';
+            break;
+        case 'u': {
+            unsigned cp = 0;
+            if (!readHex4(&cp))
+                return false;
+            if (cp >= 0xDC00 && cp <= 0xDFFF)
+                return false; // a lone low surrogate
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                unsigned low = 0;
+                if (!consume('\\') || !consume('u') || !readHex4(&low) || low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            }
+            if (out)
+                appendUtf8(out, cp);
+            break;
+        }
+        default:
+            return false;
+        }
+        if (plain && out)
+            out->push_back(plain);
+        runStart = m_at;
+    }
+    return false;
+}
+
+bool JsonScanner::readNumber(std::string_view* out, bool* isReal) {
+    const char* start = m_at;
+    bool real = false;
+    consume('-');
+    if (consume('0')) {
+        // no further integer digits after a leading zero
+    } else if (m_at != m_end && *m_at >= '1' && *m_at <= '9') {
+        while (m_at != m_end && isDigit(*m_at))
+            ++m_at;
+    } else {
+        return false;
+    }
+    if (consume('.')) {
+        real = true;
+        if (m_at == m_end || !isDigit(*m_at))
+            return false;
+        while (m_at != m_end && isDigit(*m_at))
+            ++m_at;
+    }
+    if (m_at != m_end && (*m_at == 'e' || *m_at == 'E')) {
+        real = true;
+        ++m_at;
+        if (!consume('+'))
+            consume('-');
+        if (m_at == m_end || !isDigit(*m_at))
+            return false;
+        while (m_at != m_end && isDigit(*m_at))
+            ++m_at;
+    }
+    if (out)
+        *out = std::string_view(start, std::size_t(m_at - start));
+    if (isReal)
+        *isReal = real;
+    return true;
+}
+
+bool JsonScanner::skipValue(int depth) {
+    if (depth > maxDepth)
+        return false;
+    switch (peek()) {
+    case '"':
+        return readString(nullptr);
+    case 't':
+        return consumeWord("true");
+    case 'f':
+        return consumeWord("false");
+    case 'n':
+        return consumeWord("null");
+    case '[':
+        ++m_at;
+        skipWhitespace();
+        if (consume(']'))
+            return true;
+        for (;;) {
+            skipWhitespace();
+            if (!skipValue(depth + 1))
+                return false;
+            skipWhitespace();
+            if (consume(']'))
+                return true;
+            if (!consume(','))
+                return false;
+        }
+    case '{':
+        ++m_at;
+        skipWhitespace();
+        if (consume('}'))
+            return true;
+        for (;;) {
+            skipWhitespace();
+            if (!readString(nullptr))
+                return false;
+            skipWhitespace();
+            if (!consume(':'))
+                return false;
+            skipWhitespace();
+            if (!skipValue(depth + 1))
+                return false;
+            skipWhitespace();
+            if (consume('}'))
+                return true;
+            if (!consume(','))
+                return false;
+        }
+    default:
+        return readNumber(nullptr, nullptr);
+    }
+}
+
+} // namespace diary

@@ -1,0 +1,173 @@
+#pragma once
+#include "note_decorations.h"
+#include "note_text_style.h"
+#include "sticker_data.h"
+#include "util/diary_date.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+namespace diary {
+
+struct NoteData;
+
+// An entry's stickers. Entries compare their sticker lists by identity, so a list is
+// shared, never changed, and replaced as a whole.
+using StickerList = std::shared_ptr<const std::vector<StickerData>>;
+StickerList makeStickerList(std::vector<StickerData> stickers);
+// The one empty list that entries without stickers share.
+const StickerList& emptyStickerList();
+
+// The fields of a new entry; the first three are required.
+struct NoteFields {
+    qint64 id{};
+    qint64 dateTimeKey{};
+    qint64 creationDateTimeKey{};
+    int mood = 0;
+    QString title{};
+    QString content{};
+    QString images{};
+    // None: equal to the creation key.
+    std::optional<qint64> lastUpdatedDateTimeKey{};
+    QString style{};
+    QString background{};
+    QString listType{};
+    StickerList stickers{}; // null: no stickers
+    bool shouldShowPin = false;
+    bool shouldUpdateStickerPosition = true;
+};
+
+// The optional inputs of `Note::fromDelta`.
+struct NoteDeltaOptions {
+    qint64 id = -1;
+    std::optional<QDateTime> creationDateTime{};
+    std::optional<QDateTime> lastUpdatedDateTime{};
+    QString images{};
+    QString style{};
+    QString background{};
+    QString listType{};
+    StickerList stickers{};
+    bool shouldShowPin = false;
+    bool shouldUpdateStickerPosition = true;
+};
+
+// The fields a copy may change; every other field is copied.
+struct NoteChanges {
+    std::optional<qint64> id{};
+    std::optional<qint64> creationDateTimeKey{};
+    std::optional<QString> images{};
+    std::optional<StickerList> stickers{};
+    std::optional<bool> shouldUpdateStickerPosition{};
+};
+
+// One diary entry. Immutable: every change makes a new entry. Copies are cheap.
+class Note {
+public:
+    // Throws FormatError or TypeError when the content is not a JSON array of objects.
+    explicit Note(NoteFields fields);
+
+    // The editor's constructor. `delta` is the document's operation array; one of the
+    // creation and last-update dates must be given (std::invalid_argument otherwise).
+    static Note fromDelta(const QDateTime& dateTime, const nlohmann::ordered_json& delta, int mood,
+                          const QString& title, NoteDeltaOptions options = {});
+    // Reads a backup map (or a row map). Throws TypeError on a missing required key or a
+    // value of another kind.
+    static Note fromMap(const nlohmann::ordered_json& map);
+    static Note fromData(const NoteData& data, StickerList stickers);
+
+    Note copyWith(const NoteChanges& changes = {}) const;
+
+    qint64 id() const { return d->id; }
+    qint64 dateTimeKey() const { return d->dateTimeKey; }
+    int mood() const { return d->mood; }
+    const QString& title() const { return d->title; }
+    const QString& content() const { return d->content; }
+    const QString& images() const { return d->images; }
+    qint64 creationDateTimeKey() const { return d->creationDateTimeKey; }
+    qint64 lastUpdatedDateTimeKey() const { return d->lastUpdatedDateTimeKey; }
+    const QString& style() const { return d->style; }
+    const QString& background() const { return d->background; }
+    const QString& listType() const { return d->listType; }
+    const StickerList& stickers() const { return d->stickers; }
+    bool shouldShowPin() const { return d->shouldShowPin; }
+    bool shouldUpdateStickerPosition() const { return d->shouldUpdateStickerPosition; }
+    // The plain text of the content, without trailing whitespace.
+    const QString& text() const { return d->text; }
+
+    bool hasTitle() const { return !d->title.isEmpty(); }
+    bool hasText() const { return !d->text.isEmpty(); }
+    bool hasImages() const { return !d->images.isEmpty(); }
+    bool hasStickers() const { return !d->stickers->empty(); }
+    // An entry without data is never stored.
+    bool hasData() const { return hasTitle() || hasText() || d->mood != 0 || hasImages() || hasStickers(); }
+
+    QStringList imageNameList() const;
+    QStringList imagePathList() const;
+    int imageCount() const { return int(imageNameList().size()); }
+
+    // The local date and time of `dateTimeKey`.
+    QDateTime dateTime() const;
+    // The entry's local calendar day.
+    DiaryDate date() const { return DiaryDate::localTimeFromDateTimeKey(d->dateTimeKey); }
+    // Throws std::invalid_argument for a name that is no background (also the empty text).
+    NoteBackground noteBackground() const;
+    NoteTextStyle noteTextStyle() const { return NoteTextStyle::fromJsonString(d->style); }
+
+    // The 14 field values: id, dateTimeKey, mood, title, content, images, creation key,
+    // last-update key, style, background, listType, stickers (a list of each sticker's
+    // parameter list), shouldShowPin and shouldUpdateStickerPosition (1 or 0).
+    QVariantList parameterList() const;
+
+    // The operations of a content text; an empty document for the empty text.
+    static nlohmann::ordered_json getDeltaByString(const QString& content);
+
+    // The "notes" row; "id" and the two time keys are left out while they are -1.
+    nlohmann::ordered_json toDatabaseMap() const;
+    // The backup map: the row plus "noteStickersBackupKey" before "shouldShowPin".
+    nlohmann::ordered_json toMap() const;
+    QString toString() const;
+
+    // Field equality, except that the sticker lists must be the same list.
+    bool operator==(const Note& other) const;
+    bool operator!=(const Note& other) const { return !(*this == other); }
+    size_t hashCode() const;
+
+    // Latest date and time first; at equal keys the larger id first.
+    int compareTo(const Note& other) const;
+    bool operator<(const Note& other) const { return compareTo(other) < 0; }
+
+private:
+    struct Data {
+        qint64 id;
+        qint64 dateTimeKey;
+        int mood;
+        QString title;
+        QString content;
+        QString images;
+        qint64 creationDateTimeKey;
+        qint64 lastUpdatedDateTimeKey;
+        QString style;
+        QString background;
+        QString listType;
+        StickerList stickers;
+        bool shouldShowPin;
+        bool shouldUpdateStickerPosition;
+        QString text;
+    };
+    explicit Note(std::shared_ptr<const Data> data)
+        : d(std::move(data)) {}
+    nlohmann::ordered_json rowMap(bool withStickers) const;
+
+    std::shared_ptr<const Data> d;
+};
+
+inline size_t qHash(const Note& note, size_t seed = 0) noexcept {
+    return note.hashCode() ^ seed;
+}
+
+} // namespace diary

@@ -1,0 +1,110 @@
+#include "note_memory_storage.h"
+
+#include <algorithm>
+
+namespace diary {
+
+const QList<Note>* NotesByDate::find(const DiaryDate& day) const {
+    const auto it = m_notes.constFind(day);
+    return it == m_notes.constEnd() ? nullptr : &it.value();
+}
+
+QList<Note>* NotesByDate::findMutable(const DiaryDate& day) {
+    const auto it = m_notes.find(day);
+    return it == m_notes.end() ? nullptr : &it.value();
+}
+
+void NotesByDate::insert(const DiaryDate& day, QList<Note> notes) {
+    if (!m_notes.contains(day))
+        m_days.append(day);
+    m_notes.insert(day, std::move(notes));
+}
+
+void NotesByDate::remove(const DiaryDate& day) {
+    if (m_notes.remove(day))
+        m_days.removeOne(day);
+}
+
+void NotesByDate::clear() {
+    m_days.clear();
+    m_notes.clear();
+}
+
+void NoteMemoryStorage::insertTrackedDate(const DiaryDate& day) {
+    // Latest day first: the first position whose day is earlier.
+    const auto at = std::upper_bound(m_trackedDatesList.begin(), m_trackedDatesList.end(), day,
+                                     [](const DiaryDate& a, const DiaryDate& b) { return a > b; });
+    m_trackedDatesList.insert(at, day);
+}
+
+void NoteMemoryStorage::add(const Note& note) {
+    const DiaryDate day = note.date();
+    if (!m_trackedDates.contains(day)) {
+        m_trackedDates.insert(day);
+        // A day emptied by a deletion may still be listed; it stays until the feed
+        // drops that position, so the day is listed again here.
+        insertTrackedDate(day);
+    }
+    QList<Note>* list = m_notesByDate.findMutable(day);
+    if (!list) {
+        m_notesByDate.insert(day, {note});
+        return;
+    }
+    list->removeIf([&](const Note& old) { return old.id() == note.id(); });
+    list->prepend(note);
+    std::sort(list->begin(), list->end());
+}
+
+void NoteMemoryStorage::remove(const Note& note, bool shouldRemoveFromTrackedDatesList) {
+    const DiaryDate day = note.date();
+    QList<Note>* list = m_notesByDate.findMutable(day);
+    if (!list)
+        return;
+    list->removeIf([&](const Note& old) { return old.id() == note.id(); });
+    if (!list->isEmpty())
+        return;
+    m_notesByDate.remove(day);
+    if (shouldRemoveFromTrackedDatesList)
+        m_trackedDatesList.removeAll(day);
+    m_trackedDates.remove(day);
+}
+
+std::optional<Note> NoteMemoryStorage::find(qint64 id) const {
+    for (const DiaryDate& day : m_notesByDate.days())
+        for (const Note& note : *m_notesByDate.find(day))
+            if (note.id() == id)
+                return note;
+    return std::nullopt;
+}
+
+void NoteMemoryStorage::replaceWithList(const QList<Note>& notes) {
+    NotesByDate map;
+    for (const Note& note : notes) {
+        const DiaryDate day = note.date();
+        if (QList<Note>* list = map.findMutable(day))
+            list->append(note);
+        else
+            map.insert(day, {note});
+    }
+    replaceWithMap(map);
+}
+
+void NoteMemoryStorage::replaceWithMap(const NotesByDate& map) {
+    m_notesByDate = map;
+    m_trackedDatesList = map.days();
+    std::sort(m_trackedDatesList.begin(), m_trackedDatesList.end(), std::greater<>());
+    m_trackedDates = QSet<DiaryDate>(map.days().begin(), map.days().end());
+}
+
+void NoteMemoryStorage::clear() {
+    m_trackedDatesList.clear();
+    m_trackedDates.clear();
+    m_notesByDate.clear();
+}
+
+void NoteMemoryStorage::removeTrackedDateAt(qsizetype index) {
+    if (index >= 0 && index < m_trackedDatesList.size())
+        m_trackedDatesList.removeAt(index);
+}
+
+} // namespace diary

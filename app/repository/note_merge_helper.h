@@ -1,0 +1,45 @@
+#pragma once
+#include "note.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+namespace diary {
+
+class NoteMemoryStorage;
+
+// Decides, entry by entry, how a backup merges into the local diary. Entries are matched
+// by creation key, never by id: the same entry can have other ids on other devices.
+class NoteMergeHelper {
+public:
+    NoteMergeHelper(const QList<qint64>& deletedCreationDates, QList<Note> restoredNotes,
+                    const NoteMemoryStorage& storage);
+
+    // Fills the two results; changes neither the index nor the database.
+    void calculate();
+
+    // Entries new to this device, with the id they get here.
+    const QList<Note>& notesToInsert() const { return m_notesToInsert; }
+    // Backup entries newer than their local copies, with the local id.
+    const QList<Note>& notesToUpdate() const { return m_notesToUpdate; }
+
+private:
+    void init();
+    const Note* findLocalNoteWithSameCreationDate(const Note& note) const;
+    qint64 calculateNewNoteId(const Note& note);
+
+    const NoteMemoryStorage& m_storage;
+    QList<Note> m_restoredNotes;
+    QSet<qint64> m_deletedCreationDates;
+    QList<Note> m_notesToInsert;
+    QList<Note> m_notesToUpdate;
+    QList<Note> m_localNotes;
+    // Creation key → the first local entry with it, in index order.
+    QHash<qint64, qsizetype> m_localNoteByCreationDate;
+    QSet<qint64> m_localNoteIds;
+    // No id below this one is free: ids are only ever added.
+    qint64 m_lowestFreeIdCandidate = 1;
+};
+
+} // namespace diary

@@ -1,0 +1,343 @@
+#include "notes_model.h"
+
+#include "note_merge_helper.h"
+#include "note_photo_files.h"
+#include "service/analytics_service.h"
+#include "service/preference_keys.h"
+#include "service/preferences_service.h"
+#include "sqlite_database_provider.h"
+#include "util/date_helper.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <async/errors.h>
+#include <async/spawn.h>
+#include <locator/service_locator.h>
+
+#include <algorithm>
+
+namespace diary {
+namespace {
+
+const QList<Note>& noNotes() {
+    static const QList<Note> empty;
+    return empty;
+}
+
+// "3 2 1" (newest first) → {1, 2, 3}; parts that are not integers are skipped.
+QList<qint64> parseDeletionKeys(const QString& text) {
+    QList<qint64> keys;
+    for (const QString& part : text.split(u' ')) {
+        bool ok = false;
+        const qint64 key = part.toLongLong(&ok);
+        if (ok)
+            keys.prepend(key);
+    }
+    return keys;
+}
+
+QString deletionKeysText(const QList<qint64>& keys) {
+    QStringList parts;
+    for (auto it = keys.crbegin(); it != keys.crend() && parts.size() < NotesModel::storedDeletionKeys; ++it)
+        parts << QString::number(*it);
+    return parts.join(u' ');
+}
+
+std::vector<StickerData> stickersOf(const QList<Note>& notes) {
+    std::vector<StickerData> stickers;
+    for (const Note& note : notes)
+        stickers.insert(stickers.end(), note.stickers()->begin(), note.stickers()->end());
+    return stickers;
+}
+
+QString basenames(const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    return names.join(u',');
+}
+
+bool isAscii(QStringView text) {
+    char16_t any = 0;
+    for (const QChar c : text)
+        any |= c.unicode();
+    return any < 0x80;
+}
+
+char16_t asciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// Whether the lower-cased text holds `needle` (already lower-cased). Texts and queries in
+// ASCII, the common case, are compared in place; others are lower-cased first.
+bool containsLowered(const QString& text, const QString& needle, bool asciiNeedle) {
+    if (!asciiNeedle || !isAscii(text))
+        return text.toLower().contains(needle);
+    const qsizetype n = needle.size();
+    for (qsizetype i = 0; i + n <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < n && asciiLower(text[i + k].unicode()) == needle[k].unicode())
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+class StateError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace
+
+NotesModel& NotesModel::instance() {
+    // Never destroyed: listeners and the backup engine hold it until the process ends.
+    static NotesModel* model = new NotesModel(platform::ServiceLocator::instance().get<PreferencesService>());
+    return *model;
+}
+
+NotesModel::NotesModel(std::shared_ptr<PreferencesService> preferences, QObject* parent)
+    : QObject(parent)
+    , m_preferences(std::move(preferences)) {}
+
+NotesModel::~NotesModel() = default;
+
+SQLiteDatabaseProvider& NotesModel::provider() const {
+    if (!m_databaseProvider)
+        throw StateError("the entry store is not initialized");
+    return *m_databaseProvider;
+}
+
+QCoro::Task<void> NotesModel::initialize(std::shared_ptr<SQLiteDatabaseProvider> provider) {
+    if (m_databaseProvider)
+        throw StateError("the entry store is already initialized");
+    m_databaseProvider = provider;
+    QPointer<NotesModel> self(this);
+    co_await provider->initializeDatabase();
+    if (!self)
+        co_return;
+    m_lastDeletedNoteCreationDates =
+        parseDeletionKeys(read(*m_preferences, prefs::lastDeletedNoteCreationDates));
+}
+
+QCoro::Task<void> NotesModel::loadDataFromDatabase() {
+    m_storage.clear();
+    clearLastModifiedNoteInfo();
+    const QList<Note> notes = co_await provider().getNotes();
+    m_storage.replaceWithList(notes);
+}
+
+QCoro::Task<qint64> NotesModel::addNote(Note note) {
+    const qint64 id = co_await provider().insertNote(note);
+    const Note stored = note.copyWith({.id = id});
+    m_storage.add(stored);
+    m_lastInsertedNote = stored.copyWith();
+    notifyListeners();
+    co_return id;
+}
+
+QCoro::Task<void> NotesModel::updateNote(Note note) {
+    co_await provider().updateNote(note);
+    const std::optional<Note> old = m_storage.find(note.id());
+    if (!old) {
+        try {
+            throw platform::Exception("QX-1812");
+        } catch (...) {
+            platform::spawn(AnalyticsService::instance().logException(
+                std::current_exception(), platform::currentStackTrace(), false, QStringLiteral("QX-1812")));
+        }
+    } else {
+        const QStringList newPaths = note.imagePathList();
+        for (const QString& path : old->imagePathList())
+            if (!newPaths.contains(path))
+                m_thumbnailsToClear << path;
+        m_storage.remove(*old);
+        m_storage.add(note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()}));
+        notifyListeners();
+    }
+    co_await updateStickers(note);
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::updateStickers(Note note) {
+    co_await provider().updateStickersFromNote(note);
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::addStickers(std::vector<StickerData> stickers) {
+    co_await provider().insertStickers(std::move(stickers));
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::deleteNote(Note note) {
+    co_await provider().deleteNote(note);
+    m_lastDeletedNoteCreationDates.append(note.creationDateTimeKey());
+    QPointer<NotesModel> self(this);
+    co_await m_preferences->setString(prefs::lastDeletedNoteCreationDates.key(),
+                                      deletionKeysText(m_lastDeletedNoteCreationDates));
+    if (!self)
+        co_return;
+    m_storage.remove(note, false);
+    m_lastDeletedNote = note.copyWith();
+    m_thumbnailsToClear << note.imagePathList();
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::clearDatabase() {
+    co_await provider().clearDatabase();
+    m_storage.clear();
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::updateImageColumn() {
+    QList<Note> notes = notesExpanded();
+    for (Note& note : notes)
+        note = note.copyWith({.images = basenames(note.imagePathList())});
+    SQLiteDatabaseProvider& store = provider();
+    // All or nothing: a half-done rewrite would lose entries.
+    co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+        co_await store.clearDatabase();
+        co_await store.insertNotes(notes);
+        co_await store.insertStickers(stickersOf(notes));
+    });
+    for (const Note& note : std::as_const(notes))
+        m_storage.add(note);
+}
+
+QCoro::Task<void> NotesModel::clearThumbnails() {
+    const QStringList paths = m_thumbnailsToClear;
+    QPointer<NotesModel> self(this);
+    for (const QString& path : paths)
+        co_await NotePhotoFiles::current().deleteThumbnailForImage(path);
+    if (self)
+        m_thumbnailsToClear.clear();
+}
+
+void NotesModel::clearLastModifiedNoteInfo() {
+    m_lastInsertedNote.reset();
+    m_lastDeletedNote.reset();
+    if (m_emptiedDayIndex) {
+        m_storage.removeTrackedDateAt(*m_emptiedDayIndex);
+        m_emptiedDayIndex.reset();
+    }
+}
+
+const QList<Note>& NotesModel::getNotes(qsizetype index) const {
+    const QList<Note>* notes = m_storage.notesByDate().find(m_storage.trackedDatesList().at(index));
+    return notes ? *notes : noNotes();
+}
+
+qsizetype NotesModel::dateToIndex(const QDateTime& date) const {
+    const auto& days = m_storage.trackedDatesList();
+    for (qsizetype i = 0; i < days.size(); ++i)
+        if (DateHelper::isTheSameDay(days[i], date))
+            return i;
+    return -1;
+}
+
+const QList<Note>& NotesModel::getNotesForDay(const QDateTime& date) const {
+    const QList<Note>* notes = m_storage.notesByDate().find(DiaryDate::fromDateTime(date));
+    return notes ? *notes : noNotes();
+}
+
+bool NotesModel::hasTrackedNotes(const QDateTime& date) const {
+    if (m_storage.trackedDates().contains(DiaryDate::fromDateTime(date)))
+        return true;
+    return m_lastDeletedNote && DateHelper::isTheSameDay(m_lastDeletedNote->dateTime(), date);
+}
+
+std::optional<Note> NotesModel::getLastInsertedNote(qsizetype index) const {
+    if (!m_lastInsertedNote || !getNotes(index).contains(*m_lastInsertedNote))
+        return std::nullopt;
+    return m_lastInsertedNote->copyWith();
+}
+
+std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) {
+    if (!m_lastDeletedNote)
+        return std::nullopt;
+    const DiaryDate day = m_storage.trackedDatesList().at(index);
+    if (m_storage.trackedDates().contains(day)) {
+        if (day == m_lastDeletedNote->date())
+            return m_lastDeletedNote->copyWith();
+        return std::nullopt;
+    }
+    m_emptiedDayIndex = index;
+    return m_lastDeletedNote->copyWith();
+}
+
+QList<Note> NotesModel::search(const QString& query) const {
+    const QString needle = query.toLower();
+    const bool asciiNeedle = isAscii(needle);
+    QList<Note> found;
+    const NotesByDate& byDate = m_storage.notesByDate();
+    for (const DiaryDate& day : byDate.days())
+        for (const Note& note : *byDate.find(day))
+            if (containsLowered(note.title(), needle, asciiNeedle) ||
+                containsLowered(note.text(), needle, asciiNeedle))
+                found.append(note);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+QList<Note> NotesModel::notesExpanded() const {
+    QList<Note> all;
+    const NotesByDate& byDate = m_storage.notesByDate();
+    for (const DiaryDate& day : byDate.days())
+        all.append(*byDate.find(day));
+    return all;
+}
+
+qint64 NotesModel::firstCreationNoteDate() const {
+    std::optional<qint64> first;
+    const NotesByDate& byDate = m_storage.notesByDate();
+    for (const DiaryDate& day : byDate.days())
+        for (const Note& note : *byDate.find(day))
+            if (!first || note.creationDateTimeKey() < *first)
+                first = note.creationDateTimeKey();
+    return first.value_or(0);
+}
+
+QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
+    SQLiteDatabaseProvider& store = provider();
+    const NotesByDate previous = m_storage.notesByDate();
+    m_storage.clear();
+    notifyListeners();
+    try {
+        // One transaction: on a failure or a crash the store keeps the previous diary.
+        co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+            co_await store.clearDatabase();
+            co_await store.insertNotes(notes);
+            co_await store.insertStickers(stickersOf(notes));
+        });
+        m_storage.replaceWithList(notes);
+    } catch (...) {
+        m_storage.replaceWithMap(previous);
+        // Listeners last saw the empty diary.
+        notifyListeners();
+        throw;
+    }
+    platform::spawn(clearThumbnails());
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
+    NoteMergeHelper helper(m_lastDeletedNoteCreationDates, std::move(notes), m_storage);
+    helper.calculate();
+
+    const QList<Note>& inserted = helper.notesToInsert();
+    if (!inserted.isEmpty()) {
+        SQLiteDatabaseProvider& store = provider();
+        co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+            co_await store.insertNotes(inserted);
+            co_await store.insertStickers(stickersOf(inserted));
+        });
+        for (const Note& note : inserted)
+            m_storage.add(note);
+    }
+    for (const Note& note : helper.notesToUpdate())
+        co_await updateNote(note);
+    notifyListeners();
+}
+
+} // namespace diary

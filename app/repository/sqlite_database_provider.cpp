@@ -1,0 +1,432 @@
+#include "sqlite_database_provider.h"
+
+#include "config/app_config.h"
+#include "field_source.h"
+#include "note_data.h"
+#include "plugin/native_interaction.h"
+
+#include <QHash>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <async/errors.h>
+#include <paths/app_paths.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace diary {
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr std::array noteColumns{"id",
+                                 "datetimekey",
+                                 "mood",
+                                 "title",
+                                 "content",
+                                 "images",
+                                 "creationdatetimekey",
+                                 "lastupdateddatetimekey",
+                                 "style",
+                                 "background",
+                                 "listType",
+                                 "shouldShowPin",
+                                 "shouldUpdateStickerPosition"};
+constexpr std::array stickerColumns{"stickerId", "stickerNoteId", "stickerType", "stickerPosition",
+                                    "stickerRotation"};
+
+constexpr const char* createNotesTable = "CREATE TABLE notes ("
+                                         "id INTEGER PRIMARY KEY, "
+                                         "datetimekey INTEGER NOT NULL, "
+                                         "mood INTEGER NOT NULL, "
+                                         "title TEXT NOT NULL, "
+                                         "content TEXT NOT NULL, "
+                                         "images TEXT NOT NULL, "
+                                         "creationdatetimekey INTEGER NOT NULL, "
+                                         "lastupdateddatetimekey INTEGER NOT NULL, "
+                                         "background TEXT NOT NULL, "
+                                         "listType TEXT NOT NULL, "
+                                         "style TEXT NOT NULL, "
+                                         "shouldShowPin INTEGER NOT NULL, "
+                                         "shouldUpdateStickerPosition INTEGER NOT NULL)";
+constexpr const char* createStickersTable = "CREATE TABLE stickers ("
+                                            "stickerId INTEGER PRIMARY KEY, "
+                                            "stickerNoteId INTEGER NOT NULL, "
+                                            "stickerType TEXT NOT NULL, "
+                                            "stickerPosition TEXT NOT NULL, "
+                                            "stickerRotation REAL NOT NULL)";
+
+class NotOpenError : public platform::Exception {
+public:
+    NotOpenError()
+        : Exception("the entry store is not open") {}
+};
+
+template <std::size_t N> std::string joined(const std::array<const char*, N>& columns) {
+    std::string out;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i)
+            out += ", ";
+        out += columns[i];
+    }
+    return out;
+}
+
+// A change that is kept as a whole or not at all. Savepoints nest, so an operation that
+// is a transaction of its own can also run inside a larger one.
+class ChangeScope {
+public:
+    explicit ChangeScope(SQLite::Database& db)
+        : m_db(db) {
+        m_db.exec("SAVEPOINT diary_change");
+    }
+    ~ChangeScope() {
+        if (m_done)
+            return;
+        m_db.tryExec("ROLLBACK TO diary_change");
+        m_db.tryExec("RELEASE diary_change");
+    }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+    void commit() {
+        m_db.exec("RELEASE diary_change");
+        m_done = true;
+    }
+
+private:
+    SQLite::Database& m_db;
+    bool m_done = false;
+};
+
+// A row of a query, read by column name with SQLite's own value kinds.
+template <std::size_t N> class RowFieldSource : public FieldSource {
+public:
+    RowFieldSource(SQLite::Statement& statement, const std::array<const char*, N>& columns)
+        : m_statement(statement)
+        , m_columns(columns) {}
+
+    FieldKind kind(const char* key) const override {
+        const int i = index(key);
+        if (i < 0)
+            return FieldKind::missing;
+        switch (m_statement.getColumn(i).getType()) {
+        case SQLITE_INTEGER:
+            return FieldKind::integer;
+        case SQLITE_FLOAT:
+            return FieldKind::real;
+        case SQLITE_TEXT:
+            return FieldKind::text;
+        case SQLITE_NULL:
+            return FieldKind::null;
+        default:
+            return FieldKind::other;
+        }
+    }
+    qint64 integer(const char* key) const override { return m_statement.getColumn(index(key)).getInt64(); }
+    double real(const char* key) const override { return m_statement.getColumn(index(key)).getDouble(); }
+    QString text(const char* key) const override {
+        const SQLite::Column column = m_statement.getColumn(index(key));
+        const char* utf8 = column.getText();
+        return QString::fromUtf8(utf8, column.getBytes());
+    }
+
+private:
+    int index(const char* key) const {
+        for (std::size_t i = 0; i < N; ++i) // keys are mostly the very same literals
+            if (m_columns[i] == key || std::strcmp(m_columns[i], key) == 0)
+                return int(i);
+        return -1;
+    }
+
+    SQLite::Statement& m_statement;
+    const std::array<const char*, N>& m_columns;
+};
+
+void bindVariant(SQLite::Statement& statement, int index, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        statement.bind(index, static_cast<int64_t>(value.toLongLong()));
+        break;
+    case QMetaType::Double:
+        statement.bind(index, value.toDouble());
+        break;
+    case QMetaType::QString:
+        statement.bind(index, value.toString().toStdString());
+        break;
+    default:
+        statement.bind(index);
+    }
+}
+
+void bindJson(SQLite::Statement& statement, int index, const ordered_json& value) {
+    if (value.is_number_integer())
+        statement.bind(index, value.get<int64_t>());
+    else if (value.is_number_float())
+        statement.bind(index, value.get<double>());
+    else if (value.is_string())
+        statement.bind(index, value.get_ref<const std::string&>());
+    else
+        statement.bind(index);
+}
+
+// Inserts rows `perStatement` at a time, one statement after another. `values(i)` gives
+// the values of item i in column order.
+template <std::size_t N, typename Values>
+void insertInPartitions(SQLite::Database& db, const char* table, const std::array<const char*, N>& columns,
+                        qsizetype count, int perStatement, Values&& values) {
+    std::string group = "(";
+    for (std::size_t i = 0; i < N; ++i)
+        group += i ? ", ?" : "?";
+    group += ")";
+    const std::string head = std::string("INSERT INTO ") + table + "(" + joined(columns) + ") VALUES ";
+
+    for (qsizetype start = 0; start < count; start += perStatement) {
+        const qsizetype size = std::min<qsizetype>(perStatement, count - start);
+        std::string sql = head;
+        for (qsizetype row = 0; row < size; ++row) {
+            if (row)
+                sql += ",";
+            sql += group;
+        }
+        SQLite::Statement statement(db, sql);
+        int index = 1;
+        for (qsizetype row = 0; row < size; ++row) {
+            const QVariantList rowValues = values(start + row);
+            for (const QVariant& value : rowValues)
+                bindVariant(statement, index++, value);
+        }
+        statement.exec();
+    }
+}
+
+void insertStickerRows(SQLite::Database& db, const std::vector<StickerData>& stickers) {
+    insertInPartitions(db, "stickers", stickerColumns, qsizetype(stickers.size()),
+                       SQLiteDatabaseProvider::stickersPerStatement,
+                       [&](qsizetype i) { return stickers[std::size_t(i)].parameterList(); });
+}
+
+void onCreateDatabase(SQLite::Database& db) {
+    db.exec(createNotesTable);
+    db.exec(createStickersTable);
+}
+
+void onUpgradeDatabase(SQLite::Database& db, int oldVersion, int newVersion) {
+    if (newVersion != AppConfig::dataVersion || oldVersion < 1 || oldVersion > 4)
+        return;
+    std::vector<const char*> batch;
+    if (oldVersion == 1) {
+        batch.push_back("ALTER TABLE notes ADD creationdatetimekey INTEGER NOT NULL DEFAULT -1");
+        batch.push_back("UPDATE notes SET creationdatetimekey = datetimekey");
+        batch.push_back("ALTER TABLE notes ADD lastupdateddatetimekey INTEGER NOT NULL DEFAULT -1");
+        batch.push_back("UPDATE notes SET lastupdateddatetimekey = datetimekey");
+    }
+    if (oldVersion <= 2) {
+        batch.push_back("ALTER TABLE notes ADD style TEXT NOT NULL DEFAULT ''");
+        batch.push_back("ALTER TABLE notes ADD background TEXT NOT NULL DEFAULT ''");
+        batch.push_back(createStickersTable);
+    }
+    if (oldVersion <= 3)
+        batch.push_back("ALTER TABLE notes ADD listType TEXT NOT NULL DEFAULT ''");
+    batch.push_back("ALTER TABLE notes ADD shouldShowPin INTEGER NOT NULL DEFAULT 0");
+    batch.push_back("ALTER TABLE notes ADD shouldUpdateStickerPosition INTEGER NOT NULL DEFAULT 1");
+    for (const char* statement : batch)
+        db.exec(statement);
+}
+
+// Opens `path` at the current schema version; on failure the file is closed again and
+// keeps its old tables and version.
+std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
+    auto db =
+        std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    constexpr int version = AppConfig::dataVersion;
+    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::EXCLUSIVE);
+    const int current = db->execAndGet("PRAGMA user_version").getInt();
+    if (current == version)
+        return db; // the transaction ends unchanged
+    if (current == 0)
+        onCreateDatabase(*db);
+    else if (current < version)
+        onUpgradeDatabase(*db, current, version);
+    db->exec("PRAGMA user_version = " + std::to_string(version));
+    transaction.commit();
+    return db;
+}
+
+} // namespace
+
+SQLiteDatabaseProvider::SQLiteDatabaseProvider() = default;
+SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;
+
+SQLite::Database& SQLiteDatabaseProvider::database() const {
+    if (!m_database)
+        throw NotOpenError();
+    return *m_database;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::initializeDatabase() {
+    if (m_database || m_initializing)
+        throw platform::Exception("the entry store is already open");
+    m_initializing = true;
+    QString path;
+    try {
+        path = co_await NativeInteraction::instance().getDatabasePath();
+    } catch (...) {
+        m_initializing = false;
+        throw;
+    }
+    if (path.isEmpty())
+        path = platform::AppPaths::databases() + u'/' + QString::fromLatin1(databaseFileName);
+    try {
+        m_database = openDatabase(path);
+    } catch (...) {
+        m_initializing = false;
+        throw;
+    }
+    m_path = path;
+}
+
+QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
+    SQLite::Database& db = database();
+
+    std::vector<NoteData> rows;
+    QHash<qint64, std::size_t> rowById;
+    {
+        SQLite::Statement query(db,
+                                "SELECT " + joined(noteColumns) + " FROM notes ORDER BY datetimekey DESC");
+        const RowFieldSource source(query, noteColumns);
+        while (query.executeStep()) {
+            rows.push_back(NoteData::read(source));
+            rowById.insert(rows.back().id, rows.size() - 1);
+        }
+    }
+
+    // All stickers in one pass, grouped by entry; rows of no listed entry are not read.
+    std::vector<std::vector<StickerData>> stickers(rows.size());
+    {
+        SQLite::Statement query(db, "SELECT " + joined(stickerColumns) + " FROM stickers");
+        const RowFieldSource source(query, stickerColumns);
+        while (query.executeStep()) {
+            if (source.kind("stickerNoteId") != FieldKind::integer)
+                continue;
+            const auto owner = rowById.constFind(source.integer("stickerNoteId"));
+            if (owner == rowById.constEnd())
+                continue;
+            stickers[owner.value()].push_back(StickerData::read(source));
+        }
+    }
+
+    QList<Note> notes;
+    notes.reserve(qsizetype(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        notes.append(Note::fromData(rows[i], stickers[i].empty() ? emptyStickerList()
+                                                                 : makeStickerList(std::move(stickers[i]))));
+    co_return notes;
+}
+
+QCoro::Task<qint64> SQLiteDatabaseProvider::insertNote(Note note) {
+    SQLite::Database& db = database();
+    const ordered_json row = note.toDatabaseMap();
+    std::string columns;
+    std::string marks;
+    for (const auto& [key, value] : row.items()) {
+        if (!columns.empty()) {
+            columns += ", ";
+            marks += ", ";
+        }
+        columns += key;
+        marks += "?";
+    }
+    SQLite::Statement statement(db, "INSERT INTO notes (" + columns + ") VALUES (" + marks + ")");
+    int index = 1;
+    for (const auto& item : row.items())
+        bindJson(statement, index++, item.value());
+    statement.exec();
+    co_return db.getLastInsertRowid();
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::insertNotes(QList<Note> notes) {
+    insertInPartitions(database(), "notes", noteColumns, notes.size(), notesPerStatement, [&](qsizetype i) {
+        QVariantList values = notes.at(i).parameterList();
+        values.removeAt(11); // the stickers have their own table
+        return values;
+    });
+    co_return;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::updateNote(Note note) {
+    SQLite::Database& db = database();
+    const ordered_json row = note.toDatabaseMap();
+    std::string assignments;
+    for (const auto& item : row.items()) {
+        if (!assignments.empty())
+            assignments += ", ";
+        assignments += item.key() + " = ?";
+    }
+    SQLite::Statement statement(db, "UPDATE OR REPLACE notes SET " + assignments + " WHERE id = ?");
+    int index = 1;
+    for (const auto& item : row.items())
+        bindJson(statement, index++, item.value());
+    statement.bind(index, static_cast<int64_t>(note.id()));
+    statement.exec();
+    co_return;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::deleteNote(Note note) {
+    SQLite::Database& db = database();
+    ChangeScope change(db);
+    SQLite::Statement deleteRow(db, "DELETE FROM notes WHERE id = ?");
+    deleteRow.bind(1, static_cast<int64_t>(note.id()));
+    deleteRow.exec();
+    SQLite::Statement deleteStickers(db, "DELETE FROM stickers WHERE stickerNoteId = ?");
+    deleteStickers.bind(1, static_cast<int64_t>(note.id()));
+    deleteStickers.exec();
+    change.commit();
+    co_return;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::insertStickers(std::vector<StickerData> stickers) {
+    insertStickerRows(database(), stickers);
+    co_return;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::updateStickersFromNote(Note note) {
+    SQLite::Database& db = database();
+    const auto& stickers = *note.stickers();
+    std::string marks;
+    for (std::size_t i = 0; i < stickers.size(); ++i)
+        marks += i ? ", ?" : "?";
+    ChangeScope change(db);
+    SQLite::Statement clear(db,
+                            "DELETE FROM stickers WHERE stickerNoteId = ? OR stickerId IN (" + marks + ")");
+    clear.bind(1, static_cast<int64_t>(note.id()));
+    int index = 2;
+    for (const auto& sticker : stickers)
+        clear.bind(index++, static_cast<int64_t>(sticker.stickerId));
+    clear.exec();
+    insertStickerRows(db, stickers);
+    change.commit();
+    co_return;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::clearDatabase() {
+    SQLite::Database& db = database();
+    ChangeScope change(db);
+    db.exec("DELETE FROM notes");
+    db.exec("DELETE FROM stickers");
+    change.commit();
+    co_return;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::runInTransaction(std::function<QCoro::Task<void>()> work) {
+    ChangeScope change(database());
+    co_await work();
+    change.commit();
+}
+
+} // namespace diary

@@ -1,0 +1,66 @@
+#pragma once
+#include "note.h"
+#include "sticker_data.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+namespace diary {
+
+// The diary's entries on disk: "database.db" with the tables "notes" and "stickers".
+// Keeps no data in memory; `NotesModel` is its one user. Failures are not caught here.
+class SQLiteDatabaseProvider {
+public:
+    static constexpr const char* databaseFileName = "database.db";
+    // Rows per bulk insert statement.
+    static constexpr int notesPerStatement = 14;
+    static constexpr int stickersPerStatement = 40;
+
+    SQLiteDatabaseProvider();
+    ~SQLiteDatabaseProvider();
+    SQLiteDatabaseProvider(const SQLiteDatabaseProvider&) = delete;
+    SQLiteDatabaseProvider& operator=(const SQLiteDatabaseProvider&) = delete;
+
+    // Opens the file the host names (or the default one), creating or upgrading it to the
+    // current schema in one transaction. A second call fails.
+    QCoro::Task<void> initializeDatabase();
+
+    // Every entry with its stickers, latest day key first.
+    QCoro::Task<QList<Note>> getNotes();
+    // The new row id. The entry's stickers are not written.
+    QCoro::Task<qint64> insertNote(Note note);
+    // Rows with their own ids; a clash with a stored id fails. Stickers are not written.
+    QCoro::Task<void> insertNotes(QList<Note> notes);
+    QCoro::Task<void> updateNote(Note note);
+    // The entry's row and its sticker rows, in one transaction.
+    QCoro::Task<void> deleteNote(Note note);
+    QCoro::Task<void> insertStickers(std::vector<StickerData> stickers);
+    // Replaces the entry's sticker rows with its current stickers, in one transaction.
+    QCoro::Task<void> updateStickersFromNote(Note note);
+    // Empties both tables, in one transaction.
+    QCoro::Task<void> clearDatabase();
+
+    // Runs `work`, which issues operations of this provider only, as one transaction: all
+    // its changes are kept, or none when it fails or the process dies on the way.
+    QCoro::Task<void> runInTransaction(std::function<QCoro::Task<void>()> work);
+
+    // The path of the open file; empty before `initializeDatabase`.
+    const QString& databasePath() const { return m_path; }
+
+private:
+    SQLite::Database& database() const;
+
+    std::unique_ptr<SQLite::Database> m_database;
+    QString m_path;
+    bool m_initializing = false;
+};
+
+} // namespace diary

@@ -1,0 +1,119 @@
+#include "sticker_data.h"
+
+#include "data_errors.h"
+#include "field_source.h"
+#include "json_scanner.h"
+
+#include <charconv>
+#include <optional>
+
+namespace diary {
+
+using nlohmann::ordered_json;
+
+StickerData StickerData::fromMap(const ordered_json& map) {
+    return read(JsonFieldSource(map));
+}
+
+StickerData StickerData::read(const FieldSource& source) {
+    StickerData sticker;
+    sticker.stickerId = source.requireInteger("stickerId");
+    sticker.stickerNoteId = source.requireInteger("stickerNoteId");
+    const QString typeName = source.requireText("stickerType");
+    const auto type = valueByName<StickerType>(typeName);
+    if (!type)
+        throw FormatError("unknown sticker type \"" + typeName.toStdString() + "\"");
+    sticker.stickerType = *type;
+    sticker.position = positionFromText(source.requireText("stickerPosition"));
+    sticker.rotation = source.requireReal("stickerRotation");
+    return sticker;
+}
+
+ordered_json StickerData::toMap() const {
+    ordered_json map = ordered_json::object();
+    map["stickerType"] = nameOf(stickerType).toStdString();
+    map["stickerId"] = stickerId;
+    map["stickerNoteId"] = stickerNoteId;
+    map["stickerPosition"] = positionText(position).toStdString();
+    map["stickerRotation"] = rotation;
+    return map;
+}
+
+QVariantList StickerData::parameterList() const {
+    return {stickerId, stickerNoteId, nameOf(stickerType), positionText(position), rotation};
+}
+
+QString StickerData::positionText(QPointF position) {
+    // The JSON writer gives the shortest exact form and keeps ".0" on whole numbers.
+    const std::string dx = ordered_json(double(position.x())).dump();
+    const std::string dy = ordered_json(double(position.y())).dump();
+    return QString::fromStdString("{\"dx\": " + dx + ", \"dy\": " + dy + "}");
+}
+
+namespace {
+// The position of a plain, valid text; none for anything else, which the full parser
+// then reads (or rejects) exactly.
+std::optional<QPointF> scanPosition(std::string_view json) {
+    JsonScanner scanner(json);
+    std::optional<double> dx;
+    std::optional<double> dy;
+    scanner.skipWhitespace();
+    if (!scanner.consume('{'))
+        return std::nullopt;
+    scanner.skipWhitespace();
+    if (!scanner.consume('}')) {
+        for (;;) {
+            std::string key;
+            scanner.skipWhitespace();
+            if (!scanner.readString(&key))
+                return std::nullopt;
+            scanner.skipWhitespace();
+            if (!scanner.consume(':'))
+                return std::nullopt;
+            scanner.skipWhitespace();
+            std::optional<double>* target = key == "dx" ? &dx : key == "dy" ? &dy : nullptr;
+            if (target) {
+                std::string_view number;
+                bool isReal = false;
+                if (target->has_value() || !scanner.readNumber(&number, &isReal) || !isReal)
+                    return std::nullopt;
+                double value = 0;
+                const auto [end, error] =
+                    std::from_chars(number.data(), number.data() + number.size(), value);
+                if (error != std::errc() || end != number.data() + number.size())
+                    return std::nullopt;
+                target->emplace(value);
+            } else if (!scanner.skipValue()) {
+                return std::nullopt;
+            }
+            scanner.skipWhitespace();
+            if (scanner.consume('}'))
+                break;
+            if (!scanner.consume(','))
+                return std::nullopt;
+        }
+    }
+    scanner.skipWhitespace();
+    if (!scanner.atEnd() || !dx || !dy)
+        return std::nullopt;
+    return QPointF(*dx, *dy);
+}
+} // namespace
+
+QPointF StickerData::positionFromText(const QString& text) {
+    const std::string json = text.toStdString();
+    if (const auto position = scanPosition(json))
+        return *position;
+    ordered_json object;
+    try {
+        object = ordered_json::parse(json);
+    } catch (const ordered_json::exception& e) {
+        throw FormatError(std::string("sticker position is not JSON: ") + e.what());
+    }
+    const JsonFieldSource source(object);
+    const double dx = source.requireReal("dx");
+    const double dy = source.requireReal("dy");
+    return {dx, dy};
+}
+
+} // namespace diary

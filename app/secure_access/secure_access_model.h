@@ -1,0 +1,77 @@
+#pragma once
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <async/completer.h>
+#include <functional>
+#include <memory>
+
+namespace diary {
+
+class PreferencesService;
+class SecureStore;
+
+// The lock settings: the PIN (kept in the secure store, with a copy in memory so that reads
+// are synchronous), the recovery e-mail and the biometric switch (both in the preferences).
+// The PIN itself is not visible to QML; views read only whether one is set.
+class SecureAccessModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("SecureAccessModel is provided by the app root")
+    Q_PROPERTY(bool hasPinDefined READ hasPinDefined NOTIFY changed)
+    Q_PROPERTY(QString pinRecoveryEmail READ pinRecoveryEmail NOTIFY changed)
+    Q_PROPERTY(bool pinRecoveryEmailEnabled READ pinRecoveryEmailEnabled NOTIFY changed)
+    Q_PROPERTY(bool biometricLoginEnabled READ biometricLoginEnabled NOTIFY changed)
+    Q_PROPERTY(bool hasBiometricLoginEnabledPreference READ hasBiometricLoginEnabledPreference NOTIFY changed)
+public:
+    // Switches the host's window protection; by default through the native interaction channel.
+    using WindowSecureSetter = std::function<QCoro::Task<void>(bool)>;
+
+    // Takes the PreferencesService from the service locator; without a store, the keychain.
+    explicit SecureAccessModel(std::shared_ptr<SecureStore> store = nullptr, QObject* parent = nullptr);
+    SecureAccessModel(std::shared_ptr<SecureStore> store, std::shared_ptr<PreferencesService> prefs,
+                      WindowSecureSetter windowSecure = {}, QObject* parent = nullptr);
+    ~SecureAccessModel() override;
+
+    // Loads the PIN into memory, first moving a PIN kept in plain preferences into the secure
+    // store. Fails when the secure store cannot be read and no plain PIN is at hand: whether a
+    // PIN exists is then unknown, and the diary must not open.
+    QCoro::Task<void> init();
+
+    const QString& pin() const { return m_pin; }
+    bool hasPinDefined() const { return !m_pin.isEmpty(); }
+    QString pinRecoveryEmail() const;
+    bool pinRecoveryEmailEnabled() const { return hasPinDefined() && !pinRecoveryEmail().isEmpty(); }
+    bool biometricLoginEnabled() const;
+    bool hasBiometricLoginEnabledPreference() const;
+
+    // A new PIN is in memory at once (so the lock holds while it is written) and the task
+    // completes once the secure store holds it; if the write fails, the PIN that the store
+    // still holds comes back and the task fails. The empty text removes the PIN: memory
+    // follows only once the store has dropped it, so a failed removal leaves the lock on.
+    QCoro::Task<void> setPin(QString pin);
+    QCoro::Task<void> setPinRecoveryEmail(QString email);
+    QCoro::Task<void> setBiometricLoginEnabled(bool enabled);
+    // Removes the PIN; once the store has dropped it, switches the window protection off.
+    QCoro::Task<void> clear();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<void> removePin();
+    QCoro::Task<void> dropPlainPin();
+    // Runs secure-store writes one after another, so the last one asked for wins.
+    platform::Completer<platform::Done> enqueueWrite(platform::Completer<platform::Done>* previous);
+
+    std::shared_ptr<SecureStore> m_store;
+    std::shared_ptr<PreferencesService> m_prefs;
+    WindowSecureSetter m_windowSecure;
+    QString m_pin;
+    QString m_storedPin;       // what the secure store is known to hold
+    quint64 m_pinRequests = 0; // bumped by every change of the PIN
+    platform::Completer<platform::Done> m_lastWrite;
+};
+
+} // namespace diary

@@ -1,0 +1,30 @@
+#pragma once
+#include <QCoroTask>
+#include <QString>
+#include <async/errors.h>
+#include <optional>
+
+namespace diary {
+
+// A write, read or delete of the secure store that did not happen. Its text never holds the
+// secret itself.
+class SecureStoreError : public platform::Exception {
+public:
+    explicit SecureStoreError(const QString& message)
+        : Exception(message.toStdString()) {}
+};
+
+// The platform's secure key-value store (the keychain). Every operation completes once the
+// store has answered; a failure throws SecureStoreError, never falls back to plain storage.
+class SecureStore {
+public:
+    virtual ~SecureStore() = default;
+
+    // The value under `key`, none when the key is absent.
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    virtual QCoro::Task<void> write(QString key, QString value) = 0;
+    // Removing an absent key succeeds.
+    virtual QCoro::Task<void> remove(QString key) = 0;
+};
+
+} // namespace diary

@@ -1,0 +1,97 @@
+#include "internet_connection_checker.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <async/completer.h>
+#include <async/spawn.h>
+
+#include <memory>
+
+namespace diary {
+namespace {
+
+QList<InternetConnectionChecker::Address> addressesFrom(const QString& text) {
+    QList<InternetConnectionChecker::Address> addresses;
+    for (const QString& entry : text.split(u',', Qt::SkipEmptyParts)) {
+        const int colon = entry.lastIndexOf(u':');
+        if (colon <= 0)
+            continue;
+        bool ok = false;
+        const uint port = entry.mid(colon + 1).toUInt(&ok);
+        if (ok && port > 0 && port <= 65535)
+            addresses.append({entry.left(colon).trimmed(), quint16(port)});
+    }
+    return addresses;
+}
+
+// One connection attempt; true when it opens in time.
+QCoro::Task<bool> canConnect(InternetConnectionChecker::Address address, std::chrono::milliseconds timeout) {
+    auto socket = std::make_shared<QTcpSocket>();
+    auto timer = std::make_shared<QTimer>();
+    platform::Completer<bool> done;
+    QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(),
+                     [done]() mutable { done.complete(true); });
+    QObject::connect(socket.get(), &QTcpSocket::errorOccurred, socket.get(),
+                     [done]() mutable { done.complete(false); });
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [done]() mutable { done.complete(false); });
+    timer->start(timeout);
+    socket->connectToHost(address.host, address.port);
+    const bool connected = co_await done;
+    timer->stop();
+    socket->abort();
+    co_return connected;
+}
+
+} // namespace
+
+InternetConnectionChecker::Settings InternetConnectionChecker::defaultSettings() {
+    Settings settings;
+    const QString configured = qEnvironmentVariable("DIARY_INTERNET_CHECK_ADDRESSES");
+    settings.addresses = configured.isEmpty() ? QList<Address>{{QStringLiteral("1.1.1.1"), 53},
+                                                               {QStringLiteral("8.8.8.8"), 53},
+                                                               {QStringLiteral("208.67.222.222"), 53}}
+                                              : addressesFrom(configured);
+    return settings;
+}
+
+InternetConnectionChecker::InternetConnectionChecker(Settings settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(std::move(settings)) {
+    connect(&m_timer, &QTimer::timeout, this, [this] { platform::spawn(checkAndReport()); });
+}
+
+QCoro::Task<bool> InternetConnectionChecker::hasConnection() {
+    // Asked one after another: the first that answers ends the check.
+    const auto addresses = m_settings.addresses;
+    const auto timeout = m_settings.timeout;
+    for (const Address& address : addresses) {
+        if (co_await canConnect(address, timeout))
+            co_return true;
+    }
+    co_return false;
+}
+
+void InternetConnectionChecker::startWatching() {
+    if (m_timer.isActive())
+        return;
+    m_timer.start(m_settings.checkInterval);
+    platform::spawn(checkAndReport());
+}
+
+QCoro::Task<void> InternetConnectionChecker::checkAndReport() {
+    if (m_checking) // a slow check is still running; the next tick will do
+        co_return;
+    m_checking = true;
+    QPointer<InternetConnectionChecker> self = this;
+    const bool connected = co_await hasConnection();
+    if (!self)
+        co_return;
+    m_checking = false;
+    if (m_lastStatus != connected) {
+        m_lastStatus = connected;
+        Q_EMIT statusChanged(connected);
+    }
+}
+
+} // namespace diary

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace diary {
+
+// What to show after a save.
+enum class StreakDialogBehavior { showStreakScreen, showCongratulationsDialog, doNothing };
+
+} // namespace diary

@@ -1,0 +1,9 @@
+import QtQuick
+
+// A dialog body for the root's tests.
+Rectangle {
+    objectName: "testDialog"
+    width: 200
+    height: 120
+    color: "white"
+}

@@ -1,0 +1,169 @@
+import QtQuick
+import QtTest
+import Diary
+
+TestCase {
+    id: testCase
+    name: "DiaryApp"
+    visible: true
+    when: windowShown
+    width: 390
+    height: 844
+
+    Component {
+        id: appComponent
+        DiaryApp {
+            width: 390
+            height: 844
+        }
+    }
+
+    Component {
+        id: buttonComponent
+        AnimatedRoundedButton {
+            width: 300
+            text: "Continue"
+        }
+    }
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+    Component {
+        id: pictureComponent
+        DiarySvgPicture {
+            width: 24
+            height: 24
+            assetName: Qt.resolvedUrl("tint_square.svg").toString().replace("file://", "")
+            color: "#ff0000"
+        }
+    }
+    Component {
+        id: confettiComponent
+        CongratulationConfetti {
+            width: 390
+            height: 844
+        }
+    }
+
+    property var app: null
+    property var stack: null
+
+    function init() {
+        app = createTemporaryObject(appComponent, testCase)
+        verify(app)
+        stack = findChild(app, "pageStack")
+        tryCompare(Navigator, "topRouteName", "/main")
+        tryCompare(stack, "busy", false)
+    }
+
+    function test_homeOpensMainWithItsName() {
+        // The placeholder of the splash screen opened "/main" in place of everything.
+        compare(Navigator.depth, 1)
+        compare(stack.depth, 1)
+        compare(findChild(stack.currentItem, "routeName").text, "/main")
+        verify(findChild(stack.currentItem, "screenHeaderImage").status === Image.Ready)
+    }
+
+    function test_fullScreenDialogsSlideUpAndOthersFromTheRight_data() {
+        return [
+            { tag: "/themes", route: "/themes", slidesUp: true },
+            { tag: "/delete_data", route: "/delete_data", slidesUp: true },
+            { tag: "/note", route: "/note", slidesUp: false },
+            { tag: "/main", route: "/main", slidesUp: false },
+        ]
+    }
+
+    function test_fullScreenDialogsSlideUpAndOthersFromTheRight(data) {
+        Navigator.open(data.route)
+        tryCompare(stack, "busy", true)
+        wait(60)
+        const page = stack.currentItem
+        if (data.slidesUp) {
+            verify(page.y > 0, "starts below")
+            compare(page.x, 0)
+        } else {
+            verify(page.x > 0, "starts at the right")
+            compare(page.y, 0)
+        }
+        tryCompare(stack, "busy", false)
+        compare(page.x, 0)
+        compare(page.y, 0)
+        compare(findChild(page, "routeName").text, data.route)
+        compare(Navigator.popByGesture(), !data.slidesUp)
+    }
+
+    function test_aPoppedRouteReturnsItsResult() {
+        const handle = Navigator.open("/note")
+        verify(!handle.completed)
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 2)
+        Navigator.back("saved")
+        tryCompare(handle, "completed", true)
+        compare(handle.result, "saved")
+        tryCompare(stack, "busy", false)
+        compare(stack.depth, 1)
+        compare(Navigator.topRouteName, "/main")
+    }
+
+    function test_dialogIsARouteOverThePage() {
+        Navigator.open("/note")
+        tryCompare(stack, "busy", false)
+        const handle = Navigator.openDialog(Qt.resolvedUrl("TestDialog.qml"))
+        const dialog = findChild(app, "testDialog")
+        verify(dialog)
+        compare(Navigator.depth, 3)
+        compare(stack.depth, 2)
+        mouseClick(findChild(app, "dialogBarrier"), 10, 10)
+        tryCompare(handle, "completed", true)
+        compare(Navigator.topRouteName, "/note")
+        tryVerify(() => findChild(app, "testDialog") === null)
+    }
+
+    function test_toastShowsAboveThePagesAndGoes() {
+        ToastHost.show("Saved", 400)
+        const text = findChild(app, "toastText")
+        verify(text)
+        compare(text.text, "Saved")
+        const toast = findChild(app, "toast")
+        tryCompare(toast, "opacity", 1)
+        const centre = toast.mapToItem(app, toast.width / 2, toast.height / 2)
+        fuzzyCompare(centre.x, app.width / 2, 1)
+        fuzzyCompare(centre.y, app.height / 2, 1)
+        tryCompare(ToastHost, "count", 0, 2000)
+    }
+
+    function test_buttonCountsOneTapIn750msAndNoneWhenDisabled() {
+        const button = createTemporaryObject(buttonComponent, app)
+        const spy = createTemporaryObject(spyComponent, testCase, { target: button, signalName: "pressed" })
+        compare(button.height, 42)
+        mouseClick(button)
+        mouseClick(button)
+        compare(spy.count, 1)
+        // A press dragged off the button does nothing.
+        wait(800)
+        mousePress(button, 10, 10)
+        verify(button.isPressed)
+        mouseMove(button, 10, 200)
+        verify(!button.isPressed)
+        mouseRelease(button, 10, 200)
+        compare(spy.count, 1)
+        button.isEnabled = false
+        compare(findChild(button, "buttonBody").opacity, 0.4)
+        mouseClick(button)
+        compare(spy.count, 1)
+    }
+
+    function test_svgPictureIsDrawnInItsColour() {
+        const picture = createTemporaryObject(pictureComponent, app)
+        tryCompare(picture, "status", Image.Ready)
+        const shot = grabImage(picture)
+        compare(shot.pixel(12, 12), Qt.rgba(1, 0, 0, 1))
+    }
+
+    function test_confettiBlastsAndStops() {
+        const confetti = createTemporaryObject(confettiComponent, app)
+        verify(confetti)
+        wait(confetti.emissionMs + 100)
+    }
+}

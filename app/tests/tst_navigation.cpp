@@ -1,0 +1,462 @@
+// The route table, the navigator's stack and results, and the route observer's name list.
+#include "locator/dependencies.h"
+#include "navigation/navigator.h"
+#include "navigation/navigator_route_observer.h"
+#include "navigation/route_arguments.h"
+#include "navigation/route_names.h"
+#include "ui/base/base_page_state.h"
+
+#include <QtTest>
+#include <async/error_sink.h>
+#include <locator/service_locator.h>
+#include <testing/fake_host.h>
+
+using namespace diary;
+using platform::testing::runTask;
+
+namespace {
+
+const QStringList routeNames = {"/welcome",
+                                "/onboarding",
+                                "/sign_in",
+                                "/main",
+                                "/pin",
+                                "/note",
+                                "/image_preview",
+                                "/template_screen",
+                                "/secure_access",
+                                "/configure_pin",
+                                "/change_pin",
+                                "/change_pin_recovery_email",
+                                "/recover_pin",
+                                "/remove_pin",
+                                "/daily_logging_reminder",
+                                "/themes",
+                                "/logging",
+                                "/backup_screen",
+                                "/restore_data",
+                                "/backup_reminder",
+                                "/delete_data",
+                                "/streak",
+                                "/debug",
+                                "/backup_debug",
+                                "/logging_debug"};
+
+const QStringList slideUpRoutes = {
+    "/daily_logging_reminder", "/backup_reminder", "/secure_access", "/themes", "/debug", "/logging",
+    "/backup_screen",          "/delete_data",     "/restore_data"};
+
+// A navigator with the route observer, showing the home route.
+struct Fixture {
+    Navigator navigator;
+    NavigatorRouteObserver observer;
+    Fixture()
+    {
+        navigator.addObserver(&observer);
+        navigator.setHome({QUrl(QStringLiteral("qrc:/home.qml")), {}});
+    }
+};
+
+QVariantMap inputs(const QString& route, const QVariant& arguments)
+{
+    return RouteTable::find(route)->inputs(arguments);
+}
+
+bool none(const Route&)
+{
+    return false;
+}
+
+struct TestCubit : BaseCubit<int> {
+    TestCubit()
+        : BaseCubit(0)
+    {
+    }
+    void init() override { ++inits; }
+    void dispose() override { ++disposals; }
+    void set(int v) { emit(v); }
+    int inits = 0;
+    static inline int disposals = 0;
+};
+
+} // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void routeTable_data();
+    void routeTable();
+    void slideTransitionNeedsANamedRoute();
+
+    void routesWithoutArgumentsGiveDefaults();
+    void argumentRecordsReachTheirScreens();
+    void requiredOrMistypedArgumentsFailTheBuilder_data();
+    void requiredOrMistypedArgumentsFailTheBuilder();
+    void aFailingBuilderShowsTheErrorPageAndIsReported();
+    void unknownRouteCannotBePushed();
+    void screensNotBuiltYetShowTheirRouteName();
+
+    void routeNameQueue_data();
+    void routeNameQueue();
+    void removedRoutesStayInTheQueue();
+    void emptyQueueIsAProgrammingError();
+
+    void popCompletesThePushWithItsResult();
+    void replaceAndRemoveUntilCompleteTheRoutesTheyDrop();
+    void homeIsNeverPopped();
+    void backSwipeSparesFullScreenDialogs();
+    void dialogBarrierDismissesOnlyTheTopDialog();
+
+    void locatorGivesOneObserverAsNavigationStack();
+    void eachPageGetsItsOwnStateHolder();
+    void equalStatesAreNotEmitted();
+};
+
+void TestNavigation::initTestCase()
+{
+    // The services the route builders read ("/streak" reads the streak count).
+    runTask(Dependencies::init());
+}
+
+void TestNavigation::routeTable_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("slidesUp");
+    for (int i = 0; i < routeNames.size(); ++i)
+        QTest::newRow(qPrintable(routeNames[i]))
+            << i << routeNames[i] << slideUpRoutes.contains(routeNames[i]);
+}
+
+void TestNavigation::routeTable()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(bool, slidesUp);
+    QCOMPARE(int(RouteTable::routes().size()), 25);
+    QCOMPARE(RouteTable::routes()[index].name, name);
+    QCOMPARE(TransitionUtils::shouldUseSlideTransition(RouteSettings{name, {}}), slidesUp);
+
+    Navigator navigator;
+    navigator.setHome({});
+    QVariant arguments;
+    if (name == "/image_preview")
+        arguments = QVariant::fromValue(ImagePreviewScreenArguments{});
+    else if (name == "/streak")
+        arguments = QVariant::fromValue(StreakScreenArguments{});
+    navigator.pushNamed(name, arguments);
+    QCOMPARE(navigator.routes().back().fullscreenDialog, slidesUp);
+}
+
+void TestNavigation::slideTransitionNeedsANamedRoute()
+{
+    QVERIFY(!TransitionUtils::shouldUseSlideTransition(RouteSettings{}));
+    QVERIFY(!TransitionUtils::shouldUseSlideTransition(RouteSettings{QStringLiteral("/themes/"), {}}));
+    QVERIFY(!TransitionUtils::shouldUseSlideTransition(RouteSettings{QStringLiteral("/Themes"), {}}));
+}
+
+void TestNavigation::routesWithoutArgumentsGiveDefaults()
+{
+    const QVariantMap main = inputs("/main", {});
+    QCOMPARE(main.value("isFromOnboarding"), QVariant(false));
+    QCOMPARE(main.value("shouldShowWelcomeBack"), QVariant(false));
+    QCOMPARE(main.value("shouldShowPinScreen"), QVariant(false));
+    QVERIFY(!main.value("dialogName").isValid());
+
+    const QVariantMap note = inputs("/note", {});
+    QVERIFY(!note.value("note").isValid());
+    QVERIFY(!note.value("dateTime").isValid());
+    QVERIFY(!note.value("mood").isValid());
+    QCOMPARE(note.value("shouldOpenTemplateScreen"), QVariant(false));
+    QCOMPARE(note.value("isReadMode"), QVariant(false));
+
+    QVERIFY(!inputs("/pin", {}).value("nextRouteSettings").isValid());
+    // Routes without arguments ignore any they are given.
+    QVERIFY(inputs("/themes", QVariant::fromValue(MainScreenArguments{})).isEmpty());
+}
+
+void TestNavigation::argumentRecordsReachTheirScreens()
+{
+    MainScreenArguments main;
+    main.shouldShowPinScreen = true;
+    main.dialogName = QStringLiteral("streak");
+    const QVariantMap m = inputs("/main", QVariant::fromValue(main));
+    QCOMPARE(m.value("shouldShowPinScreen"), QVariant(true));
+    QCOMPARE(m.value("dialogName"), QVariant(QStringLiteral("streak")));
+
+    NoteScreenArguments note;
+    note.mood = 4;
+    note.dateTime = QDateTime(QDate(2026, 12, 13), QTime(21, 45));
+    const QVariantMap n = inputs("/note", QVariant::fromValue(note));
+    QCOMPARE(n.value("mood"), QVariant(4));
+    QCOMPARE(n.value("dateTime").toDateTime(), *note.dateTime);
+    QCOMPARE(n.value("isReadMode"), QVariant(true));
+
+    PinScreenArguments pin;
+    pin.nextRouteSettings = RouteSettings{QStringLiteral("/main"), {}};
+    QCOMPARE(inputs("/pin", QVariant::fromValue(pin)).value("nextRouteSettings").value<RouteSettings>().name,
+             std::optional<QString>(QStringLiteral("/main")));
+
+    QObject paths;
+    const QVariantMap preview =
+        inputs("/image_preview", QVariant::fromValue(ImagePreviewScreenArguments{2, &paths}));
+    QCOMPARE(preview.value("index"), QVariant(2));
+    QCOMPARE(preview.value("paths").value<QObject*>(), &paths);
+    QCOMPARE(inputs("/streak", QVariant::fromValue(StreakScreenArguments{true})).value("streakActionsCount"),
+             QVariant(0));
+    QCOMPARE(inputs("/streak", QVariant::fromValue(StreakScreenArguments{true})).value("fromNote"),
+             QVariant(true));
+}
+
+void TestNavigation::requiredOrMistypedArgumentsFailTheBuilder_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QVariant>("arguments");
+    QTest::newRow("/image_preview without") << "/image_preview" << QVariant();
+    QTest::newRow("/streak without") << "/streak" << QVariant();
+    QTest::newRow("/streak with a map") << "/streak" << QVariant(QVariantMap{{"fromNote", true}});
+    QTest::newRow("/main with another record") << "/main" << QVariant::fromValue(NoteScreenArguments{});
+    QTest::newRow("/note with another record") << "/note" << QVariant::fromValue(MainScreenArguments{});
+    QTest::newRow("/pin with a text") << "/pin" << QVariant(QStringLiteral("/main"));
+}
+
+void TestNavigation::requiredOrMistypedArgumentsFailTheBuilder()
+{
+    QFETCH(QString, route);
+    QFETCH(QVariant, arguments);
+    QVERIFY_THROWS_EXCEPTION(RouteArgumentError, inputs(route, arguments));
+}
+
+void TestNavigation::aFailingBuilderShowsTheErrorPageAndIsReported()
+{
+    QList<platform::ErrorReport> reports;
+    platform::setErrorSink([&](const platform::ErrorReport& r) { reports << r; });
+    Fixture f;
+    QSignalSpy pushed(&f.navigator, &Navigator::pagePushed);
+    f.navigator.pushNamed("/streak");
+    platform::resetErrorSink();
+
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports[0].unhandled);
+    QVERIFY(QString::fromStdString(reports[0].message).contains("/streak"));
+    QCOMPARE(pushed.size(), 1);
+    QCOMPARE(pushed[0][1].toUrl(), QUrl("qrc:/qt/qml/Diary/ui/app/RouteErrorPage.qml"));
+    // The route is on the stack all the same.
+    QCOMPARE(f.observer.lastRouteName(), QStringLiteral("/streak"));
+}
+
+void TestNavigation::unknownRouteCannotBePushed()
+{
+    Fixture f;
+    QVERIFY_THROWS_EXCEPTION(UnknownRouteError, f.navigator.pushNamed("/settings"));
+    QCOMPARE(f.navigator.depth(), 1);
+    QCOMPARE(f.observer.routeNames(), QStringList{"/"});
+}
+
+void TestNavigation::screensNotBuiltYetShowTheirRouteName()
+{
+    const RouteDefinition* welcome = RouteTable::find("/welcome");
+    QVERIFY(!QFile::exists(":/qt/qml/Diary/" + welcome->pagePath)); // built by a later screen
+    const RoutePage page = RouteTable::buildPage(*welcome, {});
+    QCOMPARE(page.url, RouteTable::placeholderPageUrl());
+    QCOMPARE(page.properties, (QVariantMap{{"routeName", "/welcome"}}));
+    QVERIFY(QFile::exists(":/qt/qml/Diary/ui/app/RoutePlaceholderPage.qml"));
+}
+
+// Each step: "push NAME", "replace NAME", "until NAME" (push, removing everything), "dialog", "pop".
+void TestNavigation::routeNameQueue_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("home only") << QStringList{} << QStringList{"/"} << "/";
+    QTest::newRow("main by remove-until, note, back")
+        << QStringList{"until /main", "push /note", "pop"} << QStringList{"/", "/main"} << "/main";
+    QTest::newRow("pin replaced by main")
+        << QStringList{"push /pin", "replace /main"} << QStringList{"/", "/main"} << "/main";
+    QTest::newRow("dialog over note")
+        << QStringList{"push /note", "dialog"} << QStringList{"/", "/note"} << "/note";
+    QTest::newRow("dialog closed") << QStringList{"push /note", "dialog", "pop"} << QStringList{"/", "/note"}
+                                   << "/note";
+    QTest::newRow("a dialog replaced by a route drops the name below")
+        << QStringList{"push /main", "dialog", "replace /note"} << QStringList{"/", "/note"} << "/note";
+    QTest::newRow("themes over main and back")
+        << QStringList{"until /main", "push /themes", "pop"} << QStringList{"/", "/main"} << "/main";
+}
+
+void TestNavigation::routeNameQueue()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, names);
+    QFETCH(QString, current);
+    Fixture f;
+    for (const QString& step : steps) {
+        const QString verb = step.section(' ', 0, 0);
+        const QString name = step.section(' ', 1);
+        if (verb == "push")
+            f.navigator.pushNamed(name);
+        else if (verb == "replace")
+            f.navigator.pushReplacementNamed(name);
+        else if (verb == "until")
+            f.navigator.pushNamedAndRemoveUntil(name, none);
+        else if (verb == "dialog")
+            f.navigator.showDialog(QUrl("qrc:/dialog.qml"));
+        else if (verb == "pop")
+            QVERIFY(f.navigator.pop());
+    }
+    QCOMPARE(f.observer.routeNames(), names);
+    QCOMPARE(f.observer.lastRouteName(), current);
+}
+
+void TestNavigation::removedRoutesStayInTheQueue()
+{
+    Fixture f;
+    f.navigator.pushNamed("/main");
+    f.navigator.pushNamed("/note");
+    f.navigator.pushNamedAndRemoveUntil("/welcome", [](const Route& r) { return r.settings.name == "/"; });
+    QCOMPARE(f.navigator.depth(), 2);
+    QCOMPARE(f.observer.routeNames(), (QStringList{"/", "/main", "/note", "/welcome"}));
+    // Popping brings the name of a route that is long gone back to the end.
+    f.navigator.pop();
+    QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/"));
+    QCOMPARE(f.observer.lastRouteName(), QStringLiteral("/note"));
+}
+
+void TestNavigation::emptyQueueIsAProgrammingError()
+{
+    NavigatorRouteObserver observer;
+    Route named;
+    named.settings.name = QStringLiteral("/main");
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, observer.lastRouteName());
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, observer.didPop(named, nullptr));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, observer.didReplace(&named, nullptr));
+}
+
+void TestNavigation::popCompletesThePushWithItsResult()
+{
+    Fixture f;
+    const RouteFuture note = f.navigator.pushNamed("/note");
+    QVERIFY(!note.isCompleted());
+    const QDateTime when(QDate(2026, 12, 13), QTime(9, 30));
+    QVERIFY(f.navigator.pop(QVariant::fromValue(MainScreenResults{when, true})));
+    const QVariant result =
+        runTask([](RouteFuture future) -> QCoro::Task<QVariant> { co_return co_await future; }(note));
+    QCOMPARE(result.value<MainScreenResults>(), (MainScreenResults{when, true}));
+
+    // Popped without a result: none.
+    const RouteFuture streak = f.navigator.pushNamed("/streak", QVariant::fromValue(StreakScreenArguments{}));
+    f.navigator.pop();
+    QVERIFY(!runTask([](RouteFuture future) -> QCoro::Task<QVariant> { co_return co_await future; }(streak))
+                 .isValid());
+}
+
+void TestNavigation::replaceAndRemoveUntilCompleteTheRoutesTheyDrop()
+{
+    Fixture f;
+    const RouteFuture pin = f.navigator.pushNamed("/pin");
+    f.navigator.pushReplacementNamed("/main", {}, QStringLiteral("replaced"));
+    QVERIFY(pin.isCompleted());
+    QCOMPARE(runTask([](RouteFuture fu) -> QCoro::Task<QVariant> { co_return co_await fu; }(pin)).toString(),
+             QStringLiteral("replaced"));
+
+    const RouteFuture note = f.navigator.pushNamed("/note");
+    const RouteFuture dialog = f.navigator.showDialog(QUrl("qrc:/dialog.qml"));
+    const RouteFuture welcome = f.navigator.pushNamedAndRemoveUntil("/welcome", none);
+    QVERIFY(note.isCompleted());
+    QVERIFY(dialog.isCompleted());
+    QVERIFY(!welcome.isCompleted());
+    QCOMPARE(f.navigator.depth(), 1);
+    QVERIFY(!f.navigator.canPop());
+}
+
+void TestNavigation::homeIsNeverPopped()
+{
+    Fixture f;
+    QVERIFY(!f.navigator.pop());
+    QCOMPARE(f.navigator.depth(), 1);
+    QCOMPARE(f.observer.routeNames(), QStringList{"/"});
+}
+
+void TestNavigation::backSwipeSparesFullScreenDialogs()
+{
+    Fixture f;
+    f.navigator.pushNamed("/main");
+    f.navigator.pushNamed("/themes");
+    QVERIFY(!f.navigator.popByGesture());
+    QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/themes"));
+    f.navigator.pop();
+    f.navigator.pushNamed("/note");
+    QVERIFY(f.navigator.popByGesture());
+    QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/main"));
+}
+
+void TestNavigation::dialogBarrierDismissesOnlyTheTopDialog()
+{
+    Fixture f;
+    f.navigator.pushNamed("/note");
+    f.navigator.showDialog(QUrl("qrc:/locked.qml"), {}, false);
+    const int locked = f.navigator.routes().back().id;
+    f.navigator.dismissDialog(locked);
+    QCOMPARE(f.navigator.depth(), 3);
+    f.navigator.pop();
+    f.navigator.showDialog(QUrl("qrc:/open.qml"));
+    f.navigator.dismissDialog(locked); // gone already
+    QCOMPARE(f.navigator.depth(), 3);
+    f.navigator.dismissDialog(f.navigator.routes().back().id);
+    QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/note"));
+}
+
+void TestNavigation::locatorGivesOneObserverAsNavigationStack()
+{
+    auto& locator = platform::ServiceLocator::instance();
+    auto observer = locator.get<NavigatorRouteObserver>();
+    auto stack = locator.get<NavigationStack>();
+    QCOMPARE(static_cast<NavigationStack*>(observer.get()), stack.get());
+    const auto& order = locator.registrationOrder();
+    QCOMPARE(order.back(), std::string("NavigationStack"));
+    QCOMPARE(order[order.size() - 2], std::string("NavigatorRouteObserver"));
+
+    Navigator navigator;
+    navigator.addObserver(observer.get());
+    navigator.setHome({});
+    navigator.pushNamed("/image_preview", QVariant::fromValue(ImagePreviewScreenArguments{}));
+    QCOMPARE(NavigatorPlus::getCurrentScreenName(), QStringLiteral("/image_preview"));
+}
+
+void TestNavigation::eachPageGetsItsOwnStateHolder()
+{
+    auto& locator = platform::ServiceLocator::instance();
+    locator.registerFactory<TestCubit>([] { return std::make_shared<TestCubit>(); });
+    BasePageState::registerCubit<TestCubit>("TestCubit");
+
+    TestCubit::disposals = 0;
+    {
+        BasePageState a, b;
+        a.setCubitType("TestCubit");
+        b.setCubitType("TestCubit");
+        a.componentComplete();
+        b.componentComplete();
+        QVERIFY(a.cubit() && b.cubit());
+        QVERIFY(a.cubit() != b.cubit());
+        QCOMPARE(static_cast<TestCubit*>(a.cubit())->inits, 1);
+        QCOMPARE(TestCubit::disposals, 0);
+    }
+    QCOMPARE(TestCubit::disposals, 2);
+}
+
+void TestNavigation::equalStatesAreNotEmitted()
+{
+    TestCubit cubit;
+    QSignalSpy changed(&cubit, &BaseCubitObject::stateChanged);
+    cubit.set(0);
+    QCOMPARE(changed.size(), 0);
+    cubit.set(3);
+    cubit.set(3);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(cubit.state(), 3);
+}
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"

@@ -1,0 +1,393 @@
+// The entry model: the day index, the feed support, deletions, search, replace and merge.
+#include "repository/notes_model.h"
+#include "service/analytics_service.h"
+#include "service/preference_keys.h"
+#include "service/preferences_service.h"
+#include "tst_notes_support.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <storage/key_value_store.h>
+
+using namespace diary;
+using namespace notes_test;
+
+namespace {
+
+QList<qint64> idsOf(const QList<Note>& notes) {
+    QList<qint64> ids;
+    for (const Note& n : notes)
+        ids << n.id();
+    return ids;
+}
+
+QStringList daysOf(const QList<DiaryDate>& days) {
+    QStringList out;
+    for (const DiaryDate& d : days)
+        out << d.toString();
+    return out;
+}
+
+// The whole diary as text, to compare store and index before and after.
+QStringList describe(const QList<Note>& notes) {
+    QStringList out;
+    for (const Note& n : notes) {
+        QString line = QString::number(n.id()) + u' ' + n.title() + u' ' + QString::number(n.dateTimeKey());
+        for (const auto& s : *n.stickers())
+            line += QStringLiteral(" s%1/%2").arg(s.stickerId).arg(s.stickerNoteId);
+        out << line;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+class TestNotesModel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void dayListsAndDaysStayOrdered();
+    void updateMovesTheEntryToItsNewDay();
+    void updateOfAnUnknownEntryIsReported();
+    void deletionKeepsTheEmptiedDayUntilTheFeedIsDone();
+    void deletionKeysSurviveARestart();
+    void storedDeletionKeysParse_data();
+    void storedDeletionKeysParse();
+    void searchIgnoresCaseAndPhotoNames();
+    void imageColumnBecomesBaseNames();
+
+    void replaceNotifiesEmptyThenRestored();
+    void replaceWhoseStickerInsertFailsKeepsThePreviousDiary();
+    void mergeGivesNewEntriesFreeIds();
+    void mergeKeepsDeletedAndNewerLocalEntries();
+    void mergeWhoseInsertFailsChangesNothing();
+    void mergeOfAnEmptyBackupNotifiesOnce();
+
+private:
+    // A model over the fixture's store and preferences file, as after a start.
+    std::unique_ptr<NotesModel> startModel();
+    QStringList storedDiary();
+
+    std::unique_ptr<StoreFixture> m_fixture;
+    std::shared_ptr<PreferencesServiceImpl> m_prefs;
+};
+
+void TestNotesModel::init() {
+    m_fixture = std::make_unique<StoreFixture>();
+    m_fixture->host().serve(QString::fromLatin1(AnalyticsService::channelName));
+    m_prefs = std::make_shared<PreferencesServiceImpl>(
+        std::make_shared<platform::KeyValueStore>(m_fixture->filePath(QStringLiteral("prefs.json"))));
+}
+
+void TestNotesModel::cleanup() {
+    m_prefs.reset();
+    m_fixture.reset();
+}
+
+std::unique_ptr<NotesModel> TestNotesModel::startModel() {
+    auto model = std::make_unique<NotesModel>(m_prefs);
+    runTask(model->initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    runTask(model->loadDataFromDatabase());
+    return model;
+}
+
+QStringList TestNotesModel::storedDiary() {
+    auto provider = m_fixture->openProvider();
+    return describe(runTask(provider->getNotes()));
+}
+
+void TestNotesModel::dayListsAndDaysStayOrdered() {
+    auto model = startModel();
+    QSignalSpy changed(model.get(), &NotesModel::changed);
+    const qint64 ten = runTask(model->addNote(note(-1, key(2024, 5, 10, 10))));
+    const qint64 twelve = runTask(model->addNote(note(-1, key(2024, 5, 10, 12))));
+    const qint64 eleven = runTask(model->addNote(note(-1, key(2024, 5, 10, 11))));
+    const qint64 twin = runTask(model->addNote(note(-1, key(2024, 5, 10, 11))));
+    QCOMPARE(changed.count(), 4);
+    QCOMPARE(idsOf(model->getNotes(0)), (QList<qint64>{twelve, twin, eleven, ten}));
+    QCOMPARE(model->getLastInsertedNote(0)->id(), twin);
+
+    runTask(model->addNote(note(-1, key(2024, 5, 1))));
+    runTask(model->addNote(note(-1, key(2024, 6, 1))));
+    QCOMPARE(daysOf(model->storage().trackedDatesList()),
+             (QStringList{"2024-06-01", "2024-05-10", "2024-05-01"}));
+    QCOMPARE(model->dateToIndex(QDateTime(QDate(2024, 5, 10), QTime(23, 0))), 1);
+    QCOMPARE(model->dateToIndex(QDateTime(QDate(2024, 5, 11), QTime(0, 0))), -1);
+    QCOMPARE(model->getLastInsertedNote(1), std::nullopt); // the last one went to 1 June
+
+    // After a restart the order is rebuilt from the store: latest day first.
+    auto restarted = startModel();
+    QCOMPARE(daysOf(restarted->storage().notesByDate().days()),
+             (QStringList{"2024-06-01", "2024-05-10", "2024-05-01"}));
+    QCOMPARE(idsOf(restarted->getNotes(1)).first(), twelve);
+    QCOMPARE(restarted->notesExpanded().size(), 6);
+    QCOMPARE(restarted->firstCreationNoteDate(), key(2024, 5, 1));
+}
+
+void TestNotesModel::updateMovesTheEntryToItsNewDay() {
+    auto model = startModel();
+    const qint64 id = runTask(model->addNote(note(-1, key(2024, 5, 6), "monday", {}, 777)));
+    runTask(model->addNote(note(-1, key(2024, 5, 1))));
+    QSignalSpy changed(model.get(), &NotesModel::changed);
+
+    const Note edited(NoteFields{.id = id,
+                                 .dateTimeKey = key(2024, 5, 7),
+                                 .creationDateTimeKey = -1,
+                                 .title = QStringLiteral("tuesday"),
+                                 .lastUpdatedDateTimeKey = key(2024, 5, 8)});
+    runTask(model->updateNote(edited));
+    QCOMPARE(changed.count(), 3);
+    const auto& storage = model->storage();
+    const DiaryDate monday = DiaryDate::fromDate(QDate(2024, 5, 6));
+    const DiaryDate tuesday = DiaryDate::fromDate(QDate(2024, 5, 7));
+    QVERIFY(!storage.trackedDates().contains(monday));
+    QVERIFY(!storage.trackedDatesList().contains(monday));
+    QVERIFY(!storage.notesByDate().contains(monday));
+    QCOMPARE(storage.trackedDatesList().first(), tuesday);
+    const Note moved = *storage.find(id);
+    QCOMPARE(moved.title(), QStringLiteral("tuesday"));
+    QCOMPARE(moved.creationDateTimeKey(), 777);
+    QCOMPARE(storedDiary().filter(QStringLiteral("tuesday")).size(), 1);
+}
+
+void TestNotesModel::updateOfAnUnknownEntryIsReported() {
+    auto model = startModel();
+    runTask(model->addNote(note(-1, key(2024, 5, 6))));
+    const auto before = model->notesExpanded();
+    QSignalSpy changed(model.get(), &NotesModel::changed);
+
+    runTask(model->updateNote(note(99, key(2024, 5, 6), "ghost", {sticker(5, 99)})));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(model->notesExpanded(), before);
+    const QString logging = QString::fromLatin1(AnalyticsService::channelName);
+    QVERIFY(platform::testing::waitUntil([&] { return !m_fixture->host().calls(logging).isEmpty(); }));
+    const auto reports = m_fixture->host().calls(logging, QStringLiteral("logException"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().arguments.toMap().value(QStringLiteral("errorId")).toString(),
+             QStringLiteral("QX-1812"));
+}
+
+void TestNotesModel::deletionKeepsTheEmptiedDayUntilTheFeedIsDone() {
+    auto model = startModel();
+    const Note lonely = note(-1, key(2024, 5, 6), "lonely", {}, 600);
+    const qint64 lonelyId = runTask(model->addNote(lonely));
+    const qint64 pairA = runTask(model->addNote(note(-1, key(2024, 5, 5, 9), "a", {}, 500)));
+    runTask(model->addNote(note(-1, key(2024, 5, 5, 10), "b", {}, 501)));
+    QSignalSpy changed(model.get(), &NotesModel::changed);
+
+    // One of two entries of 5 May: only that day's position reports it.
+    runTask(model->deleteNote(note(pairA, key(2024, 5, 5, 9), "a", {}, 500)));
+    QCOMPARE(model->getLastDeletedNote(1)->id(), pairA);
+    QCOMPARE(model->getLastDeletedNote(0), std::nullopt);
+    model->clearLastModifiedNoteInfo();
+
+    // The only entry of 6 May: its day stays listed while the feed animates.
+    runTask(model->deleteNote(lonely.copyWith({.id = lonelyId})));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(model->storage().trackedDatesList().size(), 2);
+    QVERIFY(model->getNotes(0).isEmpty());
+    QVERIFY(model->hasTrackedNotes(QDateTime(QDate(2024, 5, 6), QTime(20, 0))));
+    QCOMPARE(model->getLastDeletedNote(0)->id(), lonelyId);
+    QCOMPARE(model->emptiedDayIndex(), 0);
+    model->clearLastModifiedNoteInfo();
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), QStringList{"2024-05-05"});
+    QVERIFY(!model->hasTrackedNotes(QDateTime(QDate(2024, 5, 6), QTime(20, 0))));
+    QCOMPARE(storedDiary().size(), 1);
+    QCOMPARE(model->lastDeletedNoteCreationDates(), (QList<qint64>{500, 600}));
+}
+
+void TestNotesModel::deletionKeysSurviveARestart() {
+    auto model = startModel();
+    QList<Note> stored;
+    for (int i = 1; i <= 61; ++i)
+        stored << note(i, 1000 + i, "n", {}, 5000 + i);
+    runTask(model->replaceWith(stored));
+    for (int i = 0; i < 60; ++i)
+        runTask(model->deleteNote(stored[i]));
+
+    QStringList expected;
+    for (int i = 60; i > 10; --i)
+        expected << QString::number(5000 + i);
+    QCOMPARE(m_prefs->getString(prefs::lastDeletedNoteCreationDates.key()), expected.join(u' '));
+    QCOMPARE(model->lastDeletedNoteCreationDates().size(), 60);
+
+    model.reset();
+    m_prefs = std::make_shared<PreferencesServiceImpl>(
+        std::make_shared<platform::KeyValueStore>(m_fixture->filePath(QStringLiteral("prefs.json"))));
+    auto restarted = startModel();
+    QCOMPARE(restarted->lastDeletedNoteCreationDates().size(), 50);
+    QCOMPARE(restarted->lastDeletedNoteCreationDates().first(), 5011); // oldest first
+    runTask(restarted->deleteNote(stored[60]));
+    expected.prepend(QString::number(5061));
+    expected.removeLast();
+    QCOMPARE(m_prefs->getString(prefs::lastDeletedNoteCreationDates.key()), expected.join(u' '));
+}
+
+void TestNotesModel::storedDeletionKeysParse_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QList<qint64>>("keys");
+    QTest::newRow("empty") << "" << QList<qint64>{};
+    QTest::newRow("no numbers") << "abc d3f" << QList<qint64>{};
+    QTest::newRow("mixed, newest first") << "30 x 10  -5" << QList<qint64>{-5, 10, 30};
+}
+
+void TestNotesModel::storedDeletionKeysParse() {
+    QFETCH(QString, stored);
+    QFETCH(QList<qint64>, keys);
+    runTask(m_prefs->setString(prefs::lastDeletedNoteCreationDates.key(), stored));
+    QCOMPARE(startModel()->lastDeletedNoteCreationDates(), keys);
+}
+
+void TestNotesModel::searchIgnoresCaseAndPhotoNames() {
+    auto model = startModel();
+    const qint64 title = runTask(model->addNote(note(-1, key(2024, 1, 1), "PIZZA night")));
+    const qint64 body =
+        runTask(model->addNote(Note(NoteFields{.id = -1,
+                                               .dateTimeKey = key(2024, 2, 1),
+                                               .creationDateTimeKey = 1,
+                                               .title = QStringLiteral("Dinner"),
+                                               .content = content(QStringLiteral("we had pizza and ÄPFEL")),
+                                               .images = QStringLiteral("pizza.jpg")})));
+    runTask(model->addNote(Note(NoteFields{.id = -1,
+                                           .dateTimeKey = key(2024, 3, 1),
+                                           .creationDateTimeKey = 2,
+                                           .title = QStringLiteral("Photo only"),
+                                           .images = QStringLiteral("pizza.jpg")})));
+    QCOMPARE(idsOf(model->search(QStringLiteral("pIzZa"))), (QList<qint64>{body, title}));
+    QCOMPARE(idsOf(model->search(QStringLiteral("äpfel"))), QList<qint64>{body});
+    QCOMPARE(model->search(QString()).size(), 3);
+}
+
+void TestNotesModel::imageColumnBecomesBaseNames() {
+    auto model = startModel();
+    runTask(model->replaceWith({Note(NoteFields{.id = 1,
+                                                .dateTimeKey = key(2024, 1, 1),
+                                                .creationDateTimeKey = 1,
+                                                .title = QStringLiteral("old paths"),
+                                                .images = QStringLiteral("/var/old/images/a.jpg,/x/b.png"),
+                                                .stickers = makeStickerList({sticker(3, 1)})})}));
+    QSignalSpy changed(model.get(), &NotesModel::changed);
+    runTask(model->updateImageColumn());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(model->storage().find(1)->images(), QStringLiteral("a.jpg,b.png"));
+    auto provider = m_fixture->openProvider();
+    const Note stored = runTask(provider->getNotes()).first();
+    QCOMPARE(stored.images(), QStringLiteral("a.jpg,b.png"));
+    QCOMPARE(stored.stickers()->size(), std::size_t(1));
+}
+
+void TestNotesModel::replaceNotifiesEmptyThenRestored() {
+    auto model = startModel();
+    runTask(model->addNote(note(-1, key(2024, 5, 1), "local", {}, 10)));
+    runTask(model->deleteNote(note(1, key(2024, 5, 1), "local", {}, 10)));
+    runTask(model->addNote(note(-1, key(2024, 5, 2), "other")));
+
+    QList<qsizetype> seen;
+    connect(model.get(), &NotesModel::changed, this, [&] { seen << model->notesExpanded().size(); });
+    // The backup wins entirely, also for an entry deleted here.
+    const QList<Note> backup{note(7, key(2024, 4, 1), "restored", {sticker(70, 7)}, 10),
+                             note(8, key(2024, 4, 2), "second")};
+    runTask(model->replaceWith(backup));
+    QCOMPARE(seen, (QList<qsizetype>{0, 2}));
+    QCOMPARE(describe(model->notesExpanded()), describe(backup));
+    QCOMPARE(storedDiary(), describe(backup));
+}
+
+void TestNotesModel::replaceWhoseStickerInsertFailsKeepsThePreviousDiary() {
+    auto model = startModel();
+    runTask(model->replaceWith(
+        {note(1, key(2024, 5, 1), "kept", {sticker(10, 1)}), note(2, key(2024, 5, 2), "too")}));
+    const QStringList before = describe(model->notesExpanded());
+    const QList<DiaryDate> daysBefore = model->storage().trackedDatesList();
+
+    // Two stickers with one id: the sticker insert fails after the entries went in.
+    const QList<Note> broken{note(5, key(2024, 1, 1), "new", {sticker(50, 5), sticker(50, 5)})};
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(model->replaceWith(broken)));
+    QCOMPARE(describe(model->notesExpanded()), before);
+    QCOMPARE(model->storage().trackedDatesList(), daysBefore);
+    QCOMPARE(storedDiary(), before);
+}
+
+void TestNotesModel::mergeGivesNewEntriesFreeIds() {
+    auto model = startModel();
+    runTask(
+        model->replaceWith({note(1, key(2024, 5, 1), "l1", {}, 101), note(2, key(2024, 5, 2), "l2", {}, 102),
+                            note(3, key(2024, 5, 3), "l3", {}, 103)}));
+    const QList<Note> backup{
+        note(3, key(2024, 6, 1), "clash3", {sticker(30, 3)}, 201),
+        note(1, key(2024, 6, 2), "clash1", {sticker(31, 1), sticker(32, 1)}, 202),
+        note(9, key(2024, 6, 3), "own", {}, 203),
+        note(2, key(2024, 6, 4), "sameKey", {}, 203), // same new creation key: both go in
+    };
+    runTask(model->mergeWith(backup));
+    const QStringList expected{"1 l1 " + QString::number(key(2024, 5, 1)),
+                               "2 l2 " + QString::number(key(2024, 5, 2)),
+                               "3 l3 " + QString::number(key(2024, 5, 3)),
+                               "4 clash3 " + QString::number(key(2024, 6, 1)) + " s30/4",
+                               "5 clash1 " + QString::number(key(2024, 6, 2)) + " s31/5 s32/5",
+                               "6 sameKey " + QString::number(key(2024, 6, 4)),
+                               "9 own " + QString::number(key(2024, 6, 3))};
+    QCOMPARE(describe(model->notesExpanded()), expected);
+
+    // After a restart the stickers stay with the entries that now own them.
+    model.reset();
+    QCOMPARE(describe(startModel()->notesExpanded()), expected);
+}
+
+void TestNotesModel::mergeKeepsDeletedAndNewerLocalEntries() {
+    auto model = startModel();
+    runTask(model->replaceWith({note(1, key(2024, 5, 1), "same", {}, 100, 150),
+                                note(2, key(2024, 5, 2), "older here", {}, 200, 250),
+                                note(3, key(2024, 5, 3), "deleted", {}, 300)}));
+    runTask(model->deleteNote(note(3, key(2024, 5, 3), "deleted", {}, 300)));
+    QSignalSpy changed(model.get(), &NotesModel::changed);
+
+    const QList<Note> backup{note(11, key(2024, 4, 1), "same in backup", {}, 100, 150),
+                             note(12, key(2024, 4, 9), "newer in backup", {sticker(40, 12)}, 200, 251),
+                             note(13, key(2024, 5, 3), "deleted", {}, 300)};
+    runTask(model->mergeWith(backup));
+    // The update notifies three times, the merge once more.
+    QCOMPARE(changed.count(), 4);
+    const QStringList expected{"1 same " + QString::number(key(2024, 5, 1)),
+                               "2 newer in backup " + QString::number(key(2024, 4, 9)) + " s40/2"};
+    QCOMPARE(describe(model->notesExpanded()), expected);
+    QCOMPARE(model->storage().find(2)->creationDateTimeKey(), 200);
+    QVERIFY(model->storage().notesByDate().contains(DiaryDate::fromDate(QDate(2024, 4, 9))));
+    QVERIFY(!model->storage().notesByDate().contains(DiaryDate::fromDate(QDate(2024, 5, 2))));
+    QCOMPARE(storedDiary(), expected);
+
+    // A restore brings the deleted entry back.
+    runTask(model->replaceWith(backup));
+    QCOMPARE(model->notesExpanded().size(), 3);
+}
+
+void TestNotesModel::mergeWhoseInsertFailsChangesNothing() {
+    auto model = startModel();
+    runTask(model->replaceWith({note(1, key(2024, 5, 1), "local", {sticker(10, 1)}, 100)}));
+    const QStringList before = describe(model->notesExpanded());
+
+    // The second new entry's sticker clashes with a stored sticker row.
+    QList<Note> backup;
+    for (int i = 0; i < 20; ++i)
+        backup << note(100 + i, key(2024, 6, 1), "new", {}, 1000 + i);
+    backup << note(200, key(2024, 6, 2), "clash", {sticker(10, 200)}, 2000);
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(model->mergeWith(backup)));
+    QCOMPARE(describe(model->notesExpanded()), before);
+    QCOMPARE(storedDiary(), before);
+}
+
+void TestNotesModel::mergeOfAnEmptyBackupNotifiesOnce() {
+    auto model = startModel();
+    runTask(model->addNote(note(-1, key(2024, 5, 1))));
+    const auto before = model->notesExpanded();
+    QSignalSpy changed(model.get(), &NotesModel::changed);
+    runTask(model->mergeWith({}));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(model->notesExpanded(), before);
+}
+
+QTEST_GUILESS_MAIN(TestNotesModel)
+#include "tst_notes_model.moc"

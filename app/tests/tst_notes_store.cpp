@@ -1,0 +1,340 @@
+// The SQLite entry store: schema creation and upgrades, rows, bulk inserts, reads.
+#include "repository/data_errors.h"
+#include "repository/sqlite_database_provider.h"
+#include "tst_notes_support.h"
+
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace diary;
+using namespace notes_test;
+
+namespace {
+
+// Statements SQLite runs while a test records them (every connection reports here).
+std::vector<std::string>* recorded = nullptr;
+
+int traceStatement(unsigned, void*, void*, void* sql) {
+    if (recorded)
+        recorded->push_back(static_cast<const char*>(sql));
+    return 0;
+}
+
+int installTrace(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+// Rows of each bulk INSERT into `table` that ran, in order.
+QList<int> insertedRowsPerStatement(const std::vector<std::string>& statements, const std::string& table) {
+    QList<int> rows;
+    for (const auto& sql : statements)
+        if (sql.rfind("INSERT INTO " + table + "(", 0) == 0)
+            rows << int(std::count(sql.begin(), sql.end(), '(')) - 1;
+    return rows;
+}
+
+void exec(const QString& path, const std::string& sql) {
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    db.exec(sql);
+}
+
+QStringList titles(const QList<Note>& notes) {
+    QStringList out;
+    for (const Note& n : notes)
+        out << n.title();
+    return out;
+}
+
+} // namespace
+
+class TestNotesStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void openCreatesOrUpgrades_data();
+    void openCreatesOrUpgrades();
+    void failedUpgradeLeavesTheFileAsItWas();
+    void defaultPathAndSingleOpen();
+    void rowRoundTrip();
+    void bulkInsertsPartition_data();
+    void bulkInsertsPartition();
+    void getNotesOrdersByDayAndJoinsOwnStickers();
+    void getNotesFailsOnAValueOfTheWrongKind_data();
+    void getNotesFailsOnAValueOfTheWrongKind();
+    void updateKeepsAnUnsetCreationKey();
+    void deletedEntryTakesItsStickersAlong();
+    void stickerReplacement();
+};
+
+void TestNotesStore::initTestCase() {
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(installTrace));
+}
+
+void TestNotesStore::openCreatesOrUpgrades_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<qint64>("creationOfRow2");
+    const QStringList base{"id", "datetimekey", "mood", "title", "content", "images"};
+    QTest::newRow("new file") << 0
+                              << QStringList{"id",
+                                             "datetimekey",
+                                             "mood",
+                                             "title",
+                                             "content",
+                                             "images",
+                                             "creationdatetimekey",
+                                             "lastupdateddatetimekey",
+                                             "background",
+                                             "listType",
+                                             "style",
+                                             "shouldShowPin",
+                                             "shouldUpdateStickerPosition"}
+                              << qint64(-1);
+    const QStringList upgraded =
+        base +
+        QStringList{"creationdatetimekey", "lastupdateddatetimekey",     "style", "background", "listType",
+                    "shouldShowPin",       "shouldUpdateStickerPosition"};
+    // Version 1 rows get their day key as creation and last update.
+    QTest::newRow("version 1") << 1 << upgraded << qint64(2000);
+    QTest::newRow("version 3") << 3 << upgraded << qint64(-1);
+    QTest::newRow("version 4") << 4 << upgraded << qint64(-1);
+    // A later schema is left alone and only marked.
+    QTest::newRow("version 6") << 6 << (upgraded + QStringList{"futureColumn"}) << qint64(-1);
+}
+
+void TestNotesStore::openCreatesOrUpgrades() {
+    QFETCH(int, version);
+    QFETCH(QStringList, columns);
+    QFETCH(qint64, creationOfRow2);
+    StoreFixture fixture;
+    const QString path = fixture.databasePath();
+    if (version > 0)
+        createOldFile(path, version);
+
+    auto provider = fixture.openProvider();
+    QCOMPARE(userVersion(path), 5);
+    QCOMPARE(columnsOf(path, "notes"), columns);
+    QCOMPARE(columnsOf(path, "stickers"), (QStringList{"stickerId", "stickerNoteId", "stickerType",
+                                                       "stickerPosition", "stickerRotation"}));
+
+    const QList<Note> notes = runTask(provider->getNotes());
+    if (version == 0) {
+        QVERIFY(notes.isEmpty());
+        return;
+    }
+    QCOMPARE(notes.size(), 2);
+    const Note& row2 = notes.at(0); // day key 2000 comes first
+    QCOMPARE(row2.id(), 2);
+    QCOMPARE(row2.creationDateTimeKey(), creationOfRow2);
+    QCOMPARE(row2.lastUpdatedDateTimeKey(), creationOfRow2);
+    QCOMPARE(row2.mood(), 2);
+    QCOMPARE(row2.images(), QStringLiteral("a.jpg"));
+    QVERIFY(row2.style().isEmpty() && row2.background().isEmpty() && row2.listType().isEmpty());
+    QVERIFY(!row2.shouldShowPin());
+    QVERIFY(row2.shouldUpdateStickerPosition());
+    QCOMPARE(row2.text(), QStringLiteral("old"));
+}
+
+void TestNotesStore::failedUpgradeLeavesTheFileAsItWas() {
+    StoreFixture fixture;
+    const QString path = fixture.databasePath();
+    createOldFile(path, 3);
+    // A version 3 file that somehow has listType already: its upgrade cannot add it.
+    exec(path, "ALTER TABLE notes ADD listType TEXT NOT NULL DEFAULT ''");
+    const QStringList before = columnsOf(path, "notes");
+
+    auto provider = std::make_shared<SQLiteDatabaseProvider>();
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(provider->initializeDatabase()));
+    QCOMPARE(userVersion(path), 3);
+    QCOMPARE(columnsOf(path, "notes"), before);
+    // The failed open closed the file: nothing holds a lock on it.
+    exec(path, "DELETE FROM notes WHERE id = 1");
+}
+
+void TestNotesStore::defaultPathAndSingleOpen() {
+    StoreFixture fixture;
+    fixture.setDatabasePath(QString());
+    auto provider = fixture.openProvider();
+    QCOMPARE(provider->databasePath(), platform::AppPaths::databases() + QStringLiteral("/database.db"));
+    QVERIFY(QFile::exists(provider->databasePath()));
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(provider->initializeDatabase()));
+
+    SQLiteDatabaseProvider unopened;
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(unopened.getNotes()));
+}
+
+void TestNotesStore::rowRoundTrip() {
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    const Note original(NoteFields{.id = -1,
+                                   .dateTimeKey = 1700000000,
+                                   .creationDateTimeKey = 1690000000,
+                                   .mood = 5,
+                                   .title = QStringLiteral("Grüße"),
+                                   .content = content(QStringLiteral("Ünïcode ✓")),
+                                   .images = QStringLiteral("a.jpg,b.jpg"),
+                                   .lastUpdatedDateTimeKey = 1700000100,
+                                   .style = NoteTextStyle{AlignmentType::center}.toJsonString(),
+                                   .background = QStringLiteral("clouds"),
+                                   .listType = QStringLiteral("heart"),
+                                   .shouldShowPin = true,
+                                   .shouldUpdateStickerPosition = false});
+    const qint64 id = runTask(provider->insertNote(original));
+    runTask(provider->insertStickers(
+        {sticker(1700000000123456, id, StickerType::iLoveYou, {0.125, 1.0}, 3.0), sticker(42, id)}));
+
+    const QList<Note> notes = runTask(provider->getNotes());
+    QCOMPARE(notes.size(), 1);
+    const Note& read = notes.first();
+    QCOMPARE(read.toDatabaseMap(), original.copyWith({.id = id}).toDatabaseMap());
+    QCOMPARE(read.stickers()->size(), std::size_t(2));
+    const StickerData& first = read.stickers()->at(1); // rows come in id order
+    QCOMPARE(first.stickerId, 1700000000123456);
+    QCOMPARE(first.stickerType, StickerType::iLoveYou);
+    QCOMPARE(first.position, QPointF(0.125, 1.0));
+    QCOMPARE(first.rotation, 3.0);
+
+    // Row → backup map → entry gives the same map again, with its integer and real kinds.
+    const std::string map = read.toMap().dump();
+    QCOMPARE(Note::fromMap(nlohmann::ordered_json::parse(map)).toMap().dump(), map);
+    QVERIFY(map.find(R"("stickerRotation":3.0)") != std::string::npos);
+    QVERIFY(map.find(R"("mood":5,)") != std::string::npos);
+}
+
+void TestNotesStore::bulkInsertsPartition_data() {
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<int>("stickers");
+    QTest::addColumn<QList<int>>("noteRows");
+    QTest::addColumn<QList<int>>("stickerRows");
+    QTest::newRow("30 entries") << 30 << 0 << QList<int>{14, 14, 2} << QList<int>{};
+    QTest::newRow("none") << 0 << 0 << QList<int>{} << QList<int>{};
+    QTest::newRow("41 stickers") << 1 << 41 << QList<int>{1} << QList<int>{40, 1};
+}
+
+void TestNotesStore::bulkInsertsPartition() {
+    QFETCH(int, notes);
+    QFETCH(int, stickers);
+    QFETCH(QList<int>, noteRows);
+    QFETCH(QList<int>, stickerRows);
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    QList<Note> entries;
+    for (int i = 1; i <= notes; ++i)
+        entries << note(i, 1000 + i);
+    std::vector<StickerData> stickerRowsToInsert;
+    for (int i = 1; i <= stickers; ++i)
+        stickerRowsToInsert.push_back(sticker(i, 1));
+
+    std::vector<std::string> statements;
+    recorded = &statements;
+    runTask(provider->insertNotes(entries));
+    runTask(provider->insertStickers(stickerRowsToInsert));
+    recorded = nullptr;
+    QCOMPARE(insertedRowsPerStatement(statements, "notes"), noteRows);
+    QCOMPARE(insertedRowsPerStatement(statements, "stickers"), stickerRows);
+
+    const QList<Note> stored = runTask(provider->getNotes());
+    QCOMPARE(stored.size(), notes);
+    if (notes) {
+        QCOMPARE(stored.last().id(), 1); // their own ids
+        QCOMPARE(stored.last().stickers()->size(), std::size_t(stickers));
+    }
+}
+
+void TestNotesStore::getNotesOrdersByDayAndJoinsOwnStickers() {
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    runTask(provider->insertNotes({note(1, 100, "a"), note(2, 300, "c"), note(3, 200, "b")}));
+    runTask(provider->insertStickers({sticker(10, 3), sticker(11, 1), sticker(12, 3), sticker(13, 99)}));
+
+    const QList<Note> notes = runTask(provider->getNotes());
+    QCOMPARE(titles(notes), (QStringList{"c", "b", "a"}));
+    QCOMPARE(notes[0].stickers(), emptyStickerList());
+    QCOMPARE(notes[1].stickers()->size(), std::size_t(2));
+    QCOMPARE(notes[1].stickers()->at(0).stickerId, 10);
+    QCOMPARE(notes[1].stickers()->at(1).stickerId, 12);
+    QCOMPARE(notes[2].stickers()->size(), std::size_t(1));
+    QCOMPARE(notes[2].stickers()->at(0).stickerNoteId, 1);
+}
+
+void TestNotesStore::getNotesFailsOnAValueOfTheWrongKind_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("mood as text") << "UPDATE notes SET mood = 'happy'";
+    QTest::newRow("title as bytes") << "UPDATE notes SET title = x'00'";
+    QTest::newRow("content not a list") << R"(UPDATE notes SET content = '{"insert":"x"}')";
+    QTest::newRow("sticker rotation as text") << "UPDATE stickers SET stickerRotation = 'tilted'";
+    QTest::newRow("sticker of unknown type") << "UPDATE stickers SET stickerType = 'dragon'";
+    QTest::newRow("sticker position not JSON") << "UPDATE stickers SET stickerPosition = 'left'";
+}
+
+void TestNotesStore::getNotesFailsOnAValueOfTheWrongKind() {
+    QFETCH(QString, change);
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    runTask(provider->insertNotes({note(1, 100)}));
+    runTask(provider->insertStickers({sticker(10, 1)}));
+    QCOMPARE(runTask(provider->getNotes()).size(), 1);
+
+    exec(provider->databasePath(), change.toStdString());
+    QVERIFY_THROWS_EXCEPTION(platform::Exception, runTask(provider->getNotes()));
+}
+
+void TestNotesStore::updateKeepsAnUnsetCreationKey() {
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    runTask(provider->insertNotes({note(4, 1000, "before", {}, 900, 950)}));
+    const Note edited(NoteFields{.id = 4,
+                                 .dateTimeKey = 5000,
+                                 .creationDateTimeKey = -1,
+                                 .title = QStringLiteral("after"),
+                                 .lastUpdatedDateTimeKey = 6000});
+    runTask(provider->updateNote(edited));
+    const Note stored = runTask(provider->getNotes()).first();
+    QCOMPARE(stored.title(), QStringLiteral("after"));
+    QCOMPARE(stored.dateTimeKey(), 5000);
+    QCOMPARE(stored.creationDateTimeKey(), 900);
+    QCOMPARE(stored.lastUpdatedDateTimeKey(), 6000);
+}
+
+void TestNotesStore::deletedEntryTakesItsStickersAlong() {
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    const Note first = note(-1, 100, "first");
+    const qint64 id1 = runTask(provider->insertNote(first));
+    const qint64 id2 = runTask(provider->insertNote(note(-1, 200, "second")));
+    runTask(provider->insertStickers({sticker(1, id1), sticker(2, id2), sticker(3, id2)}));
+
+    runTask(provider->deleteNote(note(id2, 200)));
+    // SQLite hands the freed largest id out again; the new entry must not inherit stickers.
+    const qint64 id3 = runTask(provider->insertNote(note(-1, 300, "third")));
+    QCOMPARE(id3, id2);
+    const QList<Note> notes = runTask(provider->getNotes());
+    QCOMPARE(titles(notes), (QStringList{"third", "first"}));
+    QCOMPARE(notes[0].stickers(), emptyStickerList());
+    QCOMPARE(notes[1].stickers()->size(), std::size_t(1));
+}
+
+void TestNotesStore::stickerReplacement() {
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    runTask(provider->insertNotes({note(1, 100), note(2, 200)}));
+    runTask(provider->insertStickers({sticker(10, 1), sticker(11, 1), sticker(20, 2)}));
+
+    // Entry 1 keeps sticker 11 (moved) and takes sticker 20 over from entry 2.
+    runTask(provider->updateStickersFromNote(
+        note(1, 100, "t", {sticker(11, 1, StickerType::cup, {0.5, 0.5}), sticker(20, 1)})));
+    QList<Note> notes = runTask(provider->getNotes());
+    QCOMPARE(notes[1].stickers()->size(), std::size_t(2));
+    QCOMPARE(notes[1].stickers()->at(0).stickerType, StickerType::cup);
+    QCOMPARE(notes[0].stickers(), emptyStickerList());
+
+    // No stickers: the entry's rows go and nothing is inserted.
+    runTask(provider->updateStickersFromNote(note(1, 100)));
+    notes = runTask(provider->getNotes());
+    QCOMPARE(notes[1].stickers(), emptyStickerList());
+}
+
+QTEST_GUILESS_MAIN(TestNotesStore)
+#include "tst_notes_store.moc"

@@ -1,0 +1,381 @@
+#include "localizations/locale_id.h"
+#include "localizations/localization_scope.h"
+#include "secure_access/biometric_authentication.h"
+#include "secure_access/in_memory_secure_store.h"
+#include "secure_access/secure_access_model.h"
+#include "secure_access/secure_access_validator.h"
+#include "service/analytics_service.h"
+#include "service/preferences_service.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <channels/messenger.h>
+#include <storage/key_value_store.h>
+#include <testing/fake_host.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+const QString pinKey = QStringLiteral("pin");
+const QString nativeChannel = QStringLiteral("com.oakhollow.diary/native_interaction");
+const QString loggingChannel = QStringLiteral("com.oakhollow.diary/logging");
+const QString localAuthChannel = QStringLiteral("com.oakhollow.diary/local_auth");
+
+// Lets the queued channel deliveries of this turn happen.
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+class TestSecureAccess : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void initLoadsAndMovesPin_data();
+    void initLoadsAndMovesPin();
+    void failedMoveKeepsLockingWithPlainPin_data();
+    void failedMoveKeepsLockingWithPlainPin();
+    void unreadableStoreFailsInit();
+    void setPinIsInMemoryAtOnceAndStored();
+    void failedWriteRestoresStoredPin();
+    void failedRemovalKeepsPin();
+    void clearDropsPinBeforeWindowProtection();
+    void clearLeavesWindowProtectionWhenDeleteFails();
+    void emailAndBiometricSettings();
+
+    void isEmailValid_data();
+    void isEmailValid();
+
+    void biometricOutcomes_data();
+    void biometricOutcomes();
+    void biometricWithoutHostPropagates();
+
+private:
+    std::unique_ptr<SecureAccessModel> makeModel();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeHost> m_host;
+    std::shared_ptr<platform::KeyValueStore> m_kv;
+    std::shared_ptr<PreferencesServiceImpl> m_prefs;
+    std::shared_ptr<InMemorySecureStore> m_store;
+    QList<bool> m_windowSecureCalls;
+    QStringList m_failToasts;
+};
+
+void TestSecureAccess::initTestCase() {
+    LocalizationScope::load(LocaleId::parse(u"en"));
+}
+
+void TestSecureAccess::init() {
+    m_host = std::make_unique<FakeHost>();
+    m_host->serve(loggingChannel);
+    m_host->script(loggingChannel, QStringLiteral("logException"), FakeHost::Answer::with(QCborValue()));
+    platform::Messenger::setAppDefault(m_host->appMessenger());
+    m_kv = std::make_shared<platform::KeyValueStore>(m_dir.filePath(QStringLiteral("prefs.json")));
+    m_prefs = std::make_shared<PreferencesServiceImpl>(m_kv);
+    m_store = std::make_shared<InMemorySecureStore>();
+    m_windowSecureCalls.clear();
+    m_failToasts.clear();
+    AnalyticsService::instance().failToastPresenter = [this](const QString& text) { m_failToasts << text; };
+}
+
+void TestSecureAccess::cleanup() {
+    AnalyticsService::instance().failToastPresenter = nullptr;
+    platform::Messenger::setAppDefault(nullptr);
+    m_prefs.reset();
+    m_kv.reset();
+    QFile::remove(m_dir.filePath(QStringLiteral("prefs.json")));
+    m_host.reset();
+}
+
+std::unique_ptr<SecureAccessModel> TestSecureAccess::makeModel() {
+    return std::make_unique<SecureAccessModel>(m_store, m_prefs, [this](bool on) -> QCoro::Task<void> {
+        m_windowSecureCalls << on;
+        co_return;
+    });
+}
+
+// Absent means the key is not there at all.
+void TestSecureAccess::initLoadsAndMovesPin_data() {
+    QTest::addColumn<QVariant>("secure");
+    QTest::addColumn<QVariant>("plain");
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<int>("writes");
+    const QVariant absent;
+    QTest::newRow("nothing anywhere") << absent << absent << "" << 0;
+    QTest::newRow("secure only") << QVariant("1234") << absent << "1234" << 0;
+    QTest::newRow("plain only is moved") << absent << QVariant("4321") << "4321" << 1;
+    QTest::newRow("empty secure, plain is moved") << QVariant("") << QVariant("4321") << "4321" << 1;
+    QTest::newRow("secure wins over leftover plain") << QVariant("1234") << QVariant("9999") << "1234" << 0;
+    QTest::newRow("empty plain is dropped") << absent << QVariant("") << "" << 0;
+}
+
+void TestSecureAccess::initLoadsAndMovesPin() {
+    QFETCH(QVariant, secure);
+    QFETCH(QVariant, plain);
+    QFETCH(QString, pin);
+    QFETCH(int, writes);
+    if (secure.isValid())
+        m_store->put(pinKey, secure.toString());
+    if (plain.isValid())
+        runTask(m_prefs->setString(pinKey, plain.toString()));
+
+    auto model = makeModel();
+    runTask(model->init());
+
+    QCOMPARE(model->pin(), pin);
+    QCOMPARE(model->hasPinDefined(), !pin.isEmpty());
+    QCOMPARE(m_store->writeCount(), writes);
+    if (!pin.isEmpty())
+        QCOMPARE(m_store->values().value(pinKey), pin);
+    // No plain PIN survives, in memory or on disk.
+    QVERIFY(!m_prefs->containsKey(pinKey));
+    m_kv->flushNow();
+    QFile file(m_kv->path());
+    if (file.open(QIODevice::ReadOnly))
+        QVERIFY(!file.readAll().contains("\"pin\""));
+}
+
+void TestSecureAccess::failedMoveKeepsLockingWithPlainPin_data() {
+    QTest::addColumn<bool>("readFails");
+    QTest::newRow("store cannot be written") << false;
+    QTest::newRow("store cannot be read") << true;
+}
+
+void TestSecureAccess::failedMoveKeepsLockingWithPlainPin() {
+    QFETCH(bool, readFails);
+    runTask(m_prefs->setString(pinKey, QStringLiteral("4321")));
+    m_store->failWrites = true;
+    m_store->failReads = readFails;
+
+    auto model = makeModel();
+    runTask(model->init());
+
+    // Still locked with the old PIN, which stays where it was for the next start.
+    QCOMPARE(model->pin(), QStringLiteral("4321"));
+    QCOMPARE(m_prefs->getString(pinKey), QStringLiteral("4321"));
+    QVERIFY(
+        waitUntil([&] { return !m_host->calls(loggingChannel, QStringLiteral("logException")).isEmpty(); }));
+    QCOMPARE(m_failToasts.size(), 1);
+    QVERIFY(!m_failToasts.first().contains(QLatin1String("4321")));
+
+    // A change that cannot be stored goes back to that PIN, not to none.
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->setPin(QStringLiteral("5555"))));
+    QCOMPARE(model->pin(), QStringLiteral("4321"));
+
+    // Removing the PIN later also drops the plain copy, so it cannot come back.
+    m_store->failWrites = false;
+    m_store->failReads = false;
+    runTask(model->setPin(QString()));
+    QVERIFY(!model->hasPinDefined());
+    QVERIFY(!m_prefs->containsKey(pinKey));
+}
+
+void TestSecureAccess::unreadableStoreFailsInit() {
+    m_store->failReads = true;
+    auto model = makeModel();
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->init()));
+}
+
+void TestSecureAccess::setPinIsInMemoryAtOnceAndStored() {
+    auto model = makeModel();
+    runTask(model->init());
+    QStringList seen;
+    connect(model.get(), &SecureAccessModel::changed, this, [&] { seen << model->pin(); });
+
+    auto task = model->setPin(QStringLiteral("2468"));
+    QCOMPARE(seen, QStringList{QStringLiteral("2468")});
+    runTask(std::move(task));
+    QCOMPARE(m_store->values().value(pinKey), QStringLiteral("2468"));
+    QVERIFY(m_windowSecureCalls.isEmpty()); // the screens switch protection on, not the model
+}
+
+void TestSecureAccess::failedWriteRestoresStoredPin() {
+    m_store->put(pinKey, QStringLiteral("1111"));
+    auto model = makeModel();
+    runTask(model->init());
+    QStringList seen;
+    connect(model.get(), &SecureAccessModel::changed, this, [&] { seen << model->pin(); });
+
+    m_store->failWrites = true;
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->setPin(QStringLiteral("2222"))));
+
+    QCOMPARE(model->pin(), QStringLiteral("1111"));
+    QCOMPARE(seen, (QStringList{QStringLiteral("2222"), QStringLiteral("1111")}));
+    QCOMPARE(m_store->values().value(pinKey), QStringLiteral("1111"));
+
+    // A first PIN that cannot be stored leaves no PIN, as the store has none.
+    m_store->failWrites = false;
+    runTask(model->setPin(QString()));
+    m_store->failWrites = true;
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->setPin(QStringLiteral("3333"))));
+    QVERIFY(!model->hasPinDefined());
+}
+
+void TestSecureAccess::failedRemovalKeepsPin() {
+    m_store->put(pinKey, QStringLiteral("1111"));
+    auto model = makeModel();
+    runTask(model->init());
+    QSignalSpy changed(model.get(), &SecureAccessModel::changed);
+
+    m_store->failWrites = true;
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->setPin(QString())));
+    QCOMPARE(model->pin(), QStringLiteral("1111"));
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestSecureAccess::clearDropsPinBeforeWindowProtection() {
+    // The real path to the host, to see the call and what the store held at that moment.
+    bool storeEmptyAtCall = false;
+    m_host->serve(nativeChannel);
+    m_host->script(nativeChannel, QStringLiteral("setWindowSecureAttribute"),
+                   FakeHost::Answer::by([&](const platform::MethodCall&) {
+                       storeEmptyAtCall = !m_store->values().contains(pinKey);
+                       return platform::Reply::success(QCborValue());
+                   }));
+    m_store->put(pinKey, QStringLiteral("1111"));
+    runTask(m_prefs->setString(QStringLiteral("pinRecoveryEmail"), QStringLiteral("me@example.com")));
+    SecureAccessModel model(m_store, m_prefs);
+    runTask(model.init());
+
+    // The delete-all-data order: preferences first, then the model.
+    runTask(m_prefs->clear());
+    runTask(model.clear());
+
+    QVERIFY(!model.hasPinDefined());
+    QVERIFY(!model.pinRecoveryEmailEnabled());
+    QVERIFY(m_store->values().isEmpty());
+    const auto calls = m_host->calls(nativeChannel, QStringLiteral("setWindowSecureAttribute"));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().arguments.toMap().value(QStringLiteral("windowSecure")), QCborValue(false));
+    QVERIFY(storeEmptyAtCall);
+}
+
+void TestSecureAccess::clearLeavesWindowProtectionWhenDeleteFails() {
+    m_store->put(pinKey, QStringLiteral("1111"));
+    auto model = makeModel();
+    runTask(model->init());
+    m_store->failWrites = true;
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->clear()));
+    QVERIFY(model->hasPinDefined());
+    QVERIFY(m_windowSecureCalls.isEmpty());
+}
+
+void TestSecureAccess::emailAndBiometricSettings() {
+    auto model = makeModel();
+    runTask(model->init());
+    QVERIFY(!model->hasBiometricLoginEnabledPreference());
+    QVERIFY(!model->biometricLoginEnabled());
+
+    // Listeners already read the new values.
+    QStringList seen;
+    connect(model.get(), &SecureAccessModel::changed, this, [&] {
+        seen << QStringLiteral("%1/%2/%3")
+                    .arg(model->pinRecoveryEmail())
+                    .arg(model->pinRecoveryEmailEnabled())
+                    .arg(model->biometricLoginEnabled());
+    });
+    runTask(model->setPinRecoveryEmail(QStringLiteral("me@example.com")));
+    runTask(model->setPin(QStringLiteral("1234")));
+    runTask(model->setBiometricLoginEnabled(true));
+    QCOMPARE(seen, (QStringList{QStringLiteral("me@example.com/0/0"), QStringLiteral("me@example.com/1/0"),
+                                QStringLiteral("me@example.com/1/1")}));
+
+    runTask(model->setBiometricLoginEnabled(false));
+    QVERIFY(model->hasBiometricLoginEnabledPreference());
+    QCOMPARE(m_prefs->getString(QStringLiteral("pinRecoveryEmail")), QStringLiteral("me@example.com"));
+}
+
+void TestSecureAccess::isEmailValid_data() {
+    QTest::addColumn<std::optional<QString>>("text");
+    QTest::addColumn<bool>("valid");
+    const auto row = [](const char* name, std::optional<QString> text, bool valid) {
+        QTest::newRow(name) << text << valid;
+    };
+    row("plain", QStringLiteral("john.doe@example.com"), true);
+    row("subdomains", QStringLiteral("a_b-c@mail.example.co.uk"), true);
+    row("plus and digits", QStringLiteral("me+diary7@x.io"), true);
+    row("quoted local part", QStringLiteral("\"john doe\"@example.com"), true);
+    row("bracketed IPv4", QStringLiteral("me@[192.168.0.1]"), true);
+    row("absent", std::nullopt, false);
+    row("empty", QString(), false);
+    row("four after trimming", QStringLiteral("  a@bc  "), false);
+    row("one-letter top label", QStringLiteral("me@example.c"), false);
+    row("no at", QStringLiteral("me.example.com"), false);
+    row("two ats", QStringLiteral("me@you@example.com"), false);
+    row("double dot", QStringLiteral("john..doe@example.com"), false);
+    row("leading dot", QStringLiteral(".john@example.com"), false);
+    row("blank inside", QStringLiteral("john doe@example.com"), false);
+    row("no-break space inside", QStringLiteral("john\u00A0doe@example.com"), false);
+    row("leading blank", QStringLiteral(" john@example.com"), false);
+    row("trailing blank", QStringLiteral("john@example.com "), false);
+    row("trailing line break", QStringLiteral("john@example.com\n"), false);
+    row("trailing CRLF", QStringLiteral("john@example.com\r\n"), false);
+    row("line break inside quotes", QStringLiteral("\"john\ndoe\"@example.com"), false);
+    row("digit top label", QStringLiteral("me@example.c0m"), false);
+    row("IPv4 without brackets", QStringLiteral("me@192.168.0.1"), false);
+    row("bracket digits too long", QStringLiteral("me@[1922.168.0.1]"), false);
+    row("upper case", QStringLiteral("John@Example.COM"), true);
+}
+
+void TestSecureAccess::isEmailValid() {
+    QFETCH(std::optional<QString>, text);
+    QFETCH(bool, valid);
+    QCOMPARE(SecureAccessValidator::isEmailValid(text), valid);
+}
+
+void TestSecureAccess::biometricOutcomes_data() {
+    QTest::addColumn<int>("kind"); // 0 value, 1 error
+    QTest::addColumn<bool>("value");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("passed") << 0 << true << "" << true << false;
+    QTest::newRow("failed") << 0 << false << "" << false << false;
+    QTest::newRow("user cancel") << 1 << false << "Authentication canceled by the user" << false << false;
+    QTest::newRow("error without message") << 1 << false << "" << false << false;
+    QTest::newRow("not available") << 1 << false << "Biometric check is not available" << false << true;
+}
+
+void TestSecureAccess::biometricOutcomes() {
+    QFETCH(int, kind);
+    QFETCH(bool, value);
+    QFETCH(QString, message);
+    QFETCH(bool, result);
+    QFETCH(bool, reported);
+    m_host->serve(localAuthChannel);
+    m_host->script(localAuthChannel, QStringLiteral("authenticate"),
+                   kind == 0 ? FakeHost::Answer::with(value)
+                             : FakeHost::Answer::error(QStringLiteral("auth"), message));
+
+    QCOMPARE(runTask(startBiometricAuthenticate()), result);
+
+    const auto asked = m_host->calls(localAuthChannel, QStringLiteral("authenticate"));
+    QCOMPARE(asked.size(), 1);
+    const QCborMap arguments = asked.first().arguments.toMap();
+    QCOMPARE(arguments.value(QStringLiteral("localizedReason")).toString(),
+             QStringLiteral("Confirm it's you to unlock Penwick"));
+    QCOMPARE(arguments.value(QStringLiteral("biometricOnly")), QCborValue(false));
+    if (reported) {
+        QVERIFY(waitUntil(
+            [&] { return !m_host->calls(loggingChannel, QStringLiteral("logException")).isEmpty(); }));
+    } else {
+        settle();
+        QVERIFY(m_host->calls(loggingChannel, QStringLiteral("logException")).isEmpty());
+        QVERIFY(m_failToasts.isEmpty());
+    }
+}
+
+void TestSecureAccess::biometricWithoutHostPropagates() {
+    QVERIFY_THROWS_EXCEPTION(platform::MissingPluginException, runTask(startBiometricAuthenticate()));
+}
+
+QTEST_GUILESS_MAIN(TestSecureAccess)
+#include "tst_secure_access.moc"

@@ -1,0 +1,301 @@
+// The streak screen and the congratulation dialog inside the running app root: what opening
+// and closing store and send, the tiles for counts 0, 3 and 7, and the gift in both themes.
+// Saves streak_*.png to $DIARY_TEST_OUTPUT for a person to look at.
+#include "localizations/register_texts.h"
+#include "locator/dependencies.h"
+#include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+#include "plugin/native_interaction.h"
+#include "plugin/notifications_plugin.h"
+#include "service/analytics_service.h"
+#include "service/preferences_service.h"
+#include "streak/streak_presentation.h"
+#include "ui/di/model_scope.h"
+#include "ui/di/settings_model.h"
+#include "ui/themes/diary_theme.h"
+
+#include <QCborArray>
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+#include <async/spawn.h>
+#include <channels/messenger.h>
+#include <locator/service_locator.h>
+#include <paths/app_paths.h>
+#include <storage/key_value_store.h>
+#include <testing/fake_host.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+const DiaryTheme& theme(const QString& textForm)
+{
+    for (const auto& t : DiaryTheme::themesList())
+        if (t.toString() == textForm)
+            return t;
+    return DiaryTheme::themesList().front();
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+const QString loggingChannel = QString::fromLatin1(AnalyticsService::channelName);
+
+} // namespace
+
+class TestStreakScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void screen_data();
+    void screen();
+    void brokenStreakFromThemesShowsZero();
+    void backGestureAndImIn();
+    void congratulation_data();
+    void congratulation();
+
+private:
+    std::shared_ptr<PreferencesService> prefs() const
+    {
+        return platform::ServiceLocator::instance().get<PreferencesService>();
+    }
+    void setStreak(int count, const QDateTime& last);
+    QQuickItem* item(const QString& name) const { return findItem(m_view->rootObject(), name); }
+    QQuickItem* stack() const { return item(QStringLiteral("pageStack")); }
+    bool settled() const { return !stack()->property("busy").toBool(); }
+    void tap(const QString& name);
+    QImage shoot(const QString& name);
+    // Events sent since the last clear, as "Name" or "Name key=value".
+    QStringList events() const;
+
+    FakeHost m_host;
+    std::unique_ptr<QQuickView> m_view;
+};
+
+void TestStreakScreen::initTestCase()
+{
+    const QString native = QString::fromLatin1(NativeInteraction::channelName);
+    m_host.serve(native);
+    m_host.script(native, "setTheme", FakeHost::Answer::with({}));
+    m_host.serve(loggingChannel);
+    for (const char* method : {"trackEvent", "log", "logException"})
+        m_host.script(loggingChannel, method, FakeHost::Answer::with({}));
+    const QString notifications = QString::fromLatin1(NotificationsPlugin::channelName);
+    m_host.serve(notifications);
+    platform::Messenger::setAppDefault(m_host.appMessenger());
+    registerTextsQmlSingleton();
+    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
+    runTask(Dependencies::init());
+
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath("qrc:/qt/qml");
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(390, 844);
+    m_view->setSource(QUrl("qrc:/qt/qml/Diary/Main.qml"));
+    QVERIFY2(m_view->status() == QQuickView::Ready, qPrintable(m_view->errors().value(0).toString()));
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+}
+
+void TestStreakScreen::cleanupTestCase()
+{
+    m_view.reset();
+    platform::Messenger::setAppDefault(nullptr);
+}
+
+void TestStreakScreen::init()
+{
+    m_host.clearCalls();
+}
+
+void TestStreakScreen::setStreak(int count, const QDateTime& last)
+{
+    runTask(prefs()->setInt("streakActionsCount", count));
+    runTask(prefs()->setInt("streakLastActionDate", last.toMSecsSinceEpoch()));
+}
+
+void TestStreakScreen::tap(const QString& name)
+{
+    QQuickItem* target = item(name);
+    QVERIFY2(target, qPrintable(name));
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+QImage TestStreakScreen::shoot(const QString& name)
+{
+    QTest::qWait(100);
+    const QImage shot = m_view->grabWindow();
+    const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());
+    QDir().mkpath(out);
+    shot.save(out + "/streak_" + name + ".png");
+    return shot;
+}
+
+QStringList TestStreakScreen::events() const
+{
+    QStringList out;
+    for (const auto& call : m_host.calls(loggingChannel, "trackEvent")) {
+        const QCborMap args = call.arguments.toMap();
+        QString text = args.value(QStringLiteral("name")).toString();
+        const QCborMap params = args.value(QStringLiteral("params")).toMap();
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
+        out << text;
+    }
+    return out;
+}
+
+void TestStreakScreen::screen_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("themeName");
+    QTest::addColumn<QString>("countText");
+    for (const QString t : {"pink", "pink_dark"}) {
+        QTest::addRow("0_%s", qPrintable(t)) << 0 << t << "0 days";
+        QTest::addRow("3_%s", qPrintable(t)) << 3 << t << "3 days";
+        QTest::addRow("7_%s", qPrintable(t)) << 7 << t << "7 days";
+    }
+}
+
+void TestStreakScreen::screen()
+{
+    QFETCH(int, count);
+    QFETCH(QString, themeName);
+    QFETCH(QString, countText);
+    const DiaryTheme& current = theme(themeName);
+    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(current));
+    setStreak(count, QDateTime::currentDateTime());
+    runTask(prefs()->setInt("streakScreenLastShownTimestamp", -1));
+
+    StreakScreenArguments arguments;
+    arguments.fromNote = true;
+    NavigationService::navigator().pushNamed("/streak", QVariant::fromValue(arguments));
+    QVERIFY(waitUntil([&] { return item("streakScreen") && settled(); }));
+
+    QCOMPARE(item("streakCountText")->property("text").toString(), countText);
+    for (int day = 1; day <= 6; ++day) {
+        QQuickItem* icon = item(QStringLiteral("streakIcon%1").arg(day));
+        QVERIFY(icon);
+        QCOMPARE(icon->property("isDone").toBool(), day <= count);
+        QCOMPARE(icon->property("isLast").toBool(), false);
+    }
+    QQuickItem* gift = findItem(item("streakIcon7"), "giftPicture");
+    QVERIFY(gift && gift->isVisible());
+    QCOMPARE(gift->property("assetName").toString(),
+             QStringLiteral("assets/streak_screen/gift_icon_%1.svg").arg(current.isDark() ? "dark" : "light"));
+    // Opened after a save: today is marked, and the showing is sent with the count.
+    QVERIFY(prefs()->getInt("streakScreenLastShownTimestamp", -1) > 0);
+    QVERIFY(waitUntil([&] { return events().size() == 1; }));
+    QCOMPARE(events(), QStringList{QStringLiteral("StreakDialogShow streak=%1").arg(count)});
+
+    const QImage shot = shoot(QStringLiteral("%1_%2").arg(count).arg(themeName));
+    QCOMPARE(shot.size(), QSize(390, 844));
+    // The page background follows the theme.
+    QCOMPARE(shot.pixelColor(370, 300).lightness() < 128, current.isDark());
+
+    tap("streakCloseTouchArea");
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+    QVERIFY(waitUntil([&] { return events().size() == 2; }));
+    QCOMPARE(events().last(), QStringLiteral("StreakDialogClose action=close"));
+    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(theme("pink")));
+}
+
+void TestStreakScreen::brokenStreakFromThemesShowsZero()
+{
+    setStreak(3, QDateTime::currentDateTime().addDays(-2));
+    runTask(prefs()->setInt("streakScreenLastShownTimestamp", -1));
+    StreakScreenArguments arguments; // from the themes screen
+    NavigationService::navigator().pushNamed("/streak", QVariant::fromValue(arguments));
+    QVERIFY(waitUntil([&] { return item("streakScreen") && settled(); }));
+    QCOMPARE(item("streakCountText")->property("text").toString(), QStringLiteral("0 days"));
+    QCOMPARE(prefs()->getInt("streakActionsCount"), 0);
+    QCOMPARE(prefs()->getInt("streakScreenLastShownTimestamp", -1), -1);
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+}
+
+void TestStreakScreen::backGestureAndImIn()
+{
+    setStreak(2, QDateTime::currentDateTime());
+    NavigationService::navigator().pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
+    QVERIFY(waitUntil([&] { return item("streakScreen") && settled(); }));
+    QVERIFY(NavigationService::navigator().popByGesture());
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+    QVERIFY(waitUntil([&] { return events().size() == 2; }));
+    QCOMPARE(events().last(), QStringLiteral("StreakDialogClose action=back"));
+
+    m_host.clearCalls();
+    NavigationService::navigator().pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
+    QVERIFY(waitUntil([&] { return item("streakScreen") && settled(); }));
+    QTest::qWait(800); // the button ignores taps for a moment after the last one
+    tap("streakImInButton");
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+    QVERIFY(waitUntil([&] { return events().size() == 2; }));
+    QCOMPARE(events(), (QStringList{"StreakDialogShow streak=2", "StreakDialogClose action=ready"}));
+}
+
+void TestStreakScreen::congratulation_data()
+{
+    QTest::addColumn<QString>("themeName");
+    QTest::newRow("pink") << "pink";
+    QTest::newRow("pink_dark") << "pink_dark";
+}
+
+void TestStreakScreen::congratulation()
+{
+    QFETCH(QString, themeName);
+    const DiaryTheme& current = theme(themeName);
+    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(current));
+    setStreak(7, QDateTime::currentDateTime().addDays(-3));
+    runTask(prefs()->setBool("congratulationStreakDialogDisplayed", false));
+
+    bool shown = false;
+    bool done = false;
+    auto show = [&]() -> QCoro::Task<void> {
+        shown = co_await showStreakScreenOrDialogIfNeeded(ModelScope::instance());
+        done = true;
+    };
+    platform::spawn(show());
+    QVERIFY(waitUntil([&] { return item("congratulationStreakDialog") != nullptr; }));
+    QVERIFY(prefs()->getBool("congratulationStreakDialogDisplayed"));
+    QQuickItem* gift = item("congratulationGift");
+    QCOMPARE(gift->property("assetName").toString(),
+             QStringLiteral("assets/streak_screen/gift_icon_%1.svg").arg(current.isDark() ? "dark" : "light"));
+    QVERIFY(item("congratulationConfetti"));
+    QTest::qWait(250); // the card fades in, the confetti flies
+    shoot(QStringLiteral("congratulation_%1").arg(themeName));
+
+    QTest::qWait(300);
+    tap("congratulationClaimButton");
+    QVERIFY(waitUntil([&] { return done && NavigationService::navigator().topRouteName() == "/themes"; }));
+    QVERIFY(shown);
+    QCOMPARE(events(), (QStringList{"StreakDialogAchievedShow", "StreakDialogAchievedClaimClick"}));
+    // Once per installation: the next save shows nothing.
+    QCOMPARE(runTask(showStreakScreenOrDialogIfNeeded(ModelScope::instance())), false);
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(theme("pink")));
+}
+
+QTEST_MAIN(TestStreakScreen)
+#include "tst_streak_screen.moc"

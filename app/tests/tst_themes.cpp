@@ -1,0 +1,331 @@
+// The thirty themes, the theme manager and its notifier, the kit's palette and text styles,
+// and the pictures drawn for the themes.
+#include "plugin/native_interaction.h"
+#include "ui/themes/diary_theme.h"
+#include "ui/themes/theme_manager.h"
+#include "ui/themes/theme_notifier.h"
+
+#include <QImage>
+#include <QtTest>
+#include <channels/messenger.h>
+#include <localizations/plinth_localizations.h>
+#include <plinth_theme.h>
+#include <testing/fake_host.h>
+#include <theme_provider.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+
+namespace {
+const QString nativeChannel = QString::fromLatin1(NativeInteraction::channelName);
+
+int indexOf(const DiaryTheme& theme)
+{
+    const auto& list = DiaryTheme::themesList();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == theme)
+            return int(i);
+    return -1;
+}
+} // namespace
+
+class TestThemes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void themeTable_data();
+    void themeTable();
+    void defaultIsLightPink();
+    void colorsFollowTheDarkFlag();
+    void identityIsNameAndDarkFlag();
+
+    void setTheme_data();
+    void setTheme();
+    void sameThemeAgainStillTellsTheHost();
+    void hostFailureDoesNotUndoTheSwitch();
+    void darkModeSwitchesOnlyTheManager();
+
+    void kitPalette();
+    void kitTextStylesFollowTheLocaleFont();
+    void providerTellsOfEveryNewTheme();
+    void themeDataAndShadows();
+
+    void picturesExistForEveryTheme();
+
+private:
+    std::unique_ptr<FakeHost> m_host;
+};
+
+void TestThemes::init()
+{
+    m_host = std::make_unique<FakeHost>();
+    platform::Messenger::setAppDefault(m_host->appMessenger());
+    m_host->serve(nativeChannel);
+    m_host->script(nativeChannel, "setTheme", FakeHost::Answer::with({}));
+    ThemeManager::instance().reset();
+}
+
+void TestThemes::cleanup()
+{
+    platform::Messenger::setAppDefault(nullptr);
+    m_host.reset();
+    plinth::PlinthLocalizations::load("en", "");
+}
+
+void TestThemes::themeTable_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<quint32>("primary");
+    QTest::addColumn<quint32>("variant");
+    QTest::addColumn<bool>("gift");
+    QTest::addColumn<bool>("isNew");
+    const struct {
+        const char* name;
+        bool dark;
+        quint32 primary, variant;
+        bool gift, isNew;
+    } rows[] = {
+        {"purple", false, 0xFF7862FF, 0xFF553CEF, false, false},
+        {"purple", true, 0xFF9485F3, 0xFFAEA2FE, false, false},
+        {"forest", false, 0xFF557D5F, 0xFF43714E, true, false},
+        {"forest", true, 0xFF8299BA, 0xFF96B0D6, true, false},
+        {"lake", false, 0xFF57BE8D, 0xFF309D69, false, false},
+        {"lake", true, 0xFF2BA0A0, 0xFF2BA0A0, false, false},
+        {"boat", false, 0xFF6D76CB, 0xFF5159AC, false, false},
+        {"boat", true, 0xFF7781C2, 0xFF919CE1, false, false},
+        {"winter", false, 0xFF7E71CB, 0xFF5547AA, false, false},
+        {"winter", true, 0xFF70A2E8, 0xFF94BEF9, false, false},
+        {"sakura", false, 0xFFEA7AA0, 0xFFC8577D, true, false},
+        {"sakura", true, 0xFFCD8CA2, 0xFFF2B4C9, true, false},
+        {"pink", false, 0xFFF075A6, 0xFFDD6192, false, false},
+        {"pink", true, 0xFFD87BA0, 0xFFE58EB1, false, false},
+        {"lighthouse", false, 0xFF5158BE, 0xFF3F459E, false, true},
+        {"lighthouse", true, 0xFF71ABEE, 0xFF7DB7FC, false, true},
+        {"magicDeer", false, 0xFF116969, 0xFF0D5E5E, false, true},
+        {"magicDeer", true, 0xFF72C6B7, 0xFF7FD3C4, false, true},
+        {"autumn", false, 0xFFF27631, 0xFFE86C27, false, false},
+        {"autumn", true, 0xFF95BADD, 0xFFA4CCF0, false, false},
+        {"deer", false, 0xFF3CA4B8, 0xFF3098AC, false, false},
+        {"deer", true, 0xFFB19DE8, 0xFFBEADEE, false, false},
+        {"house", false, 0xFFA170DF, 0xFF9363D0, false, false},
+        {"house", true, 0xFF8590F3, 0xFFA0AAFF, false, false},
+        {"moon", false, 0xFF3C62C5, 0xFF2A4CC3, false, false},
+        {"moon", true, 0xFF6796F1, 0xFF8EB5FF, false, false},
+        {"garden", false, 0xFF328A70, 0xFF2A8268, false, false},
+        {"garden", true, 0xFF3DB18E, 0xFF54C8A5, false, false},
+        {"meadow", false, 0xFF80AE5C, 0xFF719D4F, false, false},
+        {"meadow", true, 0xFF77B4B0, 0xFF88C5C1, false, false},
+    };
+    int i = 0;
+    for (const auto& r : rows) {
+        const QString form = QString::fromLatin1(r.name) + (r.dark ? "_dark" : "");
+        QTest::newRow(qPrintable(form))
+            << i++ << QString::fromLatin1(r.name) << r.dark << r.primary << r.variant << r.gift << r.isNew;
+    }
+}
+
+void TestThemes::themeTable()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(bool, dark);
+    QFETCH(quint32, primary);
+    QFETCH(quint32, variant);
+    QFETCH(bool, gift);
+    QFETCH(bool, isNew);
+    const auto& list = DiaryTheme::themesList();
+    QCOMPARE(int(list.size()), 30);
+    const DiaryTheme& t = list[index];
+    QCOMPARE(t.name(), name);
+    QCOMPARE(t.isDark(), dark);
+    QCOMPARE(t.colors().primary.rgba(), primary);
+    QCOMPARE(t.colors().primaryVariant.rgba(), variant);
+    QCOMPARE(t.plinthColors().primary.rgba(), primary);
+    QCOMPARE(t.featureType(), gift ? FeatureType::gift : FeatureType::free);
+    QCOMPARE(t.isNew(), isNew);
+    QCOMPARE(t.toString(), dark ? name + "_dark" : name);
+    QCOMPARE(t.previewImagePath(), "assets/themes/" + t.toString() + "/preview_image.webp");
+    QCOMPARE(t.diaryBackgroundImagePath(), "assets/themes/" + t.toString() + "/diary_background_image.webp");
+    QCOMPARE(t.screenHeaderImagePath(), "assets/themes/" + t.toString() + "/screen_header_image.webp");
+}
+
+void TestThemes::defaultIsLightPink()
+{
+    QCOMPARE(indexOf(ThemeManager::defaultTheme()), 12);
+    QCOMPARE(indexOf(ThemeManager::instance().theme()), 12);
+    QCOMPARE(ThemeNotifier::instance().value(), ThemeManager::defaultTheme());
+    QVERIFY(!StatusBarColorNotifier::instance().hasColor());
+}
+
+void TestThemes::colorsFollowTheDarkFlag()
+{
+    const DiaryTheme& light = DiaryTheme::themesList()[12];
+    const DiaryTheme& dark = DiaryTheme::themesList()[13];
+    QCOMPARE(light.colors().textPrimary.rgba(), 0xFF222222u);
+    QCOMPARE(dark.colors().textPrimary.rgba(), 0xFFE2E2E2u);
+    QCOMPARE(light.colors().defaultEmptyText.rgba(), 0xFF000000u);
+    QCOMPARE(dark.colors().defaultEmptyText.rgba(), 0xFFFFFFFFu);
+    QCOMPARE(dark.colors().primaryColorPurple.rgba(), 0xFF9485F3u);
+    QCOMPARE(light.colors().moodHappy, dark.colors().moodHappy);
+    QCOMPARE(light.colors().moodHappy.rgba(), 0xFF99E4E1u);
+    QCOMPARE(dark.plinthColors().backgroundFloor2.rgba(), 0xFF252525u);
+}
+
+void TestThemes::identityIsNameAndDarkFlag()
+{
+    const DiaryTheme& pink = DiaryTheme::themesList()[12];
+    const DiaryTheme other("pink", false, Qt::green, Qt::blue, FeatureType::gift, true);
+    QCOMPARE(other, pink);
+    QCOMPARE(qHash(other), qHash(pink));
+    QVERIFY(!(DiaryTheme::themesList()[13] == pink));
+}
+
+void TestThemes::setTheme_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::newRow("magicDeer_dark") << "magicDeer_dark" << 17;
+    QTest::newRow("pink_dark") << "pink_dark" << 13;
+    QTest::newRow("purple") << "purple" << 0;
+    QTest::newRow("empty") << "" << 12;
+    QTest::newRow("Pink") << "Pink" << 12;
+    QTest::newRow("pink_light") << "pink_light" << 12;
+    QTest::newRow("magicDeer_Dark") << "magicDeer_Dark" << 12;
+}
+
+void TestThemes::setTheme()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    const DiaryTheme& expected = DiaryTheme::themesList()[index];
+    runTask(ThemeManager::instance().setTheme(text));
+    QCOMPARE(indexOf(ThemeManager::instance().theme()), index);
+    QCOMPARE(ThemeNotifier::instance().value(), expected);
+
+    const auto calls = m_host->calls(nativeChannel, "setTheme");
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].arguments["name"].toString(), expected.name());
+    QCOMPARE(calls[0].arguments["isDark"].toBool(), expected.isDark());
+}
+
+void TestThemes::sameThemeAgainStillTellsTheHost()
+{
+    QSignalSpy rebuilt(&ThemeNotifier::instance(), &ThemeNotifier::valueChanged);
+    runTask(ThemeManager::instance().setTheme("lake_dark"));
+    runTask(ThemeManager::instance().setTheme("lake_dark"));
+    QCOMPARE(rebuilt.size(), 1);
+    QCOMPARE(m_host->calls(nativeChannel, "setTheme").size(), 2);
+}
+
+void TestThemes::hostFailureDoesNotUndoTheSwitch()
+{
+    m_host->script(nativeChannel, "setTheme", FakeHost::Answer::error("failed", "no theme"));
+    runTask(ThemeManager::instance().setTheme("boat"));
+    QCOMPARE(ThemeManager::instance().theme().toString(), QStringLiteral("boat"));
+}
+
+void TestThemes::darkModeSwitchesOnlyTheManager()
+{
+    runTask(ThemeManager::instance().setTheme("sakura"));
+    m_host->clearCalls();
+    QSignalSpy rebuilt(&ThemeNotifier::instance(), &ThemeNotifier::valueChanged);
+    ThemeManager::instance().setIsDarkMode(true);
+    QCOMPARE(indexOf(ThemeManager::instance().theme()), 11);
+    ThemeManager::instance().setIsDarkMode(true);
+    QCOMPARE(indexOf(ThemeManager::instance().theme()), 11);
+    // The notifier and the host hear of it only through the settings model.
+    QCOMPARE(rebuilt.size(), 0);
+    QVERIFY(m_host->calls().isEmpty());
+}
+
+void TestThemes::kitPalette()
+{
+    const QColor p = QColor::fromRgba(0xFF123456);
+    const plinth::PlinthColors dark(true, p), light(false, p);
+    QCOMPARE(dark.primary, p);
+    QCOMPARE(dark.backgroundFloor2.rgba(), 0xFF252525u);
+    QCOMPARE(dark.scrim, QColor(0, 0, 0, 153));
+    QCOMPARE(light.backgroundFloor2.rgba(), 0xFFFFFFFFu);
+    QCOMPARE(light.scrim, QColor(0, 0, 0, 82));
+    QCOMPARE(light.highlight, QColor(0, 0, 0, 15));
+    QCOMPARE(dark.highlight, QColor(255, 255, 255, 15));
+    QCOMPARE(light.shadow, QColor(0, 0, 0, 31));
+    QCOMPARE(dark.shadow, QColor(0, 0, 0, 41));
+    QCOMPARE(dark.pressedOverlay.rgba(), 0xFF000000u);
+    QCOMPARE(dark.accentPink, light.accentPink);
+}
+
+void TestThemes::kitTextStylesFollowTheLocaleFont()
+{
+    plinth::PlinthLocalizations::load("en", "");
+    const plinth::PlinthTheme en(false, Qt::red);
+    QVERIFY(en.font == plinth::PlinthFont::nunito);
+    QCOMPARE(en.h5SemiBold().fontWeight, 600);
+    QCOMPARE(en.h5SemiBold().fontSize, 20.0);
+    QCOMPARE(en.baseTextStyle().fontFamilyFallback, QStringList{"Nunito"});
+    QCOMPARE(en.positiveButtonLarge().color, en.colors.backgroundFloor2);
+    QCOMPARE(en.positiveButtonLarge().fontSize, 18.0);
+    QCOMPARE(en.body2Bold().fontWeight, 700);
+
+    plinth::PlinthLocalizations::load("el", "");
+    // A theme made earlier keeps its font; its semi-bold styles follow the locale at once.
+    QCOMPARE(en.h5SemiBold().fontWeight, 400);
+    const plinth::PlinthTheme el(true, Qt::red);
+    QVERIFY(el.font == plinth::PlinthFont::system);
+    QVERIFY(el.baseTextStyle().fontFamilyFallback.isEmpty());
+    QCOMPARE(el.baseTextStyle().color.rgba(), 0xFFE2E2E2u);
+}
+
+void TestThemes::providerTellsOfEveryNewTheme()
+{
+    auto& provider = plinth::ThemeProvider::instance();
+    QSignalSpy changed(&provider, &plinth::ThemeProvider::themeChanged);
+    provider.setTheme(plinth::PlinthTheme(false, Qt::red));
+    provider.setTheme(plinth::PlinthTheme(false, Qt::red));
+    QCOMPARE(changed.size(), 2);
+}
+
+void TestThemes::themeDataAndShadows()
+{
+    const DiaryTheme& pinkDark = DiaryTheme::themesList()[13];
+    const plinth::PlinthTheme kit(true, pinkDark.colors().primary);
+    const DiaryThemeData data = pinkDark.getThemeData(kit);
+    QCOMPARE(data.primarySwatch.size(), 10);
+    QCOMPARE(data.primarySwatch[5], QColor(pinkDark.colors().primary.rgb()));
+    QCOMPARE(data.secondary, pinkDark.colors().primaryVariant);
+    QCOMPARE(data.pageBackground.rgba(), 0xFF252525u);
+    QCOMPARE(data.selectionColor.alpha(), 51);
+    QCOMPARE(data.bodyMedium.fontSize, 18.0);
+    QCOMPARE(data.splashColor, kit.colors.highlight);
+
+    QCOMPARE(pinkDark.getAppBarBoxShadow(kit), (BoxShadow{kit.colors.shadow, {0, 2}, 6}));
+    QCOMPARE(pinkDark.getBottomBarBoxShadow(kit), (BoxShadow{kit.colors.shadow, {0, -2}, 4}));
+    const DiaryTheme& pink = DiaryTheme::themesList()[12];
+    const plinth::PlinthTheme lightKit(false, pink.colors().primary);
+    QCOMPARE(pink.getBottomBarBoxShadow(lightKit), (BoxShadow{lightKit.colors.shadow, {0, -1}, 1.3}));
+    QCOMPARE(pink.getNoteBottomSheetShadow(lightKit),
+             (QList<BoxShadow>{{lightKit.colors.stroke, {0, 0}, 1.3}}));
+    QCOMPARE(pinkDark.getSystemUiOverlayStyle().statusBarIconBrightness,
+             SystemUiOverlayStyle::Brightness::light);
+    QCOMPARE(pink.getSystemUiOverlayStyle().statusBarIconBrightness, SystemUiOverlayStyle::Brightness::dark);
+}
+
+void TestThemes::picturesExistForEveryTheme()
+{
+    for (const DiaryTheme& t : DiaryTheme::themesList()) {
+        for (const QString& path :
+             {t.previewImagePath(), t.diaryBackgroundImagePath(), t.screenHeaderImagePath()}) {
+            const QImage picture(":/qt/qml/Diary/" + path);
+            QVERIFY2(!picture.isNull(), qPrintable(path));
+            QVERIFY(picture.width() >= 240);
+        }
+    }
+}
+
+QTEST_MAIN(TestThemes)
+#include "tst_themes.moc"

@@ -1,0 +1,201 @@
+// The app root on screen: its pages, banner strip and toasts in light, dark and another theme.
+// Saves root_*.png to $DIARY_TEST_OUTPUT for a person to look at.
+#include "ads/ads_plugin.h"
+#include "locator/dependencies.h"
+#include "navigation/navigator.h"
+#include "plugin/native_interaction.h"
+#include "ui/app/diary_app_state.h"
+#include "ui/common/toast_host.h"
+#include "ui/di/model_scope.h"
+#include "ui/di/settings_model.h"
+#include "ui/themes/diary_theme.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+#include <channels/messenger.h>
+#include <font_loader.h>
+#include <paths/app_paths.h>
+#include <testing/fake_host.h>
+#include <theme_provider.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+const DiaryTheme& theme(const QString& textForm)
+{
+    for (const auto& t : DiaryTheme::themesList())
+        if (t.toString() == textForm)
+            return t;
+    return DiaryTheme::themesList().front();
+}
+
+QString routeNameOf(QQuickItem* page)
+{
+    auto* label = page ? page->findChild<QObject*>("routeName") : nullptr;
+    return label ? label->property("text").toString() : QString();
+}
+
+} // namespace
+
+class TestThemesScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void rootInLightPink();
+    void themeSwitchKeepsThePageStack_data();
+    void themeSwitchKeepsThePageStack();
+    void removeUntilLeavesTheKeptPagesOnScreen();
+    void bannerStripTakesTheStatusBarArea();
+
+private:
+    QQuickItem* stack() const { return m_view->rootObject()->findChild<QQuickItem*>("pageStack"); }
+    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
+    bool settled() const { return !stack()->property("busy").toBool(); }
+    QImage shoot(const QString& name);
+
+    FakeHost m_host;
+    std::unique_ptr<QQuickView> m_view;
+};
+
+void TestThemesScreens::initTestCase()
+{
+    const QString native = QString::fromLatin1(NativeInteraction::channelName);
+    m_host.serve(native);
+    m_host.script(native, "setTheme", FakeHost::Answer::with({}));
+    platform::Messenger::setAppDefault(m_host.appMessenger());
+    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
+    runTask(Dependencies::init());
+
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath("qrc:/qt/qml");
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(390, 844);
+    m_view->setSource(QUrl("qrc:/qt/qml/Diary/Main.qml"));
+    QVERIFY2(m_view->status() == QQuickView::Ready, qPrintable(m_view->errors().value(0).toString()));
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+}
+
+void TestThemesScreens::cleanupTestCase()
+{
+    m_view.reset();
+    platform::Messenger::setAppDefault(nullptr);
+}
+
+QImage TestThemesScreens::shoot(const QString& name)
+{
+    QTest::qWait(100); // one more frame after the last change
+    const QImage shot = m_view->grabWindow();
+    const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(out);
+    shot.save(out + "/root_" + name + ".png");
+    return shot;
+}
+
+void TestThemesScreens::rootInLightPink()
+{
+    // The kit's font is bundled and the kit's styles use it.
+    QVERIFY(plinth::FontLoader::ensureLoaded().contains("Nunito"));
+    const QFont heading = plinth::ThemeProvider::instance().theme().h4SemiBold().font();
+    QCOMPARE(QFontInfo(heading).family(), QStringLiteral("Nunito"));
+    QCOMPARE(QFontInfo(heading).weight(), 600);
+
+    QCOMPARE(SettingsModel::create(nullptr, nullptr)->currentTheme().toString(), QStringLiteral("pink"));
+    ToastHost::instance().showToast("Welcome to Penwick", std::chrono::milliseconds(5000));
+    const QImage shot = shoot("pink");
+    QCOMPARE(shot.size(), QSize(390, 844));
+    QCOMPARE(shot.pixelColor(20, 800), QColor(Qt::white));
+    // The header picture is drawn in the theme's colours, not left blank.
+    QVERIFY(shot.pixelColor(20, 20) != QColor(Qt::white));
+    // The toast sits in the middle on its dark box.
+    int dark = 0;
+    for (int x = 100; x < 290; ++x)
+        dark += shot.pixelColor(x, 422).lightness() < 60;
+    QVERIFY2(dark > 60, qPrintable(QString::number(dark)));
+    ToastHost::instance().dismissAll();
+    QVERIFY(waitUntil([] { return ToastHost::instance().count() == 0; }));
+}
+
+void TestThemesScreens::themeSwitchKeepsThePageStack_data()
+{
+    QTest::addColumn<QString>("textForm");
+    QTest::addColumn<QColor>("page");
+    QTest::newRow("pink_dark") << "pink_dark" << QColor(0x25, 0x25, 0x25);
+    QTest::newRow("magicDeer") << "magicDeer" << QColor(Qt::white);
+    QTest::newRow("lake_dark") << "lake_dark" << QColor(0x25, 0x25, 0x25);
+}
+
+void TestThemesScreens::themeSwitchKeepsThePageStack()
+{
+    QFETCH(QString, textForm);
+    QFETCH(QColor, page);
+    QQuickItem* before = currentPage();
+    const int depth = stack()->property("depth").toInt();
+    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(theme(textForm)));
+    QCOMPARE(currentPage(), before);
+    QCOMPARE(stack()->property("depth").toInt(), depth);
+
+    const QImage shot = shoot(textForm);
+    QCOMPARE(shot.pixelColor(20, 800), page);
+    QCOMPARE(shot.pixelColor(20, 800), DiaryAppState::instance().themeData().pageBackground);
+    QVERIFY(shot.pixelColor(20, 20) != page);
+}
+
+void TestThemesScreens::removeUntilLeavesTheKeptPagesOnScreen()
+{
+    auto& navigator = NavigationService::navigator();
+    navigator.pushNamed("/note");
+    QVERIFY(waitUntil([&] { return settled(); }));
+    navigator.pushNamed("/themes");
+    QVERIFY(waitUntil([&] { return settled(); }));
+    navigator.pushNamedAndRemoveUntil("/welcome", [](const Route& r) { return r.settings.name == "/main"; });
+    QVERIFY(waitUntil([&] { return settled(); }));
+    QCOMPARE(stack()->property("depth").toInt(), 2);
+    QCOMPARE(routeNameOf(currentPage()), QStringLiteral("/welcome"));
+    QQuickItem* first = nullptr;
+    QMetaObject::invokeMethod(stack(), "get", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 0));
+    QCOMPARE(routeNameOf(first), QStringLiteral("/main"));
+
+    navigator.pushNamedAndRemoveUntil("/main", [](const Route&) { return false; });
+    QVERIFY(waitUntil([&] { return settled(); }));
+    QCOMPARE(stack()->property("depth").toInt(), 1);
+    QCOMPARE(navigator.depth(), 1);
+}
+
+void TestThemesScreens::bannerStripTakesTheStatusBarArea()
+{
+    auto& state = DiaryAppState::instance();
+    state.setStatusBarInset(20);
+    QCOMPARE(state.pageTopPadding(), 20.0);
+    const QString ads = QString::fromLatin1(AdsPlugin::channelName);
+    m_host.callAppSync(ads, "onAdsHeightChanged", 50.0);
+    QCOMPARE(state.bannerHeight(), 50.0);
+    QCOMPARE(state.pageTopPadding(), 0.0);
+    QTest::qWait(50);
+    auto* strip = m_view->rootObject()->findChild<QQuickItem*>("adsBanners");
+    QCOMPARE(strip->height(), 70.0);
+    QCOMPARE(stack()->mapToScene({0, 0}).y(), 70.0);
+    const QImage shot = shoot("banner");
+    QCOMPARE(shot.pixelColor(5, 35), DiaryAppState::instance().themeData().pageBackground);
+
+    m_host.callAppSync(ads, "onAdsHeightChanged", QCborValue());
+    QCOMPARE(state.bannerHeight(), 0.0);
+    QCOMPARE(state.pageTopPadding(), 20.0);
+    QTest::qWait(50);
+    QCOMPARE(strip->height(), 0.0);
+    QCOMPARE(stack()->mapToScene({0, 0}).y(), 0.0);
+    state.setStatusBarInset(0);
+}
+
+QTEST_MAIN(TestThemesScreens)
+#include "tst_themes_screens.moc"

@@ -1,0 +1,13 @@
+import QtQuick
+import Diary
+
+// The home page until the splash screen exists.
+RoutePlaceholderPage {
+    objectName: "splashPlaceholderPage"
+    routeName: "/"
+
+    SplashPlaceholder {
+        id: splash
+    }
+    Component.onCompleted: splash.start()
+}

@@ -1,0 +1,123 @@
+#include "toast_host.h"
+
+#include <QJSEngine>
+#include <time/clock.h>
+
+namespace diary {
+
+ToastHost& ToastHost::instance()
+{
+    static ToastHost* host = new ToastHost; // lives as long as the process
+    return *host;
+}
+
+ToastHost* ToastHost::create(QQmlEngine*, QJSEngine*)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+int ToastHost::showToast(const QString& text, std::chrono::milliseconds duration, bool dismissOthers)
+{
+    return add({0, text, {}, {}}, duration, dismissOthers);
+}
+
+int ToastHost::showToastWidget(const QUrl& component, const QVariantMap& properties,
+                               std::chrono::milliseconds duration, bool dismissOthers)
+{
+    return add({0, {}, component, properties}, duration, dismissOthers);
+}
+
+int ToastHost::add(Toast toast, std::chrono::milliseconds duration, bool dismissOthers)
+{
+    if (dismissOthers)
+        dismissAll();
+    toast.id = m_nextId++;
+    const int id = toast.id;
+    const int row = count();
+    beginInsertRows({}, row, row);
+    m_toasts.push_back(std::move(toast));
+    endInsertRows();
+    Q_EMIT countChanged();
+    platform::TimerSource::current().singleShot(duration, this, [this, id] { dismiss(id); });
+    return id;
+}
+
+void ToastHost::dismissAll()
+{
+    for (const auto& t : std::vector<Toast>(m_toasts))
+        dismiss(t.id);
+}
+
+void ToastHost::dismiss(int id)
+{
+    const int row = rowOf(id);
+    if (row < 0 || m_toasts[row].dismissing)
+        return;
+    m_toasts[row].dismissing = true;
+    Q_EMIT dataChanged(index(row), index(row), {DismissingRole});
+    platform::TimerSource::current().singleShot(fadeDuration, this, [this, id] { remove(id); });
+}
+
+void ToastHost::remove(int id)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    m_toasts.erase(m_toasts.begin() + row);
+    endRemoveRows();
+    Q_EMIT countChanged();
+}
+
+int ToastHost::rowOf(int id) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_toasts[i].id == id)
+            return i;
+    return -1;
+}
+
+QStringList ToastHost::texts() const
+{
+    QStringList out;
+    for (const auto& t : m_toasts)
+        out << t.text;
+    return out;
+}
+
+int ToastHost::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ToastHost::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const Toast& t = m_toasts[index.row()];
+    switch (role) {
+    case ToastIdRole:
+        return t.id;
+    case TextRole:
+        return t.text;
+    case ContentUrlRole:
+        return t.contentUrl;
+    case ContentPropertiesRole:
+        return t.properties;
+    case DismissingRole:
+        return t.dismissing;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ToastHost::roleNames() const
+{
+    return {{ToastIdRole, "toastId"},
+            {TextRole, "text"},
+            {ContentUrlRole, "contentUrl"},
+            {ContentPropertiesRole, "contentProperties"},
+            {DismissingRole, "dismissing"}};
+}
+
+} // namespace diary

@@ -1,0 +1,78 @@
+#pragma once
+#include <QAbstractListModel>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <vector>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace diary {
+
+// The toasts drawn above the whole app. A toast fades in, stays for its duration, fades out
+// and is gone; a new toast leaves those already showing unless asked to dismiss them.
+class ToastHost : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int fadeMs READ fadeMs CONSTANT)
+public:
+    static constexpr std::chrono::milliseconds defaultDuration{2300};
+    static constexpr std::chrono::milliseconds fadeDuration{250};
+
+    enum Role {
+        ToastIdRole = Qt::UserRole + 1,
+        TextRole,
+        ContentUrlRole,
+        ContentPropertiesRole,
+        DismissingRole
+    };
+
+    static ToastHost& instance();
+    static ToastHost* create(QQmlEngine*, QJSEngine*);
+
+    // A text in the host's own box. Returns the toast's id.
+    int showToast(const QString& text, std::chrono::milliseconds duration = defaultDuration,
+                  bool dismissOthers = false);
+    // A toast drawn by its own QML component.
+    int showToastWidget(const QUrl& component, const QVariantMap& properties,
+                        std::chrono::milliseconds duration = defaultDuration, bool dismissOthers = false);
+    Q_INVOKABLE int show(const QString& text, int durationMs = 2300)
+    {
+        return showToast(text, std::chrono::milliseconds(durationMs));
+    }
+    Q_INVOKABLE void dismissAll();
+
+    int count() const { return static_cast<int>(m_toasts.size()); }
+    int fadeMs() const { return static_cast<int>(fadeDuration.count()); }
+    QStringList texts() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    ToastHost() = default;
+    struct Toast {
+        int id;
+        QString text;
+        QUrl contentUrl;
+        QVariantMap properties;
+        bool dismissing = false;
+    };
+    int add(Toast toast, std::chrono::milliseconds duration, bool dismissOthers);
+    void dismiss(int id);
+    void remove(int id);
+    int rowOf(int id) const;
+
+    std::vector<Toast> m_toasts;
+    int m_nextId = 1;
+};
+
+} // namespace diary

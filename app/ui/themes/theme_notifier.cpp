@@ -1,0 +1,54 @@
+#include "theme_notifier.h"
+
+#include "theme_manager.h"
+
+#include <QJSEngine>
+
+namespace diary {
+
+ThemeNotifier::ThemeNotifier()
+    : m_value(ThemeManager::defaultTheme())
+{
+}
+
+ThemeNotifier& ThemeNotifier::instance()
+{
+    static ThemeNotifier* notifier = new ThemeNotifier; // lives as long as the process
+    return *notifier;
+}
+
+ThemeNotifier* ThemeNotifier::create(QQmlEngine*, QJSEngine*)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+void ThemeNotifier::setValue(const DiaryTheme& theme)
+{
+    if (theme == m_value)
+        return;
+    m_value = theme;
+    Q_EMIT valueChanged();
+}
+
+StatusBarColorNotifier& StatusBarColorNotifier::instance()
+{
+    static StatusBarColorNotifier* notifier = new StatusBarColorNotifier;
+    return *notifier;
+}
+
+StatusBarColorNotifier* StatusBarColorNotifier::create(QQmlEngine*, QJSEngine*)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+void StatusBarColorNotifier::setValue(std::optional<QColor> color)
+{
+    if (color == m_value)
+        return;
+    m_value = color;
+    Q_EMIT valueChanged();
+}
+
+} // namespace diary

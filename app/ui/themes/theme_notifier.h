@@ -1,0 +1,60 @@
+#pragma once
+#include "diary_theme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace diary {
+
+// The observable current theme that the app root rebuilds on. It tells only of a value that
+// differs (by name and dark flag) from the one it holds.
+class ThemeNotifier : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(diary::DiaryTheme value READ value NOTIFY valueChanged)
+public:
+    static ThemeNotifier& instance();
+    static ThemeNotifier* create(QQmlEngine*, QJSEngine*);
+
+    const DiaryTheme& value() const { return m_value; }
+    void setValue(const DiaryTheme& theme);
+
+Q_SIGNALS:
+    void valueChanged();
+
+private:
+    ThemeNotifier();
+    DiaryTheme m_value;
+};
+
+// The colour the note screen gives the status-bar area; none while no screen sets one.
+class StatusBarColorNotifier : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool hasColor READ hasColor NOTIFY valueChanged)
+    Q_PROPERTY(QColor color READ color NOTIFY valueChanged)
+public:
+    static StatusBarColorNotifier& instance();
+    static StatusBarColorNotifier* create(QQmlEngine*, QJSEngine*);
+
+    const std::optional<QColor>& value() const { return m_value; }
+    void setValue(std::optional<QColor> color);
+    bool hasColor() const { return m_value.has_value(); }
+    QColor color() const { return m_value.value_or(QColor()); }
+
+Q_SIGNALS:
+    void valueChanged();
+
+private:
+    StatusBarColorNotifier() = default;
+    std::optional<QColor> m_value;
+};
+
+} // namespace diary

@@ -1,0 +1,28 @@
+#include "date_time_extension.h"
+
+#include "date_helper.h"
+
+#include <locator/service_locator.h>
+#include <time/clock.h>
+
+namespace diary {
+namespace {
+QDateTime localNow() {
+    auto& locator = platform::ServiceLocator::instance();
+    const QDateTime now = locator.isRegistered<platform::Clock>() ? locator.get<platform::Clock>()->now()
+                                                                  : QDateTime::currentDateTime();
+    return now.toLocalTime();
+}
+} // namespace
+
+bool DateTimeExtension::isToday(const QDateTime& value) {
+    return DateHelper::isTheSameDay(value, localNow());
+}
+
+bool DateTimeExtension::isYesterday(const QDateTime& value) {
+    // A calendar step, not 86,400 seconds: after a 23-hour day the latter lands two dates back.
+    const QDateTime yesterday = localNow().date().addDays(-1).startOfDay(Qt::LocalTime);
+    return DateHelper::isTheSameDay(value, yesterday);
+}
+
+} // namespace diary

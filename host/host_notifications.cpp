@@ -1,0 +1,268 @@
+#include "host_notifications.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+// Long waits are cut into pieces so that a changed clock or a suspend is noticed.
+constexpr qint64 maxWaitMs = 60 * 60 * 1000;
+constexpr qint64 lateGraceMs = 60 * 1000;
+
+const QString kPending = QStringLiteral("pending");
+const QString kDelivered = QStringLiteral("delivered");
+const QString kPermission = QStringLiteral("permission");
+
+void require(bool ok, const char* what) {
+    if (!ok)
+        throw std::invalid_argument(std::string("schedule: ") + what);
+}
+
+void validate(const QCborValue& value) {
+    require(value.isMap(), "a request is not a map");
+    const QCborMap m = value.toMap();
+    require(m.value(QStringLiteral("id")).isInteger(), "\"id\" is not an integer");
+    require(m.value(QStringLiteral("date")).isInteger(), "\"date\" is not an integer");
+    const QCborValue time = m.value(QStringLiteral("time"));
+    require(time.isMap(), "\"time\" is not a map");
+    for (const char* key : {"hour", "minute", "second"})
+        require(time.toMap().value(QLatin1String(key)).isInteger(), "a field of \"time\" is not an integer");
+    require(m.value(QStringLiteral("repeat")).isBool(), "\"repeat\" is not a boolean");
+    const QCborValue period = m.value(QStringLiteral("repeatPeriod"));
+    require(period.isNull() || period.isUndefined() || period.isInteger(),
+            "\"repeatPeriod\" is not an integer");
+}
+
+// The payload with the key of the title variant that was shown.
+QString withVariantKey(const QString& payload, const QString& key) {
+    try {
+        auto json = nlohmann::ordered_json::parse(payload.toStdString());
+        if (!json.is_object())
+            return payload;
+        json["dailyReminderAnalyticsQuestionKey"] = key.toStdString();
+        return QString::fromStdString(json.dump());
+    } catch (const nlohmann::json::exception&) {
+        return payload;
+    }
+}
+
+} // namespace
+
+HostNotifications::HostNotifications(QString storePath, QObject* parent)
+    : QObject(parent)
+    , m_storePath(std::move(storePath)) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &HostNotifications::fireDue);
+    load();
+    arm();
+}
+
+std::optional<QDateTime> HostNotifications::nextDelivery(const QCborMap& request, const QDateTime& after) {
+    const QDate day = QDateTime::fromMSecsSinceEpoch(request.value(QStringLiteral("date")).toInteger())
+                          .toLocalTime()
+                          .date();
+    const QCborMap t = request.value(QStringLiteral("time")).toMap();
+    const QTime at(int(t.value(QStringLiteral("hour")).toInteger()),
+                   int(t.value(QStringLiteral("minute")).toInteger()),
+                   int(t.value(QStringLiteral("second")).toInteger()));
+    if (!day.isValid() || !at.isValid())
+        return std::nullopt;
+    QDateTime first(day, at);
+    if (first >= after)
+        return first;
+    const bool repeats = request.value(QStringLiteral("repeat")).toBool();
+    const qint64 period = request.value(QStringLiteral("repeatPeriod")).toInteger(0);
+    if (!repeats || period <= 0) {
+        if (first.msecsTo(after) < lateGraceMs)
+            return after;
+        return std::nullopt;
+    }
+    // Whole periods past the first day, then one more if that is still before `after`.
+    const qint64 periods = first.date().daysTo(after.date()) / period;
+    QDateTime next(first.date().addDays(periods * period), at);
+    while (next < after)
+        next = QDateTime(next.date().addDays(period), at);
+    return next;
+}
+
+void HostNotifications::schedule(const QCborArray& requests) {
+    for (const QCborValue& value : requests)
+        validate(value);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QCborValue& value : requests) {
+        const QCborMap request = value.toMap();
+        const qint64 id = request.value(QStringLiteral("id")).toInteger();
+        m_pending.removeIf(
+            [id](const Pending& p) { return p.request.value(QStringLiteral("id")).toInteger() == id; });
+        if (const auto next = nextDelivery(request, now))
+            m_pending.append({request, *next});
+    }
+    save();
+    arm();
+}
+
+void HostNotifications::cancel(const QCborArray& ids) {
+    for (const QCborValue& id : ids) {
+        const qint64 value = id.toInteger(-1);
+        m_pending.removeIf(
+            [value](const Pending& p) { return p.request.value(QStringLiteral("id")).toInteger() == value; });
+    }
+    save();
+    arm();
+}
+
+QCborArray HostNotifications::pending() const {
+    QCborArray list;
+    for (const Pending& p : m_pending) {
+        QCborMap out;
+        for (const char* key : {"id", "title", "titleVariants", "body"})
+            out.insert(QLatin1String(key), p.request.value(QLatin1String(key)));
+        out.insert(QStringLiteral("date"), p.next.toMSecsSinceEpoch());
+        for (const char* key : {"payload", "repeat", "repeatPeriod"})
+            out.insert(QLatin1String(key), p.request.value(QLatin1String(key)));
+        // Keys the request did not carry travel as none.
+        for (auto it = out.begin(); it != out.end(); ++it)
+            if (it.value().isUndefined())
+                it.value() = QCborValue(nullptr);
+        list.append(out);
+    }
+    return list;
+}
+
+bool HostNotifications::requestPermission() {
+    m_permission = QStringLiteral("authorized");
+    save();
+    return true;
+}
+
+bool HostNotifications::launchFromNotification(int id) {
+    const QCborValue last = m_lastDelivered.value(QString::number(id));
+    if (!last.isMap())
+        return false;
+    setLaunchPayload(last.toMap().value(QStringLiteral("payload")).toString(),
+                     last.toMap().value(QStringLiteral("logText")).toString());
+    return true;
+}
+
+void HostNotifications::setLaunchPayload(const QString& payload, const QString& logText) {
+    QCborMap details;
+    details.insert(QStringLiteral("notificationLaunchedApp"), true);
+    details.insert(QStringLiteral("payload"), payload);
+    details.insert(QStringLiteral("logText"), logText);
+    m_launch = details;
+}
+
+Delivery HostNotifications::deliveryFor(const QCborMap& request) const {
+    Delivery d;
+    d.id = int(request.value(QStringLiteral("id")).toInteger());
+    d.body = request.value(QStringLiteral("body")).toString();
+    d.payload = request.value(QStringLiteral("payload")).toString();
+    d.logText = request.value(QStringLiteral("logText")).toString();
+    const QCborValue title = request.value(QStringLiteral("title"));
+    const QCborValue variants = request.value(QStringLiteral("titleVariants"));
+    if (title.isString()) {
+        d.title = title.toString();
+    } else if (variants.isMap() && !variants.toMap().isEmpty()) {
+        const QCborMap map = variants.toMap();
+        const auto pick = map.begin() + QRandomGenerator::global()->bounded(int(map.size()));
+        const QString key = pick.key().toString();
+        // A variant may ask for today's weekday name.
+        d.title = pick.value().toString().replace(QStringLiteral("%s"),
+                                                  QLocale().dayName(QDate::currentDate().dayOfWeek()));
+        d.payload = withVariantKey(d.payload, key);
+    }
+    return d;
+}
+
+void HostNotifications::fireDue() {
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<Delivery> due;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->next > now) {
+            ++it;
+            continue;
+        }
+        due.append(deliveryFor(it->request));
+        const bool repeats = it->request.value(QStringLiteral("repeat")).toBool();
+        const auto next = repeats ? nextDelivery(it->request, now.addSecs(1)) : std::nullopt;
+        if (next) {
+            it->next = *next;
+            ++it;
+        } else {
+            it = m_pending.erase(it);
+        }
+    }
+    for (const Delivery& d : due) {
+        QCborMap last;
+        last.insert(QStringLiteral("payload"), d.payload);
+        last.insert(QStringLiteral("logText"), d.logText);
+        m_lastDelivered.insert(QString::number(d.id), last);
+    }
+    if (!due.isEmpty())
+        save();
+    arm();
+    for (const Delivery& d : due)
+        Q_EMIT delivered(d);
+}
+
+void HostNotifications::arm() {
+    m_timer.stop();
+    if (m_pending.isEmpty())
+        return;
+    const auto earliest =
+        std::min_element(m_pending.begin(), m_pending.end(),
+                         [](const Pending& a, const Pending& b) { return a.next < b.next; });
+    const qint64 wait =
+        std::clamp<qint64>(QDateTime::currentDateTime().msecsTo(earliest->next), 0, maxWaitMs);
+    m_timer.start(int(wait));
+}
+
+void HostNotifications::load() {
+    QFile file(m_storePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QCborMap store = QCborValue::fromCbor(file.readAll()).toMap();
+    m_permission = store.value(kPermission).toString(m_permission);
+    m_lastDelivered = store.value(kDelivered).toMap();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QCborValue& value : store.value(kPending).toArray()) {
+        const QCborMap entry = value.toMap();
+        const QCborMap request = entry.value(QStringLiteral("request")).toMap();
+        const QDateTime next =
+            QDateTime::fromMSecsSinceEpoch(entry.value(QStringLiteral("next")).toInteger());
+        // Missed while the host was not running: repeats go on from their next day, a one-time
+        // notification only when it is just late.
+        if (next >= now)
+            m_pending.append({request, next});
+        else if (const auto later = nextDelivery(request, now))
+            m_pending.append({request, *later});
+    }
+}
+
+void HostNotifications::save() const {
+    QCborArray pending;
+    for (const Pending& p : m_pending) {
+        QCborMap entry;
+        entry.insert(QStringLiteral("request"), p.request);
+        entry.insert(QStringLiteral("next"), p.next.toMSecsSinceEpoch());
+        pending.append(entry);
+    }
+    QCborMap store;
+    store.insert(kPending, pending);
+    store.insert(kDelivered, m_lastDelivered);
+    store.insert(kPermission, m_permission);
+    QSaveFile file(m_storePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QCborValue(store).toCbor()) < 0 || !file.commit())
+        std::fprintf(stderr, "host: cannot save the notifications to %s\n", qPrintable(m_storePath));
+}
+
+} // namespace host

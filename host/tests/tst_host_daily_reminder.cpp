@@ -1,0 +1,107 @@
+// The daily reminder end to end: the app's settings model schedules it through the real
+// host one minute ahead; it fires in the host's window, its tap reaches the app, and a start
+// from that notification hands the app its payload. Waits for the next full minute.
+#include "host_channels.h"
+#include "host_notifications.h"
+#include "host_options.h"
+#include "host_window.h"
+#include "notification_banner.h"
+
+#include "daily_reminders/daily_reminder_model.h"
+#include "daily_reminders/reminder_open_event_tracker.h"
+#include "localizations/localization_scope.h"
+#include "locator/dependencies.h"
+#include "plugin/native_interaction.h"
+#include "plugin/notifications_plugin.h"
+#include "ui/di/model_scope.h"
+#include "ui/themes/theme_manager.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <channels/messenger.h>
+#include <locator/service_locator.h>
+#include <paths/app_paths.h>
+#include <preferences_service.h>
+#include <storage/key_value_store.h>
+#include <testing/fake_host.h>
+
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+struct ClickRecorder {
+    QStringList payloads;
+    void onClick(QString payload) { payloads << payload; }
+};
+} // namespace
+
+class TestHostDailyReminder : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firesAMinuteAheadAndOpensFromTheTap();
+};
+
+void TestHostDailyReminder::firesAMinuteAheadAndOpensFromTheTap()
+{
+    QTemporaryDir data;
+    platform::AppPaths::setRoot(data.path());
+    platform::KeyValueStore::resetShared();
+    auto messengers = std::make_unique<platform::MessengerPair>();
+    platform::Messenger::setAppDefault(messengers->app.get());
+    ClickRecorder clicks;
+
+    host::HostOptions options;
+    options.flavor = QStringLiteral("dev");
+    auto channels = std::make_unique<host::HostChannels>(messengers->host.get(), options);
+    host::HostWindow window;
+    channels->attachWindow(&window, /*preferBanner*/ true);
+    window.show();
+    diary::NativeInteraction::instance().addOnNotificationClickListener(&clicks, &ClickRecorder::onClick);
+
+    diary::LocalizationScope::load(diary::LocaleId(QStringLiteral("en")));
+    diary::ThemeManager::instance().reset();
+    runTask(diary::Dependencies::init());
+
+    // The next full minute, as the reminder settings screen would set it.
+    const QDateTime ahead = QDateTime::currentDateTime().addSecs(60);
+    diary::DailyReminderModel model;
+    model.setReminderSettings(diary::ModelScope::instance(), true, ahead.time().hour(), ahead.time().minute());
+    QVERIFY(waitUntil([&] { return channels->notifications().pendingCount() == 1; }));
+    const auto pending = runTask(diary::NotificationsPlugin::instance().getScheduledNotifications());
+    QCOMPARE(pending.size(), 1);
+    QCOMPARE(pending.first().id, std::optional<int>(10));
+
+    auto* banner = window.notificationBanner();
+    QVERIFY(waitUntil([&] { return banner->isVisible(); }, 75000));
+    const QDateTime fired = QDateTime::currentDateTime();
+    QCOMPARE(fired.time().hour(), ahead.time().hour());
+    QCOMPARE(fired.time().minute(), ahead.time().minute());
+    QVERIFY(!banner->findChild<QLabel*>("notificationTitle")->text().isEmpty());
+    // Repeating daily: it stays pending for tomorrow.
+    QCOMPARE(channels->notifications().pendingCount(), 1);
+
+    QTest::mouseClick(banner, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !clicks.payloads.isEmpty(); }));
+    const auto tracker = diary::ReminderOpenEventTracker::fromPayload(clicks.payloads.first());
+    QCOMPARE(tracker.nextScreen(), std::optional<QString>(QStringLiteral("/note")));
+
+    // The next start as if the user had tapped it: the app gets the payload at launch.
+    channels.reset();
+    options.openNotification = 10;
+    channels = std::make_unique<host::HostChannels>(messengers->host.get(), options);
+    const auto launch = runTask(diary::NotificationsPlugin::instance().getNotificationAppLaunchDetails());
+    QCOMPARE(diary::ReminderOpenEventTracker::fromPayload(launch.payload).nextScreen(),
+             std::optional<QString>(QStringLiteral("/note")));
+
+    diary::NativeInteraction::instance().removeOnNotificationClickListener(&clicks, &ClickRecorder::onClick);
+    diary::ModelScope::instance().dispose();
+    platform::ServiceLocator::instance().reset();
+    plinth::PreferencesService::instance().resetForTests();
+    channels.reset();
+    platform::Messenger::setAppDefault(nullptr);
+    platform::KeyValueStore::resetShared();
+}
+
+QTEST_MAIN(TestHostDailyReminder)
+#include "tst_host_daily_reminder.moc"

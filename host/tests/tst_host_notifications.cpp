@@ -1,0 +1,237 @@
+// The host's notifications and its ad area, wired to the real app bridges over a messenger pair.
+#include "ad_area.h"
+#include "host_channels.h"
+#include "host_log.h"
+#include "host_notifications.h"
+#include "host_window.h"
+#include "notification_banner.h"
+
+#include "ads/ads_plugin.h"
+#include "plugin/native_interaction.h"
+#include "plugin/notifications_plugin.h"
+
+#include <QCborArray>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <channels/messenger.h>
+#include <paths/app_paths.h>
+#include <storage/key_value_store.h>
+#include <testing/fake_host.h>
+
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+QCborMap request(int id, const QDateTime& at, bool repeat = false, std::optional<int> period = std::nullopt) {
+    diary::NativeNotification n;
+    n.id = id;
+    n.title = QStringLiteral("Reminder %1").arg(id);
+    n.body = QStringLiteral("Tap to write an entry");
+    n.payload = QStringLiteral(R"({"nextScreen":"/note"})");
+    n.logText = QStringLiteral("dailyLogging");
+    n.repeat = repeat;
+    n.repeatPeriod = period;
+    n.date = at;
+    n.time = {at.time().hour(), at.time().minute(), at.time().second()};
+    return n.toMap();
+}
+
+struct ClickRecorder {
+    QStringList payloads;
+    void onClick(QString payload) { payloads << payload; }
+};
+
+} // namespace
+
+class TestHostNotifications : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void nextDelivery_data();
+    void nextDelivery();
+    void pendingListSurvivesARestart();
+    void firesOnTimeAndItsClickReachesTheApp();
+    void launchFromANotification();
+    void adAreaHeightReachesTheApp();
+    void logsOutsideProductionOnly_data();
+    void logsOutsideProductionOnly();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<platform::MessengerPair> m_messengers;
+    ClickRecorder m_clicks;
+};
+
+void TestHostNotifications::init() {
+    m_data = std::make_unique<QTemporaryDir>();
+    platform::AppPaths::setRoot(m_data->path());
+    platform::KeyValueStore::resetShared();
+    m_messengers = std::make_unique<platform::MessengerPair>();
+    platform::Messenger::setAppDefault(m_messengers->app.get());
+    m_clicks.payloads.clear();
+}
+
+void TestHostNotifications::cleanup() {
+    diary::NativeInteraction::instance().removeOnNotificationClickListener(&m_clicks,
+                                                                           &ClickRecorder::onClick);
+    platform::Messenger::setAppDefault(nullptr);
+    m_messengers.reset();
+    platform::KeyValueStore::resetShared();
+}
+
+void TestHostNotifications::nextDelivery_data() {
+    const QDateTime after(QDate(2026, 3, 10), QTime(12, 0));
+    QTest::addColumn<QCborMap>("request");
+    QTest::addColumn<QDateTime>("after");
+    QTest::addColumn<QDateTime>("expected"); // invalid: never
+    QTest::newRow("later today") << request(10, QDateTime(QDate(2026, 3, 10), QTime(21, 0))) << after
+                                 << QDateTime(QDate(2026, 3, 10), QTime(21, 0));
+    QTest::newRow("tomorrow, the time travels apart")
+        << request(30, QDateTime(QDate(2026, 3, 11), QTime(9, 30))) << after
+        << QDateTime(QDate(2026, 3, 11), QTime(9, 30));
+    QTest::newRow("once, long past") << request(11, QDateTime(QDate(2026, 3, 10), QTime(9, 0))) << after
+                                     << QDateTime();
+    QTest::newRow("once, just late") << request(11, QDateTime(QDate(2026, 3, 10), QTime(11, 59, 40))) << after
+                                     << after;
+    QTest::newRow("daily, past today") << request(10, QDateTime(QDate(2026, 3, 10), QTime(9, 0)), true, 1)
+                                       << after << QDateTime(QDate(2026, 3, 11), QTime(9, 0));
+    QTest::newRow("every 7 days from last month")
+        << request(40, QDateTime(QDate(2026, 2, 20), QTime(9, 0)), true, 7) << after
+        << QDateTime(QDate(2026, 3, 13), QTime(9, 0));
+}
+
+void TestHostNotifications::nextDelivery() {
+    QFETCH(QCborMap, request);
+    QFETCH(QDateTime, after);
+    QFETCH(QDateTime, expected);
+    const auto next = host::HostNotifications::nextDelivery(request, after);
+    QCOMPARE(next.value_or(QDateTime()), expected);
+}
+
+void TestHostNotifications::pendingListSurvivesARestart() {
+    const QString store = m_data->filePath("notifications.cbor");
+    const QDateTime tomorrow = QDateTime::currentDateTime().addDays(1);
+    {
+        host::HostNotifications notifications(store);
+        notifications.schedule(QCborArray{request(10, tomorrow, true, 1), request(30, tomorrow)});
+        notifications.schedule(QCborArray{request(30, tomorrow.addDays(1))}); // same id: replaced
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, notifications.schedule(QCborArray{QCborMap()}));
+        QCOMPARE(notifications.pendingCount(), 2);
+    }
+    host::HostNotifications reloaded(store);
+    const QCborArray pending = reloaded.pending();
+    QCOMPARE(pending.size(), 2);
+    QCOMPARE(pending[1].toMap().value(QStringLiteral("date")).toInteger(),
+             QDateTime(tomorrow.date().addDays(1),
+                       QTime(tomorrow.time().hour(), tomorrow.time().minute(), tomorrow.time().second()))
+                 .toMSecsSinceEpoch());
+    reloaded.cancel(QCborArray{10});
+    QCOMPARE(host::HostNotifications(store).pendingCount(), 1);
+}
+
+void TestHostNotifications::firesOnTimeAndItsClickReachesTheApp() {
+    host::HostOptions options;
+    options.flavor = QStringLiteral("dev");
+    host::HostChannels channels(m_messengers->host.get(), options);
+    host::HostWindow window;
+    channels.attachWindow(&window, /*preferBanner*/ true);
+    window.show();
+
+    auto& app = diary::NativeInteraction::instance();
+    app.addOnNotificationClickListener(&m_clicks, &ClickRecorder::onClick);
+
+    // Scheduled by the app's bridge, two seconds ahead.
+    const QDateTime scheduledAt = QDateTime::currentDateTime();
+    diary::NativeNotification n;
+    n.id = 31;
+    n.title = QStringLiteral("Hi! Continue your streak to get a gift 🎁");
+    n.body = QStringLiteral("Tap to write an entry");
+    n.payload = QStringLiteral(R"({"nextScreen":"/note"})");
+    n.date = scheduledAt;
+    const QTime at = scheduledAt.addSecs(2).time();
+    n.time = {at.hour(), at.minute(), at.second()};
+    runTask(diary::NotificationsPlugin::instance().scheduleReminder(n));
+    QCOMPARE(runTask(diary::NotificationsPlugin::instance().getScheduledNotifications()).size(), 1);
+
+    auto* banner = window.notificationBanner();
+    QVERIFY(!banner->isVisible());
+    QVERIFY(waitUntil([&] { return banner->isVisible(); }, 5000));
+    const qint64 firedAfter = scheduledAt.msecsTo(QDateTime::currentDateTime());
+    QVERIFY2(firedAfter >= 1000 && firedAfter <= 3500, qPrintable(QString::number(firedAfter)));
+    QCOMPARE(banner->findChild<QLabel*>("notificationTitle")->text(), *n.title);
+    QCOMPARE(channels.notifications().pendingCount(), 0); // delivered once, gone
+
+    QTest::mouseClick(banner, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !m_clicks.payloads.isEmpty(); }));
+    QCOMPARE(m_clicks.payloads, QStringList{n.payload});
+    QVERIFY(!banner->isVisible());
+
+    // Nothing launched the app from a notification.
+    QCOMPARE(runTask(diary::NotificationsPlugin::instance().getNotificationAppLaunchDetails()).payload,
+             QString());
+}
+
+void TestHostNotifications::launchFromANotification() {
+    host::HostOptions options;
+    {
+        host::HostChannels first(m_messengers->host.get(), options);
+        first.notifications().schedule(QCborArray{request(40, QDateTime::currentDateTime())});
+        QVERIFY(waitUntil([&] { return first.notifications().pendingCount() == 0; }));
+    }
+    // The next start, as if the user had tapped that notification.
+    options.openNotification = 40;
+    host::HostChannels second(m_messengers->host.get(), options);
+    QCOMPARE(runTask(diary::NotificationsPlugin::instance().getNotificationAppLaunchDetails()).payload,
+             QStringLiteral(R"({"nextScreen":"/note"})"));
+}
+
+void TestHostNotifications::adAreaHeightReachesTheApp() {
+    host::HostChannels channels(m_messengers->host.get(), host::HostOptions());
+    host::HostWindow window;
+    channels.attachWindow(&window, true);
+    auto& ads = diary::AdsPlugin::instance();
+    QCOMPARE(ads.bannerHeight(), 0.0);
+
+    window.adArea()->setBanner(new QLabel(QStringLiteral("ad")), 50);
+    QVERIFY(waitUntil([&] { return ads.bannerHeight() == 50.0; }));
+    QCOMPARE(window.adArea()->geometry(), QRect(0, 0, window.width(), 50));
+
+    window.adArea()->setBanner(nullptr, 0);
+    QVERIFY(waitUntil([&] { return ads.bannerHeight() == 0.0; }));
+}
+
+void TestHostNotifications::logsOutsideProductionOnly_data() {
+    QTest::addColumn<QString>("flavor");
+    QTest::addColumn<bool>("file");
+    QTest::newRow("dev") << "dev" << true;
+    QTest::newRow("production") << "production" << false;
+}
+
+void TestHostNotifications::logsOutsideProductionOnly() {
+    QFETCH(QString, flavor);
+    QFETCH(bool, file);
+    host::HostOptions options;
+    options.flavor = flavor;
+    host::HostChannels channels(m_messengers->host.get(), options);
+    QCOMPARE(!channels.log().filePath().isEmpty(), file);
+
+    platform::MethodChannel logging(QStringLiteral("com.oakhollow.diary/logging"));
+    QCborMap event;
+    event.insert(QStringLiteral("name"), QStringLiteral("NoteOpen"));
+    QCborMap params;
+    params.insert(QStringLiteral("from"), QStringLiteral("diary"));
+    event.insert(QStringLiteral("params"), params);
+    runTask(logging.invokeMethod(QStringLiteral("trackEvent"), event));
+    if (file) {
+        QFile log(channels.log().filePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("[event] NoteOpen {from = diary}"));
+    }
+}
+
+QTEST_MAIN(TestHostNotifications)
+#include "tst_host_notifications.moc"
