@@ -4,6 +4,7 @@
 #include "config/flavor_config.h"
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
+#include "repository/image_helper_photo_files.h"
 #include "repository/notes_model.h"
 #include "service/font_styles.h"
 #include "localizations/register_texts.h"
@@ -49,6 +50,7 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
         requestImageCacheLimit();
         co_await Dependencies::init();
         NotesModel::instance(); // the backup engine's entry provider wraps this instance
+        installImageHelperPhotoFiles();
         backup::BackupDependencies::setDependencies(std::make_shared<DiaryBackupDependencies>());
         co_await LoggerFileManager::instance().init();
     } catch (...) {

@@ -135,15 +135,21 @@ public:
     }
 
 private:
+    // Readers ask for the columns in query order, so the search starts where the last one ended.
     int index(const char* key) const {
-        for (std::size_t i = 0; i < N; ++i) // keys are mostly the very same literals
-            if (m_columns[i] == key || std::strcmp(m_columns[i], key) == 0)
+        for (std::size_t step = 0; step < N; ++step) {
+            const std::size_t i = (m_hint + step) % N;
+            if (std::strcmp(m_columns[i], key) == 0) {
+                m_hint = i;
                 return int(i);
+            }
+        }
         return -1;
     }
 
     SQLite::Statement& m_statement;
     const std::array<const char*, N>& m_columns;
+    mutable std::size_t m_hint = 0;
 };
 
 void bindVariant(SQLite::Statement& statement, int index, const QVariant& value) {
