@@ -14,7 +14,8 @@ AnimatedRoundedButtonStyle AnimatedRoundedButtonStyle::resolve(const PlinthTheme
 {
     AnimatedRoundedButtonStyle s;
     s.height = isTall(size) ? 48 : 42;
-    if (backgroundColor.isValid()) {
+    // QML hands a transparent colour for "none given".
+    if (backgroundColor.isValid() && backgroundColor.alpha() > 0) {
         s.color = backgroundColor;
     } else {
         switch (type) {

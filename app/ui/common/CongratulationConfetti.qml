@@ -28,15 +28,13 @@ Item {
         factor: 0.05 * 60
     }
 
+    // Inline components do not see this file's ids: the system and the rate are set per use.
     component Blast: Emitter {
-        system: system
         group: ""
-        x: confetti.width / 2
         y: 0
         width: 1
         height: 1
         enabled: false
-        emitRate: confetti.particlesPerSecond
         lifeSpan: 4000
         lifeSpanVariation: 1000
         // Explosive: any direction, between the minimum and maximum blast force.
@@ -47,9 +45,9 @@ Item {
         }
     }
 
-    Blast { id: rectangles; group: "rectangles" }
-    Blast { id: circles; group: "circles" }
-    Blast { id: diamonds; group: "diamonds" }
+    Blast { id: rectangles; group: "rectangles"; system: system; x: confetti.width / 2; emitRate: confetti.particlesPerSecond }
+    Blast { id: circles; group: "circles"; system: system; x: confetti.width / 2; emitRate: confetti.particlesPerSecond }
+    Blast { id: diamonds; group: "diamonds"; system: system; x: confetti.width / 2; emitRate: confetti.particlesPerSecond }
 
     // A piece of confetti that tumbles as it flies.
     component Piece: Rectangle {
