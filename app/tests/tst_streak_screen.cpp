@@ -1,6 +1,7 @@
 // The streak screen and the congratulation dialog inside the running app root: what opening
 // and closing store and send, the tiles for counts 0, 3 and 7, and the gift in both themes.
 // Saves streak_*.png to $DIARY_TEST_OUTPUT for a person to look at.
+#include "app_root_view.h"
 #include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "navigation/navigator.h"
@@ -105,14 +106,8 @@ void TestStreakScreen::initTestCase()
     QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
     runTask(Dependencies::init());
 
-    m_view = std::make_unique<QQuickView>();
-    m_view->engine()->addImportPath("qrc:/qt/qml");
-    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->resize(390, 844);
-    m_view->setSource(QUrl("qrc:/qt/qml/Diary/Main.qml"));
-    QVERIFY2(m_view->status() == QQuickView::Ready, qPrintable(m_view->errors().value(0).toString()));
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_view = openAppRootView();
+    QVERIFY(m_view);
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
 }
 

@@ -1,5 +1,6 @@
 // The app root on screen: its pages, banner strip and toasts in light, dark and another theme.
 // Saves root_*.png to $DIARY_TEST_OUTPUT for a person to look at.
+#include "app_root_view.h"
 #include "ads/ads_plugin.h"
 #include "locator/dependencies.h"
 #include "navigation/navigator.h"
@@ -75,14 +76,8 @@ void TestThemesScreens::initTestCase()
     QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
     runTask(Dependencies::init());
 
-    m_view = std::make_unique<QQuickView>();
-    m_view->engine()->addImportPath("qrc:/qt/qml");
-    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->resize(390, 844);
-    m_view->setSource(QUrl("qrc:/qt/qml/Diary/Main.qml"));
-    QVERIFY2(m_view->status() == QQuickView::Ready, qPrintable(m_view->errors().value(0).toString()));
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_view = openAppRootView();
+    QVERIFY(m_view);
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
 }
 
