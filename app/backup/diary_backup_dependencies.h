@@ -1,5 +1,5 @@
 #pragma once
-#include <backup_dependencies.h>
+#include <backup/dependencies/backup_dependencies.h>
 
 namespace diary {
 
