@@ -5,10 +5,10 @@
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
 #include "repository/image_helper_photo_files.h"
-#include "repository/notes_model.h"
 #include "service/font_styles.h"
 #include "localizations/register_texts.h"
 #include "service/analytics_service.h"
+#include "ui/app/app_root.h"
 #include "util/logger.h"
 
 #include <QCborArray>
@@ -49,7 +49,7 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
         FlavorConfig::fromHostAnswer(flavor);
         requestImageCacheLimit();
         co_await Dependencies::init();
-        NotesModel::instance(); // the backup engine's entry provider wraps this instance
+        AppRoot::buildNotesModel(); // the backup engine's entry provider wraps this instance
         installImageHelperPhotoFiles();
         backup::BackupDependencies::setDependencies(std::make_shared<DiaryBackupDependencies>());
         co_await LoggerFileManager::instance().init();
@@ -65,17 +65,28 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
         co_return;
     QQmlEngine* engine = view->engine();
     AnalyticsService::instance().watchEngine(engine);
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
     registerTextsQmlSingleton();
     FontStyles::loadFonts();
+    try {
+        AppRoot::build();
+    } catch (...) {
+        const auto error = std::current_exception();
+        platform::reportError(error, true);
+        if (onStartupFailed)
+            onStartupFailed(QString::fromStdString(platform::describe(error)));
+        co_return;
+    }
+    AppRoot::prepareEngine(engine);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
     if (view->status() == QQuickWidget::Error && onStartupFailed) {
         QStringList errors;
         for (const auto& e : view->errors())
             errors << e.toString();
         onStartupFailed(errors.join(u'\n'));
+        co_return;
     }
+    AppRoot::showHome();
 }
 
 } // namespace

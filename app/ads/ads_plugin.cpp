@@ -15,11 +15,6 @@ AdsPlugin& AdsPlugin::instance() {
     return *plugin;
 }
 
-AdsPlugin* AdsPlugin::create(QQmlEngine*, QJSEngine*) {
-    AdsPlugin* plugin = &instance();
-    QQmlEngine::setObjectOwnership(plugin, QQmlEngine::CppOwnership);
-    return plugin;
-}
 
 AdsPlugin::AdsPlugin()
     : m_channel(QString::fromLatin1(channelName)) {}

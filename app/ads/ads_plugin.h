@@ -4,7 +4,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 #include <channels/method_channel.h>
 #include <listeners/listener_list.h>
 
@@ -21,8 +20,6 @@ namespace diary {
 // interstitials, the photo-picker guard, and the height of the host's banner.
 class AdsPlugin : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     // The last banner height the host reported, in logical pixels; 0 until it reports one.
     Q_PROPERTY(double bannerHeight READ bannerHeight NOTIFY bannerHeightChanged)
 public:
@@ -32,7 +29,6 @@ public:
 
     // The first use registers the incoming handler on the app's messenger.
     static AdsPlugin& instance();
-    static AdsPlugin* create(QQmlEngine*, QJSEngine*);
 
     // A platform error is reported (not waited for) and yields the default; a missing
     // handler or a reply of the wrong type reaches the caller.

@@ -16,10 +16,7 @@ namespace {
 // The root's themes reminder model, while the root provides one.
 ThemesReminderModel* themesReminderModel(ModelScope& context)
 {
-    for (const auto& provider : ModelScope::providers())
-        if (provider.type == typeid(ThemesReminderModel))
-            return context.get<ThemesReminderModel>();
-    return nullptr;
+    return context.has<ThemesReminderModel>() ? context.get<ThemesReminderModel>() : nullptr;
 }
 } // namespace
 

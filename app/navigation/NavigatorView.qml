@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Diary
+import Plinth.Ui
 
 // Shows the navigator's stack: pages on a StackView (sliding in from the right, or up from
 // the bottom for full-screen dialogs), dialogs in a layer above them.

@@ -20,12 +20,6 @@ Navigator& NavigationService::navigator()
     return *navigator;
 }
 
-Navigator* NavigatorSingleton::create(QQmlEngine*, QJSEngine*)
-{
-    auto* navigator = &NavigationService::navigator();
-    QJSEngine::setObjectOwnership(navigator, QJSEngine::CppOwnership);
-    return navigator;
-}
 
 void Navigator::addObserver(NavigatorObserver* observer)
 {

@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqml.h>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -104,8 +103,6 @@ private:
 // Follows one pushed route for QML.
 class RouteHandle : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by Navigator")
     Q_PROPERTY(int routeId READ routeId CONSTANT)
     Q_PROPERTY(bool completed READ completed NOTIFY finished)
     Q_PROPERTY(QVariant result READ result NOTIFY finished)
@@ -130,14 +127,5 @@ struct NavigationService {
     static Navigator& navigator();
 };
 
-// The app's navigator as the QML singleton Navigator.
-struct NavigatorSingleton {
-    Q_GADGET
-    QML_FOREIGN(diary::Navigator)
-    QML_NAMED_ELEMENT(Navigator)
-    QML_SINGLETON
-public:
-    static Navigator* create(QQmlEngine*, QJSEngine*);
-};
 
 } // namespace diary

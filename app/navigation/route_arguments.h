@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace diary {
@@ -14,7 +13,6 @@ namespace diary {
 // Arguments of "/main".
 class MainScreenArguments {
     Q_GADGET
-    QML_VALUE_TYPE(mainScreenArguments)
     Q_PROPERTY(bool isFromOnboarding MEMBER isFromOnboarding CONSTANT)
     Q_PROPERTY(bool shouldShowWelcomeBack MEMBER shouldShowWelcomeBack CONSTANT)
     Q_PROPERTY(bool shouldShowPinScreen MEMBER shouldShowPinScreen CONSTANT)
@@ -33,7 +31,6 @@ public:
 // What the note screen returns to whoever pushed "/note".
 class MainScreenResults {
     Q_GADGET
-    QML_VALUE_TYPE(mainScreenResults)
     Q_PROPERTY(QDateTime dateTime MEMBER dateTime CONSTANT)
     Q_PROPERTY(bool shouldShowPinScreen MEMBER shouldShowPinScreen CONSTANT)
 public:
@@ -45,7 +42,6 @@ public:
 // Arguments of "/note".
 class NoteScreenArguments {
     Q_GADGET
-    QML_VALUE_TYPE(noteScreenArguments)
     Q_PROPERTY(QVariant note READ noteOrInvalid CONSTANT)
     Q_PROPERTY(QDateTime dateTime READ dateTimeOrInvalid CONSTANT)
     Q_PROPERTY(int mood READ moodOrZero CONSTANT)
@@ -69,7 +65,6 @@ public:
 // Arguments of "/pin": the route that replaces the PIN screen once the PIN is accepted.
 class PinScreenArguments {
     Q_GADGET
-    QML_VALUE_TYPE(pinScreenArguments)
     Q_PROPERTY(diary::RouteSettings nextRouteSettings READ nextRouteSettingsOrEmpty CONSTANT)
     Q_PROPERTY(bool hasNextRoute READ hasNextRoute CONSTANT)
 public:
@@ -84,7 +79,6 @@ public:
 // photo paths itself (not a copy), which the viewer edits.
 class ImagePreviewScreenArguments {
     Q_GADGET
-    QML_VALUE_TYPE(imagePreviewScreenArguments)
     Q_PROPERTY(int index MEMBER index CONSTANT)
     Q_PROPERTY(QObject* paths READ pathsObject CONSTANT)
 public:
@@ -98,7 +92,6 @@ public:
 // Arguments of "/streak".
 class StreakScreenArguments {
     Q_GADGET
-    QML_VALUE_TYPE(streakScreenArguments)
     Q_PROPERTY(bool fromNote MEMBER fromNote CONSTANT)
 public:
     bool fromNote = false;

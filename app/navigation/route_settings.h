@@ -2,7 +2,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace diary {
@@ -10,7 +9,6 @@ namespace diary {
 // A route's name (none for dialogs and sheets) and the arguments it was pushed with.
 class RouteSettings {
     Q_GADGET
-    QML_VALUE_TYPE(routeSettings)
     Q_PROPERTY(QString name READ nameOrEmpty CONSTANT)
     Q_PROPERTY(bool hasName READ hasName CONSTANT)
     Q_PROPERTY(QVariant arguments MEMBER arguments CONSTANT)

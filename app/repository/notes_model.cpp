@@ -92,9 +92,7 @@ public:
 } // namespace
 
 NotesModel& NotesModel::instance() {
-    // Never destroyed: listeners and the backup engine hold it until the process ends.
-    static NotesModel* model = new NotesModel(platform::ServiceLocator::instance().get<PreferencesService>());
-    return *model;
+    return *platform::ServiceLocator::instance().get<NotesModel>();
 }
 
 NotesModel::NotesModel(std::shared_ptr<PreferencesService> preferences, QObject* parent)

@@ -19,7 +19,7 @@ class SQLiteDatabaseProvider;
 class NotesModel : public QObject {
     Q_OBJECT
 public:
-    // The process-wide instance, created on first use with the registered preferences.
+    // The process-wide instance that start-up built and registered.
     static NotesModel& instance();
 
     explicit NotesModel(std::shared_ptr<PreferencesService> preferences, QObject* parent = nullptr);

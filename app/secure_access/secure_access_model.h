@@ -2,7 +2,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <async/completer.h>
 #include <functional>
 #include <memory>
@@ -17,8 +16,6 @@ class SecureStore;
 // The PIN itself is not visible to QML; views read only whether one is set.
 class SecureAccessModel : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("SecureAccessModel is provided by the app root")
     Q_PROPERTY(bool hasPinDefined READ hasPinDefined NOTIFY changed)
     Q_PROPERTY(QString pinRecoveryEmail READ pinRecoveryEmail NOTIFY changed)
     Q_PROPERTY(bool pinRecoveryEmailEnabled READ pinRecoveryEmailEnabled NOTIFY changed)

@@ -62,7 +62,7 @@ void TestReminderScheduler::settingsChangeStoresGivenValuesAndReschedules()
     DailyReminderModel model;
     QSignalSpy changed(&model, &DailyReminderModel::changed);
 
-    model.setReminderSettings(ModelScope::instance(), std::nullopt, 7, 5);
+    model.setReminderSettings(appModels(), std::nullopt, 7, 5);
     QCOMPARE(changed.size(), 1);
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() == 5; }));
     QCOMPARE(f->notificationCalls().last(), QStringLiteral("schedule 10 dailyLogging 2025-06-10 07:05 every 1"));
@@ -73,7 +73,7 @@ void TestReminderScheduler::settingsChangeStoresGivenValuesAndReschedules()
 
     // The switch alone: off, so only the cancels.
     f->host.clearCalls();
-    model.setReminderSettings(ModelScope::instance(), false);
+    model.setReminderSettings(appModels(), false);
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() == 4; }));
     QTest::qWait(20);
     QCOMPARE(f->notificationCalls(), (QStringList{"cancel 11", "cancel 10", "cancel 31", "cancel 30"}));
@@ -134,7 +134,7 @@ void TestReminderScheduler::reschedule()
     f->storage->init();
     f->setStreak(count, savedToday ? now.addSecs(-60) : now.addDays(-1));
 
-    runTask(f->scheduler->reschedule(ModelScope::instance()));
+    runTask(f->scheduler->reschedule(appModels()));
     const QStringList expected = QStringList{"cancel 11", "cancel 10", "cancel 31", "cancel 30"} + scheduled;
     // The cancels are not awaited; with the reminder off they may still be on their way.
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() >= expected.size(); }));
@@ -151,7 +151,7 @@ void TestReminderScheduler::streakReminderRecordIsExact()
     runTask(f->prefs->setBool(QStringLiteral("dailyLoggingReminderEnabled"), true));
     f->storage->init();
     f->setStreak(2, local(2025, 6, 9, 10));
-    runTask(f->scheduler->reschedule(ModelScope::instance()));
+    runTask(f->scheduler->reschedule(appModels()));
 
     const auto calls = f->host.calls(notificationsChannel, QStringLiteral("schedule"));
     QCOMPARE(calls.size(), 3);
@@ -191,7 +191,7 @@ void TestReminderScheduler::themesReminderOnlyOnce()
     f->host.serve(native);
     f->host.script(native, QStringLiteral("setTheme"), FakeHost::Answer::with(QCborValue()));
     ThemesReminderModel model;
-    runTask(model.reschedule(ModelScope::instance()));
+    runTask(model.reschedule(appModels()));
     const QStringList first = f->notificationCalls();
     QCOMPARE(first.size(), 2);
     QCOMPARE(first[0], QStringLiteral("cancel 20"));
@@ -204,7 +204,7 @@ void TestReminderScheduler::themesReminderOnlyOnce()
 
     // A theme is stored now: later calls only cancel.
     f->host.clearCalls();
-    runTask(model.reschedule(ModelScope::instance()));
+    runTask(model.reschedule(appModels()));
     QCOMPARE(f->notificationCalls(), QStringList{"cancel 20"});
 }
 
@@ -229,7 +229,7 @@ void TestReminderScheduler::permissionAskedOnce()
                    FakeHost::Answer::with(QStringLiteral("notDetermined")));
     f->host.script(notificationsChannel, QStringLiteral("requestNotificationsPermission"), FakeHost::Answer::with(granted));
 
-    runTask(requestNotificationsPermissionIfNeed(ModelScope::instance()));
+    runTask(requestNotificationsPermissionIfNeed(appModels()));
     QVERIFY(f->host.calls(notificationsChannel, QStringLiteral("requestNotificationsPermission")).isEmpty());
     timers->advance(699ms);
     QVERIFY(!f->permission->value());
@@ -252,7 +252,7 @@ void TestReminderScheduler::permissionAskedOnce()
 
     // Never again, even with the permission revoked since.
     f->host.clearCalls();
-    runTask(requestNotificationsPermissionIfNeed(ModelScope::instance()));
+    runTask(requestNotificationsPermissionIfNeed(appModels()));
     timers->advance(1s);
     QTest::qWait(20);
     QCOMPARE(f->host.calls(notificationsChannel, QStringLiteral("requestNotificationsPermission")).size(), 0);

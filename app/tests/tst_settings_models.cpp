@@ -6,7 +6,9 @@
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
 #include "ui/di/launch_model.h"
-#include "ui/di/model_scope.h"
+#include "app_models.h"
+#include "repository/notes_model.h"
+#include "tst_streak_support.h"
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
 #include "ui/themes/theme_manager.h"
@@ -315,33 +317,28 @@ void TestSettingsModels::privacyModel()
 
 void TestSettingsModels::scopeProvidesEachModelOnceInOrder()
 {
-    // The table keeps the app root's order for the models it has.
+    // The root builds every model it has, once, in the app root's order.
     const QStringList order = {"NotesModel",          "SettingsModel",       "PrivacyModel",
                                "LaunchModel",         "SecureAccessModel",   "BackupModel",
                                "AutoBackupModel",     "BackupReminderModel", "DailyReminderModel",
                                "ThemesReminderModel", "TemplatesModel"};
+    streak_test::Fixture fixture(QDateTime::currentDateTime());
+    fixture.registerServices();
+    ModelScope& scope = appModels();
+    const QStringList names = scope.typeNames();
+    QVERIFY(names.size() >= 8);
     int last = -1;
-    for (const auto& p : ModelScope::providers()) {
-        const int at = order.indexOf(QString::fromLatin1(p.typeName));
-        QVERIFY2(at > last, p.typeName);
+    for (const QString& name : names) {
+        const int at = order.indexOf(name);
+        QVERIFY2(at > last, qPrintable(name));
         last = at;
     }
-
-    auto& locator = platform::ServiceLocator::instance();
-    locator.reset();
-    locator.registerSingleton<PreferencesService>(m_prefs);
-    locator.registerSingleton(std::make_shared<UserNameField>(m_prefs));
-    auto& scope = ModelScope::instance();
-    QVERIFY(!scope.isCreated(typeid(SettingsModel)));
-    SettingsModel* settings = scope.get<SettingsModel>();
-    QVERIFY(settings);
-    QCOMPARE(scope.get<SettingsModel>(), settings);
-    QVERIFY(!scope.isCreated(typeid(LaunchModel)));
+    QCOMPARE(&appModels(), &scope);
+    QCOMPARE(scope.get<NotesModel>(), &NotesModel::instance());
     QCOMPARE(scope.get<LaunchModel>()->nextScreen(), QStringLiteral("/main"));
     QVERIFY(scope.get<PrivacyModel>()->isScreenLockEnabled());
-    scope.dispose();
-    QVERIFY(!scope.isCreated(typeid(SettingsModel)));
-    locator.reset();
+    SettingsModel second(fixture.prefs, nullptr);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, scope.provide("SettingsModel", &second, false));
 }
 
 QTEST_MAIN(TestSettingsModels)

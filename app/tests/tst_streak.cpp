@@ -59,7 +59,7 @@ void TestStreak::countsSaves()
     auto f = make(saves.first());
     for (const auto& at : saves) {
         f->clock->set(at);
-        f->service->recordValuableAction(ModelScope::instance());
+        f->service->recordValuableAction(appModels());
         f->settle();
     }
     QCOMPARE(f->actions->count(), count);
@@ -75,7 +75,7 @@ void TestStreak::everySaveReschedulesWhileOpen()
     auto f = make(local(2025, 6, 2, 9));
     f->storage->setIsReminderEnabled(true);
     // First save ever: the rebuild sees the count before the save (0), so only the ordinary reminder.
-    f->service->recordValuableAction(ModelScope::instance());
+    f->service->recordValuableAction(appModels());
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() == 5; }));
     QCOMPARE(f->notificationCalls(), (QStringList{"cancel 11", "cancel 10", "cancel 31", "cancel 30",
                                                   "schedule 10 dailyLogging 2025-06-02 21:00 every 1"}));
@@ -86,7 +86,7 @@ void TestStreak::everySaveReschedulesWhileOpen()
     // reminder for today, since today is already written.
     f->host.clearCalls();
     f->clock->set(local(2025, 6, 2, 18));
-    f->service->recordValuableAction(ModelScope::instance());
+    f->service->recordValuableAction(appModels());
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() == 7; }));
     QCOMPARE(f->notificationCalls().mid(4), (QStringList{"schedule 11 dailyLogging 2025-06-02 21:00 once",
                                                          "schedule 30 streak 2025-06-03 21:00 once",
@@ -100,7 +100,7 @@ void TestStreak::seventhDayCompletesAndStops()
     auto f = make(local(2025, 6, 7, 10));
     f->storage->setIsReminderEnabled(true);
     f->setStreak(6, local(2025, 6, 6, 20));
-    f->service->recordValuableAction(ModelScope::instance());
+    f->service->recordValuableAction(appModels());
     // The rebuild of the seventh save still sees 6, so the streak set; today is already
     // written, so today's reminder is the ordinary one.
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() == 7; }));
@@ -115,7 +115,7 @@ void TestStreak::seventhDayCompletesAndStops()
     // Complete for good: later saves neither count nor reschedule, also after a gap.
     f->host.clearCalls();
     f->clock->set(local(2025, 6, 20, 10));
-    f->service->recordValuableAction(ModelScope::instance());
+    f->service->recordValuableAction(appModels());
     QTest::qWait(20);
     f->settle();
     QVERIFY(f->notificationCalls().isEmpty());
@@ -176,11 +176,11 @@ void TestStreak::switchedOffShowsNothing()
     auto f = make(local(2025, 6, 10, 10));
     f->setStreak(6, local(2025, 6, 9, 8));
     runTask(f->prefs->setBool(QStringLiteral("streakSelectionEnabled"), false));
-    f->service->recordValuableAction(ModelScope::instance());
+    f->service->recordValuableAction(appModels());
     f->settle();
     QCOMPARE(f->actions->count(), 7); // still counted
     QCOMPARE(f->service->getStreakDialogBehavior(), StreakDialogBehavior::showCongratulationsDialog);
-    QCOMPARE(runTask(showStreakScreenOrDialogIfNeeded(ModelScope::instance())), false);
+    QCOMPARE(runTask(showStreakScreenOrDialogIfNeeded(appModels())), false);
 }
 
 void TestStreak::debugCountFollowsOldCount()

@@ -11,7 +11,7 @@
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
 #include "streak/streak_presentation.h"
-#include "ui/di/model_scope.h"
+#include "app_models.h"
 #include "ui/di/settings_model.h"
 #include "ui/themes/diary_theme.h"
 
@@ -178,7 +178,7 @@ void TestStreakScreen::screen()
     QFETCH(QString, themeName);
     QFETCH(QString, countText);
     const DiaryTheme& current = theme(themeName);
-    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(current));
+    runTask(appModels().get<SettingsModel>()->setTheme(current));
     setStreak(count, QDateTime::currentDateTime());
     runTask(prefs()->setInt("streakScreenLastShownTimestamp", -1));
 
@@ -212,7 +212,7 @@ void TestStreakScreen::screen()
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
     QVERIFY(waitUntil([&] { return events().size() == 2; }));
     QCOMPARE(events().last(), QStringLiteral("StreakDialogClose action=close"));
-    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(theme("pink")));
+    runTask(appModels().get<SettingsModel>()->setTheme(theme("pink")));
 }
 
 void TestStreakScreen::brokenStreakFromThemesShowsZero()
@@ -260,14 +260,14 @@ void TestStreakScreen::congratulation()
 {
     QFETCH(QString, themeName);
     const DiaryTheme& current = theme(themeName);
-    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(current));
+    runTask(appModels().get<SettingsModel>()->setTheme(current));
     setStreak(7, QDateTime::currentDateTime().addDays(-3));
     runTask(prefs()->setBool("congratulationStreakDialogDisplayed", false));
 
     bool shown = false;
     bool done = false;
     auto show = [&]() -> QCoro::Task<void> {
-        shown = co_await showStreakScreenOrDialogIfNeeded(ModelScope::instance());
+        shown = co_await showStreakScreenOrDialogIfNeeded(appModels());
         done = true;
     };
     platform::spawn(show());
@@ -286,10 +286,10 @@ void TestStreakScreen::congratulation()
     QVERIFY(shown);
     QCOMPARE(events(), (QStringList{"StreakDialogAchievedShow", "StreakDialogAchievedClaimClick"}));
     // Once per installation: the next save shows nothing.
-    QCOMPARE(runTask(showStreakScreenOrDialogIfNeeded(ModelScope::instance())), false);
+    QCOMPARE(runTask(showStreakScreenOrDialogIfNeeded(appModels())), false);
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
-    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(theme("pink")));
+    runTask(appModels().get<SettingsModel>()->setTheme(theme("pink")));
 }
 
 QTEST_MAIN(TestStreakScreen)

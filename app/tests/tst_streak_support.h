@@ -13,7 +13,7 @@
 #include "streak/streak_actions.h"
 #include "streak/streak_fields.h"
 #include "streak/streak_service.h"
-#include "ui/di/model_scope.h"
+#include "app_models.h"
 #include "ui/themes/theme_manager.h"
 
 #include <QCborArray>
@@ -65,7 +65,6 @@ public:
 
     ~Fixture()
     {
-        ModelScope::instance().dispose();
         platform::ServiceLocator::instance().reset();
         platform::Messenger::setAppDefault(nullptr);
     }

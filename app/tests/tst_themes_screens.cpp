@@ -5,9 +5,10 @@
 #include "locator/dependencies.h"
 #include "navigation/navigator.h"
 #include "plugin/native_interaction.h"
-#include "ui/app/diary_app_state.h"
+#include "ui/app/app_banner_state.h"
+#include "ui/app/app_theme_state.h"
 #include "ui/common/toast_host.h"
-#include "ui/di/model_scope.h"
+#include "app_models.h"
 #include "ui/di/settings_model.h"
 #include "ui/themes/diary_theme.h"
 
@@ -43,6 +44,13 @@ QString routeNameOf(QQuickItem* page)
     return label ? label->property("text").toString() : QString();
 }
 
+} // namespace
+
+namespace {
+diary::DiaryThemeData rootThemeData()
+{
+    return platform::ServiceLocator::instance().get<diary::AppThemeState>()->themeData();
+}
 } // namespace
 
 class TestThemesScreens : public QObject {
@@ -105,7 +113,7 @@ void TestThemesScreens::rootInLightPink()
     QCOMPARE(QFontInfo(heading).family(), QStringLiteral("Nunito"));
     QCOMPARE(QFontInfo(heading).weight(), 600);
 
-    QCOMPARE(SettingsModel::create(nullptr, nullptr)->currentTheme().toString(), QStringLiteral("pink"));
+    QCOMPARE(appModels().get<SettingsModel>()->currentTheme().toString(), QStringLiteral("pink"));
     ToastHost::instance().showToast("Welcome to Penwick", std::chrono::milliseconds(5000));
     const QImage shot = shoot("pink");
     QCOMPARE(shot.size(), QSize(390, 844));
@@ -136,13 +144,13 @@ void TestThemesScreens::themeSwitchKeepsThePageStack()
     QFETCH(QColor, page);
     QQuickItem* before = currentPage();
     const int depth = stack()->property("depth").toInt();
-    runTask(ModelScope::instance().get<SettingsModel>()->setTheme(theme(textForm)));
+    runTask(appModels().get<SettingsModel>()->setTheme(theme(textForm)));
     QCOMPARE(currentPage(), before);
     QCOMPARE(stack()->property("depth").toInt(), depth);
 
     const QImage shot = shoot(textForm);
     QCOMPARE(shot.pixelColor(20, 800), page);
-    QCOMPARE(shot.pixelColor(20, 800), DiaryAppState::instance().themeData().pageBackground);
+    QCOMPARE(shot.pixelColor(20, 800), rootThemeData().pageBackground);
     QVERIFY(shot.pixelColor(20, 20) != page);
 }
 
@@ -169,7 +177,7 @@ void TestThemesScreens::removeUntilLeavesTheKeptPagesOnScreen()
 
 void TestThemesScreens::bannerStripTakesTheStatusBarArea()
 {
-    auto& state = DiaryAppState::instance();
+    auto& state = *platform::ServiceLocator::instance().get<AppBannerState>();
     state.setStatusBarInset(20);
     QCOMPARE(state.pageTopPadding(), 20.0);
     const QString ads = QString::fromLatin1(AdsPlugin::channelName);
@@ -181,7 +189,7 @@ void TestThemesScreens::bannerStripTakesTheStatusBarArea()
     QCOMPARE(strip->height(), 70.0);
     QCOMPARE(stack()->mapToScene({0, 0}).y(), 70.0);
     const QImage shot = shoot("banner");
-    QCOMPARE(shot.pixelColor(5, 35), DiaryAppState::instance().themeData().pageBackground);
+    QCOMPARE(shot.pixelColor(5, 35), rootThemeData().pageBackground);
 
     m_host.callAppSync(ads, "onAdsHeightChanged", QCborValue());
     QCOMPARE(state.bannerHeight(), 0.0);

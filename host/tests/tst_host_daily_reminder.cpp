@@ -13,6 +13,7 @@
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
 #include "plugin/notifications_plugin.h"
+#include "ui/app/app_root.h"
 #include "ui/di/model_scope.h"
 #include "ui/themes/theme_manager.h"
 
@@ -66,7 +67,8 @@ void TestHostDailyReminder::firesAMinuteAheadAndOpensFromTheTap()
     // The next full minute, as the reminder settings screen would set it.
     const QDateTime ahead = QDateTime::currentDateTime().addSecs(60);
     diary::DailyReminderModel model;
-    model.setReminderSettings(diary::ModelScope::instance(), true, ahead.time().hour(), ahead.time().minute());
+    diary::AppRoot::buildModels();
+    model.setReminderSettings(*platform::ServiceLocator::instance().get<diary::ModelScope>(), true, ahead.time().hour(), ahead.time().minute());
     QVERIFY(waitUntil([&] { return channels->notifications().pendingCount() == 1; }));
     const auto pending = runTask(diary::NotificationsPlugin::instance().getScheduledNotifications());
     QCOMPARE(pending.size(), 1);
@@ -95,7 +97,6 @@ void TestHostDailyReminder::firesAMinuteAheadAndOpensFromTheTap()
              std::optional<QString>(QStringLiteral("/note")));
 
     diary::NativeInteraction::instance().removeOnNotificationClickListener(&clicks, &ClickRecorder::onClick);
-    diary::ModelScope::instance().dispose();
     platform::ServiceLocator::instance().reset();
     plinth::PreferencesService::instance().resetForTests();
     channels.reset();

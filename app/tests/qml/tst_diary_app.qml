@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Diary
+import Plinth.Ui
 
 TestCase {
     id: testCase
@@ -52,6 +53,7 @@ TestCase {
     function init() {
         app = createTemporaryObject(appComponent, testCase)
         verify(app)
+        appRoot.showHome()
         stack = findChild(app, "pageStack")
         tryCompare(Navigator, "topRouteName", "/main")
         tryCompare(stack, "busy", false)

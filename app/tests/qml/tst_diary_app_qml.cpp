@@ -3,8 +3,10 @@
 #include "navigation/navigation_stack.h"
 #include "navigation/navigator_route_observer.h"
 #include "plugin/native_interaction.h"
+#include "ui/app/app_root.h"
 
 #include <QDir>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 #include <channels/messenger.h>
@@ -27,7 +29,16 @@ public Q_SLOTS:
         QFile::remove(platform::AppPaths::applicationSupport() + QStringLiteral("/preferences.json"));
         platform::testing::runTask(diary::Dependencies::init());
     }
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        diary::AppRoot::build();
+        diary::AppRoot::prepareEngine(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("appRoot"), this);
+    }
+
+public:
+    // What the host's start-up does once the root view has loaded.
+    Q_INVOKABLE void showHome() { diary::AppRoot::showHome(); }
 
 private:
     platform::testing::FakeHost m_host;

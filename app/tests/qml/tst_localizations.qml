@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Diary
+import Plinth.Ui
 
 TestCase {
     name: "Texts"

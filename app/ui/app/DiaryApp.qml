@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // The root of the app: the banner strip above the pages, the navigator's pages and dialogs,
 // and the toasts over everything.
@@ -17,10 +18,10 @@ Item {
         id: bannerStrip
         anchors.top: parent.top
         width: parent.width
-        bannerHeight: DiaryAppState.bannerHeight
+        bannerHeight: AppBannerState.bannerHeight
         statusBarColor: StatusBarColorNotifier.hasColor ? StatusBarColorNotifier.color : undefined
         backgroundFloor2: ThemeProvider.theme.colors.backgroundFloor2
-        topInset: DiaryAppState.statusBarInset
+        topInset: AppBannerState.statusBarInset
     }
 
     NavigatorView {
@@ -35,5 +36,4 @@ Item {
         anchors.fill: parent
     }
 
-    Component.onCompleted: DiaryAppState.start()
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // A plain page with its route name, for routes whose screen is not built yet.
 Rectangle {
@@ -13,11 +14,11 @@ Rectangle {
         id: header
         objectName: "screenHeaderImage"
         anchors.top: parent.top
-        anchors.topMargin: DiaryAppState.pageTopPadding
+        anchors.topMargin: AppBannerState.pageTopPadding
         width: parent.width
         height: width * 0.46
         fillMode: Image.PreserveAspectCrop
-        source: "qrc:/qt/qml/Diary/" + DiaryAppState.theme.screenHeaderImagePath
+        source: "qrc:/qt/qml/Diary/" + AppThemeState.theme.screenHeaderImagePath
     }
     Text {
         objectName: "routeName"

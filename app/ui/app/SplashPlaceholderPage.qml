@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // The home page until the splash screen exists.
 RoutePlaceholderPage {

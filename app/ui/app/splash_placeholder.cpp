@@ -3,6 +3,8 @@
 #include "navigation/navigator.h"
 #include "navigation/route_names.h"
 #include "ui/di/model_scope.h"
+
+#include <locator/service_locator.h>
 #include "ui/di/settings_model.h"
 
 #include <async/spawn.h>
@@ -12,7 +14,7 @@ namespace diary {
 namespace {
 QCoro::Task<void> openFirstRoute()
 {
-    co_await ModelScope::instance().get<SettingsModel>()->init();
+    co_await platform::ServiceLocator::instance().get<ModelScope>()->get<SettingsModel>()->init();
     NavigationService::navigator().pushNamedAndRemoveUntil(QString(routes::main),
                                                            [](const Route&) { return false; });
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 namespace diary {
 
@@ -8,7 +7,6 @@ namespace diary {
 // and opens the main route in place of everything.
 class SplashPlaceholder : public QObject {
     Q_OBJECT
-    QML_ELEMENT
 public:
     using QObject::QObject;
     Q_INVOKABLE void start();

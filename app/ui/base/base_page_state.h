@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <locator/service_locator.h>
 #include <memory>
@@ -16,7 +15,6 @@ namespace diary {
 // and calls its `dispose` when the page goes away.
 class BasePageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
-    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString cubitType READ cubitType WRITE setCubitType NOTIFY cubitChanged)
     Q_PROPERTY(QObject* cubit READ cubitObject NOTIFY cubitChanged)

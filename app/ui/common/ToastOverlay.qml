@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // Draws the toasts of ToastHost, centred over the whole app.
 Item {

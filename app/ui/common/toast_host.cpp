@@ -11,11 +11,6 @@ ToastHost& ToastHost::instance()
     return *host;
 }
 
-ToastHost* ToastHost::create(QQmlEngine*, QJSEngine*)
-{
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
-}
 
 int ToastHost::showToast(const QString& text, std::chrono::milliseconds duration, bool dismissOthers)
 {

@@ -2,7 +2,6 @@
 #include <QAbstractListModel>
 #include <QUrl>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 #include <chrono>
 #include <vector>
 
@@ -15,8 +14,6 @@ namespace diary {
 // and is gone; a new toast leaves those already showing unless asked to dismiss them.
 class ToastHost : public QAbstractListModel {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int fadeMs READ fadeMs CONSTANT)
 public:
@@ -32,7 +29,6 @@ public:
     };
 
     static ToastHost& instance();
-    static ToastHost* create(QQmlEngine*, QJSEngine*);
 
     // A text in the host's own box. Returns the toast's id.
     int showToast(const QString& text, std::chrono::milliseconds duration = defaultDuration,

@@ -1,6 +1,5 @@
 #include "launch_model.h"
 
-#include "model_scope.h"
 #include "navigation/route_names.h"
 
 #include <QJsonDocument>
@@ -16,10 +15,6 @@ LaunchModel::LaunchModel(LaunchPayloadReader readLaunchPayload, QObject* parent)
 {
 }
 
-LaunchModel* LaunchModel::create(QQmlEngine*, QJSEngine*)
-{
-    return ModelScope::instance().get<LaunchModel>();
-}
 
 QCoro::Task<QString> LaunchModel::updateFirstScreenInfo()
 {

@@ -2,7 +2,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
@@ -14,15 +13,12 @@ namespace diary {
 // The route the app opens after the splash screen.
 class LaunchModel : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString nextScreen READ nextScreen NOTIFY changed)
 public:
     // The payload of the notification that launched the app, none when there was none.
     using LaunchPayloadReader = std::function<QCoro::Task<std::optional<QString>>()>;
 
     explicit LaunchModel(LaunchPayloadReader readLaunchPayload, QObject* parent = nullptr);
-    static LaunchModel* create(QQmlEngine*, QJSEngine*);
 
     const QString& nextScreen() const { return m_nextScreen; }
 

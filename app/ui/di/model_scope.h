@@ -1,45 +1,46 @@
 #pragma once
 #include <QObject>
-#include <functional>
+#include <QStringList>
 #include <memory>
 #include <typeindex>
 #include <vector>
 
 namespace diary {
 
-// The long-lived models that the app root provides to every view, each created on its first
-// read and kept until the scope is disposed. Views reach them by type: in C++ with `get<T>()`,
-// in QML through each model's singleton.
+// The long-lived models that the app root provides to every view, in the order it provides
+// them. The root builds them all before the root view loads; views reach them by type: in C++
+// with `get<T>()`, in QML through each model's singleton.
 class ModelScope {
 public:
-    struct Provider {
-        const char* typeName;
-        std::type_index type;
-        std::function<QObject*()> create;
-        // False for a process-wide instance that the scope only hands out.
-        bool owned = true;
-    };
+    ModelScope() = default;
+    ModelScope(const ModelScope&) = delete;
+    ModelScope& operator=(const ModelScope&) = delete;
+    // Deletes the models it owns, last provided first.
+    ~ModelScope();
 
-    // The providers in the order the app root provides them. Models of later work join here.
-    static const std::vector<Provider>& providers();
+    // Adds the next model. An owned model is deleted with the scope; a process-wide one is not.
+    template <typename T> void provide(const char* typeName, T* model, bool owned = true)
+    {
+        add(typeName, typeid(T), model, owned);
+    }
 
-    static ModelScope& instance();
+    template <typename T> T* get() const { return static_cast<T*>(get(typeid(T))); }
+    template <typename T> bool has() const { return find(typeid(T)) != nullptr; }
+    QObject* get(std::type_index type) const;
 
-    template <typename T> T* get() { return static_cast<T*>(get(typeid(T))); }
-    QObject* get(std::type_index type);
-    bool isCreated(std::type_index type) const;
-
-    // Deletes the models, last provided first (the root going away; tests).
-    void dispose();
+    // The models' type names in the order they were provided.
+    QStringList typeNames() const;
 
 private:
-    ModelScope() = default;
-    struct Created {
+    struct Provided {
+        const char* typeName;
         std::type_index type;
         QObject* model;
         bool owned;
     };
-    std::vector<Created> m_created;
+    void add(const char* typeName, std::type_index type, QObject* model, bool owned);
+    const Provided* find(std::type_index type) const;
+    std::vector<Provided> m_models;
 };
 
 } // namespace diary

@@ -1,6 +1,5 @@
 #include "privacy_model.h"
 
-#include "model_scope.h"
 
 namespace diary {
 
@@ -9,10 +8,6 @@ PrivacyModel::PrivacyModel(QObject* parent)
 {
 }
 
-PrivacyModel* PrivacyModelSingleton::create(QQmlEngine*, QJSEngine*)
-{
-    return ModelScope::instance().get<PrivacyModel>();
-}
 
 QCoro::Task<void> PrivacyModel::waitForPinScreen() const
 {

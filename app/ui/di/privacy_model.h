@@ -4,7 +4,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqml.h>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class QQmlEngine;
@@ -39,14 +38,5 @@ private:
     std::optional<RouteFuture> m_pinScreenFuture;
 };
 
-// The root's PrivacyModel as the QML singleton PrivacyModel.
-struct PrivacyModelSingleton {
-    Q_GADGET
-    QML_FOREIGN(diary::PrivacyModel)
-    QML_NAMED_ELEMENT(PrivacyModel)
-    QML_SINGLETON
-public:
-    static PrivacyModel* create(QQmlEngine*, QJSEngine*);
-};
 
 } // namespace diary

@@ -1,7 +1,6 @@
 #include "settings_model.h"
 
 #include "config/flavor_config.h"
-#include "model_scope.h"
 #include "service/analytics_service.h"
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
@@ -20,10 +19,6 @@ SettingsModel::SettingsModel(std::shared_ptr<PreferencesService> prefs,
 {
 }
 
-SettingsModel* SettingsModel::create(QQmlEngine*, QJSEngine*)
-{
-    return ModelScope::instance().get<SettingsModel>();
-}
 
 QCoro::Task<void> SettingsModel::init()
 {

@@ -3,7 +3,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class QQmlEngine;
@@ -19,8 +18,6 @@ class UserNameField;
 // nothing; every read goes to the store.
 class SettingsModel : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(diary::DiaryTheme currentTheme READ currentTheme NOTIFY changed)
     Q_PROPERTY(QString username READ username NOTIFY changed)
     Q_PROPERTY(qint64 launchCount READ launchCount NOTIFY changed)
@@ -33,7 +30,6 @@ class SettingsModel : public QObject {
 public:
     SettingsModel(std::shared_ptr<PreferencesService> prefs, std::shared_ptr<UserNameField> userName,
                   QObject* parent = nullptr);
-    static SettingsModel* create(QQmlEngine*, QJSEngine*);
 
     // Applies the stored debug switches (outside production) and the stored theme.
     QCoro::Task<void> init();

@@ -2,14 +2,12 @@
 #include <QColor>
 #include <QObject>
 #include <QPointF>
-#include <QtQml/qqmlregistration.h>
 
 namespace diary {
 
 // One drop shadow: colour, offset and blur radius in logical pixels.
 struct BoxShadow {
     Q_GADGET
-    QML_VALUE_TYPE(boxShadow)
     Q_PROPERTY(QColor color MEMBER color CONSTANT)
     Q_PROPERTY(QPointF offset MEMBER offset CONSTANT)
     Q_PROPERTY(double blurRadius MEMBER blurRadius CONSTANT)

@@ -1,14 +1,12 @@
 #pragma once
 #include <QColor>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 namespace diary {
 
 // The colours of one theme: its two primary colours and fixed mood and text colours.
 class DiaryColors {
     Q_GADGET
-    QML_VALUE_TYPE(diaryColors)
     Q_PROPERTY(QColor primary MEMBER primary CONSTANT)
     Q_PROPERTY(QColor primaryVariant MEMBER primaryVariant CONSTANT)
     Q_PROPERTY(QColor moodUnhappy MEMBER moodUnhappy CONSTANT)

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <plinth_colors.h>
 #include <plinth_text_style.h>
 #include <vector>
@@ -23,7 +22,6 @@ namespace diary {
 // the body text and the colour of touch feedback.
 class DiaryThemeData {
     Q_GADGET
-    QML_VALUE_TYPE(diaryThemeData)
     Q_PROPERTY(QList<QColor> primarySwatch MEMBER primarySwatch CONSTANT)
     Q_PROPERTY(QColor primary MEMBER primary CONSTANT)
     Q_PROPERTY(QColor secondary MEMBER secondary CONSTANT)
@@ -52,7 +50,6 @@ public:
 // the dark flag; colours, feature type and the "new" flag take no part in equality.
 class DiaryTheme {
     Q_GADGET
-    QML_VALUE_TYPE(diaryTheme)
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(bool isDark READ isDark CONSTANT)
     Q_PROPERTY(diary::FeatureTypeNs::FeatureType featureType READ featureType CONSTANT)

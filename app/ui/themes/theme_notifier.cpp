@@ -17,11 +17,6 @@ ThemeNotifier& ThemeNotifier::instance()
     return *notifier;
 }
 
-ThemeNotifier* ThemeNotifier::create(QQmlEngine*, QJSEngine*)
-{
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
-}
 
 void ThemeNotifier::setValue(const DiaryTheme& theme)
 {
@@ -37,11 +32,6 @@ StatusBarColorNotifier& StatusBarColorNotifier::instance()
     return *notifier;
 }
 
-StatusBarColorNotifier* StatusBarColorNotifier::create(QQmlEngine*, QJSEngine*)
-{
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
-}
 
 void StatusBarColorNotifier::setValue(std::optional<QColor> color)
 {

@@ -3,7 +3,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class QQmlEngine;
@@ -15,12 +14,9 @@ namespace diary {
 // differs (by name and dark flag) from the one it holds.
 class ThemeNotifier : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(diary::DiaryTheme value READ value NOTIFY valueChanged)
 public:
     static ThemeNotifier& instance();
-    static ThemeNotifier* create(QQmlEngine*, QJSEngine*);
 
     const DiaryTheme& value() const { return m_value; }
     void setValue(const DiaryTheme& theme);
@@ -36,13 +32,10 @@ private:
 // The colour the note screen gives the status-bar area; none while no screen sets one.
 class StatusBarColorNotifier : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool hasColor READ hasColor NOTIFY valueChanged)
     Q_PROPERTY(QColor color READ color NOTIFY valueChanged)
 public:
     static StatusBarColorNotifier& instance();
-    static StatusBarColorNotifier* create(QQmlEngine*, QJSEngine*);
 
     const std::optional<QColor>& value() const { return m_value; }
     void setValue(std::optional<QColor> color);

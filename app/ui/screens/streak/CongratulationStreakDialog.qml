@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // The completed streak: the gift, a title, a message and "Claim", with confetti over it.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // Seven equal cells: the day's tile above its number and word.
 Column {

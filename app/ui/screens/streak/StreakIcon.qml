@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // One day's tile: the gift on day 7, a filled cross when counted, a neutral plus otherwise.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Diary
+import Plinth.Ui
 
 // "/streak": the days of the seven-day streak counted so far, ending in the gift.
 Rectangle {
@@ -26,7 +27,7 @@ Rectangle {
         id: closeButton
         objectName: "streakCloseButton"
         x: 8
-        y: DiaryAppState.pageTopPadding + 8
+        y: AppBannerState.pageTopPadding + 8
         width: 48
         height: 48
         DiarySvgPicture {

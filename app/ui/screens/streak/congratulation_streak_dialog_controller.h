@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 namespace diary {
 
@@ -8,7 +7,6 @@ namespace diary {
 // closed; "Claim" closes it and opens the themes.
 class CongratulationStreakDialogController : public QObject {
     Q_OBJECT
-    QML_ELEMENT
 public:
     using QObject::QObject;
 

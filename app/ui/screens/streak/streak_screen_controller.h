@@ -2,7 +2,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 namespace diary {
 
@@ -10,7 +9,6 @@ namespace diary {
 // screen was built, and what opening and closing send and store.
 class StreakScreenController : public QObject {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(bool fromNote READ fromNote WRITE setFromNote NOTIFY fromNoteChanged)
     Q_PROPERTY(int actionsCount READ actionsCount WRITE setActionsCount NOTIFY actionsCountChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY actionsCountChanged)

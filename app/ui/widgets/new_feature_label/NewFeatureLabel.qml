@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // The "new" badge. Callers place it over a tile's top right corner, 5 pixels outside both edges.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // The PIN entry form: title, dots and forgot link; the biometric key when offered; the keypad.
 // The owning screen decides what four typed digits mean by listening to the controller.

@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // Four dots, filled as far as digits are typed.
 Row {

@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Plinth.Ui
 
 // The numeric keypad: 1-9, then clear, 0 and delete, in four rows of three.
 Item {

@@ -1,7 +1,6 @@
 #pragma once
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace diary {
 
@@ -10,7 +9,6 @@ namespace diary {
 // typed; the owning screen's C++ side reads the value.
 class PinController : public QObject {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(int length READ length NOTIFY changed)
     Q_PROPERTY(int pinLength READ pinLength WRITE setPinLength NOTIFY pinLengthChanged)
     Q_PROPERTY(bool isPinValid READ isPinValid NOTIFY changed)

@@ -2,7 +2,6 @@
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class QSvgRenderer;
@@ -13,7 +12,6 @@ namespace diary {
 // replaces theirs), the same under the software and the OpenGL scene graph.
 class PinIcon : public QQuickPaintedItem {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 public:

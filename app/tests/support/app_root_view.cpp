@@ -1,14 +1,15 @@
-#pragma once
-#include <QQmlEngine>
-#include <QQuickView>
-#include <QtTest>
-#include <memory>
+#include "app_root_view.h"
 
-// The app's root page in a phone-sized window, as the host shows it; null when it fails to load.
-inline std::unique_ptr<QQuickView> openAppRootView()
+#include "ui/app/app_root.h"
+
+#include <QQmlEngine>
+#include <QtTest>
+
+std::unique_ptr<QQuickView> openAppRootView()
 {
+    diary::AppRoot::build();
     auto view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    diary::AppRoot::prepareEngine(view->engine());
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->resize(390, 844);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
@@ -16,6 +17,7 @@ inline std::unique_ptr<QQuickView> openAppRootView()
         qWarning() << view->errors();
         return nullptr;
     }
+    diary::AppRoot::showHome();
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get()))
         return nullptr;

@@ -1,5 +1,5 @@
 import QtQuick
-import Diary
+import Plinth.Ui
 
 // The kit's call-to-action button. It shrinks slightly and takes a shade while pressed, and
 // ignores taps within 750 ms of the last one that counted.

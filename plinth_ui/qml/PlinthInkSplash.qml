@@ -1,5 +1,5 @@
 import QtQuick
-import Diary
+import Plinth.Ui
 
 // One ink splash: grows from the tap, runs on to its size when the tap completes, then fades
 // and removes itself.

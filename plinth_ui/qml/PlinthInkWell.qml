@@ -1,5 +1,5 @@
 import QtQuick
-import Diary
+import Plinth.Ui
 
 // A tappable surface with the kit's ink splash in the palette's highlight colour.
 Item {

@@ -1,0 +1,292 @@
+// The app's types as QML sees them (import Diary). The singletons hand out the objects that
+// the composition root built; QML never creates a second one.
+#pragma once
+#include "ads/ads_plugin.h"
+#include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+#include "navigation/route_settings.h"
+#include "secure_access/secure_access_model.h"
+#include "ui/app/app_banner_state.h"
+#include "ui/app/app_texts_state.h"
+#include "ui/app/app_theme_state.h"
+#include "ui/app/splash_placeholder.h"
+#include "ui/base/base_page_state.h"
+#include "ui/common/toast_host.h"
+#include "ui/di/launch_model.h"
+#include "ui/di/model_scope.h"
+#include "ui/di/privacy_model.h"
+#include "ui/di/settings_model.h"
+#include "repository/notes_model.h"
+#include "ui/screens/streak/congratulation_streak_dialog_controller.h"
+#include "ui/screens/streak/streak_screen_controller.h"
+#include "ui/themes/box_shadow.h"
+#include "ui/themes/diary_colors.h"
+#include "ui/themes/diary_theme.h"
+#include "ui/themes/feature_type.h"
+#include "ui/themes/theme_notifier.h"
+#include "ui/widgets/pin/pin_controller.h"
+#include "ui/widgets/pin/pin_icon.h"
+
+#include <QJSEngine>
+#include <QtQml/qqml.h>
+#include <locator/service_locator.h>
+
+namespace diary::qml {
+
+// The object the root registered in the locator, owned by C++.
+template <typename T> T* rootBuilt()
+{
+    T* object = platform::ServiceLocator::instance().get<T>().get();
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+
+template <typename T> T* providedModel()
+{
+    return platform::ServiceLocator::instance().get<ModelScope>()->get<T>();
+}
+
+template <typename T> T* processWide(T& object)
+{
+    QJSEngine::setObjectOwnership(&object, QJSEngine::CppOwnership);
+    return &object;
+}
+
+// --- singletons ---------------------------------------------------------------------------
+struct NavigatorForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::Navigator)
+    QML_NAMED_ELEMENT(Navigator)
+    QML_SINGLETON
+public:
+    static Navigator* create(QQmlEngine*, QJSEngine*) { return processWide(NavigationService::navigator()); }
+};
+
+struct ToastHostForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ToastHost)
+    QML_NAMED_ELEMENT(ToastHost)
+    QML_SINGLETON
+public:
+    static ToastHost* create(QQmlEngine*, QJSEngine*) { return rootBuilt<ToastHost>(); }
+};
+
+struct AppThemeStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::AppThemeState)
+    QML_NAMED_ELEMENT(AppThemeState)
+    QML_SINGLETON
+public:
+    static AppThemeState* create(QQmlEngine*, QJSEngine*) { return rootBuilt<AppThemeState>(); }
+};
+
+struct AppBannerStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::AppBannerState)
+    QML_NAMED_ELEMENT(AppBannerState)
+    QML_SINGLETON
+public:
+    static AppBannerState* create(QQmlEngine*, QJSEngine*) { return rootBuilt<AppBannerState>(); }
+};
+
+struct AppTextsStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::AppTextsState)
+    QML_NAMED_ELEMENT(AppTextsState)
+    QML_SINGLETON
+public:
+    static AppTextsState* create(QQmlEngine*, QJSEngine*) { return rootBuilt<AppTextsState>(); }
+};
+
+struct ThemeNotifierForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ThemeNotifier)
+    QML_NAMED_ELEMENT(ThemeNotifier)
+    QML_SINGLETON
+public:
+    static ThemeNotifier* create(QQmlEngine*, QJSEngine*) { return processWide(ThemeNotifier::instance()); }
+};
+
+struct StatusBarColorNotifierForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::StatusBarColorNotifier)
+    QML_NAMED_ELEMENT(StatusBarColorNotifier)
+    QML_SINGLETON
+public:
+    static StatusBarColorNotifier* create(QQmlEngine*, QJSEngine*)
+    {
+        return processWide(StatusBarColorNotifier::instance());
+    }
+};
+
+struct AdsPluginForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::AdsPlugin)
+    QML_NAMED_ELEMENT(AdsPlugin)
+    QML_SINGLETON
+public:
+    static AdsPlugin* create(QQmlEngine*, QJSEngine*) { return processWide(AdsPlugin::instance()); }
+};
+
+struct NotesModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NotesModel)
+    QML_NAMED_ELEMENT(NotesModel)
+    QML_SINGLETON
+public:
+    static NotesModel* create(QQmlEngine*, QJSEngine*) { return providedModel<NotesModel>(); }
+};
+
+struct SettingsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SettingsModel)
+    QML_NAMED_ELEMENT(SettingsModel)
+    QML_SINGLETON
+public:
+    static SettingsModel* create(QQmlEngine*, QJSEngine*) { return providedModel<SettingsModel>(); }
+};
+
+struct PrivacyModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PrivacyModel)
+    QML_NAMED_ELEMENT(PrivacyModel)
+    QML_SINGLETON
+public:
+    static PrivacyModel* create(QQmlEngine*, QJSEngine*) { return providedModel<PrivacyModel>(); }
+};
+
+struct LaunchModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::LaunchModel)
+    QML_NAMED_ELEMENT(LaunchModel)
+    QML_SINGLETON
+public:
+    static LaunchModel* create(QQmlEngine*, QJSEngine*) { return providedModel<LaunchModel>(); }
+};
+
+// --- types QML creates or receives --------------------------------------------------------
+struct SecureAccessModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SecureAccessModel)
+    QML_NAMED_ELEMENT(SecureAccessModel)
+    QML_UNCREATABLE("SecureAccessModel is provided by the app root")
+};
+
+struct RouteHandleForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::RouteHandle)
+    QML_NAMED_ELEMENT(RouteHandle)
+    QML_UNCREATABLE("made by Navigator")
+};
+
+
+struct SplashPlaceholderForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SplashPlaceholder)
+    QML_NAMED_ELEMENT(SplashPlaceholder)
+};
+
+struct BasePageStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::BasePageState)
+    QML_NAMED_ELEMENT(BasePageState)
+};
+
+struct StreakScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::StreakScreenController)
+    QML_NAMED_ELEMENT(StreakScreenController)
+};
+
+struct CongratulationStreakDialogControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::CongratulationStreakDialogController)
+    QML_NAMED_ELEMENT(CongratulationStreakDialogController)
+};
+
+struct PinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PinController)
+    QML_NAMED_ELEMENT(PinController)
+};
+
+struct PinIconForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PinIcon)
+    QML_NAMED_ELEMENT(PinIcon)
+};
+
+// --- value types --------------------------------------------------------------------------
+struct DiaryThemeForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DiaryTheme)
+    QML_VALUE_TYPE(diaryTheme)
+};
+
+struct DiaryThemeDataForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DiaryThemeData)
+    QML_VALUE_TYPE(diaryThemeData)
+};
+
+struct DiaryColorsForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DiaryColors)
+    QML_VALUE_TYPE(diaryColors)
+};
+
+struct BoxShadowForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::BoxShadow)
+    QML_VALUE_TYPE(boxShadow)
+};
+
+struct RouteSettingsForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::RouteSettings)
+    QML_VALUE_TYPE(routeSettings)
+};
+
+struct MainScreenArgumentsForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::MainScreenArguments)
+    QML_VALUE_TYPE(mainScreenArguments)
+};
+
+struct MainScreenResultsForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::MainScreenResults)
+    QML_VALUE_TYPE(mainScreenResults)
+};
+
+struct NoteScreenArgumentsForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteScreenArguments)
+    QML_VALUE_TYPE(noteScreenArguments)
+};
+
+struct PinScreenArgumentsForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PinScreenArguments)
+    QML_VALUE_TYPE(pinScreenArguments)
+};
+
+struct ImagePreviewScreenArgumentsForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ImagePreviewScreenArguments)
+    QML_VALUE_TYPE(imagePreviewScreenArguments)
+};
+
+struct StreakScreenArgumentsForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::StreakScreenArguments)
+    QML_VALUE_TYPE(streakScreenArguments)
+};
+
+namespace FeatureTypeForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(diary::FeatureTypeNs)
+QML_NAMED_ELEMENT(FeatureType)
+} // namespace FeatureTypeForeign
+
+} // namespace diary::qml

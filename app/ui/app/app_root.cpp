@@ -1,0 +1,127 @@
+#include "app_root.h"
+
+#include "ads/ads_plugin.h"
+#include "app_banner_state.h"
+#include "app_texts_state.h"
+#include "app_theme_state.h"
+#include "daily_reminders/daily_reminder_model.h"
+#include "daily_reminders/themes_reminder_model.h"
+#include "navigation/navigator.h"
+#include "navigation/navigator_route_observer.h"
+#include "repository/notes_model.h"
+#include "secure_access/secure_access_model.h"
+#include "service/analytics_service.h"
+#include "service/preferences_service.h"
+#include "service/templates/templates_model.h"
+#include "service/user_name_field.h"
+#include "ui/common/svg_image_provider.h"
+#include "ui/common/toast_host.h"
+#include "ui/di/launch_model.h"
+#include "ui/di/model_scope.h"
+#include "ui/di/privacy_model.h"
+#include "ui/di/settings_model.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <font_loader.h>
+#include <locator/service_locator.h>
+#include <optional>
+
+namespace diary {
+
+namespace {
+
+platform::ServiceLocator& locator()
+{
+    return platform::ServiceLocator::instance();
+}
+
+// A process-wide object in the locator: never deleted, the process ends with it.
+template <typename T> void registerForever(T* object, const char* label)
+{
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    locator().registerSingleton<T>(std::shared_ptr<T>(object, [](T*) {}), label);
+}
+
+// None of the host's notifications is read until the notifications bridge exists.
+QCoro::Task<std::optional<QString>> noLaunchPayload()
+{
+    co_return std::nullopt;
+}
+
+// The home page: the splash screen, or a placeholder until that screen exists.
+QUrl homePageUrl()
+{
+    const QString splash = QStringLiteral("ui/screens/splash/SplashScreen.qml");
+    if (QFile::exists(QStringLiteral(":/qt/qml/Diary/") + splash))
+        return QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + splash);
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/app/SplashPlaceholderPage.qml"));
+}
+
+} // namespace
+
+void AppRoot::buildNotesModel()
+{
+    if (!locator().isRegistered<NotesModel>())
+        registerForever(new NotesModel(locator().get<PreferencesService>()), "NotesModel");
+}
+
+void AppRoot::buildModels()
+{
+    if (locator().isRegistered<ModelScope>())
+        return;
+    buildNotesModel();
+    auto prefs = locator().get<PreferencesService>();
+    auto models = std::make_shared<ModelScope>();
+    // The root's order; the three backup models take their places after SecureAccessModel.
+    models->provide("NotesModel", &NotesModel::instance(), false);
+    models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
+    models->provide("PrivacyModel", new PrivacyModel);
+    models->provide("LaunchModel", new LaunchModel(noLaunchPayload));
+    models->provide("SecureAccessModel", new SecureAccessModel);
+    models->provide("DailyReminderModel", new DailyReminderModel);
+    models->provide("ThemesReminderModel", new ThemesReminderModel);
+    models->provide("TemplatesModel", new TemplatesModel);
+    locator().registerSingleton<ModelScope>(models, "ModelScope");
+}
+
+void AppRoot::build()
+{
+    if (locator().isRegistered<AppThemeState>())
+        return;
+    buildModels();
+
+    plinth::FontLoader::ensureLoaded();
+    registerForever(&ToastHost::instance(), "ToastHost");
+    auto* theme = new AppThemeState;
+    registerForever(theme, "AppThemeState");
+    auto* banner = new AppBannerState;
+    registerForever(banner, "AppBannerState");
+    auto* texts = new AppTextsState([theme] { theme->apply(); });
+    registerForever(texts, "AppTextsState");
+
+    auto& analytics = AnalyticsService::instance();
+    analytics.failToastPresenter = [](const QString& text) { ToastHost::instance().showToast(text); };
+    analytics.successToastPresenter = [](const QString& text, int durationMs) {
+        ToastHost::instance().showToast(text, std::chrono::milliseconds(durationMs));
+    };
+    AdsPlugin::instance().addOnAdsHeightChangedListeners(banner, &AppBannerState::onAdsHeightChanged);
+    if (locator().isRegistered<NavigatorRouteObserver>())
+        NavigationService::navigator().addObserver(locator().get<NavigatorRouteObserver>().get());
+
+    texts->load();
+}
+
+void AppRoot::showHome()
+{
+    NavigationService::navigator().setHome({homePageUrl(), {}});
+}
+
+void AppRoot::prepareEngine(QQmlEngine* engine)
+{
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (!engine->imageProvider(QLatin1String(SvgImageProvider::providerId)))
+        engine->addImageProvider(QLatin1String(SvgImageProvider::providerId), new SvgImageProvider);
+}
+
+} // namespace diary
