@@ -5,6 +5,7 @@
 #include "repository/sqlite_database_provider.h"
 #include "service/preferences_service.h"
 
+#include <nlohmann/json.hpp>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

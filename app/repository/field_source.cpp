@@ -2,6 +2,7 @@
 
 #include "data_errors.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <limits>
 

@@ -7,6 +7,7 @@
 #include "note_photo_files.h"
 #include "util/seconds_converting.h"
 
+#include <nlohmann/json.hpp>
 #include <QHashFunctions>
 #include <stdexcept>
 

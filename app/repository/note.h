@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include "note_data.h"
+#include <nlohmann/json.hpp>
 
 #include "field_source.h"
 

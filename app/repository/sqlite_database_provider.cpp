@@ -5,6 +5,7 @@
 #include "note_data.h"
 #include "plugin/native_interaction.h"
 
+#include <nlohmann/json.hpp>
 #include <QHash>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>

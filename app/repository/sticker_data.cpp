@@ -4,6 +4,7 @@
 #include "field_source.h"
 #include "json_scanner.h"
 
+#include <nlohmann/json.hpp>
 #include <charconv>
 #include <optional>
 

@@ -3,7 +3,7 @@
 
 #include <QPointF>
 #include <QVariantList>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace diary {
 

@@ -9,6 +9,7 @@
 #include "util/date_time_extension.h"
 #include "util/diary_date.h"
 
+#include <nlohmann/json.hpp>
 #include <QtTest>
 #include <locator/service_locator.h>
 #include <time/clock.h>

@@ -3,6 +3,7 @@
 #include "repository/sqlite_database_provider.h"
 #include "tst_notes_support.h"
 
+#include <nlohmann/json.hpp>
 #include <QtTest>
 #include <sqlite3.h>
 

@@ -5,6 +5,7 @@
 #include "repository/note.h"
 #include "repository/sqlite_database_provider.h"
 
+#include <nlohmann/json.hpp>
 #include <QDir>
 #include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
