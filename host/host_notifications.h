@@ -66,6 +66,8 @@ private:
     };
     void load();
     void save() const;
+    // Deliveries are at local times of day.
+    QDateTime localNow() const;
     void arm();
     void fireDue();
     Delivery deliveryFor(const QCborMap& request) const;

@@ -20,7 +20,7 @@ QDateTime DateHelper::addDays(const QDateTime& date, int n) {
 }
 
 DiaryDate DateHelper::getTodayDate() {
-    return DiaryDate::fromDateTime(platform::Clock::current()->now());
+    return DiaryDate::fromDateTime(platform::Clock::current()->now().toLocalTime());
 }
 
 } // namespace diary
