@@ -1,6 +1,7 @@
 #include "native_notification.h"
 
 #include <QCborArray>
+#include <time/clock.h>
 
 namespace diary {
 namespace {
@@ -53,6 +54,10 @@ QCborMap NativeNotification::toMap() const {
     map.insert(QStringLiteral("date"), date.toMSecsSinceEpoch());
     map.insert(QStringLiteral("time"), timeMap);
     return map;
+}
+
+NativeNotification NativeNotification::toDebug() const {
+    return toDebug(platform::Clock::current()->now());
 }
 
 NativeNotification NativeNotification::toDebug(const QDateTime& now) const {

@@ -31,6 +31,9 @@ public:
         TextStyleRole
     };
 
+    ToastHost() = default;
+
+    // The one the app root built.
     static ToastHost& instance();
 
     // A text in the host's own box. Returns the toast's id.
@@ -67,7 +70,6 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    ToastHost() = default;
     struct Toast {
         int id;
         QString text;
