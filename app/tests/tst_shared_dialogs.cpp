@@ -128,6 +128,9 @@ void TestSharedDialogs::init()
 {
     m_host.clearCalls();
     ViewInsets::fromLocator()->setKeyboardInset(0);
+    // A failed case may leave its dialog open.
+    while (NavigationService::navigator().depth() > 1)
+        NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return noDialog(); }));
 }
 
@@ -377,22 +380,22 @@ void TestSharedDialogs::calendarDialog()
     QVERIFY(waitUntil([&] { return *browsed.done; }));
     QCOMPARE(**browsed.answer, initial);
 
-    // A greyed day of the previous month can be chosen; Cancel answers nothing.
+    // A greyed day of the next month can be chosen; Cancel answers nothing.
     auto cancelled = open(showCalendarDateSelectorDialog(initial));
-    QVERIFY(waitUntil([&] { return inDialog("cell:2024-08-26"); }));
+    QVERIFY(waitUntil([&] { return inDialog("cell:2024-10-05"); }));
     QTest::qWait(300);
-    tap(inDialog("cell:2024-08-26"));
+    tap(inDialog("cell:2024-10-05"));
     tap(inDialog("btn:cancel"));
     QVERIFY(waitUntil([&] { return *cancelled.done; }));
     QVERIFY(!cancelled.answer->has_value());
 
     auto chosen = open(showCalendarDateSelectorDialog(initial));
-    QVERIFY(waitUntil([&] { return inDialog("cell:2024-08-26"); }));
+    QVERIFY(waitUntil([&] { return inDialog("cell:2024-10-05"); }));
     QTest::qWait(300);
-    tap(inDialog("cell:2024-08-26"));
+    tap(inDialog("cell:2024-10-05"));
     tap(inDialog("btn:save"));
     QVERIFY(waitUntil([&] { return *chosen.done; }));
-    QCOMPARE(**chosen.answer, QDateTime(QDate(2024, 8, 26), QTime(12, 0), Qt::UTC));
+    QCOMPARE(**chosen.answer, QDateTime(QDate(2024, 10, 5), QTime(12, 0), Qt::UTC));
 }
 
 void TestSharedDialogs::toastWidthRule_data()

@@ -10,7 +10,7 @@ Text {
     signal tapped()
 
     ExpandableTextState {
-        id: state
+        id: logic
         text: view.fullText
         layoutWidth: view.width
         font: view.font
@@ -28,14 +28,14 @@ Text {
     font.family: "Nunito"
     font.pixelSize: 17
     color: ThemeProvider.theme.colors.textPrimary
-    text: escaped(state.head) + (state.showsLink
+    text: escaped(logic.head) + (logic.showsLink
         ? "<a href=\"more\" style=\"text-decoration:none\"><span style=\"color:" + color + "\">\u2026</span>"
-          + "<span style=\"color:" + ThemeProvider.theme.colors.textDisabled + "\">" + escaped(state.link) + "</span></a>"
+          + "<span style=\"color:" + ThemeProvider.theme.colors.textDisabled + "\">" + escaped(logic.link) + "</span></a>"
         : "")
     onLinkActivated: {
         view.tapped()
-        state.expand()
+        logic.expand()
     }
-    readonly property bool collapsed: state.collapsed
-    readonly property bool showsLink: state.showsLink
+    readonly property bool collapsed: logic.collapsed
+    readonly property bool showsLink: logic.showsLink
 }

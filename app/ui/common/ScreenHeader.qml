@@ -53,7 +53,7 @@ Rectangle {
         maximumLineCount: 1
         font.family: "Nunito"
         font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-        font.weight: ThemeProvider.theme.h5SemiBold.fontWeight
+        font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
         color: ThemeProvider.theme.h5SemiBold.color
     }
 

@@ -13,7 +13,7 @@ DiaryCustomDialog {
     noPadding: true
 
     CalendarDateSelectorDialogState {
-        id: state
+        id: logic
         initialText: frame.initial
     }
 
@@ -35,15 +35,15 @@ DiaryCustomDialog {
                     x: 8
                     anchors.verticalCenter: parent.verticalCenter
                     assetName: "assets/common/picker_left_arrow.svg"
-                    onTapped: state.page = state.page - 1
+                    onTapped: logic.page = logic.page - 1
                 }
                 Text {
                     objectName: "calendarTitle"
                     anchors.centerIn: parent
-                    text: state.monthTitle
+                    text: logic.monthTitle
                     font.family: "Nunito"
                     font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-                    font.weight: ThemeProvider.theme.h5SemiBold.fontWeight
+                    font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
                     color: ThemeProvider.theme.colors.textPrimary
                 }
                 DiaryIcon {
@@ -52,7 +52,7 @@ DiaryCustomDialog {
                     anchors.verticalCenter: parent.verticalCenter
                     assetName: "assets/note_screen/features/check_icon.svg"
                     tint: AppThemeState.theme.colors.primary
-                    onTapped: state.showToday()
+                    onTapped: logic.showToday()
                 }
                 DiaryIcon {
                     id: next
@@ -61,7 +61,7 @@ DiaryCustomDialog {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     assetName: "assets/common/picker_right_arrow.svg"
-                    onTapped: state.page = state.page + 1
+                    onTapped: logic.page = logic.page + 1
                 }
             }
             Row {
@@ -69,7 +69,7 @@ DiaryCustomDialog {
                 anchors.top: title.bottom
                 x: 12
                 Repeater {
-                    model: state.weekdays
+                    model: logic.weekdays
                     Text {
                         required property string modelData
                         width: (calendar.width - 24) / 7
@@ -87,7 +87,7 @@ DiaryCustomDialog {
                 x: 12
                 columns: 7
                 Repeater {
-                    model: state.days
+                    model: logic.days
                     Item {
                         required property var modelData
                         objectName: "cell:" + modelData.key
@@ -113,7 +113,7 @@ DiaryCustomDialog {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: state.selectDay(parent.modelData.key)
+                            onClicked: logic.selectDay(parent.modelData.key)
                         }
                     }
                 }
@@ -123,7 +123,7 @@ DiaryCustomDialog {
                 target: null
                 yAxis.enabled: false
                 onActiveChanged: if (!active && Math.abs(translation.x) > calendar.width / 5)
-                                     state.page = state.page + (translation.x < 0 ? 1 : -1)
+                                     logic.page = logic.page + (translation.x < 0 ? 1 : -1)
             }
         }
         Item { width: 1; height: 26 }
@@ -136,7 +136,7 @@ DiaryCustomDialog {
                 y: 24
                 width: parent.width - 48
                 onNegative: frame.cancel()
-                onPositive: frame.close(state.save())
+                onPositive: frame.close(logic.save())
             }
         }
     }

@@ -12,7 +12,7 @@ DiaryCustomDialog {
     dialogName: "dateSelector"
 
     DateSelectorDialogState {
-        id: state
+        id: logic
         initialText: frame.initial
     }
 
@@ -20,13 +20,13 @@ DiaryCustomDialog {
         width: parent.width
         DatePickerWidget {
             width: parent.width
-            date: state.selected
+            date: logic.selected
             locale: frame.locale
         }
         Item { width: 1; height: 50 }
         DialogButtonRow {
             onNegative: frame.cancel()
-            onPositive: frame.close(state.save())
+            onPositive: frame.close(logic.save())
         }
     }
 }

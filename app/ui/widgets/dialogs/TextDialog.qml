@@ -21,7 +21,7 @@ DiaryCustomDialog {
             text: frame.title
             font.family: "Nunito"
             font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-            font.weight: ThemeProvider.theme.h5SemiBold.fontWeight
+            font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
             color: ThemeProvider.theme.h5SemiBold.color
         }
         Item { width: 1; height: 16; visible: frame.text !== "" }

@@ -19,7 +19,7 @@ DiaryCustomDialog {
     curve: "expo"
 
     TextInputDialogState {
-        id: state
+        id: logic
         text: field.text
         validator: frame.validator === undefined ? null : frame.validator
     }
@@ -33,7 +33,7 @@ DiaryCustomDialog {
             text: frame.title
             font.family: "Nunito"
             font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-            font.weight: ThemeProvider.theme.h5SemiBold.fontWeight
+            font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
             color: ThemeProvider.theme.h5SemiBold.color
         }
         Item { width: 1; height: 8 }
@@ -60,7 +60,7 @@ DiaryCustomDialog {
         }
         Item { width: 1; height: frame.gap }
         DialogButtonRow {
-            positiveEnabled: state.valid
+            positiveEnabled: logic.valid
             onNegative: frame.cancel()
             onPositive: frame.close(field.text)
         }

@@ -13,7 +13,7 @@ DiaryCustomDialog {
     dialogName: "timeOfDaySelector"
 
     SelectorDialogState {
-        id: state
+        id: logic
         initialText: frame.initial
     }
 
@@ -22,13 +22,13 @@ DiaryCustomDialog {
         TimePickerWidget {
             id: picker
             width: parent.width
-            time: state.selected
+            time: logic.selected
             Component.onCompleted: if (frame.amPm !== undefined) amPm = frame.amPm
         }
         Item { width: 1; height: 26 }
         DialogButtonRow {
             onNegative: frame.cancel()
-            onPositive: frame.close(state.save())
+            onPositive: frame.close(logic.save())
         }
     }
 }

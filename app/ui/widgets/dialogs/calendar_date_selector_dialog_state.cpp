@@ -5,7 +5,6 @@
 #include "localizations/localization_scope.h"
 #include "util/date_helper.h"
 
-#include <locator/service_locator.h>
 #include <time/clock.h>
 
 namespace diary {
@@ -14,9 +13,7 @@ namespace {
 
 QDateTime now()
 {
-    auto& locator = platform::ServiceLocator::instance();
-    return locator.isRegistered<platform::Clock>() ? locator.get<platform::Clock>()->now()
-                                                   : QDateTime::currentDateTime();
+    return platform::Clock::current()->now();
 }
 
 } // namespace

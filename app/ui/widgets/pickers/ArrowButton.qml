@@ -9,13 +9,13 @@ Item {
     property string assetName
     property real pictureSize: 24
     signal step()
-    readonly property alias repeating: state.repeating
+    readonly property alias repeating: logic.repeating
 
     width: pictureSize + 16
     height: pictureSize + 16
 
     ArrowButtonState {
-        id: state
+        id: logic
         onStep: arrow.step()
     }
 
@@ -42,9 +42,9 @@ Item {
         pressAndHoldInterval: 500
         property bool held: false
         onPressed: held = false
-        onPressAndHold: { held = true; state.longPressStarted() }
-        onReleased: state.longPressEnded()
-        onCanceled: state.longPressEnded()
-        onClicked: if (!held) state.tap()
+        onPressAndHold: { held = true; logic.longPressStarted() }
+        onReleased: logic.longPressEnded()
+        onCanceled: logic.longPressEnded()
+        onClicked: if (!held) logic.tap()
     }
 }

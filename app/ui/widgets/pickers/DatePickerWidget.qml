@@ -15,7 +15,7 @@ Item {
     implicitHeight: row.implicitHeight
 
     DatePickerState {
-        id: state
+        id: logic
         date: view.date
         locale: view.locale
     }
@@ -34,22 +34,22 @@ Item {
         PickerWidget {
             id: day
             name: "day"
-            label: state.dayLabel
+            label: logic.dayLabel
             labelWidth: monthFont.advanceWidth("00")
-            onChanged: step => state.stepDay(step)
+            onChanged: step => logic.stepDay(step)
         }
         PickerWidget {
             id: month
             name: "month"
-            label: state.monthLabel
-            labelWidth: state.monthPickerWidth(monthFont.font)
-            onChanged: step => state.stepMonth(step)
+            label: logic.monthLabel
+            labelWidth: logic.monthPickerWidth(monthFont.font)
+            onChanged: step => logic.stepMonth(step)
         }
         PickerWidget {
             id: year
             name: "year"
-            label: state.yearLabel
-            onChanged: step => state.stepYear(step)
+            label: logic.yearLabel
+            onChanged: step => logic.stepYear(step)
         }
     }
 }

@@ -14,7 +14,7 @@ Item {
     implicitHeight: row.implicitHeight
 
     HorizontalPickerState {
-        id: state
+        id: logic
         value: view.value
         minimum: view.minimum
         maximum: view.maximum
@@ -28,7 +28,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             assetName: "assets/common/picker_left_arrow.svg"
             pictureSize: 44
-            onStep: state.decrement()
+            onStep: logic.decrement()
         }
         Text {
             objectName: "picker:value:label"
@@ -45,7 +45,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             assetName: "assets/common/picker_right_arrow.svg"
             pictureSize: 44
-            onStep: state.increment()
+            onStep: logic.increment()
         }
     }
 }

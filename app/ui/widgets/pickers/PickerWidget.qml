@@ -26,7 +26,7 @@ Column {
         text: picker.label
         font.family: "Nunito"
         font.pixelSize: ThemeProvider.theme.h5.fontSize
-        font.weight: ThemeProvider.theme.h5.fontWeight
+        font.weight: ThemeProvider.theme.h5.fontWeight > 0 ? ThemeProvider.theme.h5.fontWeight : Font.Normal
         color: ThemeProvider.theme.h5.color
     }
     ArrowButton {

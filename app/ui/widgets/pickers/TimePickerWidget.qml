@@ -7,7 +7,7 @@ Item {
     id: view
     property DateTimeObservable time
     // The locale's clock unless set.
-    property alias amPm: state.amPm
+    property alias amPm: logic.amPm
     property string locale
 
     objectName: "timePicker"
@@ -15,7 +15,7 @@ Item {
     implicitHeight: row.implicitHeight
 
     TimePickerState {
-        id: state
+        id: logic
         time: view.time
         locale: view.locale
     }
@@ -25,8 +25,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         PickerWidget {
             name: "hour"
-            label: state.hourLabel
-            onChanged: step => state.stepHour(step)
+            label: logic.hourLabel
+            onChanged: step => logic.stepHour(step)
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -39,16 +39,16 @@ Item {
         }
         PickerWidget {
             name: "minute"
-            label: state.minuteLabel
-            onChanged: step => state.stepMinute(step)
+            label: logic.minuteLabel
+            onChanged: step => logic.stepMinute(step)
         }
-        Item { width: 8; height: 1; visible: state.amPm }
+        Item { width: 8; height: 1; visible: logic.amPm }
         AmPmSelector {
             objectName: "amPmSelector"
-            visible: state.amPm
+            visible: logic.amPm
             anchors.verticalCenter: parent.verticalCenter
-            isBeforeNoon: state.isBeforeNoon
-            onChanged: state.changeAmPm()
+            isBeforeNoon: logic.isBeforeNoon
+            onChanged: logic.changeAmPm()
         }
     }
 }

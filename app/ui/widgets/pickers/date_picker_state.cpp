@@ -8,7 +8,6 @@
 
 #include <QFontMetricsF>
 #include <async/spawn.h>
-#include <locator/service_locator.h>
 #include <time/clock.h>
 
 namespace diary {
@@ -17,9 +16,7 @@ namespace {
 
 QDateTime now()
 {
-    auto& locator = platform::ServiceLocator::instance();
-    return locator.isRegistered<platform::Clock>() ? locator.get<platform::Clock>()->now()
-                                                   : QDateTime::currentDateTime();
+    return platform::Clock::current()->now();
 }
 
 void send(AnalyticsEvent event)
