@@ -1,4 +1,201 @@
+// Every shared element and dialog drawn offscreen in the light and the dark theme, saved as
+// shared_gallery_*.png and shared_dialog_*.png to $DIARY_TEST_OUTPUT for a person to look at;
+// with the few behaviours a picture cannot show (the cut title, the expandable text).
+#include "app_models.h"
+#include "app_root_view.h"
+#include "localizations/register_texts.h"
+#include "locator/dependencies.h"
+#include "navigation/navigator.h"
+#include "plugin/native_interaction.h"
+#include "plugin/notifications_plugin.h"
+#include "screen_items.h"
+#include "service/analytics_service.h"
+#include "ui/di/settings_model.h"
+#include "ui/themes/diary_theme.h"
+#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "ui/widgets/dialogs/selector_dialog_state.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include <channels/messenger.h>
+#include <paths/app_paths.h>
+#include <testing/fake_host.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+const DiaryTheme& theme(const QString& textForm)
+{
+    for (const auto& t : DiaryTheme::themesList())
+        if (t.toString() == textForm)
+            return t;
+    return DiaryTheme::themesList().front();
+}
+
+QUrl galleryFile(const char* name)
+{
+    return QUrl::fromLocalFile(QStringLiteral(GALLERY_DIR "/") + QLatin1String(name));
+}
+
+} // namespace
+
+class TestSharedGallery : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void elements_data();
+    void elements();
+    void dialogs_data();
+    void dialogs();
+
+private:
+    QQuickItem* root() const { return m_view->rootObject(); }
+    void useTheme(const QString& name);
+
+    FakeHost m_host;
+    std::unique_ptr<QQuickView> m_view;
+};
+
+void TestSharedGallery::initTestCase()
+{
+    const QString native = QString::fromLatin1(NativeInteraction::channelName);
+    m_host.serve(native);
+    m_host.script(native, "setTheme", FakeHost::Answer::with({}));
+    const QString logging = QString::fromLatin1(AnalyticsService::channelName);
+    m_host.serve(logging);
+    for (const char* method : {"trackEvent", "log", "logException"})
+        m_host.script(logging, method, FakeHost::Answer::with({}));
+    m_host.serve(QString::fromLatin1(NotificationsPlugin::channelName));
+    platform::Messenger::setAppDefault(m_host.appMessenger());
+    registerTextsQmlSingleton();
+    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
+    runTask(Dependencies::init());
+    m_view = openAppRootView();
+    QVERIFY(m_view);
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
+}
+
+void TestSharedGallery::cleanupTestCase()
+{
+    m_view.reset();
+    platform::Messenger::setAppDefault(nullptr);
+}
+
+void TestSharedGallery::useTheme(const QString& name)
+{
+    runTask(appModels().get<SettingsModel>()->setTheme(theme(name)));
+    QTest::qWait(50);
+}
+
+void TestSharedGallery::elements_data()
+{
+    QTest::addColumn<QString>("themeName");
+    QTest::newRow("light") << "pink";
+    QTest::newRow("dark") << "pink_dark";
+}
+
+void TestSharedGallery::elements()
+{
+    QFETCH(QString, themeName);
+    useTheme(themeName);
+    QQmlComponent component(m_view->engine(), galleryFile("SharedGallery.qml"));
+    QScopedPointer<QQuickItem> gallery(qobject_cast<QQuickItem*>(component.create()));
+    QVERIFY2(gallery, qPrintable(component.errorString()));
+    gallery->setParentItem(root());
+    gallery->setZ(1000);
+    QTest::qWait(300);
+    const QImage elements = saveScreenshot(m_view.get(), "shared_gallery_elements_" + themeName);
+    QCOMPARE(elements.pixelColor(380, 835).lightness() < 128, theme(themeName).isDark());
+
+    // The long title is cut three characters before the edge and ends with "…".
+    QQuickItem* title = findItem(findItem(gallery.get(), "longHeader"), "headerTitle");
+    const QString shown = title->property("text").toString();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < 40, qPrintable(shown));
+    QVERIFY(title->property("contentWidth").toReal() <= title->width());
+
+    // The expandable text: three lines with "… more" until the link is tapped, then all of it.
+    QQuickItem* expandable = findItem(gallery.get(), "galleryExpandable");
+    QVERIFY(expandable->property("showsLink").toBool());
+    const qreal lineHeight = QFontMetricsF(expandable->property("font").value<QFont>()).lineSpacing();
+    const qreal collapsedHeight = expandable->property("contentHeight").toReal();
+    QVERIFY2(collapsedHeight > 2.5 * lineHeight && collapsedHeight < 3.5 * lineHeight, qPrintable(QString::number(collapsedHeight)));
+    QMetaObject::invokeMethod(expandable, "linkActivated", Q_ARG(QString, "more"));
+    QVERIFY(!expandable->property("collapsed").toBool());
+    QVERIFY(!expandable->property("showsLink").toBool());
+    QVERIFY(expandable->property("contentHeight").toReal() > 3.5 * lineHeight);
+
+    tapItem(m_view.get(), findItem(gallery.get(), "galleryMenu"));
+    QVERIFY(waitUntil([&] { return findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
+    QTest::qWait(300);
+    saveScreenshot(m_view.get(), "shared_gallery_menu_" + themeName);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(200, 800)); // outside: closes it
+    QVERIFY(waitUntil([&] { return !findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
+
+    gallery->setProperty("page", 1);
+    QTest::qWait(300);
+    saveScreenshot(m_view.get(), "shared_gallery_pickers_" + themeName);
+}
+
+void TestSharedGallery::dialogs_data()
+{
+    QTest::addColumn<QString>("themeName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QVariantMap>("properties");
+    const QString initial = SelectorDialogState::toText(QDateTime(QDate(2024, 9, 1), QTime(21, 5)));
+    for (const QString themeName : {"pink", "pink_dark"}) {
+        const QByteArray suffix = themeName.toLatin1();
+        QTest::addRow("text_%s", suffix.constData())
+            << themeName << "text" << galleryFile("SharedGalleryTextDialog.qml") << QVariantMap();
+        QTest::addRow("question_%s", suffix.constData())
+            << themeName << "question" << DiaryDialogUrls::textDialogWithCancelAction()
+            << QVariantMap{{"title", "Delete this entry?"}, {"text", "The entry and its photos are deleted for good."},
+                           {"actionText", "Delete"}, {"actionType", "negative"}};
+        QTest::addRow("question_without_text_%s", suffix.constData())
+            << themeName << "question_without_text" << DiaryDialogUrls::textDialogWithCancelAction()
+            << QVariantMap{{"title", "Leave without saving?"}, {"actionText", "Leave"}};
+        QTest::addRow("input_%s", suffix.constData())
+            << themeName << "input" << DiaryDialogUrls::textInputDialog()
+            << QVariantMap{{"title", "Your name"}, {"description", "We show it on the diary tab."},
+                           {"hint", "Name"}, {"initialText", "Anna"}, {"leadingIcon", "assets/common/more_icon.svg"}};
+        QTest::addRow("date_%s", suffix.constData())
+            << themeName << "date" << DiaryDialogUrls::dateSelectorDialog() << QVariantMap{{"initial", initial}};
+        QTest::addRow("time_%s", suffix.constData())
+            << themeName << "time" << DiaryDialogUrls::timeOfDaySelectorDialog()
+            << QVariantMap{{"initial", initial}, {"amPm", true}};
+        QTest::addRow("calendar_%s", suffix.constData())
+            << themeName << "calendar" << DiaryDialogUrls::calendarDateSelectorDialog() << QVariantMap{{"initial", initial}};
+    }
+}
+
+void TestSharedGallery::dialogs()
+{
+    QFETCH(QString, themeName);
+    QFETCH(QString, name);
+    QFETCH(QUrl, url);
+    QFETCH(QVariantMap, properties);
+    useTheme(themeName);
+    auto& navigator = NavigationService::navigator();
+    navigator.showDialog(url, properties);
+    QVERIFY(waitUntil([&] { return findItem(topDialog(root()), "dialogCard"); }));
+    QTest::qWait(400);
+    const QImage shot = saveScreenshot(m_view.get(), QStringLiteral("shared_dialog_%1_%2").arg(name, themeName));
+    QQuickItem* card = findItem(topDialog(root()), "dialogCard");
+    // 16 from each side; the barrier dims what lies around the card.
+    QCOMPARE(card->width(), m_view->width() - 32.0);
+    const QPointF inside = card->mapToScene(QPointF(card->width() - 6, card->height() / 2));
+    QCOMPARE(shot.pixelColor(inside.toPoint()).lightness() < 128, theme(themeName).isDark());
+    navigator.pop();
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+}
+
+QTEST_MAIN(TestSharedGallery)
 #include "tst_shared_gallery.moc"

@@ -21,6 +21,8 @@ DiaryIcon {
         x: -10
         y: 40
         padding: 0
+        // Kept inside the window, also for a button at its right edge.
+        margins: 8
         clip: false
         onOpened: rows.sourceComponent = button.itemBuilder
         onClosed: rows.sourceComponent = undefined
