@@ -78,6 +78,7 @@ Item {
                 }
             }
             Loader {
+                objectName: "dialogLoader"
                 anchors.centerIn: parent
                 Component.onCompleted: setSource(url, initialProperties)
             }

@@ -1,5 +1,6 @@
 // The streak screen and the congratulation dialog inside the running app root: what opening
-// and closing store and send, the tiles for counts 0, 3 and 7, and the gift in both themes.
+// and closing store and send, the tiles for counts 0, 3 and 7, and the gift in both themes;
+// the chart's day cells as a list model.
 // Saves streak_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_root_view.h"
 #include "localizations/register_texts.h"
@@ -13,8 +14,10 @@
 #include "streak/streak_presentation.h"
 #include "ui/di/model_scope.h"
 #include "ui/di/settings_model.h"
+#include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/themes/diary_theme.h"
 
+#include <QAbstractItemModelTester>
 #include <QCborArray>
 #include <QDir>
 #include <QQmlEngine>
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void init();
 
+    void cellsFollowTheCount_data();
+    void cellsFollowTheCount();
     void screen_data();
     void screen();
     void brokenStreakFromThemesShowsZero();
@@ -158,6 +163,49 @@ QStringList TestStreakScreen::events() const
         out << text;
     }
     return out;
+}
+
+void TestStreakScreen::cellsFollowTheCount_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("firstChanged"); // rows; -1: no change
+    QTest::addColumn<int>("lastChanged");
+    QTest::newRow("0 to 3") << 0 << 3 << 0 << 2;
+    QTest::newRow("3 to 7") << 3 << 7 << 3 << 6;
+    QTest::newRow("broken: 5 to 0") << 5 << 0 << 0 << 4;
+    QTest::newRow("same") << 4 << 4 << -1 << -1;
+}
+
+void TestStreakScreen::cellsFollowTheCount()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, firstChanged);
+    QFETCH(int, lastChanged);
+    StreakScreenController controller;
+    QAbstractItemModel& cells = *controller.cells();
+    QAbstractItemModelTester tester(&cells, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    controller.setActionsCount(from);
+    QSignalSpy changed(&cells, &QAbstractItemModel::dataChanged);
+    controller.setActionsCount(to);
+
+    if (firstChanged < 0) {
+        QCOMPARE(changed.size(), 0);
+    } else {
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), firstChanged);
+        QCOMPARE(changed[0][1].toModelIndex().row(), lastChanged);
+        QCOMPARE(changed[0][2].value<QList<int>>(), QList<int>{StreakCellsModel::DoneRole});
+    }
+    QCOMPARE(cells.rowCount(), 7);
+    for (int row = 0; row < 7; ++row) {
+        const QModelIndex i = cells.index(row, 0);
+        QCOMPARE(i.data(StreakCellsModel::DayRole).toInt(), row + 1);
+        QCOMPARE(i.data(StreakCellsModel::DayTextRole).toString(), row == 0 ? "day" : "days");
+        QCOMPARE(i.data(StreakCellsModel::DoneRole).toBool(), row < to);
+        QCOMPARE(i.data(StreakCellsModel::LastRole).toBool(), row == 6);
+    }
 }
 
 void TestStreakScreen::screen_data()

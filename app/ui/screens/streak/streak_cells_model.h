@@ -10,7 +10,7 @@ class StreakCellsModel : public QAbstractListModel {
 public:
     enum Role {
         DayRole = Qt::UserRole + 1,
-        // "1 day", "2 days" …
+        // The word under the number: "day", "days" …
         DayTextRole,
         DoneRole,
         LastRole,
