@@ -105,10 +105,8 @@ Item {
         }
         function onPagePushedAndRemovedUntil(keptPageCount, routeId, url, properties, fullscreenDialog) {
             view.slideUp = fullscreenDialog
-            if (keptPageCount >= stack.depth)
-                stack.push(...view.page(routeId, url, properties))
-            else
-                stack.replace(keptPageCount > 0 ? stack.get(keptPageCount) : null, ...view.page(routeId, url, properties))
+            const firstGone = keptPageCount > 0 ? stack.get(keptPageCount) : null
+            stack.replace(firstGone, ...view.page(routeId, url, properties))
         }
     }
 }

@@ -164,15 +164,19 @@ RouteFuture Navigator::pushNamedAndRemoveUntil(const QString& name, const RouteP
     m_stack.resize(keptCount);
 
     const Route* previous = removed.empty() ? topRoute() : &removed.back()->route;
-    const int keptPages = static_cast<int>(std::count_if(
-        m_stack.begin(), m_stack.end(), [](const auto& kept) { return kept->route.kind == Route::Kind::page; }));
+    const auto isPage = [](const auto& e) { return e->route.kind == Route::Kind::page; };
+    const bool pagesRemoved = std::any_of(removed.begin(), removed.end(), isPage);
+    const int keptPages = static_cast<int>(std::count_if(m_stack.begin(), m_stack.end(), isPage));
     m_stack.push_back(std::move(entry));
     const Entry& e = *m_stack.back();
     for (const auto& r : removed)
         if (r->route.kind == Route::Kind::dialog)
             m_dialogs->remove(r->route.id);
-    Q_EMIT pagePushedAndRemovedUntil(keptPages, e.route.id, e.page.url, e.page.properties,
-                                     e.route.fullscreenDialog);
+    if (pagesRemoved)
+        Q_EMIT pagePushedAndRemovedUntil(keptPages, e.route.id, e.page.url, e.page.properties,
+                                         e.route.fullscreenDialog);
+    else
+        Q_EMIT pagePushed(e.route.id, e.page.url, e.page.properties, e.route.fullscreenDialog);
     Q_EMIT stackChanged();
     for (auto* o : m_observers)
         o->didPush(e.route, previous);
@@ -249,13 +253,11 @@ void Navigator::dismissDialog(int routeId)
 
 QVariantMap Navigator::pageLoadFailed(int routeId, const QString& message)
 {
-    QString name;
-    auto it = std::find_if(m_stack.begin(), m_stack.end(), [routeId](const auto& e) { return e->route.id == routeId; });
-    if (it != m_stack.end())
-        name = (*it)->route.settings.nameOrEmpty();
-    platform::reportError(std::make_exception_ptr(RoutePageError(
-                              "The page of \"" + name.toStdString() + "\" did not load: " + message.toStdString())),
-                          true);
+    const auto it = std::find_if(m_stack.begin(), m_stack.end(),
+                                 [routeId](const auto& e) { return e->route.id == routeId; });
+    const QString name = it != m_stack.end() ? (*it)->route.settings.nameOrEmpty() : QString();
+    const std::string what = "The page of \"" + name.toStdString() + "\" did not load: " + message.toStdString();
+    platform::reportError(std::make_exception_ptr(RoutePageError(what)), true);
     const RoutePage page = RouteTable::errorPage(name, message);
     if (it != m_stack.end())
         (*it)->page = page;

@@ -84,8 +84,8 @@ Q_SIGNALS:
     void pagePopped(int routeId, bool fullscreenDialog);
     void pageReplaced(int oldRouteId, int routeId, const QUrl& url, const QVariantMap& properties,
                       bool fullscreenDialog);
-    // Shows a page above the lowest `keptPageCount` pages (0: the whole stack goes) and drops
-    // the pages above them.
+    // Shows a page in place of the pages above the lowest `keptPageCount` ones (0: in place of
+    // them all). A remove-until that drops no page is a plain push.
     void pagePushedAndRemovedUntil(int keptPageCount, int routeId, const QUrl& url,
                                    const QVariantMap& properties, bool fullscreenDialog);
     void homeSet(int routeId, const QUrl& url, const QVariantMap& properties);

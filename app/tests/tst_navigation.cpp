@@ -515,7 +515,8 @@ void TestNavigation::dialogLayerFollowsTheStack()
     QFETCH(QStringList, steps);
     QFETCH(int, dialogs);
     Fixture f;
-    QAbstractItemModelTester tester(f.navigator.dialogs(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(f.navigator.dialogs(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList urls; // of the dialogs on the stack, bottom to top
     for (const QString& step : steps) {
         const QString verb = step.section(' ', 0, 0);
@@ -572,13 +573,13 @@ void TestNavigation::dialogLayerRowsCarryWhatTheViewNeeds()
 void TestNavigation::removeUntilTellsTheViewHowManyPagesStay_data()
 {
     QTest::addColumn<QString>("kept");
-    QTest::addColumn<int>("keptPages");
+    QTest::addColumn<int>("keptPages"); // -1: pushed, no page removed
     QTest::addColumn<int>("keptDialogs");
     // Under the push: "/", "/main", a dialog, "/note", a dialog.
     QTest::newRow("none") << QString() << 0 << 0;
     QTest::newRow("home") << "/" << 1 << 0;
     QTest::newRow("main") << "/main" << 2 << 0;
-    QTest::newRow("note, the top page") << "/note" << 3 << 1;
+    QTest::newRow("note, the top page: a plain push") << "/note" << -1 << 1;
 }
 
 void TestNavigation::removeUntilTellsTheViewHowManyPagesStay()
@@ -591,12 +592,21 @@ void TestNavigation::removeUntilTellsTheViewHowManyPagesStay()
     f.navigator.showDialog(QUrl("qrc:/a.qml"));
     f.navigator.pushNamed("/note");
     f.navigator.showDialog(QUrl("qrc:/b.qml"));
-    QSignalSpy spy(&f.navigator, &Navigator::pagePushedAndRemovedUntil);
+    QSignalSpy replaced(&f.navigator, &Navigator::pagePushedAndRemovedUntil);
+    QSignalSpy pushed(&f.navigator, &Navigator::pagePushed);
     f.navigator.pushNamedAndRemoveUntil("/welcome",
                                         [&](const Route& r) { return r.settings.name == std::optional(kept); });
-    QCOMPARE(spy.size(), 1);
-    QCOMPARE(spy[0][0].toInt(), keptPages);
-    QCOMPARE(spy[0][1].toInt(), f.navigator.routes().back().id);
+    const int welcome = f.navigator.routes().back().id;
+    if (keptPages < 0) {
+        QCOMPARE(replaced.size(), 0);
+        QCOMPARE(pushed.size(), 1);
+        QCOMPARE(pushed[0][0].toInt(), welcome);
+    } else {
+        QCOMPARE(pushed.size(), 0);
+        QCOMPARE(replaced.size(), 1);
+        QCOMPARE(replaced[0][0].toInt(), keptPages);
+        QCOMPARE(replaced[0][1].toInt(), welcome);
+    }
     QCOMPARE(f.navigator.dialogs()->rowCount(), keptDialogs);
 }
 
