@@ -1,26 +1,16 @@
 // The navigator's pages in the running app root: every built route loads its own screen
 // without a warning or a reported failure, a page that does not load gives way to the error
 // page, and remove-until keeps the pages the navigator keeps.
-#include "app_root_view.h"
-#include "localizations/register_texts.h"
-#include "locator/dependencies.h"
+#include "app_root_fixture.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
-#include "service/analytics_service.h"
 
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QtTest>
 #include <async/error_sink.h>
-#include <channels/messenger.h>
-#include <paths/app_paths.h>
-#include <testing/fake_host.h>
 
 using namespace diary;
-using platform::testing::FakeHost;
-using platform::testing::runTask;
 using platform::testing::waitUntil;
 
 namespace {
@@ -57,41 +47,25 @@ private Q_SLOTS:
     void removeUntilKeepsThePagesBelow();
 
 private:
-    QQuickItem* stack() const { return m_view->rootObject()->findChild<QQuickItem*>("pageStack"); }
+    QQuickItem* stack() const { return m_root.view->rootObject()->findChild<QQuickItem*>("pageStack"); }
     QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
     bool settled() const { return !stack()->property("busy").toBool(); }
     // Back to "/main" alone, as the app starts.
     void backToMain();
 
-    FakeHost m_host;
-    std::unique_ptr<QQuickView> m_view;
+    AppRootFixture m_root;
     QList<platform::ErrorReport> m_reports;
 };
 
 void TestNavigationPages::initTestCase()
 {
-    const QString native = QString::fromLatin1(NativeInteraction::channelName);
-    m_host.serve(native);
-    m_host.script(native, "setTheme", FakeHost::Answer::with({}));
-    const QString logging = QString::fromLatin1(AnalyticsService::channelName);
-    m_host.serve(logging);
-    for (const char* method : {"trackEvent", "log", "logException"})
-        m_host.script(logging, method, FakeHost::Answer::with({}));
-    m_host.serve(QString::fromLatin1(NotificationsPlugin::channelName));
-    platform::Messenger::setAppDefault(m_host.appMessenger());
-    registerTextsQmlSingleton();
-    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
-    runTask(Dependencies::init());
-
-    m_view = openAppRootView();
-    QVERIFY(m_view);
+    QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
 }
 
 void TestNavigationPages::cleanupTestCase()
 {
-    m_view.reset();
-    platform::Messenger::setAppDefault(nullptr);
+    m_root.close();
 }
 
 void TestNavigationPages::init()
@@ -180,7 +154,7 @@ void TestNavigationPages::removeUntilKeepsThePagesBelow()
     QVERIFY(waitUntil([&] { return settled(); }));
 
     QCOMPARE(navigator().dialogs()->rowCount(), 0);
-    QCOMPARE(m_view->rootObject()->findChildren<QQuickItem*>("dialogBarrier").size(), 0);
+    QCOMPARE(m_root.view->rootObject()->findChildren<QQuickItem*>("dialogBarrier").size(), 0);
     QStringList shown;
     for (int i = 0; i < stack()->property("depth").toInt(); ++i) {
         QQuickItem* item = nullptr;
