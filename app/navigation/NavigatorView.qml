@@ -12,9 +12,18 @@ Item {
     readonly property int transitionMs: 350
     // Whether the page of the running transition is a full-screen dialog.
     property bool slideUp: false
-    property var pages: ({})
-    // Initial properties of the open dialogs by route id (a ListModel would turn them into models).
-    property var dialogProperties: ({})
+
+    // A route's page and its properties as the StackView takes them; a page that does not
+    // load gives way to the error page the navigator hands back.
+    function page(routeId, url, properties) {
+        const component = Qt.createComponent(url)
+        const error = component.status === Component.Error ? component.errorString() : ""
+        component.destroy()
+        if (!error)
+            return [url, properties]
+        const shown = Navigator.pageLoadFailed(routeId, error)
+        return [shown.url, shown.properties]
+    }
 
     StackView {
         id: stack
@@ -51,16 +60,13 @@ Item {
         }
     }
 
-    ListModel {
-        id: dialogs
-    }
-
     Repeater {
         objectName: "dialogLayer"
-        model: dialogs
+        model: Navigator.dialogs
         delegate: Item {
             required property int routeId
             required property url url
+            required property var initialProperties
             anchors.fill: view
 
             Rectangle {
@@ -73,8 +79,9 @@ Item {
                 }
             }
             Loader {
+                objectName: "dialogLoader"
                 anchors.centerIn: parent
-                Component.onCompleted: setSource(url, view.dialogProperties[routeId] || {})
+                Component.onCompleted: setSource(url, initialProperties)
             }
         }
     }
@@ -82,44 +89,25 @@ Item {
     Connections {
         target: Navigator
         function onHomeSet(routeId, url, properties) {
-            dialogs.clear()
-            view.dialogProperties = {}
             stack.clear(StackView.Immediate)
-            view.pages = {}
-            view.pages[routeId] = stack.push(url, properties, StackView.Immediate)
+            stack.push(...view.page(routeId, url, properties), StackView.Immediate)
         }
         function onPagePushed(routeId, url, properties, fullscreenDialog) {
             view.slideUp = fullscreenDialog
-            view.pages[routeId] = stack.push(url, properties)
+            stack.push(...view.page(routeId, url, properties))
         }
         function onPagePopped(routeId, fullscreenDialog) {
             view.slideUp = fullscreenDialog
             stack.pop()
-            delete view.pages[routeId]
         }
         function onPageReplaced(oldRouteId, routeId, url, properties, fullscreenDialog) {
             view.slideUp = fullscreenDialog
-            delete view.pages[oldRouteId]
-            view.pages[routeId] = stack.replace(url, properties)
+            stack.replace(...view.page(routeId, url, properties))
         }
-        function onPagePushedAndRemovedUntil(keptRouteId, routeId, url, properties, fullscreenDialog) {
+        function onPagePushedAndRemovedUntil(keptPageCount, routeId, url, properties, fullscreenDialog) {
             view.slideUp = fullscreenDialog
-            const kept = view.pages[keptRouteId]
-            view.pages[routeId] = kept ? stack.replace(stack.get(kept.StackView.index + 1), url, properties)
-                                       : stack.replace(null, url, properties)
-        }
-        function onDialogShown(routeId, url, properties, barrierDismissible) {
-            view.dialogProperties[routeId] = properties
-            dialogs.append({ routeId: routeId, url: url })
-        }
-        function onDialogClosed(routeId) {
-            for (let i = 0; i < dialogs.count; ++i) {
-                if (dialogs.get(i).routeId === routeId) {
-                    dialogs.remove(i)
-                    delete view.dialogProperties[routeId]
-                    return
-                }
-            }
+            const firstGone = keptPageCount > 0 ? stack.get(keptPageCount) : null
+            stack.replace(firstGone, ...view.page(routeId, url, properties))
         }
     }
 }

@@ -4,11 +4,13 @@
 #include <QQmlEngine>
 #include <async/error_sink.h>
 #include <async/spawn.h>
+#include <algorithm>
 
 namespace diary {
 
 Navigator::Navigator(QObject* parent)
     : QObject(parent)
+    , m_dialogs(new DialogLayerModel(this))
 {
 }
 
@@ -67,6 +69,7 @@ bool Navigator::canPop() const
 void Navigator::setHome(const RoutePage& page)
 {
     m_stack.clear();
+    m_dialogs->clear();
     auto entry = std::make_unique<Entry>();
     entry->route.id = m_nextId++;
     entry->route.settings.name = QStringLiteral("/");
@@ -125,7 +128,7 @@ RouteFuture Navigator::pushReplacementNamed(const QString& name, QVariant argume
     m_stack.back() = std::move(entry);
     const Entry& e = *m_stack.back();
     if (old->route.kind == Route::Kind::dialog) {
-        Q_EMIT dialogClosed(old->route.id);
+        m_dialogs->remove(old->route.id);
         Q_EMIT pagePushed(e.route.id, e.page.url, e.page.properties, e.route.fullscreenDialog);
     } else {
         Q_EMIT pageReplaced(old->route.id, e.route.id, e.page.url, e.page.properties,
@@ -155,14 +158,19 @@ RouteFuture Navigator::pushNamedAndRemoveUntil(const QString& name, const RouteP
     m_stack.resize(keptCount);
 
     const Route* previous = removed.empty() ? topRoute() : &removed.back()->route;
-    const int keptId = keptCount > 0 ? m_stack.back()->route.id : -1;
+    const auto isPage = [](const auto& e) { return e->route.kind == Route::Kind::page; };
+    const bool pagesRemoved = std::any_of(removed.begin(), removed.end(), isPage);
+    const int keptPages = static_cast<int>(std::count_if(m_stack.begin(), m_stack.end(), isPage));
     m_stack.push_back(std::move(entry));
     const Entry& e = *m_stack.back();
     for (const auto& r : removed)
         if (r->route.kind == Route::Kind::dialog)
-            Q_EMIT dialogClosed(r->route.id);
-    Q_EMIT pagePushedAndRemovedUntil(keptId, e.route.id, e.page.url, e.page.properties,
-                                     e.route.fullscreenDialog);
+            m_dialogs->remove(r->route.id);
+    if (pagesRemoved)
+        Q_EMIT pagePushedAndRemovedUntil(keptPages, e.route.id, e.page.url, e.page.properties,
+                                         e.route.fullscreenDialog);
+    else
+        Q_EMIT pagePushed(e.route.id, e.page.url, e.page.properties, e.route.fullscreenDialog);
     Q_EMIT stackChanged();
     for (auto* o : m_observers)
         o->didPush(e.route, previous);
@@ -191,7 +199,7 @@ RouteFuture Navigator::showDialog(const QUrl& component, const QVariantMap& prop
     const Route previousCopy = previous ? *previous : Route();
     m_stack.push_back(std::move(entry));
     const Entry& e = *m_stack.back();
-    Q_EMIT dialogShown(e.route.id, e.page.url, e.page.properties, barrierDismissible);
+    m_dialogs->append({e.route.id, e.page.url, e.page.properties, barrierDismissible});
     Q_EMIT stackChanged();
     for (auto* o : m_observers)
         o->didPush(e.route, previous ? &previousCopy : nullptr);
@@ -205,7 +213,7 @@ bool Navigator::pop(QVariant result)
     std::unique_ptr<Entry> popped = std::move(m_stack.back());
     m_stack.pop_back();
     if (popped->route.kind == Route::Kind::dialog)
-        Q_EMIT dialogClosed(popped->route.id);
+        m_dialogs->remove(popped->route.id);
     else
         Q_EMIT pagePopped(popped->route.id, popped->route.fullscreenDialog);
     Q_EMIT stackChanged();
@@ -235,6 +243,19 @@ void Navigator::dismissDialog(int routeId)
     const Entry& top = *m_stack.back();
     if (top.route.id == routeId && top.route.kind == Route::Kind::dialog && top.barrierDismissible)
         pop();
+}
+
+QVariantMap Navigator::pageLoadFailed(int routeId, const QString& message)
+{
+    const auto it = std::find_if(m_stack.begin(), m_stack.end(),
+                                 [routeId](const auto& e) { return e->route.id == routeId; });
+    const QString name = it != m_stack.end() ? (*it)->route.settings.nameOrEmpty() : QString();
+    const std::string what = "The page of \"" + name.toStdString() + "\" did not load: " + message.toStdString();
+    platform::reportError(std::make_exception_ptr(RoutePageError(what)), true);
+    const RoutePage page = RouteTable::errorPage(name, message);
+    if (it != m_stack.end())
+        (*it)->page = page;
+    return {{QStringLiteral("url"), page.url}, {QStringLiteral("properties"), page.properties}};
 }
 
 namespace {

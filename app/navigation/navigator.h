@@ -1,4 +1,5 @@
 #pragma once
+#include "dialog_layer_model.h"
 #include "navigator_observer.h"
 #include "route_future.h"
 #include "route_table.h"
@@ -26,6 +27,8 @@ class Navigator : public QObject {
     Q_OBJECT
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
     Q_PROPERTY(QString topRouteName READ topRouteName NOTIFY stackChanged)
+    // The dialogs over the pages, for the view's dialog layer.
+    Q_PROPERTY(QAbstractItemModel* dialogs READ dialogs CONSTANT)
 public:
     // Decides whether a route stays when pushing with remove-until.
     using RoutePredicate = std::function<bool(const Route&)>;
@@ -60,6 +63,7 @@ public:
     std::vector<Route> routes() const;
     // The route that holds a page of the view, if it is still on the stack.
     const Route* routeById(int id) const;
+    QAbstractItemModel* dialogs() const { return m_dialogs; }
 
     // For QML: push and follow the result through the returned handle.
     Q_INVOKABLE diary::RouteHandle* open(const QString& name, const QVariant& arguments = {});
@@ -69,6 +73,9 @@ public:
     Q_INVOKABLE bool popByGesture();
     // A tap on the barrier of a dismissible dialog.
     Q_INVOKABLE void dismissDialog(int routeId);
+    // The view could not load the page of `routeId`: the failure is reported and the route
+    // shows the error page instead, which this returns as {"url", "properties"}.
+    Q_INVOKABLE QVariantMap pageLoadFailed(int routeId, const QString& message);
 
 Q_SIGNALS:
     // For the view. Pages are shown on the StackView, dialogs in the layer above it.
@@ -76,12 +83,11 @@ Q_SIGNALS:
     void pagePopped(int routeId, bool fullscreenDialog);
     void pageReplaced(int oldRouteId, int routeId, const QUrl& url, const QVariantMap& properties,
                       bool fullscreenDialog);
-    // Shows a page above `keptRouteId` (-1: the whole stack goes) and drops what lay between.
-    void pagePushedAndRemovedUntil(int keptRouteId, int routeId, const QUrl& url,
+    // Shows a page in place of the pages above the lowest `keptPageCount` ones (0: in place of
+    // them all). A remove-until that drops no page is a plain push.
+    void pagePushedAndRemovedUntil(int keptPageCount, int routeId, const QUrl& url,
                                    const QVariantMap& properties, bool fullscreenDialog);
     void homeSet(int routeId, const QUrl& url, const QVariantMap& properties);
-    void dialogShown(int routeId, const QUrl& url, const QVariantMap& properties, bool barrierDismissible);
-    void dialogClosed(int routeId);
     void stackChanged();
 
 private:
@@ -97,6 +103,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> m_stack;
     std::vector<NavigatorObserver*> m_observers;
+    DialogLayerModel* m_dialogs;
     int m_nextId = 1;
 };
 

@@ -91,10 +91,18 @@ QVariantMap streakInputs(const QVariant& arguments)
     return {{QStringLiteral("fromNote"), a.fromNote}, {QStringLiteral("streakActionsCount"), count}};
 }
 
-RouteDefinition route(QLatin1String name, const char* page,
-                      std::function<QVariantMap(const QVariant&)> inputs = none)
+using Inputs = std::function<QVariantMap(const QVariant&)>;
+
+// A route whose screen is part of the app.
+RouteDefinition built(QLatin1String name, const char* page, Inputs inputs = none)
 {
-    return {QString(name), QString::fromLatin1(page), std::move(inputs)};
+    return {QString(name), QString::fromLatin1(page), true, std::move(inputs)};
+}
+
+// A route whose screen is not built yet: it shows the placeholder page with its name.
+RouteDefinition placeholder(QLatin1String name, const char* page, Inputs inputs = none)
+{
+    return {QString(name), QString::fromLatin1(page), false, std::move(inputs)};
 }
 
 } // namespace
@@ -102,31 +110,31 @@ RouteDefinition route(QLatin1String name, const char* page,
 const std::vector<RouteDefinition>& RouteTable::routes()
 {
     static const std::vector<RouteDefinition> table = {
-        route(routes::welcome, "ui/screens/welcome/WelcomeScreen.qml"),
-        route(routes::onboarding, "ui/screens/onboarding/OnboardingScreen.qml"),
-        route(routes::signIn, "ui/screens/sign_in/SignInScreen.qml"),
-        route(routes::main, "ui/screens/main/MainScreen.qml", mainInputs),
-        route(routes::pin, "ui/screens/pin/PinScreen.qml", pinInputs),
-        route(routes::note, "ui/screens/note/NoteScreen.qml", noteInputs),
-        route(routes::imagePreview, "ui/screens/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
-        route(routes::templateScreen, "ui/screens/note/TemplateScreen.qml"),
-        route(routes::secureAccess, "ui/screens/settings/SecureAccessScreen.qml"),
-        route(routes::configurePin, "ui/screens/settings/ConfigurePinScreen.qml"),
-        route(routes::changePin, "ui/screens/settings/ChangePinScreen.qml"),
-        route(routes::changePinRecoveryEmail, "ui/screens/settings/ChangePinRecoveryEmailScreen.qml"),
-        route(routes::recoverPin, "ui/screens/settings/RecoverPinScreen.qml"),
-        route(routes::removePin, "ui/screens/settings/RemovePinScreen.qml"),
-        route(routes::dailyLoggingReminder, "ui/screens/settings/DailyLoggingReminderScreen.qml"),
-        route(routes::themes, "ui/screens/themes/ThemesScreen.qml"),
-        route(routes::logging, "ui/screens/settings/LoggingScreen.qml"),
-        route(routes::backupScreen, "ui/screens/backup/BackupScreen.qml"),
-        route(routes::restoreData, "ui/screens/backup/RestoreDataScreen.qml"),
-        route(routes::backupReminder, "ui/screens/backup/BackupReminderScreen.qml"),
-        route(routes::deleteData, "ui/screens/settings/DeleteDataScreen.qml"),
-        route(routes::streak, "ui/screens/streak/StreakScreen.qml", streakInputs),
-        route(routes::debug, "ui/screens/debug/DebugScreen.qml"),
-        route(routes::backupDebug, "ui/screens/debug/BackupDebugScreen.qml"),
-        route(routes::loggingDebug, "ui/screens/debug/LoggingDebugScreen.qml"),
+        placeholder(routes::welcome, "ui/screens/welcome/WelcomeScreen.qml"),
+        placeholder(routes::onboarding, "ui/screens/onboarding/OnboardingScreen.qml"),
+        placeholder(routes::signIn, "ui/screens/sign_in/SignInScreen.qml"),
+        placeholder(routes::main, "ui/screens/main/MainScreen.qml", mainInputs),
+        placeholder(routes::pin, "ui/screens/pin/PinScreen.qml", pinInputs),
+        placeholder(routes::note, "ui/screens/note/NoteScreen.qml", noteInputs),
+        placeholder(routes::imagePreview, "ui/screens/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
+        placeholder(routes::templateScreen, "ui/screens/note/TemplateScreen.qml"),
+        placeholder(routes::secureAccess, "ui/screens/settings/SecureAccessScreen.qml"),
+        placeholder(routes::configurePin, "ui/screens/settings/ConfigurePinScreen.qml"),
+        placeholder(routes::changePin, "ui/screens/settings/ChangePinScreen.qml"),
+        placeholder(routes::changePinRecoveryEmail, "ui/screens/settings/ChangePinRecoveryEmailScreen.qml"),
+        placeholder(routes::recoverPin, "ui/screens/settings/RecoverPinScreen.qml"),
+        placeholder(routes::removePin, "ui/screens/settings/RemovePinScreen.qml"),
+        placeholder(routes::dailyLoggingReminder, "ui/screens/settings/DailyLoggingReminderScreen.qml"),
+        placeholder(routes::themes, "ui/screens/themes/ThemesScreen.qml"),
+        placeholder(routes::logging, "ui/screens/settings/LoggingScreen.qml"),
+        placeholder(routes::backupScreen, "ui/screens/backup/BackupScreen.qml"),
+        placeholder(routes::restoreData, "ui/screens/backup/RestoreDataScreen.qml"),
+        placeholder(routes::backupReminder, "ui/screens/backup/BackupReminderScreen.qml"),
+        placeholder(routes::deleteData, "ui/screens/settings/DeleteDataScreen.qml"),
+        built(routes::streak, "ui/screens/streak/StreakScreen.qml", streakInputs),
+        placeholder(routes::debug, "ui/screens/debug/DebugScreen.qml"),
+        placeholder(routes::backupDebug, "ui/screens/debug/BackupDebugScreen.qml"),
+        placeholder(routes::loggingDebug, "ui/screens/debug/LoggingDebugScreen.qml"),
     };
     return table;
 }
@@ -147,8 +155,12 @@ QUrl RouteTable::placeholderPageUrl()
 RoutePage RouteTable::buildPage(const RouteDefinition& route, const QVariant& arguments)
 {
     QVariantMap inputs = route.inputs(arguments);
-    if (!QFile::exists(QStringLiteral(":/qt/qml/Diary/") + route.pagePath))
+    if (!route.built)
         return {placeholderPageUrl(), {{QStringLiteral("routeName"), route.name}}};
+    // A misspelt path fails here rather than in the view.
+    if (!QFile::exists(QStringLiteral(":/qt/qml/Diary/") + route.pagePath))
+        throw RoutePageError("The page " + route.pagePath.toStdString() + " of \"" + route.name.toStdString() +
+                             "\" is not part of the app");
     return {QUrl(modulePrefix + route.pagePath), std::move(inputs)};
 }
 

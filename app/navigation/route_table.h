@@ -16,6 +16,12 @@ public:
     using Exception::Exception;
 };
 
+// A built route's page is missing or does not load.
+class RoutePageError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
 // No route of that name exists.
 class UnknownRouteError : public platform::Exception {
 public:
@@ -32,6 +38,8 @@ struct RouteDefinition {
     QString name;
     // The screen's QML file inside the app's module.
     QString pagePath;
+    // False while the screen is not part of the app yet: the route shows a placeholder page.
+    bool built = false;
     // The screen's inputs from the route's arguments; throws RouteArgumentError.
     std::function<QVariantMap(const QVariant& arguments)> inputs;
 };
@@ -43,11 +51,12 @@ public:
     static const std::vector<RouteDefinition>& routes();
     static const RouteDefinition* find(const QString& name);
 
-    // The page for a route. A screen whose file is not part of the app yet shows a plain
-    // page with the route's name. Throws RouteArgumentError when the arguments do not fit.
+    // The page for a route; a route not built yet shows a plain page with its name. Throws
+    // RouteArgumentError when the arguments do not fit, RoutePageError when a built route's
+    // page is missing.
     static RoutePage buildPage(const RouteDefinition& route, const QVariant& arguments);
 
-    // The page shown instead of a screen whose inputs failed.
+    // The page shown instead of a screen that failed to build or load.
     static RoutePage errorPage(const QString& routeName, const QString& message);
     static QUrl placeholderPageUrl();
 };

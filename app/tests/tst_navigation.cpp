@@ -6,6 +6,7 @@
 #include "navigation/route_names.h"
 #include "ui/base/base_page_state.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 #include <async/error_sink.h>
 #include <locator/service_locator.h>
@@ -67,6 +68,29 @@ bool none(const Route&)
     return false;
 }
 
+// The dialog layer's rows as "id url", bottom to top.
+QStringList dialogRows(const QAbstractItemModel& model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex i = model.index(row, 0);
+        rows << QStringLiteral("%1 %2").arg(i.data(DialogLayerModel::RouteIdRole).toInt())
+                    .arg(i.data(DialogLayerModel::UrlRole).toUrl().toString());
+    }
+    return rows;
+}
+
+// The navigator's dialog routes in the same form.
+QStringList dialogRoutes(const Navigator& navigator, const QStringList& urls)
+{
+    QStringList rows;
+    int n = 0;
+    for (const Route& r : navigator.routes())
+        if (r.kind == Route::Kind::dialog)
+            rows << QStringLiteral("%1 %2").arg(r.id).arg(urls.value(n++));
+    return rows;
+}
+
 struct TestCubit : BaseCubit<int> {
     TestCubit()
         : BaseCubit(0)
@@ -95,7 +119,10 @@ private Q_SLOTS:
     void requiredOrMistypedArgumentsFailTheBuilder();
     void aFailingBuilderShowsTheErrorPageAndIsReported();
     void unknownRouteCannotBePushed();
-    void screensNotBuiltYetShowTheirRouteName();
+    void pageOfEachRoute_data();
+    void pageOfEachRoute();
+    void aBuiltRouteMissingItsPageFailsToBuild();
+    void aPageTheViewCannotLoadGivesWayToTheErrorPage();
 
     void routeNameQueue_data();
     void routeNameQueue();
@@ -107,6 +134,11 @@ private Q_SLOTS:
     void homeIsNeverPopped();
     void backSwipeSparesFullScreenDialogs();
     void dialogBarrierDismissesOnlyTheTopDialog();
+    void dialogLayerFollowsTheStack_data();
+    void dialogLayerFollowsTheStack();
+    void dialogLayerRowsCarryWhatTheViewNeeds();
+    void removeUntilTellsTheViewHowManyPagesStay_data();
+    void removeUntilTellsTheViewHowManyPagesStay();
 
     void locatorGivesOneObserverAsNavigationStack();
     void eachPageGetsItsOwnStateHolder();
@@ -254,14 +286,66 @@ void TestNavigation::unknownRouteCannotBePushed()
     QCOMPARE(f.observer.routeNames(), QStringList{"/"});
 }
 
-void TestNavigation::screensNotBuiltYetShowTheirRouteName()
+void TestNavigation::pageOfEachRoute_data()
 {
-    const RouteDefinition* welcome = RouteTable::find("/welcome");
-    QVERIFY(!QFile::exists(":/qt/qml/Diary/" + welcome->pagePath)); // built by a later screen
-    const RoutePage page = RouteTable::buildPage(*welcome, {});
-    QCOMPARE(page.url, RouteTable::placeholderPageUrl());
-    QCOMPARE(page.properties, (QVariantMap{{"routeName", "/welcome"}}));
-    QVERIFY(QFile::exists(":/qt/qml/Diary/ui/app/RoutePlaceholderPage.qml"));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("built");
+    for (const RouteDefinition& r : RouteTable::routes())
+        QTest::newRow(qPrintable(r.name)) << r.name << r.built;
+}
+
+void TestNavigation::pageOfEachRoute()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, built);
+    const RouteDefinition* route = RouteTable::find(name);
+    QVariant arguments;
+    if (name == "/image_preview")
+        arguments = QVariant::fromValue(ImagePreviewScreenArguments{});
+    else if (name == "/streak")
+        arguments = QVariant::fromValue(StreakScreenArguments{});
+    const RoutePage page = RouteTable::buildPage(*route, arguments);
+    if (built) {
+        QCOMPARE(page.url, QUrl("qrc:/qt/qml/Diary/" + route->pagePath));
+        QCOMPARE(page.properties, route->inputs(arguments));
+    } else {
+        // Whether or not a file of that name exists: only the flag decides.
+        QCOMPARE(page.url, RouteTable::placeholderPageUrl());
+        QCOMPARE(page.properties, (QVariantMap{{"routeName", name}}));
+    }
+}
+
+void TestNavigation::aBuiltRouteMissingItsPageFailsToBuild()
+{
+    const RouteDefinition misspelt{"/streak", "ui/screens/streak/StreakScren.qml", true,
+                                   [](const QVariant&) { return QVariantMap(); }};
+    QVERIFY_THROWS_EXCEPTION(RoutePageError, RouteTable::buildPage(misspelt, {}));
+    // Not built yet, the same path is only a placeholder.
+    const RouteDefinition planned{"/streak", misspelt.pagePath, false, misspelt.inputs};
+    QCOMPARE(RouteTable::buildPage(planned, {}).url, RouteTable::placeholderPageUrl());
+}
+
+void TestNavigation::aPageTheViewCannotLoadGivesWayToTheErrorPage()
+{
+    QList<platform::ErrorReport> reports;
+    platform::setErrorSink([&](const platform::ErrorReport& r) { reports << r; });
+    Fixture f;
+    f.navigator.pushNamed("/note");
+    const int note = f.navigator.routes().back().id;
+    const QVariantMap shown = f.navigator.pageLoadFailed(note, QStringLiteral("Type NoteBody unavailable"));
+    platform::resetErrorSink();
+
+    const QUrl errorUrl("qrc:/qt/qml/Diary/ui/app/RouteErrorPage.qml");
+    QCOMPARE(shown.value("url").toUrl(), errorUrl);
+    QCOMPARE(shown.value("properties").toMap(),
+             (QVariantMap{{"routeName", "/note"}, {"message", "Type NoteBody unavailable"}}));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports[0].unhandled);
+    QVERIFY(QString::fromStdString(reports[0].message).contains("/note"));
+    QVERIFY(QString::fromStdString(reports[0].message).contains("NoteBody"));
+    // The route stays where it is.
+    QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/note"));
+    QCOMPARE(f.navigator.depth(), 2);
 }
 
 // Each step: "push NAME", "replace NAME", "until NAME" (push, removing everything), "dialog", "pop".
@@ -406,6 +490,124 @@ void TestNavigation::dialogBarrierDismissesOnlyTheTopDialog()
     QCOMPARE(f.navigator.depth(), 3);
     f.navigator.dismissDialog(f.navigator.routes().back().id);
     QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/note"));
+}
+
+// Steps: "dialog", "locked" (a dialog the barrier does not close), "push NAME", "replace NAME",
+// "until" (push "/welcome", removing everything), "pop", "barrier" (a tap on the top barrier), "home".
+void TestNavigation::dialogLayerFollowsTheStack_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("dialogs");
+
+    QTest::newRow("one") << QStringList{"dialog"} << 1;
+    QTest::newRow("two stacked") << QStringList{"dialog", "push /note", "dialog"} << 2;
+    QTest::newRow("popped") << QStringList{"dialog", "dialog", "pop"} << 1;
+    QTest::newRow("barrier") << QStringList{"dialog", "barrier"} << 0;
+    QTest::newRow("locked barrier") << QStringList{"locked", "barrier"} << 1;
+    QTest::newRow("replaced by a page") << QStringList{"dialog", "dialog", "replace /note"} << 1;
+    QTest::newRow("removed by remove-until") << QStringList{"dialog", "push /note", "dialog", "until"} << 0;
+    QTest::newRow("a page popped under none") << QStringList{"push /main", "dialog", "pop", "pop"} << 0;
+    QTest::newRow("home anew") << QStringList{"dialog", "push /note", "dialog", "home"} << 0;
+}
+
+void TestNavigation::dialogLayerFollowsTheStack()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, dialogs);
+    Fixture f;
+    QAbstractItemModelTester tester(f.navigator.dialogs(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QStringList urls; // of the dialogs on the stack, bottom to top
+    for (const QString& step : steps) {
+        const QString verb = step.section(' ', 0, 0);
+        const QString name = step.section(' ', 1);
+        const bool topIsDialog = f.navigator.routes().back().kind == Route::Kind::dialog;
+        if (verb == "dialog" || verb == "locked") {
+            urls << QStringLiteral("qrc:/dialog%1.qml").arg(urls.size());
+            f.navigator.showDialog(QUrl(urls.last()), {}, verb == "dialog");
+        } else if (verb == "push") {
+            f.navigator.pushNamed(name);
+        } else if (verb == "replace") {
+            f.navigator.pushReplacementNamed(name);
+            if (topIsDialog)
+                urls.removeLast();
+        } else if (verb == "until") {
+            f.navigator.pushNamedAndRemoveUntil("/welcome", none);
+            urls.clear();
+        } else if (verb == "pop") {
+            QVERIFY(f.navigator.pop());
+            if (topIsDialog)
+                urls.removeLast();
+        } else if (verb == "barrier") {
+            const int before = f.navigator.depth();
+            f.navigator.dismissDialog(f.navigator.routes().back().id);
+            if (f.navigator.depth() < before)
+                urls.removeLast();
+        } else if (verb == "home") {
+            f.navigator.setHome({QUrl(QStringLiteral("qrc:/home.qml")), {}});
+            urls.clear();
+        }
+        QCOMPARE(dialogRows(*f.navigator.dialogs()), dialogRoutes(f.navigator, urls));
+    }
+    QCOMPARE(f.navigator.dialogs()->rowCount(), dialogs);
+}
+
+void TestNavigation::dialogLayerRowsCarryWhatTheViewNeeds()
+{
+    Fixture f;
+    QAbstractItemModel& model = *f.navigator.dialogs();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QVariantMap properties{{"title", "Delete?"}, {"count", 2}};
+    f.navigator.showDialog(QUrl("qrc:/confirm.qml"), properties, false);
+    const QModelIndex row = model.index(0, 0);
+    QCOMPARE(row.data(DialogLayerModel::RouteIdRole).toInt(), f.navigator.routes().back().id);
+    QCOMPARE(row.data(DialogLayerModel::UrlRole).toUrl(), QUrl("qrc:/confirm.qml"));
+    QCOMPARE(row.data(DialogLayerModel::InitialPropertiesRole).toMap(), properties);
+    QCOMPARE(row.data(DialogLayerModel::BarrierDismissibleRole).toBool(), false);
+    // The view's delegate reads these by name.
+    const QList<QByteArray> names = model.roleNames().values();
+    for (const char* name : {"routeId", "url", "initialProperties", "barrierDismissible"})
+        QVERIFY2(names.contains(name), name);
+}
+
+void TestNavigation::removeUntilTellsTheViewHowManyPagesStay_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("keptPages"); // -1: pushed, no page removed
+    QTest::addColumn<int>("keptDialogs");
+    // Under the push: "/", "/main", a dialog, "/note", a dialog.
+    QTest::newRow("none") << QString() << 0 << 0;
+    QTest::newRow("home") << "/" << 1 << 0;
+    QTest::newRow("main") << "/main" << 2 << 0;
+    QTest::newRow("note, the top page: a plain push") << "/note" << -1 << 1;
+}
+
+void TestNavigation::removeUntilTellsTheViewHowManyPagesStay()
+{
+    QFETCH(QString, kept);
+    QFETCH(int, keptPages);
+    QFETCH(int, keptDialogs);
+    Fixture f;
+    f.navigator.pushNamed("/main");
+    f.navigator.showDialog(QUrl("qrc:/a.qml"));
+    f.navigator.pushNamed("/note");
+    f.navigator.showDialog(QUrl("qrc:/b.qml"));
+    QSignalSpy replaced(&f.navigator, &Navigator::pagePushedAndRemovedUntil);
+    QSignalSpy pushed(&f.navigator, &Navigator::pagePushed);
+    f.navigator.pushNamedAndRemoveUntil("/welcome",
+                                        [&](const Route& r) { return r.settings.name == std::optional(kept); });
+    const int welcome = f.navigator.routes().back().id;
+    if (keptPages < 0) {
+        QCOMPARE(replaced.size(), 0);
+        QCOMPARE(pushed.size(), 1);
+        QCOMPARE(pushed[0][0].toInt(), welcome);
+    } else {
+        QCOMPARE(pushed.size(), 0);
+        QCOMPARE(replaced.size(), 1);
+        QCOMPARE(replaced[0][0].toInt(), keptPages);
+        QCOMPARE(replaced[0][1].toInt(), welcome);
+    }
+    QCOMPARE(f.navigator.dialogs()->rowCount(), keptDialogs);
 }
 
 void TestNavigation::locatorGivesOneObserverAsNavigationStack()

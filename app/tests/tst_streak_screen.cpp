@@ -1,35 +1,28 @@
 // The streak screen and the congratulation dialog inside the running app root: what opening
-// and closing store and send, the tiles for counts 0, 3 and 7, and the gift in both themes.
+// and closing store and send, the tiles for counts 0, 3 and 7, and the gift in both themes;
+// the chart's day cells as a list model.
 // Saves streak_*.png to $DIARY_TEST_OUTPUT for a person to look at.
-#include "app_root_view.h"
-#include "localizations/register_texts.h"
-#include "locator/dependencies.h"
+#include "app_root_fixture.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
-#include "service/analytics_service.h"
 #include "service/preferences_service.h"
 #include "streak/streak_presentation.h"
 #include "app_models.h"
 #include "ui/di/settings_model.h"
+#include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/themes/diary_theme.h"
 
+#include <QAbstractItemModelTester>
 #include <QCborArray>
 #include <QDir>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
 #include <async/spawn.h>
-#include <channels/messenger.h>
 #include <locator/service_locator.h>
-#include <paths/app_paths.h>
-#include <storage/key_value_store.h>
 #include <testing/fake_host.h>
 
 using namespace diary;
-using platform::testing::FakeHost;
 using platform::testing::runTask;
 using platform::testing::waitUntil;
 
@@ -55,7 +48,7 @@ QQuickItem* findItem(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
-const QString loggingChannel = QString::fromLatin1(AnalyticsService::channelName);
+const QString loggingChannel = AppRootFixture::loggingChannel;
 
 } // namespace
 
@@ -66,6 +59,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void init();
 
+    void cellsFollowTheCount_data();
+    void cellsFollowTheCount();
     void screen_data();
     void screen();
     void brokenStreakFromThemesShowsZero();
@@ -79,7 +74,7 @@ private:
         return platform::ServiceLocator::instance().get<PreferencesService>();
     }
     void setStreak(int count, const QDateTime& last);
-    QQuickItem* item(const QString& name) const { return findItem(m_view->rootObject(), name); }
+    QQuickItem* item(const QString& name) const { return findItem(m_root.view->rootObject(), name); }
     QQuickItem* stack() const { return item(QStringLiteral("pageStack")); }
     bool settled() const { return !stack()->property("busy").toBool(); }
     void tap(const QString& name);
@@ -87,39 +82,23 @@ private:
     // Events sent since the last clear, as "Name" or "Name key=value".
     QStringList events() const;
 
-    FakeHost m_host;
-    std::unique_ptr<QQuickView> m_view;
+    AppRootFixture m_root;
 };
 
 void TestStreakScreen::initTestCase()
 {
-    const QString native = QString::fromLatin1(NativeInteraction::channelName);
-    m_host.serve(native);
-    m_host.script(native, "setTheme", FakeHost::Answer::with({}));
-    m_host.serve(loggingChannel);
-    for (const char* method : {"trackEvent", "log", "logException"})
-        m_host.script(loggingChannel, method, FakeHost::Answer::with({}));
-    const QString notifications = QString::fromLatin1(NotificationsPlugin::channelName);
-    m_host.serve(notifications);
-    platform::Messenger::setAppDefault(m_host.appMessenger());
-    registerTextsQmlSingleton();
-    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
-    runTask(Dependencies::init());
-
-    m_view = openAppRootView();
-    QVERIFY(m_view);
+    QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
 }
 
 void TestStreakScreen::cleanupTestCase()
 {
-    m_view.reset();
-    platform::Messenger::setAppDefault(nullptr);
+    m_root.close();
 }
 
 void TestStreakScreen::init()
 {
-    m_host.clearCalls();
+    m_root.host.clearCalls();
 }
 
 void TestStreakScreen::setStreak(int count, const QDateTime& last)
@@ -133,13 +112,13 @@ void TestStreakScreen::tap(const QString& name)
     QQuickItem* target = item(name);
     QVERIFY2(target, qPrintable(name));
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {}, centre.toPoint());
 }
 
 QImage TestStreakScreen::shoot(const QString& name)
 {
     QTest::qWait(100);
-    const QImage shot = m_view->grabWindow();
+    const QImage shot = m_root.view->grabWindow();
     const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());
     QDir().mkpath(out);
     shot.save(out + "/streak_" + name + ".png");
@@ -149,7 +128,7 @@ QImage TestStreakScreen::shoot(const QString& name)
 QStringList TestStreakScreen::events() const
 {
     QStringList out;
-    for (const auto& call : m_host.calls(loggingChannel, "trackEvent")) {
+    for (const auto& call : m_root.host.calls(loggingChannel, "trackEvent")) {
         const QCborMap args = call.arguments.toMap();
         QString text = args.value(QStringLiteral("name")).toString();
         const QCborMap params = args.value(QStringLiteral("params")).toMap();
@@ -158,6 +137,49 @@ QStringList TestStreakScreen::events() const
         out << text;
     }
     return out;
+}
+
+void TestStreakScreen::cellsFollowTheCount_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("firstChanged"); // rows; -1: no change
+    QTest::addColumn<int>("lastChanged");
+    QTest::newRow("0 to 3") << 0 << 3 << 0 << 2;
+    QTest::newRow("3 to 7") << 3 << 7 << 3 << 6;
+    QTest::newRow("broken: 5 to 0") << 5 << 0 << 0 << 4;
+    QTest::newRow("same") << 4 << 4 << -1 << -1;
+}
+
+void TestStreakScreen::cellsFollowTheCount()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, firstChanged);
+    QFETCH(int, lastChanged);
+    StreakScreenController controller;
+    QAbstractItemModel& cells = *controller.cells();
+    QAbstractItemModelTester tester(&cells, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    controller.setActionsCount(from);
+    QSignalSpy changed(&cells, &QAbstractItemModel::dataChanged);
+    controller.setActionsCount(to);
+
+    if (firstChanged < 0) {
+        QCOMPARE(changed.size(), 0);
+    } else {
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), firstChanged);
+        QCOMPARE(changed[0][1].toModelIndex().row(), lastChanged);
+        QCOMPARE(changed[0][2].value<QList<int>>(), QList<int>{StreakCellsModel::DoneRole});
+    }
+    QCOMPARE(cells.rowCount(), 7);
+    for (int row = 0; row < 7; ++row) {
+        const QModelIndex i = cells.index(row, 0);
+        QCOMPARE(i.data(StreakCellsModel::DayRole).toInt(), row + 1);
+        QCOMPARE(i.data(StreakCellsModel::DayTextRole).toString(), row == 0 ? "day" : "days");
+        QCOMPARE(i.data(StreakCellsModel::DoneRole).toBool(), row < to);
+        QCOMPARE(i.data(StreakCellsModel::LastRole).toBool(), row == 6);
+    }
 }
 
 void TestStreakScreen::screen_data()
@@ -239,7 +261,7 @@ void TestStreakScreen::backGestureAndImIn()
     QVERIFY(waitUntil([&] { return events().size() == 2; }));
     QCOMPARE(events().last(), QStringLiteral("StreakDialogClose action=back"));
 
-    m_host.clearCalls();
+    m_root.host.clearCalls();
     NavigationService::navigator().pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
     QVERIFY(waitUntil([&] { return item("streakScreen") && settled(); }));
     QTest::qWait(800); // the button ignores taps for a moment after the last one

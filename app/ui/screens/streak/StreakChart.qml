@@ -5,7 +5,8 @@ import Plinth.Ui
 // Seven equal cells: the day's tile above its number and word.
 Column {
     id: chart
-    property var cells: []
+    // The day cells: day, dayText, done, last.
+    property var cells: null
     spacing: 8
 
     Row {
@@ -14,14 +15,17 @@ Column {
         Repeater {
             model: chart.cells
             delegate: Item {
-                required property var modelData
+                id: cell
+                required property int day
+                required property bool done
+                required property bool last
                 width: chart.width / 7
                 height: 44
                 StreakIcon {
-                    objectName: "streakIcon" + modelData.day
+                    objectName: "streakIcon" + cell.day
                     anchors.centerIn: parent
-                    isDone: modelData.done
-                    isLast: modelData.last
+                    isDone: cell.done
+                    isLast: cell.last
                 }
             }
         }
@@ -32,19 +36,21 @@ Column {
         Repeater {
             model: chart.cells
             delegate: Column {
-                required property var modelData
+                id: dayCell
+                required property int day
+                required property string dayText
                 width: chart.width / 7
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: modelData.day
+                    text: dayCell.day
                     font: ThemeProvider.theme.body2SemiBold.font
                     color: ThemeProvider.theme.body2SemiBold.color
                 }
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: modelData.dayText
+                    text: dayCell.dayText
                     font.family: ThemeProvider.theme.baseTextStyle.font.family
                     font.pixelSize: 12
                     color: ThemeProvider.theme.colors.textSecondary

@@ -5,10 +5,8 @@
 #include "localizations/localization_strings.h"
 #include "navigation/navigator.h"
 #include "service/analytics_service.h"
-#include "streak/streak_actions.h"
 #include "streak/streak_fields.h"
 
-#include <QVariantMap>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 
@@ -19,6 +17,7 @@ void StreakScreenController::setActionsCount(int value)
     if (m_actionsCount == value)
         return;
     m_actionsCount = value;
+    m_cells->setActionsCount(value);
     Q_EMIT actionsCountChanged();
 }
 
@@ -33,19 +32,6 @@ void StreakScreenController::setFromNote(bool value)
 QString StreakScreenController::countText() const
 {
     return AppLocalizations::localizationStrings()->daysPlural(m_actionsCount);
-}
-
-QVariantList StreakScreenController::cells() const
-{
-    const auto strings = AppLocalizations::localizationStrings();
-    QVariantList list;
-    for (int day = 1; day <= StreakActions::limit; ++day) {
-        list.append(QVariantMap{{QStringLiteral("day"), day},
-                                {QStringLiteral("dayText"), strings->days(day)},
-                                {QStringLiteral("done"), day <= m_actionsCount},
-                                {QStringLiteral("last"), day == StreakActions::limit}});
-    }
-    return list;
 }
 
 void StreakScreenController::opened()

@@ -1,7 +1,8 @@
 #pragma once
+#include "streak_cells_model.h"
+
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 namespace diary {
 
@@ -12,7 +13,7 @@ class StreakScreenController : public QObject {
     Q_PROPERTY(bool fromNote READ fromNote WRITE setFromNote NOTIFY fromNoteChanged)
     Q_PROPERTY(int actionsCount READ actionsCount WRITE setActionsCount NOTIFY actionsCountChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY actionsCountChanged)
-    Q_PROPERTY(QVariantList cells READ cells NOTIFY actionsCountChanged)
+    Q_PROPERTY(QAbstractItemModel* cells READ cells CONSTANT)
 public:
     using QObject::QObject;
 
@@ -22,8 +23,8 @@ public:
     void setActionsCount(int value);
     // "3 days".
     QString countText() const;
-    // Day 1 to 7: {"day", "dayText", "done", "last"}.
-    QVariantList cells() const;
+    // Day 1 to 7, following the count.
+    QAbstractItemModel* cells() const { return m_cells; }
 
     // The page is showing: after a save it marks today as shown.
     Q_INVOKABLE void opened();
@@ -41,6 +42,7 @@ private:
 
     bool m_fromNote = false;
     int m_actionsCount = 0;
+    StreakCellsModel* m_cells = new StreakCellsModel(this);
     bool m_opened = false;
     bool m_closed = false;
 };

@@ -1,0 +1,172 @@
+// The navigator's pages in the running app root: every built route loads its own screen
+// without a warning or a reported failure, a page that does not load gives way to the error
+// page, and remove-until keeps the pages the navigator keeps.
+#include "app_root_fixture.h"
+#include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QtTest>
+#include <async/error_sink.h>
+
+using namespace diary;
+using platform::testing::waitUntil;
+
+namespace {
+
+// Arguments for the routes that cannot open without them.
+QVariant sampleArguments(const QString& route)
+{
+    if (route == "/image_preview")
+        return QVariant::fromValue(ImagePreviewScreenArguments{});
+    if (route == "/streak")
+        return QVariant::fromValue(StreakScreenArguments{});
+    return {};
+}
+
+Navigator& navigator()
+{
+    return NavigationService::navigator();
+}
+
+} // namespace
+
+class TestNavigationPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void builtRoutesLoadTheirPages_data();
+    void builtRoutesLoadTheirPages();
+    void aPageThatDoesNotLoadShowsTheErrorPage();
+    void removeUntilKeepsThePagesBelow_data();
+    void removeUntilKeepsThePagesBelow();
+
+private:
+    QQuickItem* stack() const { return m_root.view->rootObject()->findChild<QQuickItem*>("pageStack"); }
+    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
+    bool settled() const { return !stack()->property("busy").toBool(); }
+    // Back to "/main" alone, as the app starts.
+    void backToMain();
+
+    AppRootFixture m_root;
+    QList<platform::ErrorReport> m_reports;
+};
+
+void TestNavigationPages::initTestCase()
+{
+    QVERIFY(m_root.open());
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
+}
+
+void TestNavigationPages::cleanupTestCase()
+{
+    m_root.close();
+}
+
+void TestNavigationPages::init()
+{
+    m_reports.clear();
+    platform::setErrorSink([this](const platform::ErrorReport& r) { m_reports << r; });
+}
+
+void TestNavigationPages::cleanup()
+{
+    platform::resetErrorSink();
+    backToMain();
+}
+
+void TestNavigationPages::backToMain()
+{
+    while (navigator().depth() > 1)
+        navigator().pop();
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
+}
+
+void TestNavigationPages::builtRoutesLoadTheirPages_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pagePath");
+    for (const RouteDefinition& r : RouteTable::routes())
+        if (r.built)
+            QTest::newRow(qPrintable(r.name)) << r.name << r.pagePath;
+}
+
+void TestNavigationPages::builtRoutesLoadTheirPages()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pagePath);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+
+    navigator().pushNamed(name, sampleArguments(name));
+    QVERIFY(waitUntil([&] { return settled() && stack()->property("depth").toInt() == 2; }));
+    QQuickItem* page = currentPage();
+    QVERIFY(page);
+    QCOMPARE(qmlContext(page)->baseUrl(), QUrl("qrc:/qt/qml/Diary/" + pagePath));
+    QVERIFY(page->isVisible());
+    for (const auto& r : m_reports)
+        qWarning("%s", r.message.c_str());
+    QVERIFY(m_reports.isEmpty());
+}
+
+void TestNavigationPages::aPageThatDoesNotLoadShowsTheErrorPage()
+{
+    navigator().pushNamed("/note");
+    QVERIFY(waitUntil([&] { return settled() && stack()->property("depth").toInt() == 2; }));
+    const int note = navigator().routes().back().id;
+    // The navigator hands the view a page that is not part of the app.
+    Q_EMIT navigator().pageReplaced(note, note, QUrl("qrc:/qt/qml/Diary/ui/screens/note/NoteScren.qml"), {},
+                                    false);
+    QVERIFY(waitUntil([&] { return settled(); }));
+
+    QQuickItem* page = currentPage();
+    QCOMPARE(page->objectName(), QStringLiteral("routeErrorPage"));
+    QCOMPARE(page->property("routeName").toString(), QStringLiteral("/note"));
+    QVERIFY(page->property("message").toString().contains("NoteScren.qml"));
+    QCOMPARE(stack()->property("depth").toInt(), 2);
+    QCOMPARE(m_reports.size(), 1);
+    QVERIFY(QString::fromStdString(m_reports[0].message).contains("/note"));
+}
+
+void TestNavigationPages::removeUntilKeepsThePagesBelow_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QStringList>("pages");
+    // Over "/main", "/note" and a dialog.
+    QTest::newRow("none") << QString() << QStringList{"/welcome"};
+    QTest::newRow("main") << "/main" << QStringList{"/main", "/welcome"};
+    QTest::newRow("note, under the dialog") << "/note" << QStringList{"/main", "/note", "/welcome"};
+}
+
+void TestNavigationPages::removeUntilKeepsThePagesBelow()
+{
+    QFETCH(QString, kept);
+    QFETCH(QStringList, pages);
+    navigator().pushNamed("/note");
+    navigator().showDialog(QUrl("qrc:/qt/qml/Diary/ui/app/RoutePlaceholderPage.qml"));
+    QVERIFY(waitUntil([&] { return settled(); }));
+    navigator().pushNamedAndRemoveUntil("/welcome",
+                                        [&](const Route& r) { return r.settings.name == std::optional(kept); });
+    QVERIFY(waitUntil([&] { return settled(); }));
+
+    QCOMPARE(navigator().dialogs()->rowCount(), 0);
+    QCOMPARE(m_root.view->rootObject()->findChildren<QQuickItem*>("dialogBarrier").size(), 0);
+    QStringList shown;
+    for (int i = 0; i < stack()->property("depth").toInt(); ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(stack(), "get", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        shown << (item ? item->property("routeName").toString() : QString());
+    }
+    QCOMPARE(shown, pages);
+
+    // Start the next row from "/main" alone.
+    navigator().pushNamedAndRemoveUntil("/main", [](const Route&) { return false; });
+    QVERIFY(waitUntil([&] { return settled(); }));
+}
+
+QTEST_MAIN(TestNavigationPages)
+#include "tst_navigation_pages.moc"
