@@ -55,13 +55,6 @@ public:
         a.dialogName = QStringLiteral("streak");
         return a;
     }
-    // What "/main" receives: the record it carries, or the defaults when it carries none.
-    static MainScreenArguments fromRoute(const QVariant& arguments)
-    {
-        return arguments.metaType() == QMetaType::fromType<MainScreenArguments>()
-                   ? arguments.value<MainScreenArguments>()
-                   : MainScreenArguments();
-    }
 };
 
 // What the note screen returns to whoever pushed "/note".
@@ -134,15 +127,6 @@ public:
         NoteScreenArguments a;
         a.note = std::move(note);
         a.isReadMode = isReadMode;
-        return a;
-    }
-    // What "/note" receives: the record it carries; with none, a new entry not in read mode.
-    static NoteScreenArguments fromRoute(const QVariant& arguments)
-    {
-        if (arguments.metaType() == QMetaType::fromType<NoteScreenArguments>())
-            return arguments.value<NoteScreenArguments>();
-        NoteScreenArguments a;
-        a.isReadMode = false;
         return a;
     }
 };

@@ -6,6 +6,7 @@
 #include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
 #include "plugin/native_interaction.h"
 #include "plugin/notifications_plugin.h"
 #include "screen_items.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void toastsOneAtATime();
     void toastDurations();
     void heldArrowRepeatsEvery40ms();
+    void escAndEdgeDragGoBack();
 
 private:
     QQuickItem* root() const { return m_view->rootObject(); }
@@ -527,6 +529,30 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms()
     QCOMPARE(keep->property("value").toInt(), gone);
     QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at);
     delete keep.data();
+}
+
+void TestSharedDialogs::escAndEdgeDragGoBack()
+{
+    auto& navigator = NavigationService::navigator();
+    auto settled = [&] { return !findItem(root(), "pageStack")->property("busy").toBool(); };
+    navigator.pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
+    QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/streak" && settled(); }));
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/main" && settled(); }));
+
+    navigator.pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
+    QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/streak" && settled(); }));
+    const int y = m_view->height() / 2;
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(4, y));
+    for (int x = 20; x <= 300; x += 20)
+        QTest::mouseMove(m_view.get(), QPoint(x, y), 10);
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(300, y));
+    QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/main" && settled(); }));
+
+    // On the first page there is nothing to go back to.
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    QTest::qWait(100);
+    QCOMPARE(navigator.depth(), 1);
 }
 
 QTEST_MAIN(TestSharedDialogs)

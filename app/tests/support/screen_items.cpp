@@ -37,6 +37,12 @@ QQuickItem* findItem(QQuickItem* root, const QString& name)
     return all.isEmpty() ? nullptr : all.first();
 }
 
+QQuickItem* currentPage(QQuickItem* root)
+{
+    QQuickItem* stack = findItem(root, QStringLiteral("pageStack"));
+    return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+}
+
 QQuickItem* topDialog(QQuickItem* root)
 {
     QQuickItem* found = nullptr;

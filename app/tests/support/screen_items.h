@@ -19,6 +19,8 @@ class QQuickWindow;
 // The first visible item named `name` under `root` (depth first), or null.
 QQuickItem* findItem(QQuickItem* root, const QString& name);
 QList<QQuickItem*> findItems(QQuickItem* root, const QString& name);
+// The page of the top route (the page stack's current item), or null.
+QQuickItem* currentPage(QQuickItem* root);
 // The topmost open dialog's frame ("dialog:…"), or null.
 QQuickItem* topDialog(QQuickItem* root);
 
