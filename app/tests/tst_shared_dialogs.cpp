@@ -2,13 +2,9 @@
 // (Save, Cancel, the action, a tap on the barrier), the text input's validation, the frame's
 // clearance above a keyboard inset, the toast width rule and one toast at a time, the pickers'
 // held-arrow repeat and AM/PM.
-#include "app_root_view.h"
-#include "localizations/register_texts.h"
-#include "locator/dependencies.h"
+#include "app_root_fixture.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
 #include "screen_items.h"
 #include "service/analytics_service.h"
 #include "ui/common/diary_toast.h"
@@ -26,8 +22,6 @@
 #include <QQuickView>
 #include <QtTest>
 #include <async/spawn.h>
-#include <channels/messenger.h>
-#include <paths/app_paths.h>
 #include <testing/fake_host.h>
 #include <time/clock.h>
 
@@ -38,7 +32,7 @@ using platform::testing::waitUntil;
 
 namespace {
 
-const QString loggingChannel = QString::fromLatin1(AnalyticsService::channelName);
+const QString loggingChannel = AppRootFixture::loggingChannel;
 
 // A dialog opened from C++ and its answer once it closes.
 template <typename T> struct Opened {
@@ -85,50 +79,38 @@ private Q_SLOTS:
     void escAndEdgeDragGoBack();
 
 private:
-    QQuickItem* root() const { return m_view->rootObject(); }
+    QQuickItem* root() const { return view()->rootObject(); }
     QQuickItem* dialog() const { return topDialog(root()); }
     QQuickItem* inDialog(const QString& name) const { return findItem(dialog(), name); }
-    void tap(QQuickItem* item) { tapItem(m_view.get(), item); }
+    void tap(QQuickItem* item) { tapItem(view(), item); }
     void tapBarrier();
     bool noDialog() const { return NavigationService::navigator().depth() == 1 && !dialog(); }
     QStringList events() const;
     void typeText(const QString& text)
     {
         for (QChar c : text)
-            QTest::keyClick(m_view.get(), c.toLatin1());
+            QTest::keyClick(view(), c.toLatin1());
     }
 
-    FakeHost m_host;
-    std::unique_ptr<QQuickView> m_view;
+    QQuickView* view() const { return m_root.view.get(); }
+
+    AppRootFixture m_root;
 };
 
 void TestSharedDialogs::initTestCase()
 {
-    const QString native = QString::fromLatin1(NativeInteraction::channelName);
-    m_host.serve(native);
-    m_host.script(native, "setTheme", FakeHost::Answer::with({}));
-    m_host.serve(loggingChannel);
-    for (const char* method : {"trackEvent", "log", "logException"})
-        m_host.script(loggingChannel, method, FakeHost::Answer::with({}));
-    m_host.serve(QString::fromLatin1(NotificationsPlugin::channelName));
-    platform::Messenger::setAppDefault(m_host.appMessenger());
-    registerTextsQmlSingleton();
-    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
-    runTask(Dependencies::init());
-    m_view = openAppRootView();
-    QVERIFY(m_view);
+    QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
 }
 
 void TestSharedDialogs::cleanupTestCase()
 {
-    m_view.reset();
-    platform::Messenger::setAppDefault(nullptr);
+    m_root.close();
 }
 
 void TestSharedDialogs::init()
 {
-    m_host.clearCalls();
+    m_root.host.clearCalls();
     ViewInsets::fromLocator()->setKeyboardInset(0);
     // A failed case may leave its dialog open.
     while (NavigationService::navigator().depth() > 1)
@@ -139,13 +121,13 @@ void TestSharedDialogs::init()
 void TestSharedDialogs::tapBarrier()
 {
     // Top left of the area, well outside any card.
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(5, m_view->height() - 5));
+    QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(5, view()->height() - 5));
 }
 
 QStringList TestSharedDialogs::events() const
 {
     QStringList out;
-    for (const auto& call : m_host.calls(loggingChannel, "trackEvent"))
+    for (const auto& call : m_root.host.calls(loggingChannel, "trackEvent"))
         out << call.arguments.toMap().value(QStringLiteral("name")).toString();
     return out;
 }
@@ -190,7 +172,7 @@ void TestSharedDialogs::cardSitsAboveTheKeyboard()
     QVERIFY(qAbs(cardTop() - (h - card->height()) / 2) < 1);
     ViewInsets::fromLocator()->setKeyboardInset(400);
     QVERIFY(waitUntil([&] { return qAbs(cardTop() + card->height() - (h - 400 - 15)) < 1; }, 2000));
-    saveScreenshot(m_view.get(), "shared_dialog_keyboard");
+    saveScreenshot(view(), "shared_dialog_keyboard");
 
     ViewInsets::fromLocator()->setKeyboardInset(h - card->height() / 2);
     QVERIFY(waitUntil([&] { return qAbs(cardTop()) < 1; }, 2000)); // never above the top
@@ -221,7 +203,7 @@ void TestSharedDialogs::textDialogWithCancelAction()
     if (how == "barrier")
         tapBarrier();
     else if (how == "back")
-        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTest::keyClick(view(), Qt::Key_Escape);
     else
         tap(inDialog(how));
     QVERIFY(waitUntil([&] { return *opened.done; }));
@@ -286,7 +268,7 @@ void TestSharedDialogs::textInputValidationFollowsTyping()
     QVERIFY(!save->property("isEnabled").toBool());
     typeText(" a");
     QVERIFY(waitUntil([&] { return save->property("isEnabled").toBool(); }));
-    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    QTest::keyClick(view(), Qt::Key_Backspace);
     QVERIFY(waitUntil([&] { return !save->property("isEnabled").toBool(); }));
     typeText("b ");
     QVERIFY(waitUntil([&] { return save->property("isEnabled").toBool(); }));
@@ -349,7 +331,7 @@ void TestSharedDialogs::timeDialogAmPm()
     tap(inDialog("btn:pm")); // selected: nothing
     QVERIFY(inDialog("btn:pm")->property("selected").toBool());
     tap(inDialog("picker:minute:up"));
-    saveScreenshot(m_view.get(), "shared_time_dialog_ampm");
+    saveScreenshot(view(), "shared_time_dialog_ampm");
     tap(inDialog("btn:save"));
     QVERIFY(waitUntil([&] { return *opened.done; }));
     QCOMPARE((**opened.answer).time(), QTime(23, 31));
@@ -424,7 +406,7 @@ void TestSharedDialogs::toastsOneAtATime()
     QQuickItem* card = findItem(root(), "toast:success");
     QVERIFY(card->width() < 0.84 * 390 - 1); // the card takes its content's width
     QTest::qWait(300);
-    saveScreenshot(m_view.get(), "shared_toast_success");
+    saveScreenshot(view(), "shared_toast_success");
 
     const QString longText = "The backup could not reach your cloud folder. Check the connection and try again.";
     DiaryToast::showFailToast(longText);
@@ -432,10 +414,10 @@ void TestSharedDialogs::toastsOneAtATime()
     QCOMPARE(ToastHost::instance().count(), 1);
     QCOMPARE(ToastHost::instance().texts(), QStringList{longText});
     QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") && !findItem(root(), "toast:success"); }));
-    QCOMPARE(findItem(root(), "toast:fail")->width(), 0.84 * m_view->width());
+    QCOMPARE(findItem(root(), "toast:fail")->width(), 0.84 * view()->width());
     QVERIFY(findItem(root(), "toastText")->property("lineCount").toInt() > 1);
     QTest::qWait(300);
-    saveScreenshot(m_view.get(), "shared_toast_fail");
+    saveScreenshot(view(), "shared_toast_fail");
     ToastHost::instance().dismissAll();
     QVERIFY(waitUntil([&] { return ToastHost::instance().count() == 0; }));
 }
@@ -475,7 +457,7 @@ void TestSharedDialogs::toastDurations()
 void TestSharedDialogs::heldArrowRepeatsEvery40ms()
 {
     QCOMPARE(ArrowButtonState::repeatIntervalMs, 40);
-    QQmlComponent component(m_view->engine());
+    QQmlComponent component(view()->engine());
     component.setData("import QtQuick\nimport Diary\n"
                       "HorizontalPickerWidget { width: 390; y: 300; minimum: 1; maximum: 30;"
                       " value: IntObservable { value: 1 } }",
@@ -495,7 +477,7 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms()
 
     // Held: after the long press, a step every 40 ms, stopping at the maximum.
     const QPoint at = right->mapToScene(QPointF(right->width() / 2, right->height() / 2)).toPoint();
-    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at);
+    QTest::mousePress(view(), Qt::LeftButton, {}, at);
     QVERIFY(waitUntil([&] { return value->property("value").toInt() > 2; }, 2000));
     QElapsedTimer clock;
     clock.start();
@@ -507,19 +489,19 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms()
     QVERIFY(waitUntil([&] { return value->property("value").toInt() == 30; }, 3000));
     QTest::qWait(200);
     QCOMPARE(value->property("value").toInt(), 30); // no wrap-around
-    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, at);
 
     // Released: the repeat stops at once.
     value->setProperty("value", 10);
-    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at);
+    QTest::mousePress(view(), Qt::LeftButton, {}, at);
     QVERIFY(waitUntil([&] { return value->property("value").toInt() > 12; }, 2000));
-    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, at);
     const int released = value->property("value").toInt();
     QTest::qWait(200);
     QCOMPARE(value->property("value").toInt(), released);
 
     // The arrow goes away during a hold: its timer goes with it.
-    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at);
+    QTest::mousePress(view(), Qt::LeftButton, {}, at);
     QVERIFY(waitUntil([&] { return value->property("value").toInt() > released + 1; }, 2000));
     QPointer<QObject> keep(value);
     value->setParent(nullptr); // outlives the picker for the check
@@ -527,7 +509,7 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms()
     const int gone = keep->property("value").toInt();
     QTest::qWait(200);
     QCOMPARE(keep->property("value").toInt(), gone);
-    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, at);
     delete keep.data();
 }
 
@@ -537,20 +519,20 @@ void TestSharedDialogs::escAndEdgeDragGoBack()
     auto settled = [&] { return !findItem(root(), "pageStack")->property("busy").toBool(); };
     navigator.pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
     QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/streak" && settled(); }));
-    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    QTest::keyClick(view(), Qt::Key_Escape);
     QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/main" && settled(); }));
 
     navigator.pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
     QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/streak" && settled(); }));
-    const int y = m_view->height() / 2;
-    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(4, y));
+    const int y = view()->height() / 2;
+    QTest::mousePress(view(), Qt::LeftButton, {}, QPoint(4, y));
     for (int x = 20; x <= 300; x += 20)
-        QTest::mouseMove(m_view.get(), QPoint(x, y), 10);
-    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(300, y));
+        QTest::mouseMove(view(), QPoint(x, y), 10);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(300, y));
     QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/main" && settled(); }));
 
     // On the first page there is nothing to go back to.
-    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    QTest::keyClick(view(), Qt::Key_Escape);
     QTest::qWait(100);
     QCOMPARE(navigator.depth(), 1);
 }

@@ -2,12 +2,8 @@
 // shared_gallery_*.png and shared_dialog_*.png to $DIARY_TEST_OUTPUT for a person to look at;
 // with the few behaviours a picture cannot show (the cut title, the expandable text).
 #include "app_models.h"
-#include "app_root_view.h"
-#include "localizations/register_texts.h"
-#include "locator/dependencies.h"
+#include "app_root_fixture.h"
 #include "navigation/navigator.h"
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
 #include "screen_items.h"
 #include "service/analytics_service.h"
 #include "ui/di/settings_model.h"
@@ -20,8 +16,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
-#include <channels/messenger.h>
-#include <paths/app_paths.h>
 #include <testing/fake_host.h>
 
 using namespace diary;
@@ -57,36 +51,23 @@ private Q_SLOTS:
     void dialogs();
 
 private:
-    QQuickItem* root() const { return m_view->rootObject(); }
+    QQuickItem* root() const { return view()->rootObject(); }
     void useTheme(const QString& name);
 
-    FakeHost m_host;
-    std::unique_ptr<QQuickView> m_view;
+    QQuickView* view() const { return m_root.view.get(); }
+
+    AppRootFixture m_root;
 };
 
 void TestSharedGallery::initTestCase()
 {
-    const QString native = QString::fromLatin1(NativeInteraction::channelName);
-    m_host.serve(native);
-    m_host.script(native, "setTheme", FakeHost::Answer::with({}));
-    const QString logging = QString::fromLatin1(AnalyticsService::channelName);
-    m_host.serve(logging);
-    for (const char* method : {"trackEvent", "log", "logException"})
-        m_host.script(logging, method, FakeHost::Answer::with({}));
-    m_host.serve(QString::fromLatin1(NotificationsPlugin::channelName));
-    platform::Messenger::setAppDefault(m_host.appMessenger());
-    registerTextsQmlSingleton();
-    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
-    runTask(Dependencies::init());
-    m_view = openAppRootView();
-    QVERIFY(m_view);
+    QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
 }
 
 void TestSharedGallery::cleanupTestCase()
 {
-    m_view.reset();
-    platform::Messenger::setAppDefault(nullptr);
+    m_root.close();
 }
 
 void TestSharedGallery::useTheme(const QString& name)
@@ -106,13 +87,13 @@ void TestSharedGallery::elements()
 {
     QFETCH(QString, themeName);
     useTheme(themeName);
-    QQmlComponent component(m_view->engine(), galleryFile("SharedGallery.qml"));
+    QQmlComponent component(view()->engine(), galleryFile("SharedGallery.qml"));
     QScopedPointer<QQuickItem> gallery(qobject_cast<QQuickItem*>(component.create()));
     QVERIFY2(gallery, qPrintable(component.errorString()));
     gallery->setParentItem(root());
     gallery->setZ(1000);
     QTest::qWait(300);
-    const QImage elements = saveScreenshot(m_view.get(), "shared_gallery_elements_" + themeName);
+    const QImage elements = saveScreenshot(view(), "shared_gallery_elements_" + themeName);
     QCOMPARE(elements.pixelColor(380, 835).lightness() < 128, theme(themeName).isDark());
 
     // The long title is cut three characters before the edge and ends with "…".
@@ -132,16 +113,16 @@ void TestSharedGallery::elements()
     QVERIFY(!expandable->property("showsLink").toBool());
     QVERIFY(expandable->property("contentHeight").toReal() > 3.5 * lineHeight);
 
-    tapItem(m_view.get(), findItem(gallery.get(), "galleryMenu"));
+    tapItem(view(), findItem(gallery.get(), "galleryMenu"));
     QVERIFY(waitUntil([&] { return findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
     QTest::qWait(300);
-    saveScreenshot(m_view.get(), "shared_gallery_menu_" + themeName);
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(200, 800)); // outside: closes it
+    saveScreenshot(view(), "shared_gallery_menu_" + themeName);
+    QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(200, 800)); // outside: closes it
     QVERIFY(waitUntil([&] { return !findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
 
     gallery->setProperty("page", 1);
     QTest::qWait(300);
-    saveScreenshot(m_view.get(), "shared_gallery_pickers_" + themeName);
+    saveScreenshot(view(), "shared_gallery_pickers_" + themeName);
 }
 
 void TestSharedGallery::dialogs_data()
@@ -187,10 +168,10 @@ void TestSharedGallery::dialogs()
     navigator.showDialog(url, properties);
     QVERIFY(waitUntil([&] { return findItem(topDialog(root()), "dialogCard"); }));
     QTest::qWait(400);
-    const QImage shot = saveScreenshot(m_view.get(), QStringLiteral("shared_dialog_%1_%2").arg(name, themeName));
+    const QImage shot = saveScreenshot(view(), QStringLiteral("shared_dialog_%1_%2").arg(name, themeName));
     QQuickItem* card = findItem(topDialog(root()), "dialogCard");
     // 16 from each side; the barrier dims what lies around the card.
-    QCOMPARE(card->width(), m_view->width() - 32.0);
+    QCOMPARE(card->width(), view()->width() - 32.0);
     const QPointF inside = card->mapToScene(QPointF(card->width() - 6, card->height() / 2));
     QCOMPARE(shot.pixelColor(inside.toPoint()).lightness() < 128, theme(themeName).isDark());
     navigator.pop();
