@@ -2,7 +2,7 @@
 
 #include "localizations/app_localizations.h"
 #include "localizations/date_format.h"
-#include "localizations/localization_scope.h"
+#include "ui/widgets/pickers/picker_locale.h"
 #include "util/date_helper.h"
 
 #include <time/clock.h>
@@ -28,8 +28,7 @@ CalendarDateSelectorDialogState::CalendarDateSelectorDialogState(QObject* parent
 
 QString CalendarDateSelectorDialogState::locale() const
 {
-    const auto current = LocalizationScope::current();
-    return current ? current->toString() : QStringLiteral("en");
+    return pickerLocale({});
 }
 
 void CalendarDateSelectorDialogState::setPage(int page)

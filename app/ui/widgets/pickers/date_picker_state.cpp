@@ -2,7 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "localizations/date_format.h"
-#include "localizations/localization_scope.h"
+#include "picker_locale.h"
 #include "service/analytics_service.h"
 #include "util/date_helper.h"
 
@@ -46,10 +46,7 @@ void DatePickerState::setDate(DateTimeObservable* date)
 
 QString DatePickerState::locale() const
 {
-    if (!m_locale.isEmpty())
-        return m_locale;
-    const auto current = LocalizationScope::current();
-    return current ? current->toString() : QStringLiteral("en");
+    return pickerLocale(m_locale);
 }
 
 void DatePickerState::setLocale(const QString& locale)

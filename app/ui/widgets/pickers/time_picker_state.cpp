@@ -2,7 +2,7 @@
 
 #include "localizations/app_localizations.h"
 #include "localizations/date_format.h"
-#include "localizations/localization_scope.h"
+#include "picker_locale.h"
 
 namespace diary {
 
@@ -39,10 +39,7 @@ void TimePickerState::setAmPm(bool amPm)
 
 QString TimePickerState::locale() const
 {
-    if (!m_locale.isEmpty())
-        return m_locale;
-    const auto current = LocalizationScope::current();
-    return current ? current->toString() : QStringLiteral("en");
+    return pickerLocale(m_locale);
 }
 
 void TimePickerState::setLocale(const QString& locale)
