@@ -96,6 +96,10 @@ void TestSharedGallery::elements()
     const QImage elements = saveScreenshot(view(), "shared_gallery_elements_" + themeName);
     QCOMPARE(elements.pixelColor(380, 835).lightness() < 128, theme(themeName).isDark());
 
+    // A picture that is not an SVG keeps its own colours: no tint.
+    QQuickItem* webp = findItem(gallery.get(), "webpIcon");
+    QVERIFY(findItem(webp, "iconImage") && !findItem(webp, "iconPicture"));
+
     // The long title is cut three characters before the edge and ends with "…".
     QQuickItem* title = findItem(findItem(gallery.get(), "longHeader"), "headerTitle");
     const QString shown = title->property("text").toString();
@@ -174,6 +178,11 @@ void TestSharedGallery::dialogs()
     QCOMPARE(card->width(), view()->width() - 32.0);
     const QPointF inside = card->mapToScene(QPointF(card->width() - 6, card->height() / 2));
     QCOMPARE(shot.pixelColor(inside.toPoint()).lightness() < 128, theme(themeName).isDark());
+    if (name.startsWith("question")) { // 16 after the title and 32 after a text; 24 without one
+        const bool withText = name == "question";
+        QCOMPARE(findItem(topDialog(root()), "dialogGap")->height(), withText ? 32.0 : 24.0);
+        QCOMPARE(findItem(topDialog(root()), "dialogText") != nullptr, withText);
+    }
     navigator.pop();
     QVERIFY(waitUntil([&] { return !topDialog(root()); }));
 }

@@ -43,6 +43,7 @@ Rectangle {
             spacing: 8
             DiaryIcon { assetName: "assets/common/close_icon.svg" }
             DiaryIcon { assetName: "assets/common/more_icon.svg"; tint: AppThemeState.theme.colors.primary }
+            DiaryIcon { objectName: "webpIcon"; assetName: AppThemeState.theme.previewImagePath; tint: "red" }
             RoundActionButton { assetName: "assets/common/close_icon.svg"; negative: true; anchors.verticalCenter: parent.verticalCenter }
             RoundActionButton { assetName: "assets/common/picker_right_arrow.svg"; anchors.verticalCenter: parent.verticalCenter }
             ClickableText { text: "Skip for now" }

@@ -7,8 +7,8 @@ import Plinth.Ui
 Rectangle {
     id: header
     property string title
-    // Replaces the default pop.
-    property var onBackPressed: null
+    // A function that replaces the default pop of the back icon.
+    property var backHandler: null
     default property alias actions: actionRow.data
 
     objectName: "screenHeader"
@@ -29,7 +29,7 @@ Rectangle {
         x: 8
         anchors.verticalCenter: parent.verticalCenter
         assetName: "assets/common/back_icon.svg"
-        onTapped: header.onBackPressed ? header.onBackPressed() : Navigator.back()
+        onTapped: header.backHandler ? header.backHandler() : Navigator.back()
     }
 
     HeaderTitleState {

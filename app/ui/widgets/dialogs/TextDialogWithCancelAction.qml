@@ -2,8 +2,8 @@ import QtQuick
 import Diary
 import Plinth.Ui
 
-// A question with Cancel and one action. Cancel closes without a value unless onCancel is
-// given; the action closes with true unless closeOnAction is false (then the caller's
+// A question with Cancel and one action. Cancel closes without a value unless cancelHandler
+// (a function taking the dialog) is given; the action closes with true unless closeOnAction is false (then the caller's
 // actionTapped handler decides).
 TextDialog {
     id: frame
@@ -11,7 +11,7 @@ TextDialog {
     property string actionText
     property string actionType: "positive"
     property bool closeOnAction: true
-    property var onCancel: null
+    property var cancelHandler: null
     signal actionTapped()
 
     dialogName: "textWithCancelAction"
@@ -23,7 +23,7 @@ TextDialog {
             size: "small"
             type: "neutral"
             text: frame.cancelCaption
-            onPressed: frame.onCancel ? frame.onCancel(frame) : frame.cancel()
+            onPressed: frame.cancelHandler ? frame.cancelHandler(frame) : frame.cancel()
         },
         AnimatedRoundedButton {
             objectName: "btn:action"
