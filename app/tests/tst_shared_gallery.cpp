@@ -124,6 +124,19 @@ void TestSharedGallery::elements()
     QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(200, 800)); // outside: closes it
     QVERIFY(waitUntil([&] { return !findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
 
+    // A new action row slides in from the right over 400 ms; the old one leaves.
+    QQuickItem* bar = findItem(gallery.get(), "appBarActions");
+    QVERIFY(findItem(bar, "actions:read"));
+    QQuickItem* appBar = bar->parentItem();
+    appBar->setProperty("animateActions", true);
+    appBar->setProperty("actionsKey", "edit");
+    QTest::qWait(150);
+    QVERIFY(findItem(bar, "actions:edit") && findItem(bar, "actions:read")); // both during the change
+    QVERIFY(waitUntil([&] { return !findItem(bar, "actions:read"); }, 1000));
+    QQuickItem* row = findItem(bar, "actions:edit");
+    QCOMPARE(row->opacity(), 1.0);
+    QCOMPARE(row->mapToItem(appBar, QPointF(row->width(), 0)).x(), appBar->width() - 8);
+
     gallery->setProperty("page", 1);
     QTest::qWait(300);
     saveScreenshot(view(), "shared_gallery_pickers_" + themeName);
