@@ -8,6 +8,7 @@
 #include "service/analytics_service.h"
 #include "ui/di/settings_model.h"
 #include "ui/themes/diary_theme.h"
+#include "ui/common/text_cut.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 #include "ui/widgets/dialogs/selector_dialog_state.h"
 
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void elements();
     void dialogs_data();
     void dialogs();
+    void headerTitleCut();
 
 private:
     QQuickItem* root() const { return view()->rootObject(); }
@@ -198,6 +200,19 @@ void TestSharedGallery::dialogs()
     }
     navigator.pop();
     QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+}
+
+void TestSharedGallery::headerTitleCut()
+{
+    QFont font(QStringLiteral("Nunito"));
+    font.setPixelSize(20);
+    font.setWeight(QFont::DemiBold);
+    const QString title = QStringLiteral("Notification settings");
+    const qreal width = QFontMetricsF(font).horizontalAdvance(title);
+    QCOMPARE(TextCut::headerTitle(title, font, std::ceil(width)), title);
+    // One character too long: the character at the edge is the last one; three further back.
+    QCOMPARE(TextCut::headerTitle(title, font, width - 1), title.left(title.size() - 4) + QChar(0x2026));
+    QCOMPARE(TextCut::headerTitle(title, font, 1), QString(QChar(0x2026)));
 }
 
 QTEST_MAIN(TestSharedGallery)
