@@ -33,10 +33,7 @@ namespace {
 
 const DiaryTheme& theme(const QString& textForm)
 {
-    for (const auto& t : DiaryTheme::themesList())
-        if (t.toString() == textForm)
-            return t;
-    return DiaryTheme::themesList().front();
+    return themeNamed(textForm);
 }
 
 QString routeNameOf(QQuickItem* page)
