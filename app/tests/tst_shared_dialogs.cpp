@@ -77,6 +77,7 @@ private Q_SLOTS:
     void toastDurations();
     void heldArrowRepeatsEvery40ms();
     void escAndEdgeDragGoBack();
+    void routeRecords();
 
 private:
     QQuickItem* root() const { return view()->rootObject(); }
@@ -535,6 +536,32 @@ void TestSharedDialogs::escAndEdgeDragGoBack()
     QTest::keyClick(view(), Qt::Key_Escape);
     QTest::qWait(100);
     QCOMPARE(navigator.depth(), 1);
+}
+
+void TestSharedDialogs::routeRecords()
+{
+    // Who builds "/main"'s record, as the route table passes its four fields on.
+    const auto splash = MainScreenArguments::fromSplash(QStringLiteral("template_whats_new"));
+    QCOMPARE(splash.dialogName, std::optional<QString>("template_whats_new"));
+    QVERIFY(!splash.isFromOnboarding && !splash.shouldShowWelcomeBack && !splash.shouldShowPinScreen);
+    QVERIFY(MainScreenArguments::fromOnboarding().isFromOnboarding);
+    QVERIFY(MainScreenArguments::afterSignIn().shouldShowWelcomeBack);
+    const auto fromNote = MainScreenArguments::fromNoteScreen(true);
+    QVERIFY(fromNote.shouldShowPinScreen);
+    QCOMPARE(fromNote.dialogName, std::optional<QString>("streak"));
+    QVERIFY(NoteScreenArguments::withTemplatePicker().shouldOpenTemplateScreen);
+    QCOMPARE(NoteScreenArguments::withMood(4).mood, std::optional<int>(4));
+    QVERIFY(NoteScreenArguments::newEntryAt(QDateTime::currentDateTime()).isReadMode);
+    QCOMPARE(PinScreenArguments::thenRoute("/main").nextRouteSettingsOrEmpty().name, std::optional<QString>("/main"));
+    QVERIFY(!PinScreenArguments::thenRoute("/main").nextRouteSettingsOrEmpty().arguments.isValid());
+
+    // A caller of "/note" acts on a MainScreenResults only.
+    MainScreenResults results;
+    results.shouldShowPinScreen = true;
+    QVERIFY(MainScreenResults::fromResult(QVariant::fromValue(results)).has_value());
+    QVERIFY(!MainScreenResults::fromResult(QVariant()).has_value());
+    QVERIFY(!MainScreenResults::fromResult(QVariant(true)).has_value());
+    QVERIFY(!MainScreenResults::fromResult(QVariant::fromValue(MainScreenArguments())).has_value());
 }
 
 QTEST_MAIN(TestSharedDialogs)

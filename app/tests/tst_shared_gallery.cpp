@@ -95,6 +95,14 @@ void TestSharedGallery::elements()
     const QImage elements = saveScreenshot(view(), "shared_gallery_elements_" + themeName);
     QCOMPARE(elements.pixelColor(380, 835).lightness() < 128, theme(themeName).isDark());
 
+    // A quick tap keeps the pressed colour for 120 ms after the release.
+    QQuickItem* clickable = findItem(gallery.get(), "galleryClickable");
+    QSignalSpy tapped(clickable, SIGNAL(tapped()));
+    tapItem(view(), clickable);
+    QCOMPARE(tapped.count(), 1);
+    QVERIFY(clickable->property("pressed").toBool());
+    QVERIFY(waitUntil([&] { return !clickable->property("pressed").toBool(); }, 1000));
+
     // A picture that is not an SVG keeps its own colours: no tint.
     QQuickItem* webp = findItem(gallery.get(), "webpIcon");
     QVERIFY(findItem(webp, "iconImage") && !findItem(webp, "iconPicture"));

@@ -46,7 +46,7 @@ Rectangle {
             DiaryIcon { objectName: "webpIcon"; assetName: AppThemeState.theme.previewImagePath; tint: "red" }
             RoundActionButton { assetName: "assets/common/close_icon.svg"; negative: true; anchors.verticalCenter: parent.verticalCenter }
             RoundActionButton { assetName: "assets/common/picker_right_arrow.svg"; anchors.verticalCenter: parent.verticalCenter }
-            ClickableText { text: "Skip for now" }
+            ClickableText { objectName: "galleryClickable"; text: "Skip for now" }
         }
         Separator {}
         Item {
