@@ -40,8 +40,7 @@ template <typename T> struct Opened {
     std::shared_ptr<bool> done = std::make_shared<bool>(false);
 };
 
-template <typename T> Opened<T> open(QCoro::Task<std::optional<T>> task)
-{
+template <typename T> Opened<T> open(QCoro::Task<std::optional<T>> task) {
     Opened<T> opened;
     auto run = [](QCoro::Task<std::optional<T>> t, Opened<T> o) -> QCoro::Task<void> {
         *o.answer = co_await std::move(t);
@@ -87,8 +86,7 @@ private:
     void tapBarrier();
     bool noDialog() const { return NavigationService::navigator().depth() == 1 && !dialog(); }
     QStringList events() const;
-    void typeText(const QString& text)
-    {
+    void typeText(const QString& text) {
         for (QChar c : text)
             QTest::keyClick(view(), c.toLatin1());
     }
@@ -98,19 +96,16 @@ private:
     AppRootFixture m_root;
 };
 
-void TestSharedDialogs::initTestCase()
-{
+void TestSharedDialogs::initTestCase() {
     QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
 }
 
-void TestSharedDialogs::cleanupTestCase()
-{
+void TestSharedDialogs::cleanupTestCase() {
     m_root.close();
 }
 
-void TestSharedDialogs::init()
-{
+void TestSharedDialogs::init() {
     m_root.host.clearCalls();
     ViewInsets::fromLocator()->setKeyboardInset(0);
     // A failed case may leave its dialog open.
@@ -119,22 +114,19 @@ void TestSharedDialogs::init()
     QVERIFY(waitUntil([&] { return noDialog(); }));
 }
 
-void TestSharedDialogs::tapBarrier()
-{
+void TestSharedDialogs::tapBarrier() {
     // Top left of the area, well outside any card.
     QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(5, view()->height() - 5));
 }
 
-QStringList TestSharedDialogs::events() const
-{
+QStringList TestSharedDialogs::events() const {
     QStringList out;
     for (const auto& call : m_root.host.calls(loggingChannel, "trackEvent"))
         out << call.arguments.toMap().value(QStringLiteral("name")).toString();
     return out;
 }
 
-void TestSharedDialogs::clearanceRule_data()
-{
+void TestSharedDialogs::clearanceRule_data() {
     QTest::addColumn<qreal>("h");
     QTest::addColumn<qreal>("k");
     QTest::addColumn<qreal>("c"); // < 0: not measured yet
@@ -147,18 +139,18 @@ void TestSharedDialogs::clearanceRule_data()
     QTest::newRow("card as tall as the area") << 800.0 << 300.0 << 800.0 << 0.0;
 }
 
-void TestSharedDialogs::clearanceRule()
-{
+void TestSharedDialogs::clearanceRule() {
     QFETCH(qreal, h);
     QFETCH(qreal, k);
     QFETCH(qreal, c);
     QFETCH(qreal, padding);
-    QCOMPARE(DiaryCustomDialogState::calculatePadding(h, k, c < 0 ? std::nullopt : std::optional<qreal>(c)), padding);
+    QCOMPARE(DiaryCustomDialogState::calculatePadding(h, k, c < 0 ? std::nullopt : std::optional<qreal>(c)),
+             padding);
 }
 
-void TestSharedDialogs::cardSitsAboveTheKeyboard()
-{
-    auto opened = open(showTextDialogWithCancelAction({"Delete the photo?", QString("It cannot be undone."), "Delete"}));
+void TestSharedDialogs::cardSitsAboveTheKeyboard() {
+    auto opened = open(
+        showTextDialogWithCancelAction({"Delete the photo?", QString("It cannot be undone."), "Delete"}));
     QVERIFY(waitUntil([&] { return inDialog("dialogCard"); }));
     QQuickItem* card = inDialog("dialogCard");
     QQuickItem* frame = dialog();
@@ -184,8 +176,7 @@ void TestSharedDialogs::cardSitsAboveTheKeyboard()
     QVERIFY(waitUntil([&] { return *opened.done; }));
 }
 
-void TestSharedDialogs::textDialogWithCancelAction_data()
-{
+void TestSharedDialogs::textDialogWithCancelAction_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QVariant>("answer");
     QTest::newRow("action") << "btn:action" << QVariant(true);
@@ -194,11 +185,11 @@ void TestSharedDialogs::textDialogWithCancelAction_data()
     QTest::newRow("back") << "back" << QVariant();
 }
 
-void TestSharedDialogs::textDialogWithCancelAction()
-{
+void TestSharedDialogs::textDialogWithCancelAction() {
     QFETCH(QString, how);
     QFETCH(QVariant, answer);
-    auto opened = open(showTextDialogWithCancelAction({"Delete the photo?", std::nullopt, "Delete", "negative"}));
+    auto opened =
+        open(showTextDialogWithCancelAction({"Delete the photo?", std::nullopt, "Delete", "negative"}));
     QVERIFY(waitUntil([&] { return inDialog("btn:action"); }));
     QTest::qWait(300);
     if (how == "barrier")
@@ -214,22 +205,22 @@ void TestSharedDialogs::textDialogWithCancelAction()
     QVERIFY(waitUntil([&] { return noDialog(); }));
 }
 
-void TestSharedDialogs::textInputDialog_data()
-{
+void TestSharedDialogs::textInputDialog_data() {
     QTest::addColumn<QString>("initial");
     QTest::addColumn<bool>("validated"); // Save needs a non-blank text
     QTest::addColumn<QString>("how");
     QTest::addColumn<QVariant>("answer");
     QTest::newRow("no validator: empty text saves") << "" << false << "btn:save" << QVariant(QString(""));
-    QTest::newRow("blanks come back unchanged") << "  my diary  " << false << "btn:save" << QVariant("  my diary  ");
+    QTest::newRow("blanks come back unchanged")
+        << "  my diary  " << false << "btn:save" << QVariant("  my diary  ");
     QTest::newRow("validated initial text saves") << "Anna" << true << "btn:save" << QVariant("Anna");
     QTest::newRow("cancel") << "Anna" << false << "btn:cancel" << QVariant();
     QTest::newRow("barrier is cancel") << "Anna" << false << "barrier" << QVariant();
-    QTest::newRow("failing initial text: Save disabled") << "   " << true << "btn:save" << QVariant("pending");
+    QTest::newRow("failing initial text: Save disabled")
+        << "   " << true << "btn:save" << QVariant("pending");
 }
 
-void TestSharedDialogs::textInputDialog()
-{
+void TestSharedDialogs::textInputDialog() {
     QFETCH(QString, initial);
     QFETCH(bool, validated);
     QFETCH(QString, how);
@@ -259,8 +250,7 @@ void TestSharedDialogs::textInputDialog()
         QCOMPARE(**opened.answer, answer.toString());
 }
 
-void TestSharedDialogs::textInputValidationFollowsTyping()
-{
+void TestSharedDialogs::textInputValidationFollowsTyping() {
     TextInputDialogOptions options{"Your name", "Shown on the diary tab", "Name"};
     options.validator = [](const QString& text) { return !text.trimmed().isEmpty(); };
     auto opened = open(showTextInputDialog(options));
@@ -279,8 +269,7 @@ void TestSharedDialogs::textInputValidationFollowsTyping()
     QCOMPARE(**opened.answer, QStringLiteral(" b "));
 }
 
-void TestSharedDialogs::dateDialogs()
-{
+void TestSharedDialogs::dateDialogs() {
     const QDateTime initial(QDate(2024, 1, 31), QTime(12, 0), Qt::UTC);
     // Save untouched: the initial value exactly, and the save event whoever opened it.
     auto untouched = open(showDateSelectorDialog(initial));
@@ -312,8 +301,7 @@ void TestSharedDialogs::dateDialogs()
     QVERIFY(events().contains("CalendarDateDialogChooseYearClick"));
 }
 
-void TestSharedDialogs::timeDialogAmPm()
-{
+void TestSharedDialogs::timeDialogAmPm() {
     // On the 12-hour clock: 11:30 shows 11, 30 and AM; PM makes it 11:30 PM; the selected
     // button does nothing.
     const QDateTime initial(QDate(2024, 6, 3), QTime(11, 30));
@@ -352,8 +340,7 @@ void TestSharedDialogs::timeDialogAmPm()
     QCOMPARE(time.value().time(), QTime(23, 30));
 }
 
-void TestSharedDialogs::calendarDialog()
-{
+void TestSharedDialogs::calendarDialog() {
     const QDateTime initial(QDate(2024, 9, 10), QTime(12, 0), Qt::UTC);
     // Browsing and Save without a tap answers the initial date.
     auto browsed = open(showCalendarDateSelectorDialog(initial));
@@ -383,8 +370,7 @@ void TestSharedDialogs::calendarDialog()
     QCOMPARE(**chosen.answer, QDateTime(QDate(2024, 10, 5), QTime(12, 0), Qt::UTC));
 }
 
-void TestSharedDialogs::toastWidthRule_data()
-{
+void TestSharedDialogs::toastWidthRule_data() {
     QTest::addColumn<qreal>("messageWidth");
     QTest::addColumn<bool>("fits");
     // 0.84 * 390 = 327.6: fits while 64 + width < 327.6.
@@ -393,15 +379,13 @@ void TestSharedDialogs::toastWidthRule_data()
     QTest::newRow("one pixel wider") << 264.5 << false;
 }
 
-void TestSharedDialogs::toastWidthRule()
-{
+void TestSharedDialogs::toastWidthRule() {
     QFETCH(qreal, messageWidth);
     QFETCH(bool, fits);
     QCOMPARE(ToastHost::fitsOnOneLine(messageWidth, 390), fits);
 }
 
-void TestSharedDialogs::toastsOneAtATime()
-{
+void TestSharedDialogs::toastsOneAtATime() {
     DiaryToast::showSuccessToast("Saved");
     QVERIFY(waitUntil([&] { return findItem(root(), "toast:success"); }));
     QQuickItem* card = findItem(root(), "toast:success");
@@ -409,7 +393,8 @@ void TestSharedDialogs::toastsOneAtATime()
     QTest::qWait(300);
     saveScreenshot(view(), "shared_toast_success");
 
-    const QString longText = "The backup could not reach your cloud folder. Check the connection and try again.";
+    const QString longText =
+        "The backup could not reach your cloud folder. Check the connection and try again.";
     DiaryToast::showFailToast(longText);
     // The first is gone at once; the second is 84 % wide and wraps.
     QCOMPARE(ToastHost::instance().count(), 1);
@@ -423,8 +408,7 @@ void TestSharedDialogs::toastsOneAtATime()
     QVERIFY(waitUntil([&] { return ToastHost::instance().count() == 0; }));
 }
 
-void TestSharedDialogs::toastDurations()
-{
+void TestSharedDialogs::toastDurations() {
     auto timers = std::make_shared<platform::ManualTimerSource>();
     platform::TimerSource::install(timers);
     auto& host = ToastHost::instance();
@@ -455,8 +439,7 @@ void TestSharedDialogs::toastDurations()
     platform::TimerSource::install(nullptr);
 }
 
-void TestSharedDialogs::heldArrowRepeatsEvery40ms()
-{
+void TestSharedDialogs::heldArrowRepeatsEvery40ms() {
     QCOMPARE(ArrowButtonState::repeatIntervalMs, 40);
     QQmlComponent component(view()->engine());
     component.setData("import QtQuick\nimport Diary\n"
@@ -486,7 +469,8 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms()
     QTest::qWait(400);
     const int steps = value->property("value").toInt() - from;
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(steps <= elapsed / 40 + 1 && steps >= 2, qPrintable(QString("%1 steps in %2 ms").arg(steps).arg(elapsed)));
+    QVERIFY2(steps <= elapsed / 40 + 1 && steps >= 2,
+             qPrintable(QString("%1 steps in %2 ms").arg(steps).arg(elapsed)));
     QVERIFY(waitUntil([&] { return value->property("value").toInt() == 30; }, 3000));
     QTest::qWait(200);
     QCOMPARE(value->property("value").toInt(), 30); // no wrap-around
@@ -514,8 +498,7 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms()
     delete keep.data();
 }
 
-void TestSharedDialogs::escAndEdgeDragGoBack()
-{
+void TestSharedDialogs::escAndEdgeDragGoBack() {
     auto& navigator = NavigationService::navigator();
     auto settled = [&] { return !findItem(root(), "pageStack")->property("busy").toBool(); };
     navigator.pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
@@ -538,8 +521,7 @@ void TestSharedDialogs::escAndEdgeDragGoBack()
     QCOMPARE(navigator.depth(), 1);
 }
 
-void TestSharedDialogs::routeRecords()
-{
+void TestSharedDialogs::routeRecords() {
     // Who builds "/main"'s record, as the route table passes its four fields on.
     const auto splash = MainScreenArguments::fromSplash(QStringLiteral("template_whats_new"));
     QCOMPARE(splash.dialogName, std::optional<QString>("template_whats_new"));
@@ -552,7 +534,8 @@ void TestSharedDialogs::routeRecords()
     QVERIFY(NoteScreenArguments::withTemplatePicker().shouldOpenTemplateScreen);
     QCOMPARE(NoteScreenArguments::withMood(4).mood, std::optional<int>(4));
     QVERIFY(NoteScreenArguments::newEntryAt(QDateTime::currentDateTime()).isReadMode);
-    QCOMPARE(PinScreenArguments::thenRoute("/main").nextRouteSettingsOrEmpty().name, std::optional<QString>("/main"));
+    QCOMPARE(PinScreenArguments::thenRoute("/main").nextRouteSettingsOrEmpty().name,
+             std::optional<QString>("/main"));
     QVERIFY(!PinScreenArguments::thenRoute("/main").nextRouteSettingsOrEmpty().arguments.isValid());
 
     // A caller of "/note" acts on a MainScreenResults only.

@@ -6,9 +6,9 @@
 #include "navigation/navigator.h"
 #include "screen_items.h"
 #include "service/analytics_service.h"
+#include "ui/common/text_cut.h"
 #include "ui/di/settings_model.h"
 #include "ui/themes/diary_theme.h"
-#include "ui/common/text_cut.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 #include "ui/widgets/dialogs/selector_dialog_state.h"
 
@@ -26,13 +26,11 @@ using platform::testing::waitUntil;
 
 namespace {
 
-const DiaryTheme& theme(const QString& textForm)
-{
+const DiaryTheme& theme(const QString& textForm) {
     return themeNamed(textForm);
 }
 
-QUrl galleryFile(const char* name)
-{
+QUrl galleryFile(const char* name) {
     return QUrl::fromLocalFile(QStringLiteral(GALLERY_DIR "/") + QLatin1String(name));
 }
 
@@ -58,32 +56,27 @@ private:
     AppRootFixture m_root;
 };
 
-void TestSharedGallery::initTestCase()
-{
+void TestSharedGallery::initTestCase() {
     QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
 }
 
-void TestSharedGallery::cleanupTestCase()
-{
+void TestSharedGallery::cleanupTestCase() {
     m_root.close();
 }
 
-void TestSharedGallery::useTheme(const QString& name)
-{
+void TestSharedGallery::useTheme(const QString& name) {
     runTask(appModels().get<SettingsModel>()->setTheme(theme(name)));
     QTest::qWait(50);
 }
 
-void TestSharedGallery::elements_data()
-{
+void TestSharedGallery::elements_data() {
     QTest::addColumn<QString>("themeName");
     QTest::newRow("light") << "pink";
     QTest::newRow("dark") << "pink_dark";
 }
 
-void TestSharedGallery::elements()
-{
+void TestSharedGallery::elements() {
     QFETCH(QString, themeName);
     useTheme(themeName);
     QQmlComponent component(view()->engine(), galleryFile("SharedGallery.qml"));
@@ -118,7 +111,8 @@ void TestSharedGallery::elements()
     QVERIFY(expandable->property("showsLink").toBool());
     const qreal lineHeight = QFontMetricsF(expandable->property("font").value<QFont>()).lineSpacing();
     const qreal collapsedHeight = expandable->property("contentHeight").toReal();
-    QVERIFY2(collapsedHeight > 2.5 * lineHeight && collapsedHeight < 3.5 * lineHeight, qPrintable(QString::number(collapsedHeight)));
+    QVERIFY2(collapsedHeight > 2.5 * lineHeight && collapsedHeight < 3.5 * lineHeight,
+             qPrintable(QString::number(collapsedHeight)));
     QMetaObject::invokeMethod(expandable, "linkActivated", Q_ARG(QString, "more"));
     QVERIFY(!expandable->property("collapsed").toBool());
     QVERIFY(!expandable->property("showsLink").toBool());
@@ -129,7 +123,8 @@ void TestSharedGallery::elements()
     QTest::qWait(300);
     saveScreenshot(view(), "shared_gallery_menu_" + themeName);
     QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(200, 800)); // outside: closes it
-    QVERIFY(waitUntil([&] { return !findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
+    QVERIFY(
+        waitUntil([&] { return !findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
 
     // A new action row slides in from the right over 400 ms; the old one leaves.
     QQuickItem* bar = findItem(gallery.get(), "appBarActions");
@@ -149,8 +144,7 @@ void TestSharedGallery::elements()
     saveScreenshot(view(), "shared_gallery_pickers_" + themeName);
 }
 
-void TestSharedGallery::dialogs_data()
-{
+void TestSharedGallery::dialogs_data() {
     QTest::addColumn<QString>("themeName");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QUrl>("url");
@@ -162,27 +156,33 @@ void TestSharedGallery::dialogs_data()
             << themeName << "text" << galleryFile("SharedGalleryTextDialog.qml") << QVariantMap();
         QTest::addRow("question_%s", suffix.constData())
             << themeName << "question" << DiaryDialogUrls::textDialogWithCancelAction()
-            << QVariantMap{{"title", "Delete this entry?"}, {"text", "The entry and its photos are deleted for good."},
-                           {"actionText", "Delete"}, {"actionType", "negative"}};
+            << QVariantMap{{"title", "Delete this entry?"},
+                           {"text", "The entry and its photos are deleted for good."},
+                           {"actionText", "Delete"},
+                           {"actionType", "negative"}};
         QTest::addRow("question_without_text_%s", suffix.constData())
             << themeName << "question_without_text" << DiaryDialogUrls::textDialogWithCancelAction()
             << QVariantMap{{"title", "Leave without saving?"}, {"actionText", "Leave"}};
         QTest::addRow("input_%s", suffix.constData())
             << themeName << "input" << DiaryDialogUrls::textInputDialog()
-            << QVariantMap{{"title", "Your name"}, {"description", "We show it on the diary tab."},
-                           {"hint", "Name"}, {"initialText", "Anna"}, {"leadingIcon", "assets/common/more_icon.svg"}};
+            << QVariantMap{{"title", "Your name"},
+                           {"description", "We show it on the diary tab."},
+                           {"hint", "Name"},
+                           {"initialText", "Anna"},
+                           {"leadingIcon", "assets/common/more_icon.svg"}};
         QTest::addRow("date_%s", suffix.constData())
-            << themeName << "date" << DiaryDialogUrls::dateSelectorDialog() << QVariantMap{{"initial", initial}};
+            << themeName << "date" << DiaryDialogUrls::dateSelectorDialog()
+            << QVariantMap{{"initial", initial}};
         QTest::addRow("time_%s", suffix.constData())
             << themeName << "time" << DiaryDialogUrls::timeOfDaySelectorDialog()
             << QVariantMap{{"initial", initial}, {"amPm", true}};
         QTest::addRow("calendar_%s", suffix.constData())
-            << themeName << "calendar" << DiaryDialogUrls::calendarDateSelectorDialog() << QVariantMap{{"initial", initial}};
+            << themeName << "calendar" << DiaryDialogUrls::calendarDateSelectorDialog()
+            << QVariantMap{{"initial", initial}};
     }
 }
 
-void TestSharedGallery::dialogs()
-{
+void TestSharedGallery::dialogs() {
     QFETCH(QString, themeName);
     QFETCH(QString, name);
     QFETCH(QUrl, url);
@@ -207,8 +207,7 @@ void TestSharedGallery::dialogs()
     QVERIFY(waitUntil([&] { return !topDialog(root()); }));
 }
 
-void TestSharedGallery::headerTitleCut()
-{
+void TestSharedGallery::headerTitleCut() {
     QFont font(QStringLiteral("Nunito"));
     font.setPixelSize(20);
     font.setWeight(QFont::DemiBold);

@@ -4,21 +4,18 @@ namespace diary {
 
 namespace {
 
-int monthIndex(const QDate& d)
-{
+int monthIndex(const QDate& d) {
     return d.year() * 12 + (d.month() - 1);
 }
 
 } // namespace
 
-QDateTime DateHelper::setTimeOfDay(const QDateTime& date, const QDateTime& time)
-{
+QDateTime DateHelper::setTimeOfDay(const QDateTime& date, const QDateTime& time) {
     const QTime t = time.time();
     return QDateTime(date.date(), QTime(t.hour(), t.minute()), Qt::LocalTime);
 }
 
-QDateTime DateHelper::addMonths(const QDateTime& date, int n)
-{
+QDateTime DateHelper::addMonths(const QDateTime& date, int n) {
     const QDate d = date.date();
     // Modulo in 0..11 also for negative steps, so that the year moves down first.
     const int r = ((n % 12) + 12) % 12;
@@ -33,16 +30,14 @@ QDateTime DateHelper::addMonths(const QDateTime& date, int n)
                      date.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime);
 }
 
-int DateHelper::daysInMonth(int year, int month)
-{
+int DateHelper::daysInMonth(int year, int month) {
     static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
         return 29;
     return lengths[month - 1];
 }
 
-int DateHelper::getMonthDiff(const QDateTime& start, const QDateTime& target)
-{
+int DateHelper::getMonthDiff(const QDateTime& start, const QDateTime& target) {
     const bool backwards = target < start;
     const QDateTime& earlier = backwards ? target : start;
     const QDateTime& later = backwards ? start : target;
@@ -52,8 +47,7 @@ int DateHelper::getMonthDiff(const QDateTime& start, const QDateTime& target)
     return backwards ? -count : count;
 }
 
-QList<QList<QDateTime>> DateHelper::getMonthDays(const QDateTime& date, int weekStart)
-{
+QList<QList<QDateTime>> DateHelper::getMonthDays(const QDateTime& date, int weekStart) {
     const int k = (((date.date().dayOfWeek() - weekStart + 1) % 7) + 7) % 7;
     const QDateTime first = subDays(date, k);
     QList<QList<QDateTime>> weeks;

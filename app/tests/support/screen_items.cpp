@@ -7,8 +7,7 @@
 
 namespace {
 
-void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out)
-{
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
     if (!item || !item->isVisible())
         return;
     if (item->objectName() == name)
@@ -17,34 +16,29 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out)
         collect(child, name, out);
 }
 
-QPoint centreOf(QQuickItem* item)
-{
+QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 } // namespace
 
-QList<QQuickItem*> findItems(QQuickItem* root, const QString& name)
-{
+QList<QQuickItem*> findItems(QQuickItem* root, const QString& name) {
     QList<QQuickItem*> out;
     collect(root, name, out);
     return out;
 }
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
     const auto all = findItems(root, name);
     return all.isEmpty() ? nullptr : all.first();
 }
 
-QQuickItem* currentPage(QQuickItem* root)
-{
+QQuickItem* currentPage(QQuickItem* root) {
     QQuickItem* stack = findItem(root, QStringLiteral("pageStack"));
     return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
 }
 
-QQuickItem* topDialog(QQuickItem* root)
-{
+QQuickItem* topDialog(QQuickItem* root) {
     QQuickItem* found = nullptr;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
         if (!item || !item->isVisible())
@@ -58,14 +52,12 @@ QQuickItem* topDialog(QQuickItem* root)
     return found;
 }
 
-void tapItem(QQuickWindow* window, QQuickItem* item)
-{
+void tapItem(QQuickWindow* window, QQuickItem* item) {
     QVERIFY(item);
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
 }
 
-void holdItem(QQuickWindow* window, QQuickItem* item, int ms)
-{
+void holdItem(QQuickWindow* window, QQuickItem* item, int ms) {
     QVERIFY(item);
     const QPoint at = centreOf(item);
     QTest::mousePress(window, Qt::LeftButton, {}, at);
@@ -73,8 +65,7 @@ void holdItem(QQuickWindow* window, QQuickItem* item, int ms)
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
-QImage saveScreenshot(QQuickWindow* window, const QString& name)
-{
+QImage saveScreenshot(QQuickWindow* window, const QString& name) {
     QTest::qWait(50);
     const QImage shot = window->grabWindow();
     const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());

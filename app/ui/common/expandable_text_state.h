@@ -43,8 +43,7 @@ Q_SIGNALS:
     void layoutChanged();
 
 private:
-    template <typename T> void set(T& field, const T& value)
-    {
+    template <typename T> void set(T& field, const T& value) {
         if (field == value)
             return;
         field = value;

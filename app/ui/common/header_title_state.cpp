@@ -4,8 +4,7 @@
 
 namespace diary {
 
-QString HeaderTitleState::shown() const
-{
+QString HeaderTitleState::shown() const {
     return m_room > 0 ? TextCut::headerTitle(m_title, m_font, m_room) : m_title;
 }
 

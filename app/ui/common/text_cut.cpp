@@ -6,8 +6,7 @@
 
 namespace diary {
 
-QString TextCut::headerTitle(const QString& title, const QFont& font, qreal room)
-{
+QString TextCut::headerTitle(const QString& title, const QFont& font, qreal room) {
     QTextLayout layout(title, font);
     layout.setTextOption(QTextOption(Qt::AlignLeft));
     layout.beginLayout();
@@ -20,9 +19,8 @@ QString TextCut::headerTitle(const QString& title, const QFont& font, qreal room
     return title.left(position) + QStringLiteral("…");
 }
 
-TextCut::Collapsed TextCut::expandable(const QString& text, const QFont& font, qreal width, const QString& link,
-                                       const QString& ellipsis)
-{
+TextCut::Collapsed TextCut::expandable(const QString& text, const QFont& font, qreal width,
+                                       const QString& link, const QString& ellipsis) {
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

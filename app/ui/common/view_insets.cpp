@@ -4,8 +4,7 @@
 
 namespace diary {
 
-std::shared_ptr<ViewInsets> ViewInsets::fromLocator()
-{
+std::shared_ptr<ViewInsets> ViewInsets::fromLocator() {
     auto& locator = platform::ServiceLocator::instance();
     if (!locator.isRegistered<ViewInsets>())
         locator.registerSingleton<ViewInsets>(std::make_shared<ViewInsets>(), "ViewInsets");

@@ -12,8 +12,7 @@ class ViewInsets : public QObject {
     Q_PROPERTY(qreal keyboardInset READ keyboardInset WRITE setKeyboardInset NOTIFY keyboardInsetChanged)
 public:
     qreal keyboardInset() const { return m_keyboardInset; }
-    void setKeyboardInset(qreal inset)
-    {
+    void setKeyboardInset(qreal inset) {
         if (inset == m_keyboardInset)
             return;
         m_keyboardInset = inset;

@@ -11,55 +11,49 @@ namespace diary {
 
 namespace {
 
-QDateTime now()
-{
+QDateTime now() {
     return platform::Clock::current()->now();
 }
 
 } // namespace
 
 CalendarDateSelectorDialogState::CalendarDateSelectorDialogState(QObject* parent)
-    : SelectorDialogState(parent)
-{
+    : SelectorDialogState(parent) {
     connect(this, &SelectorDialogState::initialChanged, this, &CalendarDateSelectorDialogState::monthChanged);
-    connect(this, &CalendarDateSelectorDialogState::monthChanged, this, &CalendarDateSelectorDialogState::daysChanged);
-    connect(selected(), &DateTimeObservable::valueChanged, this, &CalendarDateSelectorDialogState::daysChanged);
+    connect(this, &CalendarDateSelectorDialogState::monthChanged, this,
+            &CalendarDateSelectorDialogState::daysChanged);
+    connect(selected(), &DateTimeObservable::valueChanged, this,
+            &CalendarDateSelectorDialogState::daysChanged);
 }
 
-QString CalendarDateSelectorDialogState::locale() const
-{
+QString CalendarDateSelectorDialogState::locale() const {
     return pickerLocale({});
 }
 
-void CalendarDateSelectorDialogState::setPage(int page)
-{
+void CalendarDateSelectorDialogState::setPage(int page) {
     if (page == m_page)
         return;
     m_page = page;
     Q_EMIT monthChanged();
 }
 
-QDateTime CalendarDateSelectorDialogState::monthStart() const
-{
+QDateTime CalendarDateSelectorDialogState::monthStart() const {
     const QDate month = DateHelper::addMonths(initial(), m_page - initialPage).date();
     return QDateTime(QDate(month.year(), month.month(), 1), QTime(12, 0), Qt::UTC);
 }
 
-QString CalendarDateSelectorDialogState::monthTitle() const
-{
+QString CalendarDateSelectorDialogState::monthTitle() const {
     return DateFormat(QStringLiteral("LLLL y"), locale()).format(monthStart());
 }
 
-QStringList CalendarDateSelectorDialogState::weekdays() const
-{
+QStringList CalendarDateSelectorDialogState::weekdays() const {
     QStringList names = DateFormat::standaloneShortWeekdays(locale()); // Sunday first
     if (AppLocalizations::firstDayOfWeek() == 2 && names.size() == 7)
         names.append(names.takeFirst());
     return names;
 }
 
-QVariantList CalendarDateSelectorDialogState::days() const
-{
+QVariantList CalendarDateSelectorDialogState::days() const {
     const QDateTime start = monthStart();
     const QDate selectedDay = value().date();
     const QDate today = now().date();
@@ -77,17 +71,16 @@ QVariantList CalendarDateSelectorDialogState::days() const
     return cells;
 }
 
-void CalendarDateSelectorDialogState::selectDay(const QString& key)
-{
+void CalendarDateSelectorDialogState::selectDay(const QString& key) {
     const QDate day = QDate::fromString(key, Qt::ISODate);
     if (!day.isValid())
         return;
     const QDateTime current = selected()->value();
-    selected()->setValue(QDateTime(day, current.time(), current.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime));
+    selected()->setValue(
+        QDateTime(day, current.time(), current.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime));
 }
 
-void CalendarDateSelectorDialogState::showToday()
-{
+void CalendarDateSelectorDialogState::showToday() {
     const QDateTime today = now();
     setPage(initialPage + DateHelper::getMonthDiff(initial(), today));
     selected()->setValue(today);

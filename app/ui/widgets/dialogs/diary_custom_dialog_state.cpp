@@ -4,8 +4,7 @@
 
 namespace diary {
 
-qreal DiaryCustomDialogState::calculatePadding(qreal h, qreal k, std::optional<qreal> cardHeight)
-{
+qreal DiaryCustomDialogState::calculatePadding(qreal h, qreal k, std::optional<qreal> cardHeight) {
     if (!cardHeight)
         return 0;
     const qreal c = *cardHeight;
@@ -17,24 +16,21 @@ qreal DiaryCustomDialogState::calculatePadding(qreal h, qreal k, std::optional<q
     return p > 0 ? p : 0;
 }
 
-void DiaryCustomDialogState::setAvailableHeight(qreal height)
-{
+void DiaryCustomDialogState::setAvailableHeight(qreal height) {
     if (height == m_availableHeight)
         return;
     m_availableHeight = height;
     Q_EMIT paddingChanged();
 }
 
-void DiaryCustomDialogState::setKeyboardInset(qreal inset)
-{
+void DiaryCustomDialogState::setKeyboardInset(qreal inset) {
     if (inset == m_keyboardInset)
         return;
     m_keyboardInset = inset;
     Q_EMIT paddingChanged();
 }
 
-void DiaryCustomDialogState::measure(qreal cardHeight)
-{
+void DiaryCustomDialogState::measure(qreal cardHeight) {
     if (m_cardHeight || cardHeight <= 0)
         return;
     m_cardHeight = cardHeight;

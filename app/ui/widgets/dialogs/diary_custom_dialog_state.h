@@ -20,7 +20,8 @@ public:
         : QObject(parent) {}
 
     // H: the available height, K: the keyboard height, C: the card's measured height.
-    static qreal calculatePadding(qreal availableHeight, qreal keyboardInset, std::optional<qreal> cardHeight);
+    static qreal calculatePadding(qreal availableHeight, qreal keyboardInset,
+                                  std::optional<qreal> cardHeight);
 
     qreal availableHeight() const { return m_availableHeight; }
     void setAvailableHeight(qreal height);

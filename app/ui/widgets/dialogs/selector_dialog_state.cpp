@@ -7,8 +7,7 @@
 
 namespace diary {
 
-QString DateSelectorDialogState::save()
-{
+QString DateSelectorDialogState::save() {
     platform::spawn(AnalyticsService::instance().trackEvent(CalendarTabEvents::dateDialogSaveClick()));
     return SelectorDialogState::save();
 }

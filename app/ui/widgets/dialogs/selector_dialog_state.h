@@ -19,8 +19,7 @@ public:
         : QObject(parent) {}
 
     const QDateTime& initial() const { return m_initial; }
-    void setInitial(const QDateTime& initial)
-    {
+    void setInitial(const QDateTime& initial) {
         m_initial = initial;
         m_selected.setValue(initial);
         Q_EMIT initialChanged();

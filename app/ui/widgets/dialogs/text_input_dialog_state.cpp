@@ -2,8 +2,7 @@
 
 namespace diary {
 
-void TextInputDialogState::setText(const QString& text)
-{
+void TextInputDialogState::setText(const QString& text) {
     if (text == m_text)
         return;
     m_text = text;
@@ -11,14 +10,12 @@ void TextInputDialogState::setText(const QString& text)
     check();
 }
 
-void TextInputDialogState::setValidator(const QVariant& validator)
-{
+void TextInputDialogState::setValidator(const QVariant& validator) {
     m_validator = validator;
     check();
 }
 
-void TextInputDialogState::check()
-{
+void TextInputDialogState::check() {
     bool valid = true;
     if (m_validator.canConvert<TextValidator>()) {
         const auto f = m_validator.value<TextValidator>();

@@ -3,28 +3,24 @@
 namespace diary {
 
 ArrowButtonState::ArrowButtonState(QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     m_timer.setInterval(repeatIntervalMs);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ArrowButtonState::step);
 }
 
-void ArrowButtonState::tap()
-{
+void ArrowButtonState::tap() {
     Q_EMIT step();
 }
 
-void ArrowButtonState::longPressStarted()
-{
+void ArrowButtonState::longPressStarted() {
     if (m_timer.isActive())
         return;
     m_timer.start();
     Q_EMIT repeatingChanged();
 }
 
-void ArrowButtonState::longPressEnded()
-{
+void ArrowButtonState::longPressEnded() {
     if (!m_timer.isActive())
         return;
     m_timer.stop();

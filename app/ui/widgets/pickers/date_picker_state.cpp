@@ -14,25 +14,20 @@ namespace diary {
 
 namespace {
 
-QDateTime now()
-{
+QDateTime now() {
     return platform::Clock::current()->now();
 }
 
-void send(AnalyticsEvent event)
-{
+void send(AnalyticsEvent event) {
     platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
 }
 
 } // namespace
 
 DatePickerState::DatePickerState(QObject* parent)
-    : QObject(parent)
-{
-}
+    : QObject(parent) {}
 
-void DatePickerState::setDate(DateTimeObservable* date)
-{
+void DatePickerState::setDate(DateTimeObservable* date) {
     if (date == m_date)
         return;
     if (m_date)
@@ -44,70 +39,59 @@ void DatePickerState::setDate(DateTimeObservable* date)
     Q_EMIT labelsChanged();
 }
 
-QString DatePickerState::locale() const
-{
+QString DatePickerState::locale() const {
     return pickerLocale(m_locale);
 }
 
-void DatePickerState::setLocale(const QString& locale)
-{
+void DatePickerState::setLocale(const QString& locale) {
     if (locale == m_locale)
         return;
     m_locale = locale;
     Q_EMIT labelsChanged();
 }
 
-QString DatePickerState::format(const QString& pattern) const
-{
+QString DatePickerState::format(const QString& pattern) const {
     if (!m_date)
         return {};
     return DateFormat(pattern, locale()).format(m_date->value());
 }
 
-QString DatePickerState::dayLabel() const
-{
+QString DatePickerState::dayLabel() const {
     return m_date ? QString::number(m_date->value().date().day()) : QString();
 }
 
-QString DatePickerState::monthLabel() const
-{
+QString DatePickerState::monthLabel() const {
     return format(QStringLiteral("MMM"));
 }
 
-QString DatePickerState::yearLabel() const
-{
+QString DatePickerState::yearLabel() const {
     return format(QStringLiteral("y"));
 }
 
-void DatePickerState::setValue(const QDateTime& value)
-{
+void DatePickerState::setValue(const QDateTime& value) {
     if (m_date)
         m_date->setValue(value);
 }
 
-void DatePickerState::stepDay(int step)
-{
+void DatePickerState::stepDay(int step) {
     send(CalendarTabEvents::dateDialogChooseDayClick());
     if (m_date)
         setValue(DateHelper::addDays(m_date->value(), step));
 }
 
-void DatePickerState::stepMonth(int step)
-{
+void DatePickerState::stepMonth(int step) {
     send(CalendarTabEvents::dateDialogChooseMonthClick());
     if (m_date)
         setValue(DateHelper::addMonths(m_date->value(), step));
 }
 
-void DatePickerState::stepYear(int step)
-{
+void DatePickerState::stepYear(int step) {
     send(CalendarTabEvents::dateDialogChooseYearClick());
     if (m_date)
         setValue(DateHelper::addMonths(m_date->value(), 12 * step));
 }
 
-qreal DatePickerState::monthPickerWidth(const QFont& font)
-{
+qreal DatePickerState::monthPickerWidth(const QFont& font) {
     if (m_monthPickerWidth)
         return *m_monthPickerWidth;
     const DateFormat months(QStringLiteral("MMM"), locale());

@@ -17,21 +17,18 @@ public:
         : QObject(parent) {}
 
     IntObservable* value() const { return m_value; }
-    void setValue(IntObservable* value)
-    {
+    void setValue(IntObservable* value) {
         if (value == m_value)
             return;
         m_value = value;
         Q_EMIT valueChanged();
     }
 
-    Q_INVOKABLE void decrement()
-    {
+    Q_INVOKABLE void decrement() {
         if (m_value && m_value->value() > m_minimum)
             m_value->setValue(m_value->value() - 1);
     }
-    Q_INVOKABLE void increment()
-    {
+    Q_INVOKABLE void increment() {
         if (m_value && m_value->value() < m_maximum)
             m_value->setValue(m_value->value() + 1);
     }

@@ -11,11 +11,11 @@ class DateTimeObservable : public QObject {
     Q_PROPERTY(QDateTime value READ value WRITE setValue NOTIFY valueChanged)
 public:
     explicit DateTimeObservable(QDateTime value = {}, QObject* parent = nullptr)
-        : QObject(parent), m_value(std::move(value)) {}
+        : QObject(parent)
+        , m_value(std::move(value)) {}
 
     const QDateTime& value() const { return m_value; }
-    void setValue(const QDateTime& value)
-    {
+    void setValue(const QDateTime& value) {
         // QDateTime compares instants; a UTC and a local value of one instant still differ here.
         if (value == m_value && value.timeSpec() == m_value.timeSpec())
             return;
@@ -36,11 +36,11 @@ class IntObservable : public QObject {
     Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)
 public:
     explicit IntObservable(int value = 0, QObject* parent = nullptr)
-        : QObject(parent), m_value(value) {}
+        : QObject(parent)
+        , m_value(value) {}
 
     int value() const { return m_value; }
-    void setValue(int value)
-    {
+    void setValue(int value) {
         if (value == m_value)
             return;
         m_value = value;

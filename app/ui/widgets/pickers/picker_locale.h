@@ -6,8 +6,7 @@
 namespace diary {
 
 // The locale a picker formats in: the one it was given, else the app's current one.
-inline QString pickerLocale(const QString& chosen)
-{
+inline QString pickerLocale(const QString& chosen) {
     if (!chosen.isEmpty())
         return chosen;
     const auto current = LocalizationScope::current();

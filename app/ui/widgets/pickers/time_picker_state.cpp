@@ -7,12 +7,9 @@
 namespace diary {
 
 TimePickerState::TimePickerState(QObject* parent)
-    : QObject(parent)
-{
-}
+    : QObject(parent) {}
 
-void TimePickerState::setTime(DateTimeObservable* time)
-{
+void TimePickerState::setTime(DateTimeObservable* time) {
     if (time == m_time)
         return;
     if (m_time)
@@ -24,67 +21,56 @@ void TimePickerState::setTime(DateTimeObservable* time)
     Q_EMIT labelsChanged();
 }
 
-bool TimePickerState::amPm() const
-{
+bool TimePickerState::amPm() const {
     if (m_amPm)
         return *m_amPm;
     return AppLocalizations::isLoaded() && AppLocalizations::isAmPmTimeFormat();
 }
 
-void TimePickerState::setAmPm(bool amPm)
-{
+void TimePickerState::setAmPm(bool amPm) {
     m_amPm = amPm;
     Q_EMIT labelsChanged();
 }
 
-QString TimePickerState::locale() const
-{
+QString TimePickerState::locale() const {
     return pickerLocale(m_locale);
 }
 
-void TimePickerState::setLocale(const QString& locale)
-{
+void TimePickerState::setLocale(const QString& locale) {
     if (locale == m_locale)
         return;
     m_locale = locale;
     Q_EMIT labelsChanged();
 }
 
-QString TimePickerState::hourLabel() const
-{
+QString TimePickerState::hourLabel() const {
     if (!m_time)
         return {};
     return DateFormat(amPm() ? QStringLiteral("h") : QStringLiteral("HH"), locale()).format(m_time->value());
 }
 
-QString TimePickerState::minuteLabel() const
-{
+QString TimePickerState::minuteLabel() const {
     return m_time ? DateFormat(QStringLiteral("mm"), locale()).format(m_time->value()) : QString();
 }
 
-bool TimePickerState::isBeforeNoon() const
-{
+bool TimePickerState::isBeforeNoon() const {
     return m_time && m_time->value().time().hour() < 12;
 }
 
-void TimePickerState::addSeconds(qint64 seconds)
-{
+void TimePickerState::addSeconds(qint64 seconds) {
     if (m_time)
         m_time->setValue(m_time->value().addSecs(seconds));
 }
 
-void TimePickerState::stepHour(int step)
-{
+void TimePickerState::stepHour(int step) {
     addSeconds(qint64(step) * 3600);
 }
 
-void TimePickerState::stepMinute(int step)
-{
+void TimePickerState::stepMinute(int step) {
     addSeconds(qint64(step) * 60);
 }
 
-void TimePickerState::changeAmPm()
-{
+void TimePickerState::changeAmPm() {
     addSeconds(43200);
 }
 
