@@ -351,6 +351,7 @@ void TestSharedDialogs::calendarDialog() {
     tap(inDialog("btn:save"));
     QVERIFY(waitUntil([&] { return *browsed.done; }));
     QCOMPARE(**browsed.answer, initial);
+    QVERIFY(waitUntil([&] { return events().contains("CalendarNextMonthSwipe"); }));
 
     // A greyed day of the next month can be chosen; Cancel answers nothing.
     auto cancelled = open(showCalendarDateSelectorDialog(initial));
@@ -368,6 +369,8 @@ void TestSharedDialogs::calendarDialog() {
     tap(inDialog("btn:save"));
     QVERIFY(waitUntil([&] { return *chosen.done; }));
     QCOMPARE(**chosen.answer, QDateTime(QDate(2024, 10, 5), QTime(12, 0), Qt::UTC));
+    QVERIFY2(waitUntil([&] { return events().contains("CalendarDayClick"); }),
+             qPrintable(events().join(",")));
 }
 
 void TestSharedDialogs::toastWidthRule_data() {

@@ -35,7 +35,7 @@ DiaryCustomDialog {
                     x: 8
                     anchors.verticalCenter: parent.verticalCenter
                     assetName: "assets/common/picker_left_arrow.svg"
-                    onTapped: logic.page = logic.page - 1
+                    onTapped: logic.showPreviousMonth()
                 }
                 Text {
                     objectName: "calendarTitle"
@@ -61,7 +61,7 @@ DiaryCustomDialog {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     assetName: "assets/common/picker_right_arrow.svg"
-                    onTapped: logic.page = logic.page + 1
+                    onTapped: logic.showNextMonth()
                 }
             }
             Row {
@@ -123,7 +123,7 @@ DiaryCustomDialog {
                 target: null
                 yAxis.enabled: false
                 onActiveChanged: if (!active && Math.abs(translation.x) > calendar.width / 5)
-                                     logic.page = logic.page + (translation.x < 0 ? 1 : -1)
+                                     translation.x < 0 ? logic.showNextMonth() : logic.showPreviousMonth()
             }
         }
         Item { width: 1; height: 26 }

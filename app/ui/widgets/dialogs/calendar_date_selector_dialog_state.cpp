@@ -1,15 +1,23 @@
 #include "calendar_date_selector_dialog_state.h"
 
+#include "analytics/analytics_events.h"
 #include "localizations/app_localizations.h"
 #include "localizations/date_format.h"
+#include "repository/notes_model.h"
+#include "service/analytics_service.h"
 #include "ui/widgets/pickers/picker_locale.h"
 #include "util/date_helper.h"
 
+#include <async/spawn.h>
 #include <time/clock.h>
 
 namespace diary {
 
 namespace {
+
+void send(AnalyticsEvent event) {
+    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
+}
 
 QDateTime now() {
     return platform::Clock::current()->now();
@@ -75,12 +83,25 @@ void CalendarDateSelectorDialogState::selectDay(const QString& key) {
     const QDate day = QDate::fromString(key, Qt::ISODate);
     if (!day.isValid())
         return;
+    const QDateTime noon(day, QTime(12, 0), Qt::UTC);
+    send(CalendarTabEvents::dayClick(!NotesModel::instance().getNotesForDay(noon).isEmpty()));
     const QDateTime current = selected()->value();
     selected()->setValue(
         QDateTime(day, current.time(), current.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime));
 }
 
+void CalendarDateSelectorDialogState::showNextMonth() {
+    send(CalendarTabEvents::nextMonthSwipe());
+    setPage(m_page + 1);
+}
+
+void CalendarDateSelectorDialogState::showPreviousMonth() {
+    send(CalendarTabEvents::previousMonthSwipe());
+    setPage(m_page - 1);
+}
+
 void CalendarDateSelectorDialogState::showToday() {
+    send(CalendarTabEvents::todayClick());
     const QDateTime today = now();
     setPage(initialPage + DateHelper::getMonthDiff(initial(), today));
     selected()->setValue(today);

@@ -26,10 +26,14 @@ public:
     QStringList weekdays() const;
     QVariantList days() const;
 
-    // A day cell: its date at the working value's time of day.
+    // A day cell: its date at the working value's time of day. Like the calendar tab, each of
+    // these sends the calendar's own event.
     Q_INVOKABLE void selectDay(const QString& key);
     // The today icon: this month and now.
     Q_INVOKABLE void showToday();
+    // A swipe (or an arrow): the next or the previous month, the working day unchanged.
+    Q_INVOKABLE void showNextMonth();
+    Q_INVOKABLE void showPreviousMonth();
 
 Q_SIGNALS:
     void monthChanged();

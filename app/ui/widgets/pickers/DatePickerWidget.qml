@@ -35,7 +35,6 @@ Item {
             id: day
             name: "day"
             label: logic.dayLabel
-            labelWidth: monthFont.advanceWidth("00")
             onChanged: step => logic.stepDay(step)
         }
         PickerWidget {
