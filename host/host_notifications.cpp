@@ -143,6 +143,13 @@ bool HostNotifications::requestPermission() {
     return true;
 }
 
+std::optional<QCborMap> HostNotifications::lastDelivery(int id) const {
+    const QCborValue last = m_lastDelivered.value(QString::number(id));
+    if (!last.isMap())
+        return std::nullopt;
+    return last.toMap();
+}
+
 bool HostNotifications::launchFromNotification(int id) {
     const QCborValue last = m_lastDelivered.value(QString::number(id));
     if (!last.isMap())
