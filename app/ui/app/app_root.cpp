@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QQmlEngine>
 #include <font_loader.h>
+#include <localizations/plinth_localizations.h>
 #include <locator/service_locator.h>
 #include <optional>
 
@@ -99,7 +100,10 @@ void AppRoot::build()
     registerForever(theme, "AppThemeState");
     auto* banner = new AppBannerState;
     registerForever(banner, "AppBannerState");
-    auto* texts = new AppTextsState([theme] { theme->apply(); });
+    auto* texts = new AppTextsState([theme] {
+        plinth::FontLoader::applyApplicationFallbacks(plinth::PlinthLocalizations::languageCode());
+        theme->apply();
+    });
     registerForever(texts, "AppTextsState");
 
     auto& analytics = AnalyticsService::instance();
