@@ -74,7 +74,13 @@ QCoro::Task<void> SecureAccessModel::init() {
         if (plainPin.isEmpty()) {
             if (pinSet && !dynamic_cast<const LockedKeyringError*>(&error))
                 throw LockedKeyringError(QString::fromStdString(error.what()));
-            throw;
+            // Unknown whether a PIN exists while a shared entry of old may still be waiting.
+            if (pinSet || key.isEmpty())
+                throw;
+            // No PIN was ever set in this folder: without a keyring it stays without one (and
+            // setting one fails with the keyring's reason).
+            platform::spawn(AnalyticsService::instance().logException(std::current_exception()));
+            co_return;
         }
         // The old plain PIN still locks the diary (and is what a failed change returns to);
         // it moves at a later start.

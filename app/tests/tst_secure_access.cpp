@@ -203,9 +203,13 @@ void TestSecureAccess::failedMoveKeepsLockingWithPlainPin() {
 }
 
 void TestSecureAccess::unreadableStoreFailsInit() {
+    // A folder from before whose shared entry cannot be looked at: a PIN may exist.
+    QTemporaryDir folder;
     m_store->failReads = true;
-    auto model = makeModel();
-    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->init()));
+    SecureAccessModel model(m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
+                            std::make_shared<FolderPinEntry>(folder.path(), [] { return true; }));
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model.init()));
+    QVERIFY(!QFile::exists(folder.filePath(QString::fromLatin1(FolderPinEntry::idFileName))));
 }
 
 // "isPinSet" says a PIN exists; without it, a keyring with no entry means no PIN.
@@ -219,7 +223,7 @@ void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans_data() {
     QTest::newRow("marked, entry there") << true << "1234" << false << "1234";
     QTest::newRow("not marked, no entry: no PIN") << false << "" << false << "";
     QTest::newRow("not marked, entry there: mark added") << false << "1234" << false << "1234";
-    QTest::newRow("not marked, keyring cannot be read") << false << "" << true << "failed";
+    QTest::newRow("not marked, keyring cannot be read: no PIN") << false << "" << true << "";
 }
 
 void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans() {
@@ -243,10 +247,6 @@ void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans() {
         }
         QVERIFY(model->pin().isEmpty());
         QVERIFY(m_prefs->getBool(QStringLiteral("isPinSet"))); // still locked at the next start
-        return;
-    }
-    if (outcome == u"failed") {
-        QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->init()));
         return;
     }
     runTask(model->init());
