@@ -41,7 +41,7 @@ void fillCommon(NativeNotification& n, const char* route, int priority, int hour
     n.iosSpecific.sound = QStringLiteral("reminder1.caf");
     n.isBigText = true;
     n.time = {hours, minutes, 0};
-    n.date = scheduledDate.value_or(QDateTime::currentDateTime());
+    n.date = scheduledDate ? *scheduledDate : notificationNow();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "native_notification.h"
 
 #include <QCborArray>
+#include <locator/service_locator.h>
+#include <time/clock.h>
 
 namespace diary {
 namespace {
@@ -8,6 +10,13 @@ template <typename T> QCborValue orNone(const std::optional<T>& value) {
     return value ? QCborValue(*value) : QCborValue(nullptr);
 }
 } // namespace
+
+QDateTime notificationNow() {
+    auto& locator = platform::ServiceLocator::instance();
+    if (locator.isRegistered<platform::Clock>())
+        return locator.get<platform::Clock>()->now().toLocalTime();
+    return QDateTime::currentDateTime();
+}
 
 QCborMap NativeNotification::toMap() const {
     QCborMap android;

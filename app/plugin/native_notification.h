@@ -9,6 +9,10 @@
 
 namespace diary {
 
+// "Now" for notification records: the service locator's clock, the system's while none is
+// registered.
+QDateTime notificationNow();
+
 // Priority level of a notification on the other phone platform.
 struct Priority {
     int value = 0;
@@ -70,7 +74,8 @@ public:
     // Every key present, empty fields as none, in the order the host expects.
     QCborMap toMap() const;
     // The same notification, once, one second after `now` (for the debug screen).
-    NativeNotification toDebug(const QDateTime& now = QDateTime::currentDateTime()) const;
+    NativeNotification toDebug() const { return toDebug(notificationNow()); }
+    NativeNotification toDebug(const QDateTime& now) const;
     // "id=>10 date=> 2026-12-13 time=> 21:0:0 repeat=> true DailyLoggingReminder title=> …"
     QString toString() const;
 };
