@@ -10,7 +10,10 @@ all: build
 setup:
 	@scripts/setup
 
-configure: setup
+# Configured once; afterwards the build itself re-runs CMake when a CMakeLists.txt changes.
+configure: setup build/build.ninja
+
+build/build.ninja: CMakePresets.json
 	@cmake --preset default >/dev/null
 
 build: configure

@@ -115,7 +115,7 @@ struct StatusBarColorNotifierForeign {
 public:
     static StatusBarColorNotifier* create(QQmlEngine*, QJSEngine*)
     {
-        return processWide(StatusBarColorNotifier::instance());
+        return rootBuilt<StatusBarColorNotifier>();
     }
 };
 

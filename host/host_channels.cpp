@@ -130,7 +130,7 @@ void HostChannels::countLaunch() {
     m_launchCount = defaults->getInt(kLaunchCount).value_or(0) + 1;
     m_firstLaunchTime = defaults->getInt(kFirstLaunchTime).value_or(0);
     if (m_firstLaunchTime <= 0) {
-        m_firstLaunchTime = QDateTime::currentMSecsSinceEpoch();
+        m_firstLaunchTime = platform::Clock::current()->nowMs();
         runQuietly(defaults->setInt(kFirstLaunchTime, m_firstLaunchTime),
                    QStringLiteral("storing the first launch"));
     }

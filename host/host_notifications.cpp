@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <nlohmann/json.hpp>
+#include <time/clock.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,10 +59,8 @@ QString withVariantKey(const QString& payload, const QString& key) {
 
 HostNotifications::HostNotifications(QString storePath, QObject* parent)
     : QObject(parent)
-    , m_storePath(std::move(storePath)) {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &HostNotifications::fireDue);
+    , m_storePath(std::move(storePath))
+    , m_clock(platform::Clock::current()) {
     load();
     arm();
 }
@@ -97,7 +96,7 @@ std::optional<QDateTime> HostNotifications::nextDelivery(const QCborMap& request
 void HostNotifications::schedule(const QCborArray& requests) {
     for (const QCborValue& value : requests)
         validate(value);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = localNow();
     for (const QCborValue& value : requests) {
         const QCborMap request = value.toMap();
         const qint64 id = request.value(QStringLiteral("id")).toInteger();
@@ -177,14 +176,14 @@ Delivery HostNotifications::deliveryFor(const QCborMap& request) const {
         const QString key = pick.key().toString();
         // A variant may ask for today's weekday name.
         d.title = pick.value().toString().replace(QStringLiteral("%s"),
-                                                  QLocale().dayName(QDate::currentDate().dayOfWeek()));
+                                                  QLocale().dayName(localNow().date().dayOfWeek()));
         d.payload = withVariantKey(d.payload, key);
     }
     return d;
 }
 
 void HostNotifications::fireDue() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = localNow();
     QList<Delivery> due;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->next > now) {
@@ -214,16 +213,22 @@ void HostNotifications::fireDue() {
         Q_EMIT delivered(d);
 }
 
+QDateTime HostNotifications::localNow() const {
+    return m_clock->now().toLocalTime();
+}
+
 void HostNotifications::arm() {
-    m_timer.stop();
+    const quint64 armed = ++m_armed;
     if (m_pending.isEmpty())
         return;
     const auto earliest =
         std::min_element(m_pending.begin(), m_pending.end(),
                          [](const Pending& a, const Pending& b) { return a.next < b.next; });
-    const qint64 wait =
-        std::clamp<qint64>(QDateTime::currentDateTime().msecsTo(earliest->next), 0, maxWaitMs);
-    m_timer.start(int(wait));
+    const qint64 wait = std::clamp<qint64>(localNow().msecsTo(earliest->next), 0, maxWaitMs);
+    m_clock->timers().singleShot(std::chrono::milliseconds(wait), this, [this, armed] {
+        if (armed == m_armed)
+            fireDue();
+    });
 }
 
 void HostNotifications::load() {
@@ -233,7 +238,7 @@ void HostNotifications::load() {
     const QCborMap store = QCborValue::fromCbor(file.readAll()).toMap();
     m_permission = store.value(kPermission).toString(m_permission);
     m_lastDelivered = store.value(kDelivered).toMap();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = localNow();
     for (const QCborValue& value : store.value(kPending).toArray()) {
         const QCborMap entry = value.toMap();
         const QCborMap request = entry.value(QStringLiteral("request")).toMap();

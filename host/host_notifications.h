@@ -5,8 +5,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
+#include <memory>
 #include <optional>
+
+namespace platform {
+class Clock;
+}
 
 namespace host {
 
@@ -21,6 +25,7 @@ struct Delivery {
 
 // The host's local notifications: the pending list, kept on disk, fired by a timer
 // while the host runs. Showing a delivery and reporting its tap are the owner's.
+// "Now" and the timer come from the process's one clock, the one the app reads too.
 class HostNotifications : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +66,8 @@ private:
     };
     void load();
     void save() const;
+    // Deliveries are at local times of day.
+    QDateTime localNow() const;
     void arm();
     void fireDue();
     Delivery deliveryFor(const QCborMap& request) const;
@@ -70,7 +77,8 @@ private:
     QCborMap m_lastDelivered; // id as text -> {payload, logText}
     QString m_permission = QStringLiteral("notDetermined");
     std::optional<QCborMap> m_launch;
-    QTimer m_timer;
+    std::shared_ptr<platform::Clock> m_clock;
+    quint64 m_armed = 0; // only the timer armed last may fire
 };
 
 } // namespace host

@@ -8,8 +8,10 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <channels/messenger.h>
+#include <locator/service_locator.h>
 #include <paths/app_paths.h>
 #include <storage/key_value_store.h>
+#include <time/clock.h>
 
 #include <csignal>
 #include <cstdio>
@@ -58,6 +60,11 @@ int main(int argc, char* argv[]) {
     if (!parsed.options.locale.isEmpty())
         QLocale::setDefault(QLocale(parsed.options.locale));
     quitOnSignals(app);
+
+    // The process's one clock: the host's notifications and the app read "now" and arm their
+    // timers from it, so a test can put its own clock in here instead.
+    platform::ServiceLocator::instance().registerSingleton<platform::Clock>(
+        std::make_shared<platform::SystemClock>(), "Clock");
 
     platform::MessengerPair messengers;
     host::HostChannels channels(messengers.host.get(), parsed.options);

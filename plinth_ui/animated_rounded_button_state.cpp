@@ -4,7 +4,6 @@
 #include "theme_provider.h"
 
 #include <QMetaEnum>
-#include <locator/service_locator.h>
 #include <time/clock.h>
 
 namespace plinth {
@@ -40,18 +39,8 @@ AnimatedRoundedButtonStyle AnimatedRoundedButtonStyle::resolve(const PlinthTheme
     return s;
 }
 
-namespace {
-std::shared_ptr<platform::Clock> appClock()
-{
-    auto& locator = platform::ServiceLocator::instance();
-    if (locator.isRegistered<platform::Clock>())
-        return locator.get<platform::Clock>();
-    return std::make_shared<platform::SystemClock>();
-}
-} // namespace
-
 AnimatedRoundedButtonState::AnimatedRoundedButtonState(QObject* parent)
-    : AnimatedRoundedButtonState(appClock(), parent)
+    : AnimatedRoundedButtonState(platform::Clock::current(), parent)
 {
 }
 

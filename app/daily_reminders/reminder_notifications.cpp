@@ -6,6 +6,7 @@
 #include "ui/themes/theme_manager.h"
 
 #include <nlohmann/json.hpp>
+#include <time/clock.h>
 
 namespace diary {
 namespace {
@@ -41,7 +42,7 @@ void fillCommon(NativeNotification& n, const char* route, int priority, int hour
     n.iosSpecific.sound = QStringLiteral("reminder1.caf");
     n.isBigText = true;
     n.time = {hours, minutes, 0};
-    n.date = scheduledDate ? *scheduledDate : notificationNow();
+    n.date = scheduledDate ? *scheduledDate : platform::Clock::current()->now();
 }
 
 } // namespace

@@ -24,7 +24,10 @@ QCoro::Task<void> Dependencies::init()
 
     co_await plinth::PreferencesService::instance().init();
 
-    locator.registerSingleton<platform::Clock>(std::make_shared<platform::SystemClock>(), "Clock");
+    // The host registers the process's clock before it starts the app; run without a host
+    // (the app's own tests), the app takes the system's.
+    if (!locator.isRegistered<platform::Clock>())
+        locator.registerSingleton<platform::Clock>(std::make_shared<platform::SystemClock>(), "Clock");
 
     auto prefs = std::make_shared<PreferencesServiceImpl>(platform::KeyValueStore::shared());
     locator.registerSingleton<PreferencesService>(prefs, "PreferencesService");

@@ -1,7 +1,6 @@
 #include "native_notification.h"
 
 #include <QCborArray>
-#include <locator/service_locator.h>
 #include <time/clock.h>
 
 namespace diary {
@@ -10,13 +9,6 @@ template <typename T> QCborValue orNone(const std::optional<T>& value) {
     return value ? QCborValue(*value) : QCborValue(nullptr);
 }
 } // namespace
-
-QDateTime notificationNow() {
-    auto& locator = platform::ServiceLocator::instance();
-    if (locator.isRegistered<platform::Clock>())
-        return locator.get<platform::Clock>()->now().toLocalTime();
-    return QDateTime::currentDateTime();
-}
 
 QCborMap NativeNotification::toMap() const {
     QCborMap android;
@@ -62,6 +54,10 @@ QCborMap NativeNotification::toMap() const {
     map.insert(QStringLiteral("date"), date.toMSecsSinceEpoch());
     map.insert(QStringLiteral("time"), timeMap);
     return map;
+}
+
+NativeNotification NativeNotification::toDebug() const {
+    return toDebug(platform::Clock::current()->now());
 }
 
 NativeNotification NativeNotification::toDebug(const QDateTime& now) const {

@@ -9,10 +9,6 @@
 
 namespace diary {
 
-// "Now" for notification records: the service locator's clock, the system's while none is
-// registered.
-QDateTime notificationNow();
-
 // Priority level of a notification on the other phone platform.
 struct Priority {
     int value = 0;
@@ -73,8 +69,9 @@ public:
 
     // Every key present, empty fields as none, in the order the host expects.
     QCborMap toMap() const;
-    // The same notification, once, one second after `now` (for the debug screen).
-    NativeNotification toDebug() const { return toDebug(notificationNow()); }
+    // The same notification, once, one second after `now` (for the debug screen); by default
+    // after the clock's now.
+    NativeNotification toDebug() const;
     NativeNotification toDebug(const QDateTime& now) const;
     // "id=>10 date=> 2026-12-13 time=> 21:0:0 repeat=> true DailyLoggingReminder title=> …"
     QString toString() const;

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <async/completer.h>
 #include <async/spawn.h>
-#include <locator/service_locator.h>
 #include <memory>
 #include <time/clock.h>
 
@@ -63,9 +62,7 @@ bool isConnectionFailure(QNetworkReply::NetworkError error) {
 
 // "yyyy-MM-dd hh:mm:ss" with hours on the 12-hour clock and no marker.
 QString currentDateText() {
-    auto& locator = platform::ServiceLocator::instance();
-    const QDateTime now = locator.isRegistered<platform::Clock>() ? locator.get<platform::Clock>()->now()
-                                                                  : QDateTime::currentDateTime();
+    const QDateTime now = platform::Clock::current()->now();
     const QTime time = now.time();
     const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
     return now.date().toString(QStringLiteral("yyyy-MM-dd")) +

@@ -6,7 +6,6 @@
 #include "ui/themes/theme_manager.h"
 
 #include <algorithm>
-#include <locator/service_locator.h>
 #include <time/clock.h>
 
 namespace diary {
@@ -15,10 +14,7 @@ namespace {
 
 DiaryDate today()
 {
-    auto& locator = platform::ServiceLocator::instance();
-    const QDateTime now = locator.isRegistered<platform::Clock>() ? locator.get<platform::Clock>()->now()
-                                                                  : QDateTime::currentDateTime();
-    return DiaryDate::fromDateTime(now.toLocalTime());
+    return DiaryDate::fromDateTime(platform::Clock::current()->now().toLocalTime());
 }
 
 std::vector<DiaryDate> sortedDays(const NotesByDate& index)

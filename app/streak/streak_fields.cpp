@@ -4,17 +4,13 @@
 #include "service/preferences_service.h"
 #include "util/date_time_extension.h"
 
-#include <locator/service_locator.h>
 #include <time/clock.h>
 
 namespace diary {
 
 QDateTime streakClockNow()
 {
-    auto& locator = platform::ServiceLocator::instance();
-    if (locator.isRegistered<platform::Clock>())
-        return locator.get<platform::Clock>()->now();
-    return QDateTime::currentDateTime();
+    return platform::Clock::current()->now();
 }
 
 namespace {

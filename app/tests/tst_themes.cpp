@@ -159,7 +159,7 @@ void TestThemes::defaultIsLightPink()
     QCOMPARE(indexOf(ThemeManager::defaultTheme()), 12);
     QCOMPARE(indexOf(ThemeManager::instance().theme()), 12);
     QCOMPARE(ThemeNotifier::instance().value(), ThemeManager::defaultTheme());
-    QVERIFY(!StatusBarColorNotifier::instance().hasColor());
+    QVERIFY(!StatusBarColorNotifier().hasColor());
 }
 
 void TestThemes::colorsFollowTheDarkFlag()

@@ -234,7 +234,7 @@ void TestThemesKit::toastsFadeAfterTheirDuration()
 {
     auto timers = std::make_shared<platform::ManualTimerSource>();
     platform::TimerSource::install(timers);
-    auto& host = ToastHost::instance();
+    ToastHost host;
     host.showToast("first");
     timers->advance(std::chrono::milliseconds(1000));
     host.showToast("second", std::chrono::milliseconds(3000));

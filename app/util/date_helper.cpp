@@ -1,5 +1,7 @@
 #include "date_helper.h"
 
+#include <time/clock.h>
+
 namespace diary {
 
 bool DateHelper::isTheSameDay(const QDateTime& a, const QDateTime& b) {
@@ -18,7 +20,7 @@ QDateTime DateHelper::addDays(const QDateTime& date, int n) {
 }
 
 DiaryDate DateHelper::getTodayDate() {
-    return DiaryDate::fromDateTime(QDateTime::currentDateTime());
+    return DiaryDate::fromDateTime(platform::Clock::current()->now().toLocalTime());
 }
 
 } // namespace diary

@@ -2,16 +2,12 @@
 
 #include "date_helper.h"
 
-#include <locator/service_locator.h>
 #include <time/clock.h>
 
 namespace diary {
 namespace {
 QDateTime localNow() {
-    auto& locator = platform::ServiceLocator::instance();
-    const QDateTime now = locator.isRegistered<platform::Clock>() ? locator.get<platform::Clock>()->now()
-                                                                  : QDateTime::currentDateTime();
-    return now.toLocalTime();
+    return platform::Clock::current()->now().toLocalTime();
 }
 } // namespace
 

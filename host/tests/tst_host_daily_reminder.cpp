@@ -1,6 +1,7 @@
-// The daily reminder end to end: the app's settings model schedules it through the real
-// host one minute ahead; it fires in the host's window, its tap reaches the app, and a start
-// from that notification hands the app its payload. Waits for the next full minute.
+// The daily reminder end to end on one test clock that the host and the app share: the app's
+// settings model schedules it through the real host; it fires in the host's window when the
+// clock reaches it, its tap reaches the app, and a start from that notification hands the app
+// its payload.
 #include "host_channels.h"
 #include "host_notifications.h"
 #include "host_options.h"
@@ -26,9 +27,11 @@
 #include <preferences_service.h>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
+#include <time/clock.h>
 
 using platform::testing::runTask;
 using platform::testing::waitUntil;
+using namespace std::chrono_literals;
 
 namespace {
 struct ClickRecorder {
@@ -40,10 +43,10 @@ struct ClickRecorder {
 class TestHostDailyReminder : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void firesAMinuteAheadAndOpensFromTheTap();
+    void firesOnTheClockAndOpensFromTheTap();
 };
 
-void TestHostDailyReminder::firesAMinuteAheadAndOpensFromTheTap()
+void TestHostDailyReminder::firesOnTheClockAndOpensFromTheTap()
 {
     QTemporaryDir data;
     platform::AppPaths::setRoot(data.path());
@@ -51,6 +54,12 @@ void TestHostDailyReminder::firesAMinuteAheadAndOpensFromTheTap()
     auto messengers = std::make_unique<platform::MessengerPair>();
     platform::Messenger::setAppDefault(messengers->app.get());
     ClickRecorder clicks;
+
+    // The process's one clock goes into the locator first, as the host's start does.
+    const QDate today(2026, 3, 5);
+    auto clock = std::make_shared<platform::ManualClock>(QDateTime(today, QTime(8, 59, 30)));
+    auto& locator = platform::ServiceLocator::instance();
+    locator.registerSingleton<platform::Clock>(clock, "Clock");
 
     host::HostOptions options;
     options.flavor = QStringLiteral("dev");
@@ -63,25 +72,30 @@ void TestHostDailyReminder::firesAMinuteAheadAndOpensFromTheTap()
     diary::LocalizationScope::load(diary::LocaleId(QStringLiteral("en")));
     diary::ThemeManager::instance().reset();
     runTask(diary::Dependencies::init());
+    // The app kept the clock it was handed.
+    QCOMPARE(locator.get<platform::Clock>().get(), clock.get());
 
-    // The next full minute, as the reminder settings screen would set it.
-    const QDateTime ahead = QDateTime::currentDateTime().addSecs(60);
+    // 9:00, as the reminder settings screen would set it.
     diary::DailyReminderModel model;
     diary::AppRoot::buildModels();
-    model.setReminderSettings(*platform::ServiceLocator::instance().get<diary::ModelScope>(), true, ahead.time().hour(), ahead.time().minute());
+    model.setReminderSettings(*platform::ServiceLocator::instance().get<diary::ModelScope>(), true, 9, 0);
     QVERIFY(waitUntil([&] { return channels->notifications().pendingCount() == 1; }));
     const auto pending = runTask(diary::NotificationsPlugin::instance().getScheduledNotifications());
     QCOMPARE(pending.size(), 1);
     QCOMPARE(pending.first().id, std::optional<int>(10));
+    QCOMPARE(pending.first().date, QDateTime(today, QTime(9, 0)));
 
     auto* banner = window.notificationBanner();
-    QVERIFY(waitUntil([&] { return banner->isVisible(); }, 75000));
-    const QDateTime fired = QDateTime::currentDateTime();
-    QCOMPARE(fired.time().hour(), ahead.time().hour());
-    QCOMPARE(fired.time().minute(), ahead.time().minute());
+    clock->advance(29999ms);
+    QVERIFY(!banner->isVisible());
+    clock->advance(1ms);
+    QVERIFY(waitUntil([&] { return banner->isVisible(); }));
+    QCOMPARE(clock->now(), QDateTime(today, QTime(9, 0)));
     QVERIFY(!banner->findChild<QLabel*>("notificationTitle")->text().isEmpty());
     // Repeating daily: it stays pending for tomorrow.
-    QCOMPARE(channels->notifications().pendingCount(), 1);
+    const auto next = runTask(diary::NotificationsPlugin::instance().getScheduledNotifications());
+    QCOMPARE(next.size(), 1);
+    QCOMPARE(next.first().date, QDateTime(today.addDays(1), QTime(9, 0)));
 
     QTest::mouseClick(banner, Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !clicks.payloads.isEmpty(); }));
@@ -97,7 +111,7 @@ void TestHostDailyReminder::firesAMinuteAheadAndOpensFromTheTap()
              std::optional<QString>(QStringLiteral("/note")));
 
     diary::NativeInteraction::instance().removeOnNotificationClickListener(&clicks, &ClickRecorder::onClick);
-    platform::ServiceLocator::instance().reset();
+    locator.reset();
     plinth::PreferencesService::instance().resetForTests();
     channels.reset();
     platform::Messenger::setAppDefault(nullptr);

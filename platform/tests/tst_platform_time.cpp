@@ -1,5 +1,6 @@
 // Clocks and timer sources.
 #include "async/error_sink.h"
+#include "locator/service_locator.h"
 #include "testing/fake_host.h"
 #include "time/clock.h"
 
@@ -45,11 +46,14 @@ private Q_SLOTS:
 
     void fixedClock();
     void systemClock();
+    void manualClockMovesNowAndTimersTogether();
+    void theOneClockComesFromTheLocator();
 };
 
 void TestTime::cleanup()
 {
     TimerSource::install(nullptr);
+    ServiceLocator::instance().reset();
     resetErrorSink();
 }
 
@@ -263,6 +267,52 @@ void TestTime::systemClock()
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
     QVERIFY(before <= now && now <= after);
     QCOMPARE(clock.now().timeSpec(), Qt::LocalTime);
+}
+
+void TestTime::manualClockMovesNowAndTimersTogether()
+{
+    const QDateTime start(QDate(2026, 3, 5), QTime(8, 59, 30));
+    ManualClock clock(start);
+    std::vector<QDateTime> seen;
+    QObject context;
+    clock.timers().singleShot(30s, &context, [&] { seen.push_back(clock.now()); });
+    clock.timers().singleShot(10s, nullptr, [&] {
+        seen.push_back(clock.now());
+        // Armed while firing: runs within the same advance, at its own moment.
+        clock.timers().singleShot(5s, nullptr, [&] { seen.push_back(clock.now()); });
+    });
+    QCOMPARE(clock.now(), start);
+    clock.advance(20s);
+    QCOMPARE(seen, (std::vector<QDateTime>{start.addSecs(10), start.addSecs(15)}));
+    QCOMPARE(clock.now(), start.addSecs(20));
+    QCOMPARE(clock.pending(), 1);
+    clock.advance(10s);
+    QCOMPARE(seen.back(), start.addSecs(30));
+    QCOMPARE(clock.pending(), 0);
+}
+
+void TestTime::theOneClockComesFromTheLocator()
+{
+    // None registered: the system clock with the real (or installed) timers.
+    QVERIFY(dynamic_cast<SystemClock*>(Clock::current().get()));
+    QVERIFY(dynamic_cast<QtTimerSource*>(&TimerSource::current()));
+
+    auto clock = std::make_shared<ManualClock>(QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+    ServiceLocator::instance().registerSingleton<Clock>(clock, "Clock");
+    QCOMPARE(Clock::current().get(), clock.get());
+    QCOMPARE(&TimerSource::current(), &clock->timers());
+    auto sleeping = TimerSource::current().sleep(1min);
+    clock->advance(59s);
+    QVERIFY(!sleeping.isReady());
+    clock->advance(1s);
+    QVERIFY(sleeping.isReady());
+    QCOMPARE(Clock::current()->now().time(), QTime(12, 1));
+
+    // A fixed clock in the locator keeps the installed timers.
+    auto manual = std::make_shared<ManualTimerSource>();
+    TimerSource::install(manual);
+    ServiceLocator::instance().registerSingleton<Clock>(std::make_shared<FixedClock>(QDateTime()), "Clock");
+    QCOMPARE(&TimerSource::current(), manual.get());
 }
 
 QTEST_GUILESS_MAIN(TestTime)

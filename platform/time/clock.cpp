@@ -2,6 +2,7 @@
 
 #include "async/completer.h"
 #include "async/spawn.h"
+#include "locator/service_locator.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -15,7 +16,7 @@ std::shared_ptr<TimerSource>& installed()
 }
 } // namespace
 
-TimerSource& TimerSource::current() { return *installed(); }
+TimerSource& TimerSource::current() { return Clock::current()->timers(); }
 
 void TimerSource::install(std::shared_ptr<TimerSource> source)
 {
@@ -32,10 +33,11 @@ QCoro::Task<void> TimerSource::sleep(std::chrono::milliseconds delay)
 void QtTimerSource::singleShot(std::chrono::milliseconds delay, QObject* context, std::function<void()> callback)
 {
     auto run = [callback = std::move(callback)] { guarded(callback); };
+    // Precise: a notification armed an hour ahead must not fire minutes late.
     if (context)
-        QTimer::singleShot(delay, context, run);
+        QTimer::singleShot(delay, Qt::PreciseTimer, context, run);
     else
-        QTimer::singleShot(delay, run);
+        QTimer::singleShot(delay, Qt::PreciseTimer, run);
 }
 
 void ManualTimerSource::singleShot(std::chrono::milliseconds delay, QObject* context, std::function<void()> callback)
@@ -54,6 +56,17 @@ void ManualTimerSource::advance(std::chrono::milliseconds by)
         guarded(node.mapped().callback);
     }
     m_now = until;
+}
+
+TimerSource& Clock::timers() { return *installed(); }
+
+std::shared_ptr<Clock> Clock::current()
+{
+    auto& locator = ServiceLocator::instance();
+    if (locator.isRegistered<Clock>())
+        return locator.get<Clock>();
+    static const auto system = std::make_shared<SystemClock>();
+    return system;
 }
 
 } // namespace platform

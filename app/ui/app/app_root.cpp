@@ -20,6 +20,7 @@
 #include "ui/di/model_scope.h"
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
+#include "ui/themes/theme_notifier.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -85,7 +86,8 @@ void AppRoot::build()
     buildModels();
 
     plinth::FontLoader::ensureLoaded();
-    registerForever(&ToastHost::instance(), "ToastHost");
+    registerForever(new ToastHost, "ToastHost");
+    registerForever(new StatusBarColorNotifier, "StatusBarColorNotifier");
     auto* theme = new AppThemeState;
     registerForever(theme, "AppThemeState");
     auto* banner = new AppBannerState;

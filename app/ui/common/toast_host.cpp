@@ -1,5 +1,7 @@
 #include "toast_host.h"
 
+#include <locator/service_locator.h>
+
 #include <QJSEngine>
 #include <time/clock.h>
 
@@ -7,8 +9,7 @@ namespace diary {
 
 ToastHost& ToastHost::instance()
 {
-    static ToastHost* host = new ToastHost; // lives as long as the process
-    return *host;
+    return *platform::ServiceLocator::instance().get<ToastHost>();
 }
 
 

@@ -28,6 +28,9 @@ public:
         DismissingRole
     };
 
+    ToastHost() = default;
+
+    // The one the app root built.
     static ToastHost& instance();
 
     // A text in the host's own box. Returns the toast's id.
@@ -54,7 +57,6 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    ToastHost() = default;
     struct Toast {
         int id;
         QString text;

@@ -1,5 +1,7 @@
 #include "theme_notifier.h"
 
+#include <locator/service_locator.h>
+
 #include "theme_manager.h"
 
 #include <QJSEngine>
@@ -28,8 +30,7 @@ void ThemeNotifier::setValue(const DiaryTheme& theme)
 
 StatusBarColorNotifier& StatusBarColorNotifier::instance()
 {
-    static StatusBarColorNotifier* notifier = new StatusBarColorNotifier;
-    return *notifier;
+    return *platform::ServiceLocator::instance().get<StatusBarColorNotifier>();
 }
 
 

@@ -35,6 +35,9 @@ class StatusBarColorNotifier : public QObject {
     Q_PROPERTY(bool hasColor READ hasColor NOTIFY valueChanged)
     Q_PROPERTY(QColor color READ color NOTIFY valueChanged)
 public:
+    StatusBarColorNotifier() = default;
+
+    // The one the app root built.
     static StatusBarColorNotifier& instance();
 
     const std::optional<QColor>& value() const { return m_value; }
@@ -46,7 +49,6 @@ Q_SIGNALS:
     void valueChanged();
 
 private:
-    StatusBarColorNotifier() = default;
     std::optional<QColor> m_value;
 };
 
