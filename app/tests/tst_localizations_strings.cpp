@@ -19,6 +19,38 @@ class TstLocalizationsStrings : public QObject {
 private Q_SLOTS:
     void initTestCase() { LocalizationScope::load(LocaleId(QStringLiteral("en"), QStringLiteral("US"))); }
 
+    // The host fills the weekday question of a delivered daily reminder with this.
+    void reminderWeekday_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en, a name holding %s") << "en" << "A%sB" << "how_going_so_far"
+                                               << "Hi A%sB! 💜 How's your Monday going so far?";
+        QTest::newRow("de") << "de" << "" << "how_going_so_far" << "Hallo! 💜 Wie läuft dein Montag bisher?";
+        QTest::newRow("ru, lower case") << "ru" << "" << "how_going_so_far"
+                                        << "Привет! 💜 Как у вас проходит понедельник?";
+        QTest::newRow("ja, weekday first") << "ja" << "" << "how_going_so_far"
+                                           << "こんにちは！ 💜 月曜日、ここまでどう過ごしていますか？";
+        QTest::newRow("another question keeps its %s") << "en" << "A%sB" << "how_was_your_day"
+                                                       << "Hi A%sB! How was your day?";
+    }
+
+    void reminderWeekday() {
+        QFETCH(QString, locale);
+        QFETCH(QString, userName);
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        LocalizationScope::load(LocaleId::parse(locale));
+        QString variant;
+        for (const auto& [variantKey, text] : AppLocalizations::localizationStrings()->getDailyLoggingReminders(userName))
+            if (variantKey == key)
+                variant = text;
+        const QString delivered = LocalizationStrings::withReminderWeekday(key, variant, QDate(2026, 3, 2));
+        LocalizationScope::load(LocaleId(QStringLiteral("en"), QStringLiteral("US")));
+        QCOMPARE(delivered, title);
+    }
+
     void format_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("values");
