@@ -284,6 +284,30 @@ private Q_SLOTS:
                  text);
     }
 
+    // The Russian and Ukrainian period reads right with every count's form of "day".
+    void slavicBackupPeriods_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ru 3") << "ru" << 3 << "Раз в 3 дня в 9:00";
+        QTest::newRow("ru 5") << "ru" << 5 << "Раз в 5 дней в 9:00";
+        QTest::newRow("ru 21") << "ru" << 21 << "Раз в 21 день в 9:00";
+        QTest::newRow("uk 2") << "uk" << 2 << "Раз на 2 дні о 9:00";
+        QTest::newRow("uk 7") << "uk" << 7 << "Раз на 7 днів о 9:00";
+        QTest::newRow("uk 21") << "uk" << 21 << "Раз на 21 день о 9:00";
+    }
+
+    void slavicBackupPeriods() {
+        QFETCH(QString, language);
+        QFETCH(int, period);
+        QFETCH(QString, text);
+        LocalizationScope::load(LocaleId(language));
+        const QString shown =
+            AppLocalizations::localizationStrings()->getBackupReminderDescriptionOnState(period, QStringLiteral("9:00"));
+        LocalizationScope::load(LocaleId(QStringLiteral("en"), QStringLiteral("US")));
+        QCOMPARE(shown, text);
+    }
+
     void reminderTitles() {
         QCOMPARE(en()->getDailyLoggingReminderGreeting(QString()), QStringLiteral("Hi! "));
         QCOMPARE(en()->getDailyLoggingReminderGreeting(QStringLiteral("Ann")), QStringLiteral("Hi Ann! "));
