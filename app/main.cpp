@@ -2,13 +2,13 @@
 
 #include "backup/diary_backup_dependencies.h"
 #include "config/flavor_config.h"
+#include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
 #include "repository/image_helper_photo_files.h"
 #include "secure_access/secure_access_model.h"
-#include "service/font_styles.h"
-#include "localizations/register_texts.h"
 #include "service/analytics_service.h"
+#include "service/font_styles.h"
 #include "ui/app/app_root.h"
 #include "ui/di/model_scope.h"
 #include "util/logger.h"
@@ -73,16 +73,8 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     FontStyles::loadFonts();
     try {
         AppRoot::build();
-    } catch (...) {
-        const auto error = std::current_exception();
-        platform::reportError(error, true);
-        if (onStartupFailed)
-            onStartupFailed(QString::fromStdString(platform::describe(error)));
-        co_return;
-    }
-    // Whether a PIN guards the diary must be known before anything of it shows: a keyring
-    // that cannot give the PIN back stops the start, it never opens the diary unlocked.
-    try {
+        // Whether a PIN guards the diary must be known before anything of it shows: a keyring
+        // that cannot give the PIN back stops the start, it never opens the diary unlocked.
         co_await platform::ServiceLocator::instance().get<ModelScope>()->get<SecureAccessModel>()->init();
     } catch (...) {
         const auto error = std::current_exception();

@@ -29,7 +29,8 @@ const QString kPermission = QStringLiteral("permission");
 // and a repeat period of whole days within a year. Anything else could never be delivered
 // (or, for a huge period, would be stepped through for ever).
 constexpr qint64 maxRepeatPeriodDays = 366;
-const qint64 maxMomentMs = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch();
+const qint64 maxMomentMs =
+    QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch();
 
 bool isMoment(const QCborValue& value) {
     return value.isInteger() && value.toInteger() >= 0 && value.toInteger() <= maxMomentMs;
@@ -213,7 +214,8 @@ Delivery HostNotifications::deliveryFor(const QCborMap& request) const {
         const auto pick = map.begin() + QRandomGenerator::global()->bounded(int(map.size()));
         const QString key = pick.key().toString();
         // The weekday question names today, in the app's language.
-        d.title = diary::LocalizationStrings::withReminderWeekday(key, pick.value().toString(), localNow().date());
+        d.title =
+            diary::LocalizationStrings::withReminderWeekday(key, pick.value().toString(), localNow().date());
         d.payload = withVariantKey(d.payload, key);
     }
     return d;

@@ -151,8 +151,9 @@ QString LocalizationStrings::withReminderWeekday(const QString& variantKey, cons
     if (variantKey != u"how_going_so_far" || at < 0 || !day.isValid())
         return title;
     const auto locale = LocalizationScope::current();
-    const QString name = DateFormat(QStringLiteral("EEEE"), locale ? locale->toString() : QStringLiteral("en"))
-                             .format(QDateTime(day, QTime(12, 0)));
+    const QString name =
+        DateFormat(QStringLiteral("EEEE"), locale ? locale->toString() : QStringLiteral("en"))
+            .format(QDateTime(day, QTime(12, 0)));
     return QString(title).replace(at, 2, name);
 }
 

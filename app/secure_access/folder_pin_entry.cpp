@@ -53,7 +53,8 @@ QCoro::Task<QString> FolderPinEntry::key(SecureStore& store) {
         // A damaged id must not quietly become a new one: the PIN under the old one would be
         // left behind while the diary opened without it.
         if (!isId(id))
-            throw SecureStoreError(QStringLiteral("The data folder's keyring id %1 is damaged").arg(m_idPath));
+            throw SecureStoreError(
+                QStringLiteral("The data folder's keyring id %1 is damaged").arg(m_idPath));
         m_key = keyFor(id);
         co_return m_key;
     }

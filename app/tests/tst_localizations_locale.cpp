@@ -241,10 +241,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("resolved");
-        QTest::newRow("LANGUAGE=sr:de") << "sr:de" << "sr_RS.UTF-8" << "de";
-        QTest::newRow("LANGUAGE=sr:ja:de") << "sr:ja:de" << "sr_RS.UTF-8" << "ja";
-        QTest::newRow("LANG=no_NO") << "" << "no_NO.UTF-8" << "nb";
-        QTest::newRow("LANG=sr_RS alone") << "" << "sr_RS.UTF-8" << "en";
+        QTest::newRow("LANGUAGE=sr:de") << "sr:de"
+                                        << "sr_RS.UTF-8"
+                                        << "de";
+        QTest::newRow("LANGUAGE=sr:ja:de") << "sr:ja:de"
+                                           << "sr_RS.UTF-8"
+                                           << "ja";
+        QTest::newRow("LANG=no_NO") << ""
+                                    << "no_NO.UTF-8"
+                                    << "nb";
+        QTest::newRow("LANG=sr_RS alone") << ""
+                                          << "sr_RS.UTF-8"
+                                          << "en";
     }
 
     void systemLanguagesFromTheEnvironment() {

@@ -25,14 +25,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
-        QTest::newRow("en, a name holding %s") << "en" << "A%sB" << "how_going_so_far"
+        QTest::newRow("en, a name holding %s") << "en"
+                                               << "A%sB"
+                                               << "how_going_so_far"
                                                << "Hi A%sB! 💜 How's your Monday going so far?";
-        QTest::newRow("de") << "de" << "" << "how_going_so_far" << "Hallo! 💜 Wie läuft dein Montag bisher?";
-        QTest::newRow("ru, lower case") << "ru" << "" << "how_going_so_far"
+        QTest::newRow("de") << "de"
+                            << ""
+                            << "how_going_so_far"
+                            << "Hallo! 💜 Wie läuft dein Montag bisher?";
+        QTest::newRow("ru, lower case") << "ru"
+                                        << ""
+                                        << "how_going_so_far"
                                         << "Привет! 💜 Как у вас проходит понедельник?";
-        QTest::newRow("ja, weekday first") << "ja" << "" << "how_going_so_far"
+        QTest::newRow("ja, weekday first") << "ja"
+                                           << ""
+                                           << "how_going_so_far"
                                            << "こんにちは！ 💜 月曜日、ここまでどう過ごしていますか？";
-        QTest::newRow("another question keeps its %s") << "en" << "A%sB" << "how_was_your_day"
+        QTest::newRow("another question keeps its %s") << "en"
+                                                       << "A%sB"
+                                                       << "how_was_your_day"
                                                        << "Hi A%sB! How was your day?";
     }
 
@@ -43,7 +54,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         LocalizationScope::load(LocaleId::parse(locale));
         QString variant;
-        for (const auto& [variantKey, text] : AppLocalizations::localizationStrings()->getDailyLoggingReminders(userName))
+        for (const auto& [variantKey, text] :
+             AppLocalizations::localizationStrings()->getDailyLoggingReminders(userName))
             if (variantKey == key)
                 variant = text;
         const QString delivered = LocalizationStrings::withReminderWeekday(key, variant, QDate(2026, 3, 2));
@@ -302,8 +314,8 @@ private Q_SLOTS:
         QFETCH(int, period);
         QFETCH(QString, text);
         LocalizationScope::load(LocaleId(language));
-        const QString shown =
-            AppLocalizations::localizationStrings()->getBackupReminderDescriptionOnState(period, QStringLiteral("9:00"));
+        const QString shown = AppLocalizations::localizationStrings()->getBackupReminderDescriptionOnState(
+            period, QStringLiteral("9:00"));
         LocalizationScope::load(LocaleId(QStringLiteral("en"), QStringLiteral("US")));
         QCOMPARE(shown, text);
     }

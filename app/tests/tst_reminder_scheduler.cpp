@@ -180,22 +180,23 @@ void TestReminderScheduler::streakReminderRecordIsExact()
 
 // Tests run in Europe/Berlin: on 2025-03-30 the clock jumps from 02:00 to 03:00, on 2025-10-26
 // it goes back from 03:00 to 02:00.
-void TestReminderScheduler::reminderMomentAcrossClockChanges_data()
-{
+void TestReminderScheduler::reminderMomentAcrossClockChanges_data() {
     QTest::addColumn<QDate>("day");
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("moment"); // ISO with offset
 
     QTest::newRow("ordinary night") << QDate(2025, 3, 29) << QTime(2, 30) << "2025-03-29T02:30:00+01:00";
-    QTest::newRow("start of the skipped hour") << QDate(2025, 3, 30) << QTime(2, 0) << "2025-03-30T03:00:00+02:00";
-    QTest::newRow("inside the skipped hour") << QDate(2025, 3, 30) << QTime(2, 30) << "2025-03-30T03:00:00+02:00";
+    QTest::newRow("start of the skipped hour")
+        << QDate(2025, 3, 30) << QTime(2, 0) << "2025-03-30T03:00:00+02:00";
+    QTest::newRow("inside the skipped hour")
+        << QDate(2025, 3, 30) << QTime(2, 30) << "2025-03-30T03:00:00+02:00";
     QTest::newRow("last skipped minute") << QDate(2025, 3, 30) << QTime(2, 59) << "2025-03-30T03:00:00+02:00";
     QTest::newRow("first minute after") << QDate(2025, 3, 30) << QTime(3, 0) << "2025-03-30T03:00:00+02:00";
-    QTest::newRow("repeated hour: its first pass") << QDate(2025, 10, 26) << QTime(2, 30) << "2025-10-26T02:30:00+02:00";
+    QTest::newRow("repeated hour: its first pass")
+        << QDate(2025, 10, 26) << QTime(2, 30) << "2025-10-26T02:30:00+02:00";
 }
 
-void TestReminderScheduler::reminderMomentAcrossClockChanges()
-{
+void TestReminderScheduler::reminderMomentAcrossClockChanges() {
     QFETCH(QDate, day);
     QFETCH(QTime, time);
     QFETCH(QString, moment);
@@ -204,8 +205,7 @@ void TestReminderScheduler::reminderMomentAcrossClockChanges()
     QCOMPARE(at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODate), moment);
 }
 
-void TestReminderScheduler::skippedHourStreakReminderIsScheduled()
-{
+void TestReminderScheduler::skippedHourStreakReminderIsScheduled() {
     // 02:30 does not exist that night; today's streak reminder must still go out.
     auto f = make(local(2025, 3, 30, 1, 15));
     runTask(f->prefs->setBool(QStringLiteral("dailyLoggingReminderEnabled"), true));
@@ -215,16 +215,19 @@ void TestReminderScheduler::skippedHourStreakReminderIsScheduled()
     f->setStreak(3, local(2025, 3, 29, 10));
 
     runTask(f->scheduler->reschedule(appModels()));
-    const QStringList expected{"cancel 11", "cancel 10", "cancel 31", "cancel 30",
-                               "schedule 31 streak 2025-03-30 02:30 once", "schedule 30 streak 2025-03-31 02:30 once",
+    const QStringList expected{"cancel 11",
+                               "cancel 10",
+                               "cancel 31",
+                               "cancel 30",
+                               "schedule 31 streak 2025-03-30 02:30 once",
+                               "schedule 30 streak 2025-03-31 02:30 once",
                                "schedule 10 dailyLogging 2025-04-01 02:30 every 1"};
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() >= expected.size(); }));
     QCOMPARE(f->notificationCalls(), expected);
     QCOMPARE(*f->scheduler->scheduledDateTime(), QDateTime(QDate(2025, 3, 30), QTime(3, 0), Qt::LocalTime));
 }
 
-void TestReminderScheduler::recordsDatedNowUseTheLocatorClock()
-{
+void TestReminderScheduler::recordsDatedNowUseTheLocatorClock() {
     const QDateTime now = local(2031, 1, 2, 9, 41);
     auto f = make(now);
     QCOMPARE(ThemesReminder(QStringLiteral("Ada"), {.hours = 12}).date, now);

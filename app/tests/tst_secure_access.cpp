@@ -206,8 +206,9 @@ void TestSecureAccess::unreadableStoreFailsInit() {
     // A folder from before whose shared entry cannot be looked at: a PIN may exist.
     QTemporaryDir folder;
     m_store->failReads = true;
-    SecureAccessModel model(m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
-                            std::make_shared<FolderPinEntry>(folder.path(), [] { return true; }));
+    SecureAccessModel model(
+        m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
+        std::make_shared<FolderPinEntry>(folder.path(), [] { return true; }));
     QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model.init()));
     QVERIFY(!QFile::exists(folder.filePath(QString::fromLatin1(FolderPinEntry::idFileName))));
 }
@@ -243,7 +244,8 @@ void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans() {
             runTask(model->init());
             QFAIL("init opened a diary whose PIN it could not read");
         } catch (const LockedKeyringError& error) {
-            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1String("keyring is locked")), error.what());
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1String("keyring is locked")),
+                     error.what());
         }
         QVERIFY(model->pin().isEmpty());
         QVERIFY(m_prefs->getBool(QStringLiteral("isPinSet"))); // still locked at the next start

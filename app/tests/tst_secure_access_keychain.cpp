@@ -52,9 +52,9 @@ int runNoBusProbe() {
     auto prefs = std::make_shared<PreferencesServiceImpl>(
         std::make_shared<platform::KeyValueStore>(dir.filePath(QStringLiteral("prefs.json"))));
     const auto model = [&] {
-        return std::make_unique<SecureAccessModel>(std::make_shared<KeychainSecureStore>(), prefs,
-                                                   [](bool) -> QCoro::Task<void> { co_return; },
-                                                   std::make_shared<FolderPinEntry>(dir.path(), [] { return false; }));
+        return std::make_unique<SecureAccessModel>(
+            std::make_shared<KeychainSecureStore>(), prefs, [](bool) -> QCoro::Task<void> { co_return; },
+            std::make_shared<FolderPinEntry>(dir.path(), [] { return false; }));
     };
     runTask(model()->init());
     try {
@@ -116,7 +116,8 @@ std::shared_ptr<PreferencesServiceImpl> TestSecureAccessKeychain::freshPrefs() {
 std::unique_ptr<SecureAccessModel>
 TestSecureAccessKeychain::folderModel(const QString& folder, std::shared_ptr<PreferencesServiceImpl> prefs) {
     return std::make_unique<SecureAccessModel>(
-        std::make_shared<KeychainSecureStore>(), std::move(prefs), [](bool) -> QCoro::Task<void> { co_return; },
+        std::make_shared<KeychainSecureStore>(), std::move(prefs),
+        [](bool) -> QCoro::Task<void> { co_return; },
         std::make_shared<FolderPinEntry>(folder, [] { return false; }));
 }
 
@@ -201,12 +202,14 @@ void TestSecureAccessKeychain::lockedCollectionFailsInit() {
     runTask(folderModel(folder.path(), prefs)->setPin(QStringLiteral("1357")));
 
     // Any process of the session may lock the collection, without a password.
-    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
+                           QStringLiteral("/org/freedesktop/secrets"),
                            QStringLiteral("org.freedesktop.Secret.Service"), QDBusConnection::sessionBus());
-    const QDBusReply<QDBusObjectPath> alias = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    const QDBusReply<QDBusObjectPath> alias =
+        service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
     QVERIFY2(alias.isValid(), qPrintable(alias.error().message()));
-    const QDBusMessage locked = service.call(QStringLiteral("Lock"),
-                                             QVariant::fromValue(QList<QDBusObjectPath>{alias.value()}));
+    const QDBusMessage locked =
+        service.call(QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{alias.value()}));
     QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
 
     auto model = folderModel(folder.path(), prefs);

@@ -14,8 +14,8 @@
 
 #include <QCborArray>
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <QLabel>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <channels/messenger.h>
@@ -129,14 +129,14 @@ void TestHostNotifications::nextDelivery_data() {
     QTest::newRow("daily time in the skipped hour: first minute after")
         << requestAt(10, spring.addDays(-1), 2, 30, true, 1) << QDateTime(spring.addDays(-1), QTime(12, 0))
         << QDateTime(spring, QTime(3, 0));
-    QTest::newRow("once in the skipped hour") << requestAt(31, spring, 2, 30) << QDateTime(spring, QTime(0, 0))
-                                              << QDateTime(spring, QTime(3, 0));
+    QTest::newRow("once in the skipped hour")
+        << requestAt(31, spring, 2, 30) << QDateTime(spring, QTime(0, 0)) << QDateTime(spring, QTime(3, 0));
     QTest::newRow("the day after the skipped hour is itself again")
         << requestAt(10, spring.addDays(-1), 2, 30, true, 1) << QDateTime(spring, QTime(3, 0, 1))
         << QDateTime(spring.addDays(1), QTime(2, 30));
     const QDateTime firstPass = QDateTime(autumn, QTime(0, 30), Qt::UTC).toLocalTime(); // 02:30 summer time
-    QTest::newRow("repeated hour: the first pass") << requestAt(10, autumn.addDays(-1), 2, 30, true, 1)
-                                                   << QDateTime(autumn, QTime(0, 0)) << firstPass;
+    QTest::newRow("repeated hour: the first pass")
+        << requestAt(10, autumn.addDays(-1), 2, 30, true, 1) << QDateTime(autumn, QTime(0, 0)) << firstPass;
     QTest::newRow("repeated hour: not again on the second pass")
         << requestAt(10, autumn.addDays(-1), 2, 30, true, 1) << firstPass.addSecs(1)
         << QDateTime(autumn.addDays(1), QTime(2, 30));
@@ -189,8 +189,8 @@ void TestHostNotifications::recordsOutOfRangeAreRefused_data() {
     row("period 10^12", "repeatPeriod", qint64(1000000000000), false);
     row("date before 1970", "date", -1, false);
     row("date in 9999", "date", QDateTime(QDate(9999, 6, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch(), true);
-    row("date after 9999", "date", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch() + 1,
-        false);
+    row("date after 9999", "date",
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch() + 1, false);
     row("id beyond 32 bits", "id", qint64(1) << 40, false);
     row("hour 24", "hour", 24, false);
     row("minute 60", "minute", 60, false);
@@ -262,8 +262,9 @@ void TestHostNotifications::onlyTheWeekdayQuestionGetsTheWeekday() {
             n.time = {9, 0, 0};
             return n.toMap();
         };
-        notifications.schedule(QCborArray{withVariant(10, "how_going_so_far", "Hallo A%sB! 💜 Wie läuft dein %s bisher?"),
-                                          withVariant(11, "how_was_your_day", "Hallo A%sB! Wie war dein Tag?")});
+        notifications.schedule(
+            QCborArray{withVariant(10, "how_going_so_far", "Hallo A%sB! 💜 Wie läuft dein %s bisher?"),
+                       withVariant(11, "how_was_your_day", "Hallo A%sB! Wie war dein Tag?")});
         clock->advance(std::chrono::minutes(1));
         QVERIFY(waitUntil([&] { return titles.size() == 2; }));
     }

@@ -78,33 +78,37 @@ void TestHostProcess::refusesAnUnknownFlavour()
     QVERIFY(app.readAllStandardError().contains("beta"));
 }
 
-void TestHostProcess::quitsOnSigtermOverADamagedStoredNotification()
-{
+void TestHostProcess::quitsOnSigtermOverADamagedStoredNotification() {
     // The stored pending list holds a daily record whose period is 10^12 days and whose moment
     // has passed: the start must drop it rather than step through it.
     QTemporaryDir data;
     QVERIFY(QDir(data.path()).mkpath(QStringLiteral("host")));
     const qint64 past = QDateTime(QDate(2026, 1, 5), QTime(9, 0)).toMSecsSinceEpoch();
-    const QCborMap time{{QStringLiteral("hour"), 9}, {QStringLiteral("minute"), 0}, {QStringLiteral("second"), 0}};
-    const QCborMap request{{QStringLiteral("id"), 10},           {QStringLiteral("body"), QStringLiteral("b")},
-                           {QStringLiteral("payload"), QString()}, {QStringLiteral("repeat"), true},
-                           {QStringLiteral("title"), QStringLiteral("t")}, {QStringLiteral("repeatPeriod"), qint64(1000000000000)},
-                           {QStringLiteral("date"), past},       {QStringLiteral("time"), time}};
-    const QCborMap store{
-        {QStringLiteral("pending"),
-         QCborArray{QCborMap{{QStringLiteral("request"), request}, {QStringLiteral("next"), past}}}}};
+    const QCborMap time{
+        {QStringLiteral("hour"), 9}, {QStringLiteral("minute"), 0}, {QStringLiteral("second"), 0}};
+    const QCborMap request{{QStringLiteral("id"), 10},
+                           {QStringLiteral("body"), QStringLiteral("b")},
+                           {QStringLiteral("payload"), QString()},
+                           {QStringLiteral("repeat"), true},
+                           {QStringLiteral("title"), QStringLiteral("t")},
+                           {QStringLiteral("repeatPeriod"), qint64(1000000000000)},
+                           {QStringLiteral("date"), past},
+                           {QStringLiteral("time"), time}};
+    const QCborMap store{{QStringLiteral("pending"), QCborArray{QCborMap{{QStringLiteral("request"), request},
+                                                                         {QStringLiteral("next"), past}}}}};
     QFile file(data.filePath(QStringLiteral("host/notifications.cbor")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QCborValue(store).toCbor());
     file.close();
 
     QProcess app;
-    app.start(QStringLiteral(DIARY_BINARY), {QStringLiteral("--flavor"), QStringLiteral("dev"), QStringLiteral("--data-dir"),
-                                            data.path(), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    app.start(QStringLiteral(DIARY_BINARY),
+              {QStringLiteral("--flavor"), QStringLiteral("dev"), QStringLiteral("--data-dir"), data.path(),
+               QStringLiteral("-platform"), QStringLiteral("offscreen")});
     QVERIFY(app.waitForStarted());
     // Started and past the pending list: the host's log has been written.
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(data.path() + QStringLiteral("/support/logs")).entryList(QDir::Files).isEmpty(),
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDir(data.path() + QStringLiteral("/support/logs")).entryList(QDir::Files).isEmpty(), 15000);
     QCOMPARE(app.state(), QProcess::Running);
     QElapsedTimer stopping;
     stopping.start();

@@ -15,12 +15,9 @@ LaunchModel::LaunchModel(LaunchPayloadReader readLaunchPayload, QObject* parent)
     : QObject(parent)
     , m_readLaunchPayload(readLaunchPayload ? std::move(readLaunchPayload)
                                             : LaunchPayloadReader(payloadFromNotifications))
-    , m_nextScreen(routes::main)
-{
-}
+    , m_nextScreen(routes::main) {}
 
-QCoro::Task<std::optional<QString>> LaunchModel::payloadFromNotifications()
-{
+QCoro::Task<std::optional<QString>> LaunchModel::payloadFromNotifications() {
     try {
         const NotificationAppLaunchDetails details =
             co_await NotificationsPlugin::instance().getNotificationAppLaunchDetails();
@@ -32,7 +29,6 @@ QCoro::Task<std::optional<QString>> LaunchModel::payloadFromNotifications()
     }
     co_return std::nullopt;
 }
-
 
 QCoro::Task<QString> LaunchModel::updateFirstScreenInfo()
 {
