@@ -1,6 +1,10 @@
+#include <QCborArray>
+#include <QCborMap>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -20,6 +24,7 @@ private Q_SLOTS:
     void keepsTheModeOfTheDataFolder();
     void namesSettingsThatDoNotParse();
     void secondStartHandsItsRequestToTheFirst();
+    void quitsOnSigtermOverADamagedStoredNotification();
 };
 
 namespace {
@@ -65,6 +70,9 @@ bool startHost(QProcess& app, const QString& dataDir, const QProcessEnvironment&
 
 bool stop(QProcess& app)
 {
+    // A pid of 0 would signal the whole process group, the test runner included.
+    if (app.state() != QProcess::Running || app.processId() <= 0)
+        return false;
     ::kill(pid_t(app.processId()), SIGTERM);
     return app.waitForFinished(10000) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
 }
@@ -101,6 +109,8 @@ void TestHostProcess::stopsCleanlyOnSignal()
     } else {
         QTest::qWait(1500);
     }
+    // A program that already ended has no id: kill(0) would hit this test's own group.
+    QVERIFY2(app.state() == QProcess::Running, app.readAllStandardError().constData());
     ::kill(pid_t(app.processId()), signal);
     QVERIFY(app.waitForFinished(10000));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
@@ -271,6 +281,48 @@ void TestHostProcess::secondStartHandsItsRequestToTheFirst()
     QTest::qWait(2000); // it would have handed over and left by now
     QCOMPARE(next.state(), QProcess::Running);
     QVERIFY(stop(next));
+}
+
+void TestHostProcess::quitsOnSigtermOverADamagedStoredNotification() {
+    // The stored pending list holds a daily record whose period is 10^12 days and whose moment
+    // has passed: the start must drop it rather than step through it.
+    QTemporaryDir data;
+    QVERIFY(QDir(data.path()).mkpath(QStringLiteral("host")));
+    const qint64 past = QDateTime(QDate(2026, 1, 5), QTime(9, 0)).toMSecsSinceEpoch();
+    const QCborMap time{
+        {QStringLiteral("hour"), 9}, {QStringLiteral("minute"), 0}, {QStringLiteral("second"), 0}};
+    const QCborMap request{{QStringLiteral("id"), 10},
+                           {QStringLiteral("body"), QStringLiteral("b")},
+                           {QStringLiteral("payload"), QString()},
+                           {QStringLiteral("repeat"), true},
+                           {QStringLiteral("title"), QStringLiteral("t")},
+                           {QStringLiteral("repeatPeriod"), qint64(1000000000000)},
+                           {QStringLiteral("date"), past},
+                           {QStringLiteral("time"), time}};
+    const QCborMap store{{QStringLiteral("pending"), QCborArray{QCborMap{{QStringLiteral("request"), request},
+                                                                         {QStringLiteral("next"), past}}}}};
+    QFile file(data.filePath(QStringLiteral("host/notifications.cbor")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QCborValue(store).toCbor());
+    file.close();
+
+    QProcess app;
+    app.start(QStringLiteral(DIARY_BINARY),
+              {QStringLiteral("--flavor"), QStringLiteral("dev"), QStringLiteral("--data-dir"), data.path(),
+               QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    QVERIFY(app.waitForStarted());
+    // Started and past the pending list: the host's log has been written.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDir(data.path() + QStringLiteral("/support/logs")).entryList(QDir::Files).isEmpty(), 15000);
+    QCOMPARE(app.state(), QProcess::Running);
+    QElapsedTimer stopping;
+    stopping.start();
+    ::kill(pid_t(app.processId()), SIGTERM);
+    QVERIFY(app.waitForFinished(2000));
+    QVERIFY2(stopping.elapsed() < 2000, qPrintable(QString::number(stopping.elapsed())));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    QVERIFY(app.readAllStandardError().contains("dropped a stored notification"));
 }
 
 QTEST_GUILESS_MAIN(TestHostProcess)

@@ -27,7 +27,6 @@
 #include <font_loader.h>
 #include <localizations/plinth_localizations.h>
 #include <locator/service_locator.h>
-#include <optional>
 
 namespace diary {
 
@@ -43,12 +42,6 @@ template <typename T> void registerForever(T* object, const char* label)
 {
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     locator().registerSingleton<T>(std::shared_ptr<T>(object, [](T*) {}), label);
-}
-
-// None of the host's notifications is read until the notifications bridge exists.
-QCoro::Task<std::optional<QString>> noLaunchPayload()
-{
-    co_return std::nullopt;
 }
 
 // The home page: the splash screen, or a placeholder until that screen exists.
@@ -79,7 +72,7 @@ void AppRoot::buildModels()
     models->provide("NotesModel", &NotesModel::instance(), false);
     models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
     models->provide("PrivacyModel", new PrivacyModel);
-    models->provide("LaunchModel", new LaunchModel(noLaunchPayload));
+    models->provide("LaunchModel", new LaunchModel(LaunchModel::payloadFromNotifications));
     models->provide("SecureAccessModel", new SecureAccessModel);
     models->provide("DailyReminderModel", new DailyReminderModel);
     models->provide("ThemesReminderModel", new ThemesReminderModel);
