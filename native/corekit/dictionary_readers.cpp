@@ -7,7 +7,7 @@ qint64 integerValue(const QVariantMap& d, const QString& key, qint64 defValue) {
 float floatValue(const QVariantMap& d, const QString& key, float defValue) { return value(d, key, defValue); }
 double doubleValue(const QVariantMap& d, const QString& key, double defValue) { return value(d, key, defValue); }
 QString stringValue(const QVariantMap& d, const QString& key, const QString& defValue) { return value(d, key, defValue); }
-QString stringValueOrEmpty(const QVariantMap& d, const QString& key) { return stringValue(d, key, QString()); }
+QString stringValueOrEmpty(const QVariantMap& d, const QString& key) { return stringValue(d, key, QStringLiteral("")); }
 bool boolValue(const QVariantMap& d, const QString& key, bool defValue) { return value(d, key, defValue); }
 
 std::optional<QVariantMap> dictionary(const QVariantMap& d, const QString& key)
