@@ -1,5 +1,7 @@
 #include "device/run_config.h"
 
+#include "device/screen_info.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <atomic>
@@ -13,25 +15,6 @@ std::atomic<RunConfig>& configSlot()
     return config;
 }
 
-DeviceOrientation deviceOrientationOfPrimaryScreen()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
-    if (!screen)
-        return DeviceOrientation::unknown;
-    switch (screen->orientation()) {
-    case Qt::PortraitOrientation:
-        return DeviceOrientation::portrait;
-    case Qt::InvertedPortraitOrientation:
-        return DeviceOrientation::portraitUpsideDown;
-    case Qt::LandscapeOrientation:
-        return DeviceOrientation::landscapeLeft;
-    case Qt::InvertedLandscapeOrientation:
-        return DeviceOrientation::landscapeRight;
-    default:
-        return DeviceOrientation::unknown;
-    }
-}
 } // namespace
 
 RunConfig UIApplication::runConfig() { return configSlot().load(); }
@@ -51,7 +34,8 @@ std::optional<RunConfig> UIApplication::runConfigForFlavor(const QString& flavor
 
 InterfaceOrientation UIApplication::currentInterfaceOrientation()
 {
-    return interfaceOrientationFor(deviceOrientationOfPrimaryScreen());
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return interfaceOrientationFor(UIScreen::deviceOrientationOf(app ? QGuiApplication::primaryScreen() : nullptr));
 }
 
 InterfaceOrientation UIApplication::interfaceOrientationFor(DeviceOrientation orientation)

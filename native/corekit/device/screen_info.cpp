@@ -15,22 +15,6 @@ constexpr std::array<int, 7> kPadSides{1024, 1080, 1112, 1133, 1180, 1194, 1366}
 
 int raw(const ScreenMetrics& m) { return static_cast<int>(UIScreen::deviceScreen(m)); }
 
-InterfaceOrientation orientationOf(const QScreen* screen)
-{
-    switch (screen->orientation()) {
-    case Qt::PortraitOrientation:
-        return InterfaceOrientation::portrait;
-    case Qt::InvertedPortraitOrientation:
-        return InterfaceOrientation::portraitUpsideDown;
-    case Qt::LandscapeOrientation:
-        return InterfaceOrientation::landscapeLeft;
-    case Qt::InvertedLandscapeOrientation:
-        return InterfaceOrientation::landscapeRight;
-    default:
-        return InterfaceOrientation::unknown;
-    }
-}
-
 } // namespace
 
 std::optional<UIScreenDevice> screenDeviceFromRaw(int raw)
@@ -65,9 +49,34 @@ ScreenMetrics UIScreen::mainScreenMetrics()
     m.scale = screen->devicePixelRatio();
     if (QWindow* key = QGuiApplication::focusWindow()) {
         m.keyWindowFrame = QRectF(key->geometry());
-        m.keyWindowOrientation = orientationOf(key->screen() ? key->screen() : screen);
+        m.keyWindowOrientation =
+            UIApplication::interfaceOrientationFor(deviceOrientationOf(key->screen() ? key->screen() : screen));
     }
     return m;
+}
+
+DeviceOrientation UIScreen::deviceOrientationOf(const QScreen* screen)
+{
+    if (!screen)
+        return DeviceOrientation::unknown;
+    Qt::ScreenOrientation orientation = screen->orientation();
+    if (orientation == Qt::PrimaryOrientation)
+        orientation = screen->primaryOrientation();
+    switch (orientation) {
+    case Qt::PortraitOrientation:
+        return DeviceOrientation::portrait;
+    case Qt::InvertedPortraitOrientation:
+        return DeviceOrientation::portraitUpsideDown;
+    case Qt::LandscapeOrientation:
+        return DeviceOrientation::landscapeLeft;
+    case Qt::InvertedLandscapeOrientation:
+        return DeviceOrientation::landscapeRight;
+    default:
+        break;
+    }
+    // A screen without a sensor is held the way its shape says.
+    const QSize size = screen->geometry().size();
+    return size.width() > size.height() ? DeviceOrientation::landscapeLeft : DeviceOrientation::portrait;
 }
 
 UIScreenDevice UIScreen::deviceScreen(const ScreenMetrics& m)

@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <optional>
 
+class QScreen;
+
 namespace corekit {
 
 enum class UIScreenDevice {
@@ -38,6 +40,8 @@ struct ScreenMetrics {
 class COREKIT_EXPORT UIScreen {
 public:
     static ScreenMetrics mainScreenMetrics();
+    // How a screen is held, as a device orientation; unknown for no screen.
+    static DeviceOrientation deviceOrientationOf(const QScreen* screen);
 
     static UIScreenDevice deviceScreen(const ScreenMetrics& m);
     static UIScreenScaled deviceScreenScaled(const ScreenMetrics& m);
