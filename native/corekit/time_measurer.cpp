@@ -13,26 +13,25 @@ struct Items {
     std::mutex mutex;
     std::map<QString, std::shared_ptr<TimeMeasurerItem>> byName;
 
-    std::shared_ptr<TimeMeasurerItem> find(const QString& name)
-    {
+    std::shared_ptr<TimeMeasurerItem> find(const QString& name) {
         std::lock_guard lock(mutex);
         auto it = byName.find(name);
         return it == byName.end() ? nullptr : it->second;
     }
 };
 
-Items& items()
-{
+Items& items() {
     static Items s;
     return s;
 }
 
-double now() { return Clock::current()->absoluteTime(); }
+double now() {
+    return Clock::current()->absoluteTime();
+}
 
 } // namespace
 
-void TimeMeasurerItem::start()
-{
+void TimeMeasurerItem::start() {
     std::lock_guard lock(m_mutex);
     if (m_isMeasuring)
         return;
@@ -41,8 +40,7 @@ void TimeMeasurerItem::start()
     m_isMeasuring = true;
 }
 
-void TimeMeasurerItem::end()
-{
+void TimeMeasurerItem::end() {
     std::lock_guard lock(m_mutex);
     if (!m_isMeasuring)
         return;
@@ -50,53 +48,50 @@ void TimeMeasurerItem::end()
     m_isMeasuring = false;
 }
 
-double TimeMeasurerItem::resultSeconds() const
-{
+double TimeMeasurerItem::resultSeconds() const {
     std::lock_guard lock(m_mutex);
     if (m_isMeasuring || m_startTime == 0 || m_endTime == 0)
         return 0;
     return m_endTime - m_startTime;
 }
 
-double TimeMeasurerItem::startTime() const
-{
+double TimeMeasurerItem::startTime() const {
     std::lock_guard lock(m_mutex);
     return m_startTime;
 }
 
-double TimeMeasurerItem::endTime() const
-{
+double TimeMeasurerItem::endTime() const {
     std::lock_guard lock(m_mutex);
     return m_endTime;
 }
 
-bool TimeMeasurerItem::isMeasuring() const
-{
+bool TimeMeasurerItem::isMeasuring() const {
     std::lock_guard lock(m_mutex);
     return m_isMeasuring;
 }
 
-void TimeMeasurer::start(const QString& name)
-{
+void TimeMeasurer::start(const QString& name) {
     auto item = std::make_shared<TimeMeasurerItem>();
     item->start();
     std::lock_guard lock(items().mutex);
     items().byName[name] = std::move(item);
 }
 
-void TimeMeasurer::end(const QString& name)
-{
+void TimeMeasurer::end(const QString& name) {
     if (auto item = items().find(name))
         item->end();
 }
 
-double TimeMeasurer::resultSeconds(const QString& name)
-{
+double TimeMeasurer::resultSeconds(const QString& name) {
     auto item = items().find(name);
     return item ? item->resultSeconds() : 0;
 }
 
-double TimeMeasurer::resultMilliseconds(const QString& name) { return resultSeconds(name) * 1000; }
-double TimeMeasurer::resultNanoseconds(const QString& name) { return resultSeconds(name) * 1e9; }
+double TimeMeasurer::resultMilliseconds(const QString& name) {
+    return resultSeconds(name) * 1000;
+}
+double TimeMeasurer::resultNanoseconds(const QString& name) {
+    return resultSeconds(name) * 1e9;
+}
 
 } // namespace corekit

@@ -12,8 +12,7 @@ namespace localekit {
 
 namespace {
 
-QJsonObject readObject(const QString& path)
-{
+QJsonObject readObject(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -28,9 +27,9 @@ QJsonObject readObject(const QString& path)
 }
 
 // "zh-Hant-TW" → the candidates "zh_Hant_TW", "zh_TW", "zh_Hant", "zh" in that order.
-QStringList candidatesFor(const QString& language)
-{
-    const QStringList parts = QString(language).replace(QLatin1Char('-'), QLatin1Char('_')).split(QLatin1Char('_'));
+QStringList candidatesFor(const QString& language) {
+    const QStringList parts =
+        QString(language).replace(QLatin1Char('-'), QLatin1Char('_')).split(QLatin1Char('_'));
     QStringList out;
     if (parts.isEmpty() || parts.first().isEmpty())
         return out;
@@ -64,12 +63,9 @@ QStringList candidatesFor(const QString& language)
 } // namespace
 
 TextBundle::TextBundle(QString path)
-    : m_path(std::move(path))
-{
-}
+    : m_path(std::move(path)) {}
 
-void TextBundle::loadIndex() const
-{
+void TextBundle::loadIndex() const {
     if (m_indexLoaded)
         return;
     m_indexLoaded = true;
@@ -84,15 +80,14 @@ void TextBundle::loadIndex() const
     m_localizations.prepend(developmentLocalization());
 }
 
-QStringList TextBundle::localizations() const
-{
+QStringList TextBundle::localizations() const {
     std::lock_guard lock(m_mutex);
     loadIndex();
     return m_localizations;
 }
 
-QStringList TextBundle::preferredLocalizations(const QStringList& available, const QStringList& userLanguages)
-{
+QStringList TextBundle::preferredLocalizations(const QStringList& available,
+                                               const QStringList& userLanguages) {
     QStringList preferred;
     for (const QString& language : userLanguages)
         for (const QString& candidate : candidatesFor(language))
@@ -105,13 +100,11 @@ QStringList TextBundle::preferredLocalizations(const QStringList& available, con
     return preferred;
 }
 
-QStringList TextBundle::preferredLocalizations() const
-{
+QStringList TextBundle::preferredLocalizations() const {
     return preferredLocalizations(localizations(), QLocale().uiLanguages());
 }
 
-const QHash<QString, QString>& TextBundle::tableLocked(const QString& localization) const
-{
+const QHash<QString, QString>& TextBundle::tableLocked(const QString& localization) const {
     auto it = m_tables.constFind(localization);
     if (it != m_tables.constEnd())
         return *it;
@@ -125,8 +118,7 @@ const QHash<QString, QString>& TextBundle::tableLocked(const QString& localizati
     return *m_tables.insert(localization, table);
 }
 
-std::optional<QString> TextBundle::text(const QString& key, const QString& localization) const
-{
+std::optional<QString> TextBundle::text(const QString& key, const QString& localization) const {
     std::lock_guard lock(m_mutex);
     loadIndex();
     QString current = localization;
@@ -141,8 +133,7 @@ std::optional<QString> TextBundle::text(const QString& key, const QString& local
     return std::nullopt;
 }
 
-QHash<QString, QString> TextBundle::table(const QString& localization) const
-{
+QHash<QString, QString> TextBundle::table(const QString& localization) const {
     std::lock_guard lock(m_mutex);
     loadIndex();
     return tableLocked(localization);

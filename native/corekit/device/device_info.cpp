@@ -12,8 +12,7 @@ namespace {
 
 using Row = std::pair<QString, QString>;
 
-std::vector<Row> buildNameTable()
-{
+std::vector<Row> buildNameTable() {
     const char* rows[][2] = {
         {"i386", "iPhone Simulator"},
         {"x86_64", "iPhone Simulator"},
@@ -203,82 +202,80 @@ std::vector<Row> buildNameTable()
     return table;
 }
 
-QSet<QString> identifiers(std::initializer_list<const char*> names)
-{
+QSet<QString> identifiers(std::initializer_list<const char*> names) {
     QSet<QString> set;
     for (const char* name : names)
         set.insert(QLatin1String(name));
     return set;
 }
 
-QScreen* primaryScreen()
-{
+QScreen* primaryScreen() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     return app ? QGuiApplication::primaryScreen() : nullptr;
 }
 
 } // namespace
 
-QString UIDevice::getDeviceName() { return QSysInfo::prettyProductName(); }
+QString UIDevice::getDeviceName() {
+    return QSysInfo::prettyProductName();
+}
 
-QString UIDevice::systemName() { return QSysInfo::productType(); }
+QString UIDevice::systemName() {
+    return QSysInfo::productType();
+}
 
-QString UIDevice::systemVersion() { return QSysInfo::productVersion(); }
+QString UIDevice::systemVersion() {
+    return QSysInfo::productVersion();
+}
 
-QString UIDevice::machineIdentifier()
-{
+QString UIDevice::machineIdentifier() {
     utsname info{};
     if (uname(&info) != 0)
         return QSysInfo::currentCpuArchitecture();
     return QString::fromLatin1(info.machine);
 }
 
-double UIDevice::dpiForCurrentDevice()
-{
+double UIDevice::dpiForCurrentDevice() {
     QScreen* screen = primaryScreen();
     if (!screen || screen->devicePixelRatio() <= 0)
         return 0;
     return screen->physicalDotsPerInch() / screen->devicePixelRatio();
 }
 
-const std::vector<std::pair<QString, QString>>& UIDevice::deviceNameTable()
-{
+const std::vector<std::pair<QString, QString>>& UIDevice::deviceNameTable() {
     static const std::vector<Row> table = buildNameTable();
     return table;
 }
 
-std::optional<QString> UIDevice::tableName(const QString& identifier)
-{
+std::optional<QString> UIDevice::tableName(const QString& identifier) {
     for (const auto& [key, name] : deviceNameTable())
         if (key == identifier)
             return name;
     return std::nullopt;
 }
 
-QString UIDevice::deviceName(const QString& identifier, const QString& genericModel)
-{
+QString UIDevice::deviceName(const QString& identifier, const QString& genericModel) {
     return tableName(identifier).value_or(genericModel);
 }
 
-DeviceScreenClass UIDevice::screenClass(const QString& id, const QString& genericModel)
-{
+DeviceScreenClass UIDevice::screenClass(const QString& id, const QString& genericModel) {
     static const QSet<QString> ppi132 = identifiers({"iPad1,1", "iPad2,1", "iPad2,2", "iPad2,3", "iPad2,4"});
     static const QSet<QString> ppi163 =
         identifiers({"iPad2,5", "iPad2,6", "iPad2,7", "iPod1,1", "iPod2,1", "iPod3,1"});
     static const QSet<QString> ppi326Tablets = identifiers(
-        {"iPad4,1",  "iPad4,2",  "iPad5,3",  "iPad5,4",  "iPad3,1",   "iPad3,2",   "iPad3,3",   "iPad3,4",
-         "iPad3,5",  "iPad3,6",  "iPad6,7",  "iPad6,8",  "iPad5,3",   "iPad5,4",   "iPad6,11",  "iPad6,12",
-         "iPad7,1",  "iPad7,2",  "iPad7,3",  "iPad7,4",  "iPad7,5",   "iPad7,6",   "iPad7,11",  "iPad7,12",
-         "iPad8,1",  "iPad8,2",  "iPad8,3",  "iPad8,4",  "iPad8,5",   "iPad8,6",   "iPad8,7",   "iPad8,8",
-         "iPad8,9",  "iPad8,10", "iPad8,11", "iPad8,12", "iPad11,3",  "iPad11,4",  "iPad11,6",  "iPad11,7",
-         "iPad12,1", "iPad12,2", "iPad13,1", "iPad13,2", "iPad13,4",  "iPad13,5",  "iPad13,6",  "iPad13,7",
+        {"iPad4,1",  "iPad4,2",  "iPad5,3",   "iPad5,4",   "iPad3,1",   "iPad3,2",  "iPad3,3",  "iPad3,4",
+         "iPad3,5",  "iPad3,6",  "iPad6,7",   "iPad6,8",   "iPad5,3",   "iPad5,4",  "iPad6,11", "iPad6,12",
+         "iPad7,1",  "iPad7,2",  "iPad7,3",   "iPad7,4",   "iPad7,5",   "iPad7,6",  "iPad7,11", "iPad7,12",
+         "iPad8,1",  "iPad8,2",  "iPad8,3",   "iPad8,4",   "iPad8,5",   "iPad8,6",  "iPad8,7",  "iPad8,8",
+         "iPad8,9",  "iPad8,10", "iPad8,11",  "iPad8,12",  "iPad11,3",  "iPad11,4", "iPad11,6", "iPad11,7",
+         "iPad12,1", "iPad12,2", "iPad13,1",  "iPad13,2",  "iPad13,4",  "iPad13,5", "iPad13,6", "iPad13,7",
          "iPad13,8", "iPad13,9", "iPad13,10", "iPad13,11", "iPad13,16", "iPad13,17"});
     static const QSet<QString> ppi326Others = identifiers(
-        {"iPhone3,1", "iPhone3,3", "iPhone4,1", "iPad4,4",    "iPad4,5",    "iPhone5,3",  "iPhone5,4",
-         "iPhone6,1", "iPhone6,2", "iPhone7,2", "iPhone8,1",  "iPhone9,1",  "iPhone9,3",  "iPhone10,1",
-         "iPhone10,4", "iPhone11,8", "iPhone12,1", "iPhone12,8", "iPhone14,6", "iPad4,6", "iPad4,7",
-         "iPad4,8",   "iPhone5,1", "iPhone5,2", "iPad5,1",    "iPad5,2",    "iPod4,1",    "iPod5,1",
-         "iPod7,1",   "iPod9,1",   "iPad11,1",  "iPad11,2",   "iPad14,1",   "iPad14,2"});
+        {"iPhone3,1",  "iPhone3,3",  "iPhone4,1",  "iPad4,4",    "iPad4,5",    "iPhone5,3", "iPhone5,4",
+         "iPhone6,1",  "iPhone6,2",  "iPhone7,2",  "iPhone8,1",  "iPhone9,1",  "iPhone9,3", "iPhone10,1",
+         "iPhone10,4", "iPhone11,8", "iPhone12,1", "iPhone12,8", "iPhone14,6", "iPad4,6",   "iPad4,7",
+         "iPad4,8",    "iPhone5,1",  "iPhone5,2",  "iPad5,1",    "iPad5,2",    "iPod4,1",   "iPod5,1",
+         "iPod7,1",    "iPod9,1",    "iPad11,1",   "iPad11,2",   "iPad14,1",   "iPad14,2"});
     static const QSet<QString> ppi401 =
         identifiers({"iPhone7,1", "iPhone8,2", "iPhone9,2", "iPhone9,4", "iPhone10,2", "iPhone10,5"});
     static const QSet<QString> ppi458 =
@@ -305,8 +302,7 @@ DeviceScreenClass UIDevice::screenClass(const QString& id, const QString& generi
     return genericModel == QStringLiteral("iPad") ? DeviceScreenClass::ppi264 : DeviceScreenClass::ppi326;
 }
 
-int UIDevice::pixelsPerInch(DeviceScreenClass screenClass)
-{
+int UIDevice::pixelsPerInch(DeviceScreenClass screenClass) {
     switch (screenClass) {
     case DeviceScreenClass::ppi132:
         return 132;
@@ -328,8 +324,7 @@ int UIDevice::pixelsPerInch(DeviceScreenClass screenClass)
     return 326;
 }
 
-double UIDevice::dpi(const QString& identifier, const QString& genericModel, double scale)
-{
+double UIDevice::dpi(const QString& identifier, const QString& genericModel, double scale) {
     return pixelsPerInch(screenClass(identifier, genericModel)) / scale;
 }
 

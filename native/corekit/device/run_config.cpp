@@ -9,20 +9,22 @@
 namespace corekit {
 
 namespace {
-std::atomic<RunConfig>& configSlot()
-{
+std::atomic<RunConfig>& configSlot() {
     static std::atomic<RunConfig> config{RunConfig::production};
     return config;
 }
 
 } // namespace
 
-RunConfig UIApplication::runConfig() { return configSlot().load(); }
+RunConfig UIApplication::runConfig() {
+    return configSlot().load();
+}
 
-void UIApplication::setRunConfig(RunConfig config) { configSlot().store(config); }
+void UIApplication::setRunConfig(RunConfig config) {
+    configSlot().store(config);
+}
 
-std::optional<RunConfig> UIApplication::runConfigForFlavor(const QString& flavor)
-{
+std::optional<RunConfig> UIApplication::runConfigForFlavor(const QString& flavor) {
     if (flavor == QStringLiteral("dev"))
         return RunConfig::develop;
     if (flavor == QStringLiteral("qa"))
@@ -32,14 +34,13 @@ std::optional<RunConfig> UIApplication::runConfigForFlavor(const QString& flavor
     return std::nullopt;
 }
 
-InterfaceOrientation UIApplication::currentInterfaceOrientation()
-{
+InterfaceOrientation UIApplication::currentInterfaceOrientation() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    return interfaceOrientationFor(UIScreen::deviceOrientationOf(app ? QGuiApplication::primaryScreen() : nullptr));
+    return interfaceOrientationFor(
+        UIScreen::deviceOrientationOf(app ? QGuiApplication::primaryScreen() : nullptr));
 }
 
-InterfaceOrientation UIApplication::interfaceOrientationFor(DeviceOrientation orientation)
-{
+InterfaceOrientation UIApplication::interfaceOrientationFor(DeviceOrientation orientation) {
     switch (orientation) {
     case DeviceOrientation::portraitUpsideDown:
         return InterfaceOrientation::portraitUpsideDown;
@@ -52,8 +53,7 @@ InterfaceOrientation UIApplication::interfaceOrientationFor(DeviceOrientation or
     }
 }
 
-QString toString(RunConfig config)
-{
+QString toString(RunConfig config) {
     switch (config) {
     case RunConfig::develop:
         return QStringLiteral("develop");

@@ -13,33 +13,31 @@ namespace {
 constexpr std::array<int, 10> kPhoneSides{480, 568, 667, 736, 812, 844, 852, 896, 926, 932};
 constexpr std::array<int, 7> kPadSides{1024, 1080, 1112, 1133, 1180, 1194, 1366};
 
-int raw(const ScreenMetrics& m) { return static_cast<int>(UIScreen::deviceScreen(m)); }
+int raw(const ScreenMetrics& m) {
+    return static_cast<int>(UIScreen::deviceScreen(m));
+}
 
 } // namespace
 
-std::optional<UIScreenDevice> screenDeviceFromRaw(int raw)
-{
+std::optional<UIScreenDevice> screenDeviceFromRaw(int raw) {
     if (raw < 0 || raw > 17)
         return std::nullopt;
     return static_cast<UIScreenDevice>(raw);
 }
 
-std::optional<UIScreenScaled> screenScaledFromRaw(int raw)
-{
+std::optional<UIScreenScaled> screenScaledFromRaw(int raw) {
     if (raw < 0 || raw > 3)
         return std::nullopt;
     return static_cast<UIScreenScaled>(raw);
 }
 
-std::optional<UIScreenPadSplit> screenPadSplitFromRaw(int raw)
-{
+std::optional<UIScreenPadSplit> screenPadSplitFromRaw(int raw) {
     if (raw < 0 || raw > 5)
         return std::nullopt;
     return static_cast<UIScreenPadSplit>(raw);
 }
 
-ScreenMetrics UIScreen::mainScreenMetrics()
-{
+ScreenMetrics UIScreen::mainScreenMetrics() {
     ScreenMetrics m;
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
@@ -49,14 +47,13 @@ ScreenMetrics UIScreen::mainScreenMetrics()
     m.scale = screen->devicePixelRatio();
     if (QWindow* key = QGuiApplication::focusWindow()) {
         m.keyWindowFrame = QRectF(key->geometry());
-        m.keyWindowOrientation =
-            UIApplication::interfaceOrientationFor(deviceOrientationOf(key->screen() ? key->screen() : screen));
+        m.keyWindowOrientation = UIApplication::interfaceOrientationFor(
+            deviceOrientationOf(key->screen() ? key->screen() : screen));
     }
     return m;
 }
 
-DeviceOrientation UIScreen::deviceOrientationOf(const QScreen* screen)
-{
+DeviceOrientation UIScreen::deviceOrientationOf(const QScreen* screen) {
     if (!screen)
         return DeviceOrientation::unknown;
     Qt::ScreenOrientation orientation = screen->orientation();
@@ -79,8 +76,7 @@ DeviceOrientation UIScreen::deviceOrientationOf(const QScreen* screen)
     return size.width() > size.height() ? DeviceOrientation::landscapeLeft : DeviceOrientation::portrait;
 }
 
-UIScreenDevice UIScreen::deviceScreen(const ScreenMetrics& m)
-{
+UIScreenDevice UIScreen::deviceScreen(const ScreenMetrics& m) {
     const int longest = qRound(std::max(m.bounds.width(), m.bounds.height()));
     auto find = [longest](const auto& sides, int firstRaw) -> UIScreenDevice {
         auto it = std::find(sides.begin(), sides.end(), longest);
@@ -99,8 +95,7 @@ UIScreenDevice UIScreen::deviceScreen(const ScreenMetrics& m)
     return UIScreenDevice::screenUnknown;
 }
 
-UIScreenScaled UIScreen::deviceScreenScaled(const ScreenMetrics& m)
-{
+UIScreenScaled UIScreen::deviceScreenScaled(const ScreenMetrics& m) {
     if (m.scale == 1)
         return UIScreenScaled::scale1x;
     if (m.scale == 2)
@@ -110,8 +105,7 @@ UIScreenScaled UIScreen::deviceScreenScaled(const ScreenMetrics& m)
     return UIScreenScaled::scaleOther;
 }
 
-UIScreenPadSplit UIScreen::deviceScreenSplit(const ScreenMetrics& m)
-{
+UIScreenPadSplit UIScreen::deviceScreenSplit(const ScreenMetrics& m) {
     if (!m.keyWindowFrame || m.bounds.width() <= 0)
         return UIScreenPadSplit::splitNone;
     const double r = m.keyWindowFrame->width() / m.bounds.width();
@@ -127,23 +121,31 @@ UIScreenPadSplit UIScreen::deviceScreenSplit(const ScreenMetrics& m)
     return UIScreenPadSplit::splitNone;
 }
 
-bool UIScreen::deviceScreenPhone3Inch(const ScreenMetrics& m) { return raw(m) == 1; }
-bool UIScreen::deviceScreenOf320Width(const ScreenMetrics& m) { return raw(m) == 1 || raw(m) == 2; }
-bool UIScreen::deviceScreenPhone6And6Plus(const ScreenMetrics& m) { return raw(m) == 3 || raw(m) == 4; }
+bool UIScreen::deviceScreenPhone3Inch(const ScreenMetrics& m) {
+    return raw(m) == 1;
+}
+bool UIScreen::deviceScreenOf320Width(const ScreenMetrics& m) {
+    return raw(m) == 1 || raw(m) == 2;
+}
+bool UIScreen::deviceScreenPhone6And6Plus(const ScreenMetrics& m) {
+    return raw(m) == 3 || raw(m) == 4;
+}
 
-bool UIScreen::deviceScreenPhoneXFamily(const ScreenMetrics& m)
-{
+bool UIScreen::deviceScreenPhoneXFamily(const ScreenMetrics& m) {
     const int r = raw(m);
     return r < 10 && ((1 << r) & 0x360) != 0;
 }
 
-bool UIScreen::deviceScreenWithDynamicIsland(const ScreenMetrics& m) { return raw(m) == 7 || raw(m) == 10; }
+bool UIScreen::deviceScreenWithDynamicIsland(const ScreenMetrics& m) {
+    return raw(m) == 7 || raw(m) == 10;
+}
 
-bool UIScreen::isScreenSplit(const ScreenMetrics& m)
-{
+bool UIScreen::isScreenSplit(const ScreenMetrics& m) {
     return m.keyWindowFrame && *m.keyWindowFrame != QRectF(QPointF(0, 0), m.bounds);
 }
 
-InterfaceOrientation UIWindow::interfaceOrientation() { return interfaceOrientation(UIScreen::mainScreenMetrics()); }
+InterfaceOrientation UIWindow::interfaceOrientation() {
+    return interfaceOrientation(UIScreen::mainScreenMetrics());
+}
 
 } // namespace corekit

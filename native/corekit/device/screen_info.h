@@ -12,11 +12,33 @@ namespace corekit {
 
 enum class UIScreenDevice {
     screenUnknown = 0,
-    phone480 = 1, phone568, phone667, phone736, phone812, phone844, phone852, phone896, phone926, phone932,
-    pad1024 = 11, pad1080, pad1112, pad1133, pad1180, pad1194, pad1366,
+    phone480 = 1,
+    phone568,
+    phone667,
+    phone736,
+    phone812,
+    phone844,
+    phone852,
+    phone896,
+    phone926,
+    phone932,
+    pad1024 = 11,
+    pad1080,
+    pad1112,
+    pad1133,
+    pad1180,
+    pad1194,
+    pad1366,
 };
 enum class UIScreenScaled { scale1x = 0, scale2x, scale3x, scaleOther };
-enum class UIScreenPadSplit { splitNone = 0, splitPortraitNarrow, splitWide, splitLandscapeNarrow, splitLandscapeHalf, splitReserved };
+enum class UIScreenPadSplit {
+    splitNone = 0,
+    splitPortraitNarrow,
+    splitWide,
+    splitLandscapeNarrow,
+    splitLandscapeHalf,
+    splitReserved
+};
 
 // Construction from raw values: none outside the enumeration's range.
 COREKIT_EXPORT std::optional<UIScreenDevice> screenDeviceFromRaw(int raw);
@@ -65,7 +87,9 @@ class COREKIT_EXPORT UIWindow {
 public:
     // The key window's orientation; unknown without a key window.
     static InterfaceOrientation interfaceOrientation();
-    static InterfaceOrientation interfaceOrientation(const ScreenMetrics& m) { return m.keyWindowOrientation; }
+    static InterfaceOrientation interfaceOrientation(const ScreenMetrics& m) {
+        return m.keyWindowOrientation;
+    }
 };
 
 } // namespace corekit

@@ -31,9 +31,7 @@ public:
 class COREKIT_EXPORT TestClock : public Clock {
 public:
     explicit TestClock(double absoluteTime = 1000.0)
-        : m_now(absoluteTime)
-    {
-    }
+        : m_now(absoluteTime) {}
     double absoluteTime() const override { return m_now.load(); }
     void set(double absoluteTime) { m_now.store(absoluteTime); }
     void advance(double seconds);

@@ -18,16 +18,14 @@ struct State {
     std::optional<QVariantMap> info;
 };
 
-State& state()
-{
+State& state() {
     static State s;
     return s;
 }
 
 } // namespace
 
-QVariantMap MainBundle::readInfoFile(const QString& path)
-{
+QVariantMap MainBundle::readInfoFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         std::fprintf(stdout, "MainBundle: no info file %s\n", qPrintable(path));
         return {};
@@ -43,18 +41,19 @@ QVariantMap MainBundle::readInfoFile(const QString& path)
 }
 
 namespace {
-std::optional<QString> infoText(const char* key) { return convert::toString(MainBundle::infoValue(QLatin1String(key))); }
+std::optional<QString> infoText(const char* key) {
+    return convert::toString(MainBundle::infoValue(QLatin1String(key)));
+}
 
 } // namespace
 
-QString MainBundle::infoFilePath()
-{
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+QString MainBundle::infoFilePath() {
+    const QString dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir(dir).filePath(QLatin1String(kInfoFileName));
 }
 
-QVariantMap MainBundle::infoDictionary()
-{
+QVariantMap MainBundle::infoDictionary() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.info)
@@ -62,14 +61,21 @@ QVariantMap MainBundle::infoDictionary()
     return *s.info;
 }
 
-QVariant MainBundle::infoValue(const QString& key) { return infoDictionary().value(key); }
+QVariant MainBundle::infoValue(const QString& key) {
+    return infoDictionary().value(key);
+}
 
-std::optional<QString> MainBundle::bundleIdentifier() { return infoText("CFBundleIdentifier"); }
-std::optional<QString> MainBundle::shortVersion() { return infoText("CFBundleShortVersionString"); }
-std::optional<QString> MainBundle::buildVersion() { return infoText("CFBundleVersion"); }
+std::optional<QString> MainBundle::bundleIdentifier() {
+    return infoText("CFBundleIdentifier");
+}
+std::optional<QString> MainBundle::shortVersion() {
+    return infoText("CFBundleShortVersionString");
+}
+std::optional<QString> MainBundle::buildVersion() {
+    return infoText("CFBundleVersion");
+}
 
-QStringList MainBundle::urlSchemes()
-{
+QStringList MainBundle::urlSchemes() {
     QStringList schemes;
     const auto types = convert::toList(infoValue(QStringLiteral("CFBundleURLTypes")));
     if (!types)
@@ -85,15 +91,13 @@ QStringList MainBundle::urlSchemes()
     return schemes;
 }
 
-void MainBundle::setInfoDictionary(const QVariantMap& info)
-{
+void MainBundle::setInfoDictionary(const QVariantMap& info) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.info = info;
 }
 
-void MainBundle::reset()
-{
+void MainBundle::reset() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.info.reset();

@@ -14,8 +14,7 @@ namespace {
 // Deeper nesting than this is refused rather than risking the stack.
 constexpr int kMaxDepth = 256;
 
-bool isIntegerType(int type)
-{
+bool isIntegerType(int type) {
     switch (type) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -31,8 +30,7 @@ bool isIntegerType(int type)
     }
 }
 
-QString formatReal(double value)
-{
+QString formatReal(double value) {
     if (std::isnan(value))
         return QStringLiteral("nan");
     if (std::isinf(value))
@@ -40,8 +38,7 @@ QString formatReal(double value)
     return QString::number(value, 'g', 17);
 }
 
-QString formatDate(const QDateTime& value)
-{
+QString formatDate(const QDateTime& value) {
     const QDateTime utc = value.toUTC();
     return utc.time().msec() == 0 ? utc.toString(Qt::ISODate) : utc.toString(Qt::ISODateWithMs);
 }
@@ -49,14 +46,12 @@ QString formatDate(const QDateTime& value)
 class Writer {
 public:
     explicit Writer(QByteArray* out)
-        : m_xml(out)
-    {
+        : m_xml(out) {
         m_xml.setAutoFormatting(true);
         m_xml.setAutoFormattingIndent(1);
     }
 
-    bool document(const QVariant& value)
-    {
+    bool document(const QVariant& value) {
         m_xml.writeStartDocument();
         m_xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
@@ -72,8 +67,7 @@ public:
     QString error;
 
 private:
-    bool element(const QVariant& value, int depth)
-    {
+    bool element(const QVariant& value, int depth) {
         if (depth > kMaxDepth) {
             error = QStringLiteral("nested too deeply");
             return false;
@@ -123,14 +117,16 @@ private:
             m_xml.writeTextElement(QStringLiteral("date"), formatDate(value.toDateTime()));
             return true;
         case QMetaType::QByteArray:
-            m_xml.writeTextElement(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
+            m_xml.writeTextElement(QStringLiteral("data"),
+                                   QString::fromLatin1(value.toByteArray().toBase64()));
             return true;
         default:
             break;
         }
         if (isIntegerType(type)) {
             const bool isUnsigned = type == QMetaType::ULongLong || type == QMetaType::ULong;
-            const QString text = isUnsigned ? QString::number(value.toULongLong()) : QString::number(value.toLongLong());
+            const QString text =
+                isUnsigned ? QString::number(value.toULongLong()) : QString::number(value.toLongLong());
             m_xml.writeTextElement(QStringLiteral("integer"), text);
             return true;
         }
@@ -145,12 +141,9 @@ private:
 class Reader {
 public:
     explicit Reader(const QByteArray& xml)
-        : m_xml(xml)
-    {
-    }
+        : m_xml(xml) {}
 
-    std::optional<QVariant> document()
-    {
+    std::optional<QVariant> document() {
         if (!nextElement() || m_xml.name() != QStringLiteral("plist"))
             return fail(QStringLiteral("no plist element"));
         if (!nextElement())
@@ -172,16 +165,14 @@ public:
     QString error;
 
 private:
-    std::nullopt_t fail(const QString& why)
-    {
+    std::nullopt_t fail(const QString& why) {
         if (error.isEmpty())
             error = m_xml.hasError() ? m_xml.errorString() : why;
         return std::nullopt;
     }
 
     // Moves to the next start element; false at an end element or the end of input.
-    bool nextElement()
-    {
+    bool nextElement() {
         while (!m_xml.atEnd()) {
             m_xml.readNext();
             if (m_xml.isStartElement())
@@ -194,8 +185,7 @@ private:
         return false;
     }
 
-    std::optional<QString> text()
-    {
+    std::optional<QString> text() {
         const QString value = m_xml.readElementText();
         if (m_xml.hasError())
             return fail(QStringLiteral("bad text"));
@@ -203,8 +193,7 @@ private:
     }
 
     // Reads the element the reader stands on, up to and including its end.
-    std::optional<QVariant> element(int depth)
-    {
+    std::optional<QVariant> element(int depth) {
         if (depth > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
         const QString name = m_xml.name().toString();
@@ -283,7 +272,8 @@ private:
             return QVariant(value.toUTC());
         }
         if (name == QStringLiteral("data")) {
-            auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            auto decoded =
+                QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
                 return fail(QStringLiteral("bad data"));
             return QVariant(*decoded);
@@ -296,8 +286,7 @@ private:
 
 } // namespace
 
-std::optional<QVariant> PropertyList::read(const QByteArray& xml, QString* error)
-{
+std::optional<QVariant> PropertyList::read(const QByteArray& xml, QString* error) {
     Reader reader(xml);
     auto value = reader.document();
     if (!value && error)
@@ -305,8 +294,7 @@ std::optional<QVariant> PropertyList::read(const QByteArray& xml, QString* error
     return value;
 }
 
-std::optional<QVariant> PropertyList::readFile(const QString& path, QString* error)
-{
+std::optional<QVariant> PropertyList::readFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -316,8 +304,7 @@ std::optional<QVariant> PropertyList::readFile(const QString& path, QString* err
     return read(file.readAll(), error);
 }
 
-std::optional<QByteArray> PropertyList::write(const QVariant& value, QString* error)
-{
+std::optional<QByteArray> PropertyList::write(const QVariant& value, QString* error) {
     QByteArray out;
     Writer writer(&out);
     if (!writer.document(value)) {
@@ -328,14 +315,14 @@ std::optional<QByteArray> PropertyList::write(const QVariant& value, QString* er
     return out;
 }
 
-bool PropertyList::writeFile(const QString& path, const QVariant& value, QString* error)
-{
+bool PropertyList::writeFile(const QString& path, const QVariant& value, QString* error) {
     auto bytes = write(value, error);
     if (!bytes)
         return false;
     QSaveFile file(path);
     // Our own files are private to the user.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         file.write(*bytes) != bytes->size() || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -344,8 +331,7 @@ bool PropertyList::writeFile(const QString& path, const QVariant& value, QString
     return true;
 }
 
-bool PropertyList::isPropertyListValue(const QVariant& value)
-{
+bool PropertyList::isPropertyListValue(const QVariant& value) {
     QByteArray out;
     Writer writer(&out);
     return writer.document(value);

@@ -13,31 +13,29 @@ namespace corekit {
 
 namespace {
 
-std::mutex& standardMutex()
-{
+std::mutex& standardMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::shared_ptr<UserDefaults>& standardSlot()
-{
+std::shared_ptr<UserDefaults>& standardSlot() {
     static std::shared_ptr<UserDefaults> slot;
     return slot;
 }
 
-void console(const QString& line) { std::fprintf(stdout, "%s\n", qPrintable(line)); }
+void console(const QString& line) {
+    std::fprintf(stdout, "%s\n", qPrintable(line));
+}
 
 } // namespace
 
 UserDefaults::UserDefaults(QString path)
-    : m_path(std::move(path))
-{
+    : m_path(std::move(path)) {
     if (!m_path.isEmpty())
         load();
 }
 
-std::shared_ptr<UserDefaults> UserDefaults::standard()
-{
+std::shared_ptr<UserDefaults> UserDefaults::standard() {
     std::lock_guard lock(standardMutex());
     auto& slot = standardSlot();
     if (!slot)
@@ -45,19 +43,16 @@ std::shared_ptr<UserDefaults> UserDefaults::standard()
     return slot;
 }
 
-void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults)
-{
+void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) {
     std::lock_guard lock(standardMutex());
     standardSlot() = std::move(defaults);
 }
 
-QString UserDefaults::standardPath()
-{
+QString UserDefaults::standardPath() {
     return platform::AppPaths::applicationSupport() + QStringLiteral("/user_defaults.plist");
 }
 
-void UserDefaults::load()
-{
+void UserDefaults::load() {
     if (!QFileInfo::exists(m_path))
         return;
     QString error;
@@ -69,16 +64,15 @@ void UserDefaults::load()
     if (error.isEmpty())
         error = QStringLiteral("not a dictionary");
     // Keep the unreadable file for a person to look at; never read it again.
-    const QString aside =
-        m_path + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    const QString aside = m_path + QStringLiteral(".corrupt-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     if (QFile::rename(m_path, aside))
         m_movedAside = aside;
     console(QStringLiteral("UserDefaults: %1 is unreadable (%2); moved to %3 and starting empty")
                 .arg(m_path, error, m_movedAside.isEmpty() ? QStringLiteral("nowhere") : m_movedAside));
 }
 
-void UserDefaults::save()
-{
+void UserDefaults::save() {
     if (m_path.isEmpty())
         return;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
@@ -87,8 +81,7 @@ void UserDefaults::save()
         console(QStringLiteral("UserDefaults: cannot write %1: %2").arg(m_path, error));
 }
 
-QVariant UserDefaults::object(const QString& key) const
-{
+QVariant UserDefaults::object(const QString& key) const {
     std::lock_guard lock(m_mutex);
     auto it = m_values.constFind(key);
     if (it != m_values.constEnd())
@@ -96,8 +89,7 @@ QVariant UserDefaults::object(const QString& key) const
     return m_registered.value(key);
 }
 
-bool UserDefaults::set(const QString& key, const QVariant& value)
-{
+bool UserDefaults::set(const QString& key, const QVariant& value) {
     if (!value.isValid()) {
         remove(key);
         return true;
@@ -113,22 +105,19 @@ bool UserDefaults::set(const QString& key, const QVariant& value)
     return true;
 }
 
-void UserDefaults::remove(const QString& key)
-{
+void UserDefaults::remove(const QString& key) {
     std::lock_guard lock(m_mutex);
     if (m_values.remove(key) > 0)
         save();
 }
 
-void UserDefaults::registerDefaults(const QVariantMap& defaults)
-{
+void UserDefaults::registerDefaults(const QVariantMap& defaults) {
     std::lock_guard lock(m_mutex);
     for (auto it = defaults.begin(); it != defaults.end(); ++it)
         m_registered.insert(it.key(), it.value());
 }
 
-QVariantMap UserDefaults::dictionaryRepresentation() const
-{
+QVariantMap UserDefaults::dictionaryRepresentation() const {
     std::lock_guard lock(m_mutex);
     QVariantMap all = m_registered;
     for (auto it = m_values.begin(); it != m_values.end(); ++it)
@@ -136,14 +125,12 @@ QVariantMap UserDefaults::dictionaryRepresentation() const
     return all;
 }
 
-QVariantMap UserDefaults::persistentDomain() const
-{
+QVariantMap UserDefaults::persistentDomain() const {
     std::lock_guard lock(m_mutex);
     return m_values;
 }
 
-QString UserDefaults::movedAsidePath() const
-{
+QString UserDefaults::movedAsidePath() const {
     std::lock_guard lock(m_mutex);
     return m_movedAside;
 }

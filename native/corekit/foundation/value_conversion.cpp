@@ -7,27 +7,27 @@ namespace corekit::convert {
 
 namespace {
 
-bool isSigned(int type)
-{
+bool isSigned(int type) {
     return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Long ||
            type == QMetaType::Short || type == QMetaType::SChar;
 }
 
-bool isUnsigned(int type)
-{
+bool isUnsigned(int type) {
     return type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::ULong ||
            type == QMetaType::UShort || type == QMetaType::UChar;
 }
 
-bool isReal(int type) { return type == QMetaType::Double || type == QMetaType::Float; }
+bool isReal(int type) {
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
 
 // A real converts to an integer kind only when it is whole and in range.
-template <typename I> std::optional<I> wholeReal(double value)
-{
+template <typename I> std::optional<I> wholeReal(double value) {
     if (!std::isfinite(value) || std::trunc(value) != value)
         return std::nullopt;
     // The upper bound of a 64-bit range is not exact as a double: compare against 2^63 / 2^64.
-    constexpr double upper = std::numeric_limits<I>::is_signed ? 9223372036854775808.0 : 18446744073709551616.0;
+    constexpr double upper =
+        std::numeric_limits<I>::is_signed ? 9223372036854775808.0 : 18446744073709551616.0;
     if (value < static_cast<double>(std::numeric_limits<I>::min()) || value >= upper)
         return std::nullopt;
     return static_cast<I>(value);
@@ -35,14 +35,12 @@ template <typename I> std::optional<I> wholeReal(double value)
 
 } // namespace
 
-bool isNumber(const QVariant& value)
-{
+bool isNumber(const QVariant& value) {
     const int type = value.typeId();
     return type == QMetaType::Bool || isSigned(type) || isUnsigned(type) || isReal(type);
 }
 
-std::optional<qint64> toInteger(const QVariant& value)
-{
+std::optional<qint64> toInteger(const QVariant& value) {
     const int type = value.typeId();
     if (type == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
@@ -59,8 +57,7 @@ std::optional<qint64> toInteger(const QVariant& value)
     return std::nullopt;
 }
 
-std::optional<quint64> toUInteger(const QVariant& value)
-{
+std::optional<quint64> toUInteger(const QVariant& value) {
     const int type = value.typeId();
     if (type == QMetaType::Bool)
         return value.toBool() ? 1u : 0u;
@@ -77,8 +74,7 @@ std::optional<quint64> toUInteger(const QVariant& value)
     return std::nullopt;
 }
 
-std::optional<double> toDouble(const QVariant& value)
-{
+std::optional<double> toDouble(const QVariant& value) {
     const int type = value.typeId();
     if (type == QMetaType::Bool)
         return value.toBool() ? 1.0 : 0.0;
@@ -91,16 +87,14 @@ std::optional<double> toDouble(const QVariant& value)
     return std::nullopt;
 }
 
-std::optional<float> toFloat(const QVariant& value)
-{
+std::optional<float> toFloat(const QVariant& value) {
     auto wide = toDouble(value);
     if (!wide)
         return std::nullopt;
     return static_cast<float>(*wide);
 }
 
-std::optional<bool> toBool(const QVariant& value)
-{
+std::optional<bool> toBool(const QVariant& value) {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
     auto number = toDouble(value);
@@ -109,22 +103,19 @@ std::optional<bool> toBool(const QVariant& value)
     return *number == 1.0;
 }
 
-std::optional<QString> toString(const QVariant& value)
-{
+std::optional<QString> toString(const QVariant& value) {
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString();
 }
 
-std::optional<QVariantList> toList(const QVariant& value)
-{
+std::optional<QVariantList> toList(const QVariant& value) {
     if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
         return std::nullopt;
     return value.toList();
 }
 
-std::optional<QVariantMap> toMap(const QVariant& value)
-{
+std::optional<QVariantMap> toMap(const QVariant& value) {
     if (value.typeId() == QMetaType::QVariantMap)
         return value.toMap();
     if (value.typeId() == QMetaType::QVariantHash) {
@@ -137,22 +128,19 @@ std::optional<QVariantMap> toMap(const QVariant& value)
     return std::nullopt;
 }
 
-std::optional<QDateTime> toDate(const QVariant& value)
-{
+std::optional<QDateTime> toDate(const QVariant& value) {
     if (value.typeId() != QMetaType::QDateTime)
         return std::nullopt;
     return value.toDateTime();
 }
 
-std::optional<QUrl> toUrl(const QVariant& value)
-{
+std::optional<QUrl> toUrl(const QVariant& value) {
     if (value.typeId() != QMetaType::QUrl)
         return std::nullopt;
     return value.toUrl();
 }
 
-std::optional<QByteArray> toData(const QVariant& value)
-{
+std::optional<QByteArray> toData(const QVariant& value) {
     if (value.typeId() != QMetaType::QByteArray)
         return std::nullopt;
     return value.toByteArray();

@@ -33,26 +33,46 @@ COREKIT_EXPORT std::optional<QByteArray> toData(const QVariant& value);
 
 // The conversion to T, for the generic readers.
 template <typename T> std::optional<T> to(const QVariant& value);
-template <> inline std::optional<qint64> to(const QVariant& v) { return toInteger(v); }
-template <> inline std::optional<quint64> to(const QVariant& v) { return toUInteger(v); }
-template <> inline std::optional<int> to(const QVariant& v)
-{
+template <> inline std::optional<qint64> to(const QVariant& v) {
+    return toInteger(v);
+}
+template <> inline std::optional<quint64> to(const QVariant& v) {
+    return toUInteger(v);
+}
+template <> inline std::optional<int> to(const QVariant& v) {
     auto wide = toInteger(v);
     if (!wide || *wide < std::numeric_limits<int>::min() || *wide > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(*wide);
 }
-template <> inline std::optional<double> to(const QVariant& v) { return toDouble(v); }
-template <> inline std::optional<float> to(const QVariant& v) { return toFloat(v); }
-template <> inline std::optional<bool> to(const QVariant& v) { return toBool(v); }
-template <> inline std::optional<QString> to(const QVariant& v) { return toString(v); }
-template <> inline std::optional<QVariantList> to(const QVariant& v) { return toList(v); }
-template <> inline std::optional<QVariantMap> to(const QVariant& v) { return toMap(v); }
-template <> inline std::optional<QDateTime> to(const QVariant& v) { return toDate(v); }
-template <> inline std::optional<QUrl> to(const QVariant& v) { return toUrl(v); }
-template <> inline std::optional<QByteArray> to(const QVariant& v) { return toData(v); }
-template <> inline std::optional<QStringList> to(const QVariant& v)
-{
+template <> inline std::optional<double> to(const QVariant& v) {
+    return toDouble(v);
+}
+template <> inline std::optional<float> to(const QVariant& v) {
+    return toFloat(v);
+}
+template <> inline std::optional<bool> to(const QVariant& v) {
+    return toBool(v);
+}
+template <> inline std::optional<QString> to(const QVariant& v) {
+    return toString(v);
+}
+template <> inline std::optional<QVariantList> to(const QVariant& v) {
+    return toList(v);
+}
+template <> inline std::optional<QVariantMap> to(const QVariant& v) {
+    return toMap(v);
+}
+template <> inline std::optional<QDateTime> to(const QVariant& v) {
+    return toDate(v);
+}
+template <> inline std::optional<QUrl> to(const QVariant& v) {
+    return toUrl(v);
+}
+template <> inline std::optional<QByteArray> to(const QVariant& v) {
+    return toData(v);
+}
+template <> inline std::optional<QStringList> to(const QVariant& v) {
     auto list = toList(v);
     if (!list)
         return std::nullopt;

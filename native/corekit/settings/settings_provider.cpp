@@ -15,14 +15,12 @@ struct Slots {
     std::shared_ptr<IUserExperienceSettings> userExperience;
 
     // With the mutex held.
-    std::shared_ptr<IApplicationSettingsAccess>& app()
-    {
+    std::shared_ptr<IApplicationSettingsAccess>& app() {
         if (!appSettings)
             appSettings = std::make_shared<UserDefaultsAccess>();
         return appSettings;
     }
-    std::shared_ptr<IUserExperienceSettings>& experience()
-    {
+    std::shared_ptr<IUserExperienceSettings>& experience() {
         if (!userExperience)
             userExperience = std::make_shared<UserExperienceSettings>(
                 app(), std::make_shared<DefaultUserExperienceSettingsKeyProvider>());
@@ -30,35 +28,30 @@ struct Slots {
     }
 };
 
-Slots& slots()
-{
+Slots& slots() {
     static Slots s;
     return s;
 }
 
 } // namespace
 
-std::shared_ptr<IApplicationSettingsAccess> SettingsProvider::getAppSettings()
-{
+std::shared_ptr<IApplicationSettingsAccess> SettingsProvider::getAppSettings() {
     std::lock_guard lock(slots().mutex);
     return slots().app();
 }
 
-std::shared_ptr<IUserExperienceSettings> SettingsProvider::getUserExperienceSettings()
-{
+std::shared_ptr<IUserExperienceSettings> SettingsProvider::getUserExperienceSettings() {
     std::lock_guard lock(slots().mutex);
     return slots().experience();
 }
 
-void SettingsProvider::setAppSettings(std::shared_ptr<IApplicationSettingsAccess> settings)
-{
+void SettingsProvider::setAppSettings(std::shared_ptr<IApplicationSettingsAccess> settings) {
     std::shared_ptr<IApplicationSettingsAccess> previous;
     std::lock_guard lock(slots().mutex);
     previous = std::exchange(slots().appSettings, std::move(settings));
 }
 
-void SettingsProvider::setUserExperienceSettings(std::shared_ptr<IUserExperienceSettings> settings)
-{
+void SettingsProvider::setUserExperienceSettings(std::shared_ptr<IUserExperienceSettings> settings) {
     std::shared_ptr<IUserExperienceSettings> previous;
     std::lock_guard lock(slots().mutex);
     previous = std::exchange(slots().userExperience, std::move(settings));

@@ -9,24 +9,21 @@ namespace corekit {
 // of another kind); a write stores the value and then publishes it. Copies share the publisher.
 template <typename T> class UserDefaultsStorage {
 public:
-    UserDefaultsStorage(QString key, T defaultValue, std::shared_ptr<UserDefaults> storage = UserDefaults::standard())
+    UserDefaultsStorage(QString key, T defaultValue,
+                        std::shared_ptr<UserDefaults> storage = UserDefaults::standard())
         : m_key(std::move(key))
         , m_defaultValue(std::move(defaultValue))
-        , m_storage(std::move(storage))
-    {
-    }
+        , m_storage(std::move(storage)) {}
 
     T wrappedValue() const { return convert::to<T>(m_storage->object(m_key)).value_or(m_defaultValue); }
 
-    void setWrappedValue(const T& value)
-    {
+    void setWrappedValue(const T& value) {
         m_storage->set(m_key, QVariant::fromValue(value));
         m_publisher.send(value);
     }
 
     // Read once, change, write once: subscribers see one value.
-    template <typename F> void modify(F&& change)
-    {
+    template <typename F> void modify(F&& change) {
         T value = wrappedValue();
         change(value);
         setWrappedValue(value);

@@ -24,8 +24,7 @@ class COREKIT_EXPORT DefaultUserExperienceSettingsKeyProvider : public IUserExpe
 public:
     QString getLaunchCountSettingsKey() const override { return QStringLiteral("application.launchCount"); }
     QString getRatingsShowCountKey() const override { return QStringLiteral("application.ratingShowCount"); }
-    QString getOnboardingCompletedLaunchCountSettingsKey() const override
-    {
+    QString getOnboardingCompletedLaunchCountSettingsKey() const override {
         return QStringLiteral("application.onboardingCompletedCount");
     }
 };

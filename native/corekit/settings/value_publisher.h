@@ -12,15 +12,10 @@ class Subscription {
 public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel)
-        : m_cancel(std::move(cancel))
-    {
-    }
+        : m_cancel(std::move(cancel)) {}
     Subscription(Subscription&& other) noexcept
-        : m_cancel(std::exchange(other.m_cancel, nullptr))
-    {
-    }
-    Subscription& operator=(Subscription&& other) noexcept
-    {
+        : m_cancel(std::exchange(other.m_cancel, nullptr)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             cancel();
             m_cancel = std::exchange(other.m_cancel, nullptr);
@@ -31,8 +26,7 @@ public:
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { cancel(); }
 
-    void cancel()
-    {
+    void cancel() {
         if (auto run = std::exchange(m_cancel, nullptr))
             run();
     }
@@ -47,12 +41,9 @@ private:
 template <typename T> class ValueSubject {
 public:
     ValueSubject()
-        : m_state(std::make_shared<State>())
-    {
-    }
+        : m_state(std::make_shared<State>()) {}
 
-    void send(const T& value) const
-    {
+    void send(const T& value) const {
         std::vector<std::shared_ptr<std::function<void(const T&)>>> receivers;
         {
             std::lock_guard lock(m_state->mutex);
@@ -63,8 +54,7 @@ public:
             (*receiver)(value);
     }
 
-    [[nodiscard]] Subscription subscribe(std::function<void(const T&)> receiver) const
-    {
+    [[nodiscard]] Subscription subscribe(std::function<void(const T&)> receiver) const {
         std::lock_guard lock(m_state->mutex);
         const int id = ++m_state->nextId;
         m_state->receivers.emplace(id, std::make_shared<std::function<void(const T&)>>(std::move(receiver)));
@@ -89,11 +79,8 @@ private:
 template <typename T> class ValuePublisher {
 public:
     explicit ValuePublisher(ValueSubject<T> subject)
-        : m_subject(std::move(subject))
-    {
-    }
-    [[nodiscard]] Subscription subscribe(std::function<void(const T&)> receiver) const
-    {
+        : m_subject(std::move(subject)) {}
+    [[nodiscard]] Subscription subscribe(std::function<void(const T&)> receiver) const {
         return m_subject.subscribe(std::move(receiver));
     }
 

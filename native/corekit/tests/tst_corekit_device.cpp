@@ -17,8 +17,7 @@ Q_DECLARE_METATYPE(UserInterfaceIdiom)
 namespace {
 
 ScreenMetrics metrics(UserInterfaceIdiom idiom, double width, double height, double scale = 3,
-                      std::optional<double> windowWidth = std::nullopt)
-{
+                      std::optional<double> windowWidth = std::nullopt) {
     ScreenMetrics m;
     m.idiom = idiom;
     m.bounds = QSizeF(width, height);
@@ -34,8 +33,7 @@ class TestDevice : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void runConfigFollowsTheFlavor_data()
-    {
+    void runConfigFollowsTheFlavor_data() {
         QTest::addColumn<QString>("flavor");
         QTest::addColumn<int>("expected");
         QTest::newRow("dev") << "dev" << int(RunConfig::develop);
@@ -44,16 +42,14 @@ private Q_SLOTS:
         QTest::newRow("unknown") << "staging" << -1;
         QTest::newRow("case matters") << "QA" << -1;
     }
-    void runConfigFollowsTheFlavor()
-    {
+    void runConfigFollowsTheFlavor() {
         QFETCH(QString, flavor);
         QFETCH(int, expected);
         auto config = UIApplication::runConfigForFlavor(flavor);
         QCOMPARE(config ? int(*config) : -1, expected);
     }
 
-    void runConfigDefaultsToProduction()
-    {
+    void runConfigDefaultsToProduction() {
         QVERIFY(UIApplication::runConfig() == RunConfig::production);
         UIApplication::setRunConfig(RunConfig::qa);
         QVERIFY(UIApplication::runConfig() == RunConfig::qa);
@@ -61,27 +57,27 @@ private Q_SLOTS:
         UIApplication::setRunConfig(RunConfig::production);
     }
 
-    void interfaceOrientation_data()
-    {
+    void interfaceOrientation_data() {
         QTest::addColumn<int>("device");
         QTest::addColumn<int>("expected");
         QTest::newRow("unknown") << int(DeviceOrientation::unknown) << int(InterfaceOrientation::portrait);
         QTest::newRow("portrait") << int(DeviceOrientation::portrait) << int(InterfaceOrientation::portrait);
-        QTest::newRow("upside down") << int(DeviceOrientation::portraitUpsideDown) << int(InterfaceOrientation::portraitUpsideDown);
-        QTest::newRow("landscape left") << int(DeviceOrientation::landscapeLeft) << int(InterfaceOrientation::landscapeRight);
-        QTest::newRow("landscape right") << int(DeviceOrientation::landscapeRight) << int(InterfaceOrientation::landscapeLeft);
+        QTest::newRow("upside down") << int(DeviceOrientation::portraitUpsideDown)
+                                     << int(InterfaceOrientation::portraitUpsideDown);
+        QTest::newRow("landscape left")
+            << int(DeviceOrientation::landscapeLeft) << int(InterfaceOrientation::landscapeRight);
+        QTest::newRow("landscape right")
+            << int(DeviceOrientation::landscapeRight) << int(InterfaceOrientation::landscapeLeft);
         QTest::newRow("face up") << int(DeviceOrientation::faceUp) << int(InterfaceOrientation::portrait);
         QTest::newRow("face down") << int(DeviceOrientation::faceDown) << int(InterfaceOrientation::portrait);
     }
-    void interfaceOrientation()
-    {
+    void interfaceOrientation() {
         QFETCH(int, device);
         QFETCH(int, expected);
         QCOMPARE(int(UIApplication::interfaceOrientationFor(DeviceOrientation(device))), expected);
     }
 
-    void deviceNameTable()
-    {
+    void deviceNameTable() {
         const auto& table = UIDevice::deviceNameTable();
         QCOMPARE(int(table.size()), 180);
         QSet<QString> keys;
@@ -94,51 +90,72 @@ private Q_SLOTS:
         QCOMPARE(table.back().first, QStringLiteral("Watch6,18"));
     }
 
-    void deviceNames_data()
-    {
+    void deviceNames_data() {
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("expected");
         const char* rows[][2] = {
-            {"i386", "iPhone Simulator"}, {"x86_64", "iPhone Simulator"}, {"arm64", "iPhone Simulator"},
-            {"iPhone1,1", "iPhone"}, {"iPhone3,2", "iPhone 4 GSM Rev A"}, {"iPhone5,1", "iPhone 5 (GSM)"},
-            {"iPhone5,4", "iPhone 5C (Global)"}, {"iPhone9,1", "iPhone 7"}, {"iPhone9,3", "iPhone 7"},
-            {"iPhone10,3", "iPhone X Global"}, {"iPhone12,8", "iPhone SE 2nd Gen"}, {"iPhone13,1", "iPhone 12 Mini"},
-            {"iPhone14,5", "iPhone 13"}, {"iPhone15,3", "iPhone 14 Pro Max"}, {"iPod7,1", "6th Gen iPod"},
-            {"iPad1,1", "iPad"}, {"iPad4,3", "1st Gen iPad Air (China)"},
-            {"iPad5,2", "4th Gen iPad mini (WiFi+Cellular)"}, {"iPad8,2", "iPad Pro 11 inch 3rd Gen (1TB, WiFi)"},
-            {"iPad13,18", "iPad 10th Gen"}, {"Watch1,1", "Apple Watch 38mm case"},
-            {"Watch3,1", "Apple Watch Series 3 38mm case (GPS+Cellular)"}, {"Watch6,18", "Apple Watch Ultra"},
-            {"iPhone99,1", "iPhone"}, {"", "iPhone"},
+            {"i386", "iPhone Simulator"},
+            {"x86_64", "iPhone Simulator"},
+            {"arm64", "iPhone Simulator"},
+            {"iPhone1,1", "iPhone"},
+            {"iPhone3,2", "iPhone 4 GSM Rev A"},
+            {"iPhone5,1", "iPhone 5 (GSM)"},
+            {"iPhone5,4", "iPhone 5C (Global)"},
+            {"iPhone9,1", "iPhone 7"},
+            {"iPhone9,3", "iPhone 7"},
+            {"iPhone10,3", "iPhone X Global"},
+            {"iPhone12,8", "iPhone SE 2nd Gen"},
+            {"iPhone13,1", "iPhone 12 Mini"},
+            {"iPhone14,5", "iPhone 13"},
+            {"iPhone15,3", "iPhone 14 Pro Max"},
+            {"iPod7,1", "6th Gen iPod"},
+            {"iPad1,1", "iPad"},
+            {"iPad4,3", "1st Gen iPad Air (China)"},
+            {"iPad5,2", "4th Gen iPad mini (WiFi+Cellular)"},
+            {"iPad8,2", "iPad Pro 11 inch 3rd Gen (1TB, WiFi)"},
+            {"iPad13,18", "iPad 10th Gen"},
+            {"Watch1,1", "Apple Watch 38mm case"},
+            {"Watch3,1", "Apple Watch Series 3 38mm case (GPS+Cellular)"},
+            {"Watch6,18", "Apple Watch Ultra"},
+            {"iPhone99,1", "iPhone"},
+            {"", "iPhone"},
         };
         for (const auto& row : rows)
             QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
     }
-    void deviceNames()
-    {
+    void deviceNames() {
         QFETCH(QString, identifier);
         QFETCH(QString, expected);
         QCOMPARE(UIDevice::deviceName(identifier, QStringLiteral("iPhone")), expected);
     }
 
-    void pixelDensity_data()
-    {
+    void pixelDensity_data() {
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("model");
         QTest::addColumn<double>("scale");
         QTest::addColumn<double>("expected");
-        QTest::newRow("first iPad") << "iPad1,1" << "iPad" << 1.0 << 132.0;
-        QTest::newRow("first iPad mini") << "iPad2,5" << "iPad" << 1.0 << 163.0;
-        QTest::newRow("12 Pro") << "iPhone13,2" << "iPhone" << 3.0 << 460.0 / 3;
-        QTest::newRow("12 mini") << "iPhone13,1" << "iPhone" << 3.0 << 476.0 / 3;
-        QTest::newRow("tablet list wins") << "iPad7,5" << "iPad" << 2.0 << 326.0 / 2;
-        QTest::newRow("phone list") << "iPhone14,6" << "iPhone" << 2.0 << 326.0 / 2;
-        QTest::newRow("plus") << "iPhone10,5" << "iPhone" << 3.0 << 401.0 / 3;
-        QTest::newRow("X") << "iPhone10,3" << "iPhone" << 3.0 << 458.0 / 3;
-        QTest::newRow("unlisted tablet") << "iPad99,1" << "iPad" << 2.0 << 264.0 / 2;
-        QTest::newRow("unlisted phone") << "iPhone99,1" << "iPhone" << 3.0 << 326.0 / 3;
+        QTest::newRow("first iPad") << "iPad1,1"
+                                    << "iPad" << 1.0 << 132.0;
+        QTest::newRow("first iPad mini") << "iPad2,5"
+                                         << "iPad" << 1.0 << 163.0;
+        QTest::newRow("12 Pro") << "iPhone13,2"
+                                << "iPhone" << 3.0 << 460.0 / 3;
+        QTest::newRow("12 mini") << "iPhone13,1"
+                                 << "iPhone" << 3.0 << 476.0 / 3;
+        QTest::newRow("tablet list wins") << "iPad7,5"
+                                          << "iPad" << 2.0 << 326.0 / 2;
+        QTest::newRow("phone list") << "iPhone14,6"
+                                    << "iPhone" << 2.0 << 326.0 / 2;
+        QTest::newRow("plus") << "iPhone10,5"
+                              << "iPhone" << 3.0 << 401.0 / 3;
+        QTest::newRow("X") << "iPhone10,3"
+                           << "iPhone" << 3.0 << 458.0 / 3;
+        QTest::newRow("unlisted tablet") << "iPad99,1"
+                                         << "iPad" << 2.0 << 264.0 / 2;
+        QTest::newRow("unlisted phone") << "iPhone99,1"
+                                        << "iPhone" << 3.0 << 326.0 / 3;
     }
-    void pixelDensity()
-    {
+    void pixelDensity() {
         QFETCH(QString, identifier);
         QFETCH(QString, model);
         QFETCH(double, scale);
@@ -147,8 +164,7 @@ private Q_SLOTS:
     }
 
     // The desktop describes itself, not a phone.
-    void realMachine()
-    {
+    void realMachine() {
         QCOMPARE(UIDevice::getDeviceName(), QSysInfo::prettyProductName());
         QVERIFY(!UIDevice::getDeviceName().isEmpty());
         QVERIFY(!UIDevice::machineIdentifier().isEmpty());
@@ -157,26 +173,34 @@ private Q_SLOTS:
         QVERIFY(UIDevice::dpiForCurrentDevice() > 0);
     }
 
-    void screenClass_data()
-    {
+    void screenClass_data() {
         QTest::addColumn<UserInterfaceIdiom>("idiom");
         QTest::addColumn<QSizeF>("bounds");
         QTest::addColumn<UIScreenDevice>("expected");
         QTest::addColumn<bool>("xFamily");
         QTest::addColumn<bool>("island");
-        QTest::newRow("390x844") << UserInterfaceIdiom::phone << QSizeF(390, 844) << UIScreenDevice::phone844 << true << false;
-        QTest::newRow("393x852") << UserInterfaceIdiom::phone << QSizeF(393, 852) << UIScreenDevice::phone852 << false << true;
-        QTest::newRow("landscape 932") << UserInterfaceIdiom::phone << QSizeF(932, 430) << UIScreenDevice::phone932 << false << true;
-        QTest::newRow("375x812") << UserInterfaceIdiom::phone << QSizeF(375, 812) << UIScreenDevice::phone812 << true << false;
-        QTest::newRow("414x896") << UserInterfaceIdiom::phone << QSizeF(414, 896) << UIScreenDevice::phone896 << true << false;
-        QTest::newRow("320x480") << UserInterfaceIdiom::phone << QSizeF(320, 480) << UIScreenDevice::phone480 << false << false;
-        QTest::newRow("odd phone") << UserInterfaceIdiom::phone << QSizeF(400, 900) << UIScreenDevice::screenUnknown << false << false;
-        QTest::newRow("pad 1366") << UserInterfaceIdiom::pad << QSizeF(1024, 1366) << UIScreenDevice::pad1366 << false << false;
-        QTest::newRow("pad at a phone size") << UserInterfaceIdiom::pad << QSizeF(390, 844) << UIScreenDevice::screenUnknown << false << false;
-        QTest::newRow("desktop") << UserInterfaceIdiom::desktop << QSizeF(390, 844) << UIScreenDevice::screenUnknown << false << false;
+        QTest::newRow("390x844") << UserInterfaceIdiom::phone << QSizeF(390, 844) << UIScreenDevice::phone844
+                                 << true << false;
+        QTest::newRow("393x852") << UserInterfaceIdiom::phone << QSizeF(393, 852) << UIScreenDevice::phone852
+                                 << false << true;
+        QTest::newRow("landscape 932")
+            << UserInterfaceIdiom::phone << QSizeF(932, 430) << UIScreenDevice::phone932 << false << true;
+        QTest::newRow("375x812") << UserInterfaceIdiom::phone << QSizeF(375, 812) << UIScreenDevice::phone812
+                                 << true << false;
+        QTest::newRow("414x896") << UserInterfaceIdiom::phone << QSizeF(414, 896) << UIScreenDevice::phone896
+                                 << true << false;
+        QTest::newRow("320x480") << UserInterfaceIdiom::phone << QSizeF(320, 480) << UIScreenDevice::phone480
+                                 << false << false;
+        QTest::newRow("odd phone") << UserInterfaceIdiom::phone << QSizeF(400, 900)
+                                   << UIScreenDevice::screenUnknown << false << false;
+        QTest::newRow("pad 1366") << UserInterfaceIdiom::pad << QSizeF(1024, 1366) << UIScreenDevice::pad1366
+                                  << false << false;
+        QTest::newRow("pad at a phone size")
+            << UserInterfaceIdiom::pad << QSizeF(390, 844) << UIScreenDevice::screenUnknown << false << false;
+        QTest::newRow("desktop") << UserInterfaceIdiom::desktop << QSizeF(390, 844)
+                                 << UIScreenDevice::screenUnknown << false << false;
     }
-    void screenClass()
-    {
+    void screenClass() {
         QFETCH(UserInterfaceIdiom, idiom);
         QFETCH(QSizeF, bounds);
         QFETCH(UIScreenDevice, expected);
@@ -188,8 +212,7 @@ private Q_SLOTS:
         QCOMPARE(UIScreen::deviceScreenWithDynamicIsland(m), island);
     }
 
-    void sizePredicates()
-    {
+    void sizePredicates() {
         auto phone = [](double w, double h) { return metrics(UserInterfaceIdiom::phone, w, h); };
         QVERIFY(UIScreen::deviceScreenPhone3Inch(phone(320, 480)));
         QVERIFY(UIScreen::deviceScreenOf320Width(phone(320, 568)));
@@ -198,8 +221,7 @@ private Q_SLOTS:
         QVERIFY(!UIScreen::deviceScreenPhone6And6Plus(metrics(UserInterfaceIdiom::pad, 414, 736)));
     }
 
-    void scale_data()
-    {
+    void scale_data() {
         QTest::addColumn<double>("scale");
         QTest::addColumn<int>("expected");
         QTest::addColumn<bool>("retina");
@@ -208,8 +230,7 @@ private Q_SLOTS:
         QTest::newRow("3") << 3.0 << int(UIScreenScaled::scale3x) << true;
         QTest::newRow("1.5") << 1.5 << int(UIScreenScaled::scaleOther) << true;
     }
-    void scale()
-    {
+    void scale() {
         QFETCH(double, scale);
         QFETCH(int, expected);
         QFETCH(bool, retina);
@@ -218,22 +239,25 @@ private Q_SLOTS:
         QCOMPARE(UIScreen::isRetinaDisplay(m), retina);
     }
 
-    void split_data()
-    {
+    void split_data() {
         QTest::addColumn<QSizeF>("screen");
         QTest::addColumn<double>("window");
         QTest::addColumn<UIScreenPadSplit>("expected");
         QTest::addColumn<bool>("isSplit");
         QTest::newRow("no key window") << QSizeF(1366, 1024) << -1.0 << UIScreenPadSplit::splitNone << false;
-        QTest::newRow("landscape half") << QSizeF(1366, 1024) << 683.0 << UIScreenPadSplit::splitLandscapeHalf << true;
-        QTest::newRow("landscape 0.7") << QSizeF(1366, 1024) << 0.7 * 1366 << UIScreenPadSplit::splitWide << true;
-        QTest::newRow("landscape narrow") << QSizeF(1366, 1024) << 0.3 * 1366 << UIScreenPadSplit::splitLandscapeNarrow << true;
-        QTest::newRow("portrait full") << QSizeF(1024, 1366) << 1024.0 << UIScreenPadSplit::splitWide << false;
-        QTest::newRow("portrait narrow") << QSizeF(1024, 1366) << 400.0 << UIScreenPadSplit::splitPortraitNarrow << true;
+        QTest::newRow("landscape half")
+            << QSizeF(1366, 1024) << 683.0 << UIScreenPadSplit::splitLandscapeHalf << true;
+        QTest::newRow("landscape 0.7")
+            << QSizeF(1366, 1024) << 0.7 * 1366 << UIScreenPadSplit::splitWide << true;
+        QTest::newRow("landscape narrow")
+            << QSizeF(1366, 1024) << 0.3 * 1366 << UIScreenPadSplit::splitLandscapeNarrow << true;
+        QTest::newRow("portrait full")
+            << QSizeF(1024, 1366) << 1024.0 << UIScreenPadSplit::splitWide << false;
+        QTest::newRow("portrait narrow")
+            << QSizeF(1024, 1366) << 400.0 << UIScreenPadSplit::splitPortraitNarrow << true;
         QTest::newRow("square") << QSizeF(1000, 1000) << 500.0 << UIScreenPadSplit::splitNone << true;
     }
-    void split()
-    {
+    void split() {
         QFETCH(QSizeF, screen);
         QFETCH(double, window);
         QFETCH(UIScreenPadSplit, expected);
@@ -244,8 +268,7 @@ private Q_SLOTS:
         QCOMPARE(UIScreen::isScreenSplit(m), isSplit);
     }
 
-    void rawValues()
-    {
+    void rawValues() {
         QCOMPARE(screenDeviceFromRaw(18), std::nullopt);
         QCOMPARE(screenDeviceFromRaw(17), UIScreenDevice::pad1366);
         QCOMPARE(screenDeviceFromRaw(-1), std::nullopt);
@@ -255,8 +278,7 @@ private Q_SLOTS:
     }
 
     // The desktop's own screen: no phone class, the key window is the focused one.
-    void desktopScreen()
-    {
+    void desktopScreen() {
         QCOMPARE(UIScreen::deviceScreen(), UIScreenDevice::screenUnknown);
         QCOMPARE(UIScreen::deviceScreenSplit(), UIScreenPadSplit::splitNone);
         QVERIFY(UIWindow::interfaceOrientation() == InterfaceOrientation::unknown);

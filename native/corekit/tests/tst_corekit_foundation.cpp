@@ -17,8 +17,7 @@ using namespace corekit;
 
 namespace {
 
-QVariantMap everyKind()
-{
+QVariantMap everyKind() {
     return QVariantMap{
         {"integer", QVariant(qint64(-42))},
         {"big", QVariant(quint64(18446744073709551615ULL))},
@@ -41,8 +40,7 @@ class TestFoundation : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void propertyListKeepsEveryKind()
-    {
+    void propertyListKeepsEveryKind() {
         const QVariantMap original = everyKind();
         auto xml = PropertyList::write(original);
         QVERIFY(xml);
@@ -63,8 +61,7 @@ private Q_SLOTS:
         QCOMPARE(read.value("list").toList().at(0).typeId(), int(QMetaType::LongLong));
     }
 
-    void propertyListRefusesBadInput_data()
-    {
+    void propertyListRefusesBadInput_data() {
         QTest::addColumn<QByteArray>("xml");
         QTest::newRow("not xml") << QByteArray("hello");
         QTest::newRow("no plist") << QByteArray("<dict></dict>");
@@ -82,16 +79,14 @@ private Q_SLOTS:
             deep += "<array>";
         QTest::newRow("too deep") << deep;
     }
-    void propertyListRefusesBadInput()
-    {
+    void propertyListRefusesBadInput() {
         QFETCH(QByteArray, xml);
         QString error;
         QVERIFY(!PropertyList::read(xml, &error));
         QVERIFY(!error.isEmpty());
     }
 
-    void propertyListRefusesKindsItCannotKeep()
-    {
+    void propertyListRefusesKindsItCannotKeep() {
         QString error;
         QVERIFY(!PropertyList::write(QVariantMap{{"link", QUrl("https://example.com")}}, &error));
         QVERIFY(error.contains("QUrl"));
@@ -99,8 +94,7 @@ private Q_SLOTS:
         QVERIFY(PropertyList::isPropertyListValue(QStringList{"a"}));
     }
 
-    void propertyListFileIsWrittenWhole()
-    {
+    void propertyListFileIsWrittenWhole() {
         QTemporaryDir dir;
         const QString path = dir.filePath("values.plist");
         QVERIFY(PropertyList::writeFile(path, everyKind()));
@@ -109,8 +103,7 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
     }
 
-    void defaultsKeepKindsAcrossInstances()
-    {
+    void defaultsKeepKindsAcrossInstances() {
         QTemporaryDir dir;
         const QString path = dir.filePath("defaults.plist");
         {
@@ -124,8 +117,7 @@ private Q_SLOTS:
         QCOMPARE(reopened.object("whole real").typeId(), int(QMetaType::Double));
     }
 
-    void defaultsRegistrationDomain()
-    {
+    void defaultsRegistrationDomain() {
         QTemporaryDir dir;
         const QString path = dir.filePath("defaults.plist");
         UserDefaults defaults(path);
@@ -141,8 +133,7 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults(path).persistentDomain().keys(), QStringList{"other"});
     }
 
-    void defaultsRefuseWhatCannotBeStored()
-    {
+    void defaultsRefuseWhatCannotBeStored() {
         UserDefaults defaults;
         QVERIFY(!defaults.set("link", QUrl("https://example.com")));
         QVERIFY(!defaults.object("link").isValid());
@@ -152,8 +143,7 @@ private Q_SLOTS:
         QVERIFY(!defaults.object("a").isValid());
     }
 
-    void corruptDefaultsAreMovedAside()
-    {
+    void corruptDefaultsAreMovedAside() {
         QTemporaryDir dir;
         const QString path = dir.filePath("defaults.plist");
         QFile file(path);
@@ -169,8 +159,7 @@ private Q_SLOTS:
     }
 
     // A process killed right after a change has still written it.
-    void defaultsSurviveAKilledProcess()
-    {
+    void defaultsSurviveAKilledProcess() {
         QTemporaryDir dir;
         const QString path = dir.filePath("defaults.plist");
         QProcess child;
@@ -182,8 +171,7 @@ private Q_SLOTS:
         QCOMPARE(after.object("last"), QVariant(QStringLiteral("written")));
     }
 
-    void defaultsFromManyThreads()
-    {
+    void defaultsFromManyThreads() {
         QTemporaryDir dir;
         const QString path = dir.filePath("defaults.plist");
         UserDefaults defaults(path);
@@ -198,16 +186,16 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults(path).persistentDomain().size(), 100);
     }
 
-    void infoDictionary()
-    {
+    void infoDictionary() {
         QTemporaryDir dir;
         const QString path = dir.filePath("Info.plist");
         const QVariantMap info{
             {"CFBundleIdentifier", "com.example.diary"},
             {"CFBundleShortVersionString", "2.1"},
             {"CFBundleVersion", qint64(7)},
-            {"CFBundleURLTypes", QVariantList{QVariantMap{{"CFBundleURLSchemes", QVariantList{"diary", "penwick"}}},
-                                              QVariantMap{{"CFBundleURLSchemes", "not a list"}}}},
+            {"CFBundleURLTypes",
+             QVariantList{QVariantMap{{"CFBundleURLSchemes", QVariantList{"diary", "penwick"}}},
+                          QVariantMap{{"CFBundleURLSchemes", "not a list"}}}},
         };
         QVERIFY(PropertyList::writeFile(path, info));
         QCOMPARE(MainBundle::readInfoFile(path), info);
@@ -220,13 +208,14 @@ private Q_SLOTS:
         QCOMPARE(MainBundle::buildVersion(), std::nullopt);
         QCOMPARE(MainBundle::urlSchemes(), (QStringList{"diary", "penwick"}));
         MainBundle::reset();
-        QCOMPARE(MainBundle::infoFilePath(), QDir(QCoreApplication::applicationDirPath()).filePath("Info.plist"));
+        QCOMPARE(MainBundle::infoFilePath(),
+                 QDir(QCoreApplication::applicationDirPath()).filePath("Info.plist"));
     }
 
-    void clocks()
-    {
+    void clocks() {
         const double now = SystemClock().absoluteTime();
-        const double expected = QDateTime::currentMSecsSinceEpoch() / 1000.0 - Clock::kReferenceDateUnixSeconds;
+        const double expected =
+            QDateTime::currentMSecsSinceEpoch() / 1000.0 - Clock::kReferenceDateUnixSeconds;
         QVERIFY(std::abs(now - expected) < 5);
 
         auto test = std::make_shared<TestClock>(100);
@@ -238,8 +227,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QStringLiteral("--write-and-die")) {

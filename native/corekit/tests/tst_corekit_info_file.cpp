@@ -10,8 +10,7 @@ class TestInfoFile : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void readsTheFileBesideTheProgram()
-    {
+    void readsTheFileBesideTheProgram() {
         QVERIFY(QFile::exists(MainBundle::infoFilePath()));
         QCOMPARE(MainBundle::bundleIdentifier(), QStringLiteral("com.example.diary"));
         QCOMPARE(MainBundle::shortVersion(), QStringLiteral("3.2.1"));
@@ -20,8 +19,7 @@ private Q_SLOTS:
         QCOMPARE(MainBundle::urlSchemes(), (QStringList{"wrenjot", "extra"}));
     }
 
-    void launchRecordsTheShippedVersion()
-    {
+    void launchRecordsTheShippedVersion() {
         UserDefaults::setStandard(std::make_shared<UserDefaults>());
         UserExperienceSettings settings;
         settings.increaseLaunchCount();

@@ -17,14 +17,13 @@ namespace {
 const QVariant kAbsent;
 
 // A flag read once with each default: "true/true" means the stored value converted.
-QVariant flags(bool withFalse, bool withTrue)
-{
-    return QString(QLatin1String(withFalse ? "true" : "false") + QLatin1Char('/') + QLatin1String(withTrue ? "true" : "false"));
+QVariant flags(bool withFalse, bool withTrue) {
+    return QString(QLatin1String(withFalse ? "true" : "false") + QLatin1Char('/') +
+                   QLatin1String(withTrue ? "true" : "false"));
 }
 
 // Runs one named reader of the dictionary readers and boxes its answer.
-QVariant runReader(const QString& reader, const QVariantMap& d)
-{
+QVariant runReader(const QString& reader, const QVariantMap& d) {
     const QString k = QStringLiteral("k");
     if (reader == "integer")
         return integerValue(d, k, -1);
@@ -52,8 +51,7 @@ QVariant runReader(const QString& reader, const QVariantMap& d)
 }
 
 // Same for the settings access over the user defaults.
-QVariant runAccess(const QString& reader, const IApplicationSettingsAccess& a)
-{
+QVariant runAccess(const QString& reader, const IApplicationSettingsAccess& a) {
     const QString k = QStringLiteral("k");
     if (reader == "integer")
         return a.integerValue(k, -1);
@@ -89,8 +87,7 @@ class TestSettings : public QObject {
     QString storePath() const { return m_dir.filePath(QStringLiteral("defaults.plist")); }
 
     // A launch of the app: a fresh process holds a fresh settings object over the same store.
-    std::shared_ptr<UserExperienceSettings> launch(const QVariant& runningVersion)
-    {
+    std::shared_ptr<UserExperienceSettings> launch(const QVariant& runningVersion) {
         QVariantMap info;
         if (runningVersion.isValid())
             info.insert(QStringLiteral("CFBundleShortVersionString"), runningVersion);
@@ -102,8 +99,7 @@ class TestSettings : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         QFile::remove(storePath());
         m_defaults = std::make_shared<UserDefaults>(storePath());
         UserDefaults::setStandard(m_defaults);
@@ -112,8 +108,7 @@ private Q_SLOTS:
         SettingsProvider::setUserExperienceSettings(nullptr);
     }
 
-    void dictionaryReaders_data()
-    {
+    void dictionaryReaders_data() {
         QTest::addColumn<QString>("reader");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QVariant>("expected");
@@ -135,13 +130,15 @@ private Q_SLOTS:
         QTest::newRow("flag from 0") << "bool" << QVariant(0) << QVariant("false/false");
         QTest::newRow("flag from 2") << "bool" << QVariant(2) << QVariant("false/true");
         QTest::newRow("flag from a text") << "bool" << QVariant("true") << QVariant("false/true");
-        QTest::newRow("dictionary") << "dictionary" << QVariant(QVariantMap{{"a", 1}}) << QVariant(QVariantMap{{"a", 1}});
-        QTest::newRow("dictionary from a list") << "dictionary" << QVariant(QVariantList{1}) << QVariant("none");
-        QTest::newRow("url from a link") << "url" << QVariant(QUrl("https://example.com")) << QVariant(QUrl("https://example.com"));
+        QTest::newRow("dictionary") << "dictionary" << QVariant(QVariantMap{{"a", 1}})
+                                    << QVariant(QVariantMap{{"a", 1}});
+        QTest::newRow("dictionary from a list")
+            << "dictionary" << QVariant(QVariantList{1}) << QVariant("none");
+        QTest::newRow("url from a link")
+            << "url" << QVariant(QUrl("https://example.com")) << QVariant(QUrl("https://example.com"));
         QTest::newRow("url from a text") << "url" << QVariant("https://example.com") << QVariant("none");
     }
-    void dictionaryReaders()
-    {
+    void dictionaryReaders() {
         QFETCH(QString, reader);
         QFETCH(QVariant, stored);
         QFETCH(QVariant, expected);
@@ -155,8 +152,7 @@ private Q_SLOTS:
             QVERIFY(!got.toString().isNull());
     }
 
-    void dictionaryGenericReaders()
-    {
+    void dictionaryGenericReaders() {
         const QVariantMap d{{"n", 4}, {"t", "x"}, {"list", QVariantList{}}};
         qint64 variable = 12;
         readIntegerValueIfNotNil(variable, d, "missing");
@@ -176,8 +172,7 @@ private Q_SLOTS:
         QVERIFY(!isNilOrEmpty(std::optional<QVariantList>(QVariantList{1})));
     }
 
-    void accessReadsOnlyMatchingKinds_data()
-    {
+    void accessReadsOnlyMatchingKinds_data() {
         QTest::addColumn<QString>("reader");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QVariant>("expected");
@@ -186,18 +181,22 @@ private Q_SLOTS:
         QTest::newRow("double from an integer") << "double" << QVariant(qint64(3)) << QVariant(3.0);
         QTest::newRow("flag from the number 1") << "bool" << QVariant(qint64(1)) << QVariant("true/true");
         QTest::newRow("flag from a text") << "bool" << QVariant("yes") << QVariant("false/true");
-        QTest::newRow("array from a dictionary") << "array" << QVariant(QVariantMap{{"a", 1}}) << QVariant(QVariantList{"default"});
-        QTest::newRow("array") << "array" << QVariant(QVariantList{1, "b"}) << QVariant(QVariantList{qint64(1), "b"});
-        QTest::newRow("dictionary from a text") << "dictionary" << QVariant("x") << QVariant(QVariantMap{{"default", 1}});
+        QTest::newRow("array from a dictionary")
+            << "array" << QVariant(QVariantMap{{"a", 1}}) << QVariant(QVariantList{"default"});
+        QTest::newRow("array") << "array" << QVariant(QVariantList{1, "b"})
+                               << QVariant(QVariantList{qint64(1), "b"});
+        QTest::newRow("dictionary from a text")
+            << "dictionary" << QVariant("x") << QVariant(QVariantMap{{"default", 1}});
         QTest::newRow("string from a number") << "string" << QVariant(qint64(5)) << QVariant("default");
-        QTest::newRow("optional string from a number") << "optionalString" << QVariant(qint64(5)) << QVariant("none");
+        QTest::newRow("optional string from a number")
+            << "optionalString" << QVariant(qint64(5)) << QVariant("none");
         QTest::newRow("optional string absent") << "optionalString" << kAbsent << QVariant("none");
-        QTest::newRow("object of any kind") << "object" << QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC))
-                                            << QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC));
+        QTest::newRow("object of any kind")
+            << "object" << QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC))
+            << QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC));
         QTest::newRow("object absent") << "object" << kAbsent << QVariant("none");
     }
-    void accessReadsOnlyMatchingKinds()
-    {
+    void accessReadsOnlyMatchingKinds() {
         QFETCH(QString, reader);
         QFETCH(QVariant, stored);
         QFETCH(QVariant, expected);
@@ -209,8 +208,7 @@ private Q_SLOTS:
         QCOMPARE(m_defaults->object("k"), stored);
     }
 
-    void accessWritesAndKeys()
-    {
+    void accessWritesAndKeys() {
         UserDefaultsAccess writer;
         UserDefaultsAccess reader;
         QVERIFY(!reader.containsKey("flag"));
@@ -231,21 +229,21 @@ private Q_SLOTS:
         QVERIFY(reader.containsKey("registered"));
     }
 
-    void versionTracking_data()
-    {
+    void versionTracking_data() {
         QTest::addColumn<QVariantMap>("before");
         QTest::addColumn<QVariant>("running");
         QTest::addColumn<qint64>("count");
         QTest::addColumn<QVariant>("appVersion");
         QTest::addColumn<QVariant>("previous");
         QTest::addColumn<bool>("afterUpdate");
-        QTest::newRow("fresh install") << QVariantMap{} << QVariant("2.0") << qint64(1) << QVariant("2.0") << kAbsent << false;
+        QTest::newRow("fresh install")
+            << QVariantMap{} << QVariant("2.0") << qint64(1) << QVariant("2.0") << kAbsent << false;
         QTest::newRow("same version again")
-            << QVariantMap{{"application.launchCount", 1}, {"appVersion", "2.0"}} << QVariant("2.0") << qint64(2)
-            << QVariant("2.0") << kAbsent << false;
+            << QVariantMap{{"application.launchCount", 1}, {"appVersion", "2.0"}} << QVariant("2.0")
+            << qint64(2) << QVariant("2.0") << kAbsent << false;
         QTest::newRow("update 2.0 to 2.1")
-            << QVariantMap{{"application.launchCount", 4}, {"appVersion", "2.0"}} << QVariant("2.1") << qint64(5)
-            << QVariant("2.1") << QVariant("2.0") << true;
+            << QVariantMap{{"application.launchCount", 4}, {"appVersion", "2.0"}} << QVariant("2.1")
+            << qint64(5) << QVariant("2.1") << QVariant("2.0") << true;
         QTest::newRow("counted before versions were tracked")
             << QVariantMap{{"application.launchCount", 5}} << QVariant("2.1") << qint64(6) << QVariant("2.1")
             << QVariant("1.0.0") << true;
@@ -255,11 +253,10 @@ private Q_SLOTS:
             << QVariantMap{{"application.launchCount", 2}, {"appVersion", "2.0"}} << QVariant(21) << qint64(3)
             << QVariant("2.0") << QVariant("2.0") << false;
         QTest::newRow("launch count holding a text")
-            << QVariantMap{{"application.launchCount", "7"}, {"appVersion", "2.0"}} << QVariant("2.0") << qint64(1)
-            << QVariant("2.0") << kAbsent << false;
+            << QVariantMap{{"application.launchCount", "7"}, {"appVersion", "2.0"}} << QVariant("2.0")
+            << qint64(1) << QVariant("2.0") << kAbsent << false;
     }
-    void versionTracking()
-    {
+    void versionTracking() {
         QFETCH(QVariantMap, before);
         QFETCH(QVariant, running);
         QFETCH(qint64, count);
@@ -283,8 +280,7 @@ private Q_SLOTS:
         QCOMPARE(settings->isLaunchAfterVersionUpdate(), afterUpdate);
     }
 
-    void countersAcrossLaunches()
-    {
+    void countersAcrossLaunches() {
         launch("1.0");
         launch("1.0");
         auto third = launch("1.0");
@@ -303,8 +299,7 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults(storePath()).object("application.ratingShowCount"), QVariant(qint64(0)));
     }
 
-    void countersFromManyThreads()
-    {
+    void countersFromManyThreads() {
         auto settings = SettingsProvider::getUserExperienceSettings();
         std::vector<std::thread> threads;
         for (int t = 0; t < 8; ++t)
@@ -319,12 +314,10 @@ private Q_SLOTS:
         QCOMPARE(settings->getRatingShowCount(), 200);
     }
 
-    void providerSlots()
-    {
+    void providerSlots() {
         class Recording : public UserDefaultsAccess {
         public:
-            void setIntegerValue(qint64 value, const QString& key) override
-            {
+            void setIntegerValue(qint64 value, const QString& key) override {
                 keys << key;
                 UserDefaultsAccess::setIntegerValue(value, key);
             }
@@ -350,8 +343,7 @@ private Q_SLOTS:
         QCOMPARE(SettingsProvider::getUserExperienceSettings(), own);
     }
 
-    void storedSettingPublishes()
-    {
+    void storedSettingPublishes() {
         UserDefaultsStorage<bool> toast("ShowAnalyticsEventsToast", false, m_defaults);
         QCOMPARE(toast.wrappedValue(), false);
         QList<bool> received;
@@ -364,7 +356,8 @@ private Q_SLOTS:
         UserDefaultsStorage<bool> copy = toast;
         copy.modify([](bool& v) { v = !v; });
         QCOMPARE(received, (QList<bool>{true, false}));
-        QCOMPARE(UserDefaultsStorage<bool>("ShowAnalyticsEventsToast", true, std::make_shared<UserDefaults>(storePath()))
+        QCOMPARE(UserDefaultsStorage<bool>("ShowAnalyticsEventsToast", true,
+                                           std::make_shared<UserDefaults>(storePath()))
                      .wrappedValue(),
                  false);
         subscription.cancel();

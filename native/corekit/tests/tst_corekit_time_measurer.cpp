@@ -12,15 +12,13 @@ class TestTimeMeasurer : public QObject {
     std::shared_ptr<TestClock> m_clock;
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_clock = std::make_shared<TestClock>(5000);
         Clock::install(m_clock);
     }
     void cleanupTestCase() { Clock::install(nullptr); }
 
-    void resultsBeforeAnEnd()
-    {
+    void resultsBeforeAnEnd() {
         QCOMPARE(TimeMeasurer::resultSeconds("unknown"), 0.0);
         TimeMeasurer::end("never started");
         QCOMPARE(TimeMeasurer::resultSeconds("never started"), 0.0);
@@ -29,8 +27,7 @@ private Q_SLOTS:
         QCOMPARE(TimeMeasurer::resultSeconds("running"), 0.0);
     }
 
-    void oneMeasurement()
-    {
+    void oneMeasurement() {
         TimeMeasurer::start("load");
         m_clock->advance(1.5);
         TimeMeasurer::end("load");
@@ -45,8 +42,7 @@ private Q_SLOTS:
         QCOMPARE(TimeMeasurer::resultSeconds("load"), 1.5);
     }
 
-    void startingAgainRestarts()
-    {
+    void startingAgainRestarts() {
         TimeMeasurer::start("screen");
         m_clock->advance(2);
         TimeMeasurer::start("screen");
@@ -55,8 +51,7 @@ private Q_SLOTS:
         QCOMPARE(TimeMeasurer::resultSeconds("screen"), 1.0);
     }
 
-    void overlappingNames()
-    {
+    void overlappingNames() {
         TimeMeasurer::start("a");
         m_clock->advance(1);
         TimeMeasurer::start("b");
@@ -68,8 +63,7 @@ private Q_SLOTS:
         QCOMPARE(TimeMeasurer::resultSeconds("b"), 6.0);
     }
 
-    void anItemStartsOnce()
-    {
+    void anItemStartsOnce() {
         TimeMeasurerItem item;
         QVERIFY(!item.isMeasuring());
         item.end();
@@ -83,8 +77,7 @@ private Q_SLOTS:
         QCOMPARE(item.startTime(), 5000.0);
     }
 
-    void realClock()
-    {
+    void realClock() {
         Clock::install(nullptr);
         TimeMeasurer::start("real");
         QTest::qWait(50);
@@ -93,8 +86,7 @@ private Q_SLOTS:
         QVERIFY2(seconds >= 0.04 && seconds < 5, qPrintable(QString::number(seconds)));
     }
 
-    void manyThreads()
-    {
+    void manyThreads() {
         std::vector<std::thread> threads;
         for (int t = 0; t < 8; ++t)
             threads.emplace_back([t, clock = m_clock] {

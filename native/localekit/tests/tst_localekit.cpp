@@ -15,23 +15,20 @@ using localekit::TextBundle;
 
 namespace {
 
-QJsonObject readJson(const QString& path)
-{
+QJsonObject readJson(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-void writeJson(const QString& path, const QJsonObject& object)
-{
+void writeJson(const QString& path, const QJsonObject& object) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(object).toJson());
 }
 
-int placeholderCount(const QString& text)
-{
+int placeholderCount(const QString& text) {
     static const QRegularExpression placeholder(QStringLiteral("%(@|s|d|\\d+)"));
     int count = 0;
     for (auto it = placeholder.globalMatch(text); it.hasNext(); it.next())
@@ -45,26 +42,24 @@ class TestLocaleKit : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
+    void cleanup() {
         Localization::setDefaultLanguage(std::nullopt);
         Localization::setDefaultBundle(nullptr);
     }
 
     // The shipped tables: the same keys in every locale, nothing empty, the same placeholders,
     // English only where allowed, and each shared term used the same way across its keys.
-    void tablesAreComplete_data()
-    {
+    void tablesAreComplete_data() {
         QTest::addColumn<QString>("locale");
         const TextBundle bundle(Localization::builtInBundlePath());
         for (const QString& locale : bundle.localizations())
             QTest::newRow(qPrintable(locale)) << locale;
     }
-    void tablesAreComplete()
-    {
+    void tablesAreComplete() {
         QFETCH(QString, locale);
         const TextBundle bundle(Localization::builtInBundlePath());
-        const QJsonObject index = readJson(Localization::builtInBundlePath() + QStringLiteral("/locales.json"));
+        const QJsonObject index =
+            readJson(Localization::builtInBundlePath() + QStringLiteral("/locales.json"));
         const QJsonObject rules = readJson(QStringLiteral(LOCALEKIT_TEXT_RULES));
         QVERIFY(!rules.isEmpty());
         const auto english = bundle.table(QStringLiteral("en"));
@@ -100,23 +95,23 @@ private Q_SLOTS:
 
         const QJsonObject terms = rules.value(QStringLiteral("terms")).toObject();
         for (auto term = terms.begin(); term != terms.end(); ++term) {
-            const QString word = term.value().toObject().value(QStringLiteral("words")).toObject().value(locale).toString();
+            const QString word =
+                term.value().toObject().value(QStringLiteral("words")).toObject().value(locale).toString();
             QVERIFY2(!word.isEmpty(), qPrintable(locale + " has no word for " + term.key()));
             for (const QJsonValue& key : term.value().toObject().value(QStringLiteral("keys")).toArray())
                 QVERIFY2(table.value(key.toString()).contains(word, Qt::CaseInsensitive),
-                         qPrintable(locale + QLatin1Char('/') + key.toString() + " does not use \"" + word + "\""));
+                         qPrintable(locale + QLatin1Char('/') + key.toString() + " does not use \"" + word +
+                                    "\""));
         }
     }
 
-    void tablesCoverTheAppsLocales()
-    {
+    void tablesCoverTheAppsLocales() {
         const TextBundle bundle(Localization::builtInBundlePath());
         QCOMPARE(bundle.localizations().size(), 27);
         QCOMPARE(bundle.localizations().first(), QStringLiteral("en"));
     }
 
-    void preferredLocalizations_data()
-    {
+    void preferredLocalizations_data() {
         QTest::addColumn<QStringList>("userLanguages");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("territory") << QStringList{"de-DE"} << QStringList{"de"};
@@ -129,19 +124,17 @@ private Q_SLOTS:
         QTest::newRow("nothing known") << QStringList{"xx-YY", "C"} << QStringList{"en"};
         QTest::newRow("none at all") << QStringList{} << QStringList{"en"};
     }
-    void preferredLocalizations()
-    {
+    void preferredLocalizations() {
         QFETCH(QStringList, userLanguages);
         QFETCH(QStringList, expected);
         const TextBundle bundle(Localization::builtInBundlePath());
         QCOMPARE(TextBundle::preferredLocalizations(bundle.localizations(), userLanguages), expected);
     }
 
-    void lookups()
-    {
+    void lookups() {
         QTemporaryDir dir;
-        writeJson(dir.filePath("locales.json"),
-                  QJsonObject{{"locales", QJsonArray{"en", "de", "de_AT"}}, {"inherits", QJsonObject{{"de_AT", "de"}}}});
+        writeJson(dir.filePath("locales.json"), QJsonObject{{"locales", QJsonArray{"en", "de", "de_AT"}},
+                                                            {"inherits", QJsonObject{{"de_AT", "de"}}}});
         writeJson(dir.filePath("en.json"), QJsonObject{{"greeting", "Hello"}, {"only_en", "English only"}});
         writeJson(dir.filePath("de.json"), QJsonObject{{"greeting", "Hallo"}});
         Localization::setDefaultBundle(std::make_shared<TextBundle>(dir.path()));
@@ -168,8 +161,7 @@ private Q_SLOTS:
         QCOMPARE(Localization::text("rating_issue_4"), QStringLiteral("广告太多"));
     }
 
-    void currentLanguageFollowsTheLocale()
-    {
+    void currentLanguageFollowsTheLocale() {
         const QLocale before;
         QLocale::setDefault(QLocale(QStringLiteral("sv_SE")));
         QCOMPARE(Localization::currentLanguage(), QStringLiteral("sv"));
@@ -177,8 +169,7 @@ private Q_SLOTS:
         QLocale::setDefault(before);
     }
 
-    void aBrokenTableIsEmpty()
-    {
+    void aBrokenTableIsEmpty() {
         QTemporaryDir dir;
         writeJson(dir.filePath("locales.json"), QJsonObject{{"locales", QJsonArray{"en"}}});
         QFile broken(dir.filePath("en.json"));
