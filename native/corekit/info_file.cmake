@@ -38,3 +38,14 @@ ${entries}</dict>
 </plist>
 ")
 endfunction()
+
+# corekit_add_app_catalogue(<target> FILE <Applications.plist>)
+# Copies the app descriptor catalogue beside the target's program, where VelmoraApplication reads it.
+function(corekit_add_app_catalogue target)
+  cmake_parse_arguments(C "" "FILE" "" ${ARGN})
+  if(NOT C_FILE)
+    set(C_FILE ${CMAKE_SOURCE_DIR}/native/corekit/catalogue/Applications.plist)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${C_FILE})
+  file(GENERATE OUTPUT "$<TARGET_FILE_DIR:${target}>/Applications.plist" INPUT ${C_FILE})
+endfunction()

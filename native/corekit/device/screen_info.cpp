@@ -144,6 +144,11 @@ bool UIScreen::isScreenSplit(const ScreenMetrics& m) {
     return m.keyWindowFrame && *m.keyWindowFrame != QRectF(QPointF(0, 0), m.bounds);
 }
 
+QWindow* UIWindow::key() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app ? QGuiApplication::focusWindow() : nullptr;
+}
+
 InterfaceOrientation UIWindow::interfaceOrientation() {
     return interfaceOrientation(UIScreen::mainScreenMetrics());
 }

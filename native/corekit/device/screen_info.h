@@ -7,6 +7,7 @@
 #include <optional>
 
 class QScreen;
+class QWindow;
 
 namespace corekit {
 
@@ -85,6 +86,8 @@ public:
 
 class COREKIT_EXPORT UIWindow {
 public:
+    // The window that has the keyboard focus; none when no window of the app has it.
+    static QWindow* key();
     // The key window's orientation; unknown without a key window.
     static InterfaceOrientation interfaceOrientation();
     static InterfaceOrientation interfaceOrientation(const ScreenMetrics& m) {
