@@ -49,3 +49,20 @@ function(corekit_add_app_catalogue target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${C_FILE})
   file(GENERATE OUTPUT "$<TARGET_FILE_DIR:${target}>/Applications.plist" INPUT ${C_FILE})
 endfunction()
+
+# corekit_add_resource_bundle(<target> NAME <resourceName> DIR <folder>)
+# Copies <folder> to "<resourceName>.bundle" beside the target's library or program, where the
+# framework's bundle class finds it. Copied again whenever a file of the folder changes.
+function(corekit_add_resource_bundle target)
+  cmake_parse_arguments(B "" "NAME;DIR" "" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${B_DIR}/*)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_${B_NAME}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf $<TARGET_FILE_DIR:${target}>/${B_NAME}.bundle
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${B_DIR} $<TARGET_FILE_DIR:${target}>/${B_NAME}.bundle
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${files}
+    VERBATIM)
+  add_custom_target(${target}_${B_NAME}_bundle ALL DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_${B_NAME}_bundle)
+endfunction()
