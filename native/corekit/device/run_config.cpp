@@ -1,6 +1,11 @@
 #include "device/run_config.h"
 
 #include "device/screen_info.h"
+#include "foundation/bundle.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <mutex>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,6 +20,35 @@ std::atomic<RunConfig>& configSlot() {
 }
 
 } // namespace
+
+namespace {
+std::mutex& iconMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::optional<QString>& iconSlot() {
+    static std::optional<QString> name;
+    return name;
+}
+} // namespace
+
+std::optional<QString> UIApplication::alternateIconName() {
+    std::lock_guard lock(iconMutex());
+    return iconSlot();
+}
+
+void UIApplication::setAlternateIconName(const std::optional<QString>& name) {
+    {
+        std::lock_guard lock(iconMutex());
+        iconSlot() = name;
+    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    auto bundle = Bundle::main();
+    const std::optional<QImage> picture = name ? bundle->image(*name) : bundle->appIcon();
+    if (picture)
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(*picture)));
+}
 
 RunConfig UIApplication::runConfig() {
     return configSlot().load();

@@ -36,6 +36,11 @@ public:
     // "dev" → develop, "qa" → qa, "production" → production; none for anything else.
     static std::optional<RunConfig> runConfigForFlavor(const QString& flavor);
 
+    // The alternate icon: a picture of the main bundle shown as the window icon; none restores
+    // the primary icon (the info dictionary's). Main thread.
+    static std::optional<QString> alternateIconName();
+    static void setAlternateIconName(const std::optional<QString>& name);
+
     // The primary screen's orientation, as a device orientation mapped to an interface one.
     static InterfaceOrientation currentInterfaceOrientation();
     // Upside down stays; landscape left and right swap; everything else is portrait.
