@@ -61,6 +61,7 @@ private Q_SLOTS:
 
         auto host = std::make_shared<RecordingLogger>();
         m_clock->advance(100);
+        const auto fetchedBefore = EventTrail::getEventTrail(); // a caller still holding the collector
         EventTrail::setEventTrail(host);
         QCOMPARE(host->calls(),
                  (QStringList{"event First", "event Load", "error std::runtime_error(\"disk full\")",
@@ -70,6 +71,10 @@ private Q_SLOTS:
         QCOMPARE(first->date(), QDateTime::fromSecsSinceEpoch(800000000 + 978307200, Qt::UTC));
         QCOMPARE(host->events()[1]->params().value("Duration"), QVariant(2.0));
         QCOMPARE(EventTrail::getEventTrail(), std::static_pointer_cast<UsageEventTrail>(host));
+        // What still reaches the replaced collector goes on to the host's logger, not into a lost buffer.
+        fetchedBefore->logEvent(UsageLoggerEvent::event("Late"));
+        QCOMPARE(host->calls().last(), QStringLiteral("event Late"));
+        QVERIFY(std::static_pointer_cast<CollectorUsageEventTrail>(fetchedBefore)->items().empty());
 
         // A second installation replays nothing again.
         auto next = std::make_shared<RecordingLogger>();
@@ -77,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(next->calls().isEmpty());
         EventTrail::getEventTrail()->logEvent(UsageLoggerEvent::event("After"));
         QCOMPARE(next->calls(), QStringList{"event After"});
-        QCOMPARE(host->calls().size(), 5);
+        QCOMPARE(host->calls().size(), 6);
     }
 
     void events() {
