@@ -2,13 +2,15 @@
 
 #include "backup/diary_backup_dependencies.h"
 #include "config/flavor_config.h"
+#include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
 #include "repository/image_helper_photo_files.h"
-#include "service/font_styles.h"
-#include "localizations/register_texts.h"
+#include "secure_access/secure_access_model.h"
 #include "service/analytics_service.h"
+#include "service/font_styles.h"
 #include "ui/app/app_root.h"
+#include "ui/di/model_scope.h"
 #include "util/logger.h"
 
 #include <QCborArray>
@@ -19,6 +21,7 @@
 #include <async/spawn.h>
 #include <channels/messenger.h>
 #include <channels/method_channel.h>
+#include <locator/service_locator.h>
 
 namespace diary {
 namespace {
@@ -70,6 +73,9 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     FontStyles::loadFonts();
     try {
         AppRoot::build();
+        // Whether a PIN guards the diary must be known before anything of it shows: a keyring
+        // that cannot give the PIN back stops the start, it never opens the diary unlocked.
+        co_await platform::ServiceLocator::instance().get<ModelScope>()->get<SecureAccessModel>()->init();
     } catch (...) {
         const auto error = std::current_exception();
         platform::reportError(error, true);
@@ -77,6 +83,8 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
             onStartupFailed(QString::fromStdString(platform::describe(error)));
         co_return;
     }
+    if (!view)
+        co_return;
     AppRoot::prepareEngine(engine);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
     if (view->status() == QQuickWidget::Error && onStartupFailed) {

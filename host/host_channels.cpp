@@ -73,6 +73,8 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
         m_log->write(QStringLiteral("[notification] nothing was delivered under id %1")
                          .arg(*options.openNotification));
     connect(m_notifications.get(), &HostNotifications::delivered, this, &HostChannels::present);
+    for (const QString& warning : m_config.warnings + environmentWarnings())
+        m_log->write(QStringLiteral("[settings] ") + warning);
     countLaunch();
 
     m_nativeInteraction = &addChannel("com.oakhollow.diary/native_interaction");
@@ -339,6 +341,17 @@ QCoro::Task<void> HostChannels::deliverAdsHeight(double height) {
         if (!self || self->m_latestAdsHeight != height)
             co_return;
     }
+}
+
+bool HostChannels::openNotification(int id) {
+    const auto last = m_notifications->lastDelivery(id);
+    if (!last) {
+        m_log->write(QStringLiteral("[notification] nothing was delivered under id %1").arg(id));
+        return false;
+    }
+    runQuietly(sendNotificationClick(last->value(QStringLiteral("payload")).toString()),
+               QStringLiteral("onNotificationClicked"));
+    return true;
 }
 
 QCoro::Task<void> HostChannels::sendNotificationClick(QString payload) {

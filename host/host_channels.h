@@ -40,6 +40,8 @@ public:
 
     // Host to app.
     QCoro::Task<void> sendNotificationClick(QString payload);
+    // A later start asked to open notification `id`: its last delivery counts as tapped now.
+    bool openNotification(int id);
     QCoro::Task<void> sendApplicationStarted();
     QCoro::Task<void> sendApplicationStopped();
     QCoro::Task<void> sendAdsHeight(double height);

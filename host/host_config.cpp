@@ -1,7 +1,12 @@
 #include "host_config.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QSettings>
+#include <optional>
 #include <paths/app_paths.h>
 
 namespace host {
@@ -10,18 +15,98 @@ HostConfig HostConfig::load() {
     return fromFile(QDir(platform::AppPaths::root()).filePath(QStringLiteral("host.ini")));
 }
 
+namespace {
+
+// Lines that are neither a section, a key with a value, a comment nor blank.
+QStringList junkLines(const QString& path) {
+    QStringList out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    static const QRegularExpression section(QStringLiteral("^\\[[^\\]]+\\]$"));
+    static const QRegularExpression entry(QStringLiteral("^[^=\\s][^=]*=.*$"));
+    int number = 0;
+    while (!file.atEnd()) {
+        ++number;
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || section.match(line).hasMatch() ||
+            entry.match(line).hasMatch())
+            continue;
+        out << QStringLiteral("host.ini line %1 is not a setting and is ignored: %2").arg(number).arg(line);
+    }
+    return out;
+}
+
+std::optional<bool> parseBool(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    if (t == u"true" || t == u"yes" || t == u"on" || t == u"1")
+        return true;
+    if (t == u"false" || t == u"no" || t == u"off" || t == u"0")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
 HostConfig HostConfig::fromFile(const QString& path) {
     HostConfig config;
+    if (!QFileInfo::exists(path))
+        return config;
+    config.warnings = junkLines(path);
     const QSettings settings(path, QSettings::IniFormat);
-    config.pinRecoveryServer =
-        settings.value(QStringLiteral("secureAccess/pinRecoveryServer")).toString().trimmed();
-    config.biometricsEnabled = settings.value(QStringLiteral("secureAccess/biometrics"), true).toBool();
-    config.biometricAnswer =
-        settings.value(QStringLiteral("secureAccess/biometricAnswer"), QStringLiteral("ask"))
-            .toString()
-            .trimmed()
-            .toLower();
+    const auto bad = [&](const QString& key, const QString& value, const QString& fallback) {
+        config.warnings << QStringLiteral("host.ini %1=%2 is not understood; %3 is used.").arg(key, value, fallback);
+    };
+
+    const QString serverKey = QStringLiteral("secureAccess/pinRecoveryServer");
+    const QString server = settings.value(serverKey).toString().trimmed();
+    const QUrl url(server, QUrl::StrictMode);
+    if (server.isEmpty())
+        config.pinRecoveryServer.clear();
+    else if (url.isValid() && url.scheme() == u"https" && !url.host().isEmpty())
+        config.pinRecoveryServer = server;
+    else
+        bad(serverKey, server, QStringLiteral("no recovery server (only https addresses are taken)"));
+
+    const QString biometricsKey = QStringLiteral("secureAccess/biometrics");
+    if (settings.contains(biometricsKey)) {
+        const QString text = settings.value(biometricsKey).toString();
+        if (const auto value = parseBool(text))
+            config.biometricsEnabled = *value;
+        else
+            bad(biometricsKey, text, QStringLiteral("true"));
+    }
+
+    const QString answerKey = QStringLiteral("secureAccess/biometricAnswer");
+    if (settings.contains(answerKey)) {
+        const QString text = settings.value(answerKey).toString().trimmed().toLower();
+        static const QStringList answers{QStringLiteral("ask"), QStringLiteral("pass"), QStringLiteral("fail"),
+                                         QStringLiteral("cancel")};
+        if (answers.contains(text))
+            config.biometricAnswer = text;
+        else
+            bad(answerKey, settings.value(answerKey).toString(), QStringLiteral("ask"));
+    }
     return config;
+}
+
+QStringList environmentWarnings() {
+    QStringList out;
+    const QString name = QStringLiteral("DIARY_INTERNET_CHECK_ADDRESSES");
+    const QString value = qEnvironmentVariable(qPrintable(name));
+    int usable = 0;
+    for (const QString& entry : value.split(u',', Qt::SkipEmptyParts)) {
+        const int colon = entry.lastIndexOf(u':');
+        bool ok = false;
+        const uint port = colon > 0 ? entry.mid(colon + 1).toUInt(&ok) : 0;
+        if (ok && port > 0 && port <= 65535 && !entry.left(colon).trimmed().isEmpty())
+            ++usable;
+        else
+            out << QStringLiteral("%1 entry \"%2\" is not host:port and is ignored.").arg(name, entry.trimmed());
+    }
+    if (!value.isEmpty() && usable == 0)
+        out << QStringLiteral("%1 names no usable address; the default addresses are used.").arg(name);
+    return out;
 }
 
 std::unique_ptr<platform::MethodChannel> serveHostConfig(platform::Messenger* hostEnd,

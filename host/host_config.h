@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <channels/method_channel.h>
 #include <memory>
 
@@ -11,17 +12,24 @@ namespace host {
 
 // The host's own settings, from "host.ini" in the data root:
 //   [secureAccess]
-//   pinRecoveryServer=https://recovery.example.com   (none by default: recovery then fails as offline)
+//   pinRecoveryServer=https://recovery.example.com   (https only; none by default: recovery then
+//                                                     fails as offline)
 //   biometrics=true                                    (whether the biometric stand-in is enabled)
 //   biometricAnswer=ask                                (ask, pass, fail or cancel)
 struct HostConfig {
     QString pinRecoveryServer;
     bool biometricsEnabled = true;
     QString biometricAnswer = QStringLiteral("ask");
+    // One line for each value that did not parse (its default is used) and each junk line.
+    QStringList warnings;
 
     static HostConfig load(); // from the data root
     static HostConfig fromFile(const QString& path);
 };
+
+// One line for each entry of the environment settings that does not parse
+// (DIARY_INTERNET_CHECK_ADDRESSES: "host:port" entries separated by commas).
+QStringList environmentWarnings();
 
 // Serves "com.oakhollow.diary/host_config": "getPinRecoveryServerAddress" answers the
 // configured base address, or none.

@@ -4,18 +4,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <paths/app_paths.h>
 
 namespace host {
 
 HostLog::HostLog(const QString& filePath) {
     if (filePath.isEmpty())
         return;
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    platform::AppPaths::ensurePrivateDir(QFileInfo(filePath).absolutePath());
     m_file = std::make_unique<QFile>(filePath);
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         std::fprintf(stderr, "host: cannot open the log %s\n", qPrintable(filePath));
         m_file.reset();
+        return;
     }
+    m_file->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void HostLog::write(const QString& line) {

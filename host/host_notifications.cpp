@@ -1,7 +1,9 @@
 #include "host_notifications.h"
 
+#include "daily_reminders/reminder_time.h"
+#include "localizations/localization_strings.h"
+
 #include <QFile>
-#include <QLocale>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 namespace host {
@@ -22,24 +25,54 @@ const QString kPending = QStringLiteral("pending");
 const QString kDelivered = QStringLiteral("delivered");
 const QString kPermission = QStringLiteral("permission");
 
-void require(bool ok, const char* what) {
-    if (!ok)
-        throw std::invalid_argument(std::string("schedule: ") + what);
+// What a record may hold: moments within the years 1970 to 9999, times of day on the clock,
+// and a repeat period of whole days within a year. Anything else could never be delivered
+// (or, for a huge period, would be stepped through for ever).
+constexpr qint64 maxRepeatPeriodDays = 366;
+const qint64 maxMomentMs =
+    QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch();
+
+bool isMoment(const QCborValue& value) {
+    return value.isInteger() && value.toInteger() >= 0 && value.toInteger() <= maxMomentMs;
+}
+
+// Why a request cannot be kept, none when it can.
+std::optional<std::string> problemOf(const QCborValue& value) {
+    if (!value.isMap())
+        return "a request is not a map";
+    const QCborMap m = value.toMap();
+    const QCborValue id = m.value(QStringLiteral("id"));
+    if (!id.isInteger() || id.toInteger() < std::numeric_limits<int>::min() ||
+        id.toInteger() > std::numeric_limits<int>::max())
+        return "\"id\" is not an integer of 32 bits";
+    if (!m.value(QStringLiteral("date")).isInteger())
+        return "\"date\" is not an integer";
+    if (!isMoment(m.value(QStringLiteral("date"))))
+        return "\"date\" is not within the years 1970 to 9999";
+    const QCborValue time = m.value(QStringLiteral("time"));
+    if (!time.isMap())
+        return "\"time\" is not a map";
+    const std::pair<const char*, qint64> fields[] = {{"hour", 23}, {"minute", 59}, {"second", 59}};
+    for (const auto& [key, max] : fields) {
+        const QCborValue field = time.toMap().value(QLatin1String(key));
+        if (!field.isInteger())
+            return "a field of \"time\" is not an integer";
+        if (field.toInteger() < 0 || field.toInteger() > max)
+            return std::string("\"time\" has an out-of-range ") + key;
+    }
+    if (!m.value(QStringLiteral("repeat")).isBool())
+        return "\"repeat\" is not a boolean";
+    const QCborValue period = m.value(QStringLiteral("repeatPeriod"));
+    if (!(period.isNull() || period.isUndefined() || period.isInteger()))
+        return "\"repeatPeriod\" is not an integer";
+    if (period.isInteger() && (period.toInteger() < 1 || period.toInteger() > maxRepeatPeriodDays))
+        return "\"repeatPeriod\" is not a count of days from 1 to 366";
+    return std::nullopt;
 }
 
 void validate(const QCborValue& value) {
-    require(value.isMap(), "a request is not a map");
-    const QCborMap m = value.toMap();
-    require(m.value(QStringLiteral("id")).isInteger(), "\"id\" is not an integer");
-    require(m.value(QStringLiteral("date")).isInteger(), "\"date\" is not an integer");
-    const QCborValue time = m.value(QStringLiteral("time"));
-    require(time.isMap(), "\"time\" is not a map");
-    for (const char* key : {"hour", "minute", "second"})
-        require(time.toMap().value(QLatin1String(key)).isInteger(), "a field of \"time\" is not an integer");
-    require(m.value(QStringLiteral("repeat")).isBool(), "\"repeat\" is not a boolean");
-    const QCborValue period = m.value(QStringLiteral("repeatPeriod"));
-    require(period.isNull() || period.isUndefined() || period.isInteger(),
-            "\"repeatPeriod\" is not an integer");
+    if (const auto problem = problemOf(value))
+        throw std::invalid_argument("schedule: " + *problem);
 }
 
 // The payload with the key of the title variant that was shown.
@@ -66,6 +99,8 @@ HostNotifications::HostNotifications(QString storePath, QObject* parent)
 }
 
 std::optional<QDateTime> HostNotifications::nextDelivery(const QCborMap& request, const QDateTime& after) {
+    if (problemOf(request))
+        return std::nullopt;
     const QDate day = QDateTime::fromMSecsSinceEpoch(request.value(QStringLiteral("date")).toInteger())
                           .toLocalTime()
                           .date();
@@ -75,7 +110,9 @@ std::optional<QDateTime> HostNotifications::nextDelivery(const QCborMap& request
                    int(t.value(QStringLiteral("second")).toInteger()));
     if (!day.isValid() || !at.isValid())
         return std::nullopt;
-    QDateTime first(day, at);
+    // A time the clock skips that night fires just after the skipped span; one it shows twice,
+    // on its first pass only.
+    const QDateTime first = diary::reminderMoment(day, at);
     if (first >= after)
         return first;
     const bool repeats = request.value(QStringLiteral("repeat")).toBool();
@@ -87,9 +124,11 @@ std::optional<QDateTime> HostNotifications::nextDelivery(const QCborMap& request
     }
     // Whole periods past the first day, then one more if that is still before `after`.
     const qint64 periods = first.date().daysTo(after.date()) / period;
-    QDateTime next(first.date().addDays(periods * period), at);
-    while (next < after)
-        next = QDateTime(next.date().addDays(period), at);
+    QDateTime next = diary::reminderMoment(first.date().addDays(periods * period), at);
+    for (int step = 0; next.isValid() && next < after && step < 3; ++step)
+        next = diary::reminderMoment(next.date().addDays(period), at);
+    if (!next.isValid() || next < after)
+        return std::nullopt;
     return next;
 }
 
@@ -143,6 +182,13 @@ bool HostNotifications::requestPermission() {
     return true;
 }
 
+std::optional<QCborMap> HostNotifications::lastDelivery(int id) const {
+    const QCborValue last = m_lastDelivered.value(QString::number(id));
+    if (!last.isMap())
+        return std::nullopt;
+    return last.toMap();
+}
+
 bool HostNotifications::launchFromNotification(int id) {
     const QCborValue last = m_lastDelivered.value(QString::number(id));
     if (!last.isMap())
@@ -174,9 +220,9 @@ Delivery HostNotifications::deliveryFor(const QCborMap& request) const {
         const QCborMap map = variants.toMap();
         const auto pick = map.begin() + QRandomGenerator::global()->bounded(int(map.size()));
         const QString key = pick.key().toString();
-        // A variant may ask for today's weekday name.
-        d.title = pick.value().toString().replace(QStringLiteral("%s"),
-                                                  QLocale().dayName(localNow().date().dayOfWeek()));
+        // The weekday question names today, in the app's language.
+        d.title =
+            diary::LocalizationStrings::withReminderWeekday(key, pick.value().toString(), localNow().date());
         d.payload = withVariantKey(d.payload, key);
     }
     return d;
@@ -241,15 +287,24 @@ void HostNotifications::load() {
     const QDateTime now = localNow();
     for (const QCborValue& value : store.value(kPending).toArray()) {
         const QCborMap entry = value.toMap();
-        const QCborMap request = entry.value(QStringLiteral("request")).toMap();
+        const QCborValue request = entry.value(QStringLiteral("request"));
+        // A damaged or foreign record is dropped, never stepped through.
+        std::optional<std::string> problem = problemOf(request);
+        if (!problem && !isMoment(entry.value(QStringLiteral("next"))))
+            problem = "\"next\" is not a moment within the years 1970 to 9999";
+        if (problem) {
+            std::fprintf(stderr, "host: dropped a stored notification of %s: %s\n", qPrintable(m_storePath),
+                         problem->c_str());
+            continue;
+        }
         const QDateTime next =
             QDateTime::fromMSecsSinceEpoch(entry.value(QStringLiteral("next")).toInteger());
         // Missed while the host was not running: repeats go on from their next day, a one-time
         // notification only when it is just late.
         if (next >= now)
-            m_pending.append({request, next});
-        else if (const auto later = nextDelivery(request, now))
-            m_pending.append({request, *later});
+            m_pending.append({request.toMap(), next});
+        else if (const auto later = nextDelivery(request.toMap(), now))
+            m_pending.append({request.toMap(), *later});
     }
 }
 

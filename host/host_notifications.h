@@ -46,6 +46,8 @@ public:
 
     // How the app was launched, or none when not from a notification.
     std::optional<QCborMap> launchDetails() const { return m_launch; }
+    // The last delivery of `id` ("payload", "logText"), or none.
+    std::optional<QCborMap> lastDelivery(int id) const;
     // Launches as if the last delivery of `id` had been tapped; false when there was none.
     bool launchFromNotification(int id);
     // A tap the app could not take yet (it had not started) becomes the launch.

@@ -13,11 +13,18 @@ struct HostOptions {
     std::optional<int> openNotification;
 };
 
-// Reads --data-dir, --flavor and --locale; an error text for anything it cannot accept.
+// What the command line asks for. Read before the application object exists, so that --help
+// and bad input answer without a display. Qt's own options (-platform …) are left to Qt.
 struct ParsedOptions {
     HostOptions options;
+    // Printed to stdout, exit 0: --help or --version.
+    std::optional<QString> answer;
+    // Printed to stderr, exit 2: anything the host cannot accept.
     std::optional<QString> error;
 };
 ParsedOptions parseOptions(const QStringList& arguments);
+
+// The arguments without Qt's own options and their values.
+QStringList withoutQtOptions(const QStringList& arguments);
 
 } // namespace host

@@ -14,6 +14,8 @@ HostWindow::HostWindow(QWidget* parent)
     , m_adArea(new AdArea(this))
     , m_banner(new NotificationBanner(this)) {
     setWindowTitle(QStringLiteral("Penwick"));
+    // The smallest phone the layouts are made for.
+    setMinimumSize(minimumWidth, minimumHeight);
     resize(defaultWidth, defaultHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

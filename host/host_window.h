@@ -15,6 +15,8 @@ class HostWindow : public QWidget {
 public:
     static constexpr int defaultWidth = 390;
     static constexpr int defaultHeight = 844;
+    static constexpr int minimumWidth = 360;
+    static constexpr int minimumHeight = 640;
 
     explicit HostWindow(QWidget* parent = nullptr);
     QQuickWidget* appView() const { return m_view; }

@@ -1,10 +1,15 @@
 #include "main.h"
+#include "data_folder.h"
 #include "host_channels.h"
 #include "host_image_compressor.h"
 #include "host_options.h"
 #include "host_window.h"
+#include "notification_banner.h"
+#include "single_instance.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <channels/messenger.h>
@@ -16,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,18 +51,52 @@ void quitOnSignals(QApplication& app) {
 }
 } // namespace
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Penwick"));
-    QApplication::setApplicationVersion(QStringLiteral(DIARY_VERSION));
+// What a later start hands to the running host.
+QStringList requestFor(const host::HostOptions& options) {
+    if (options.openNotification)
+        return {QStringLiteral("open-notification"), QString::number(*options.openNotification)};
+    return {};
+}
 
-    const auto parsed = host::parseOptions(QApplication::arguments());
+int main(int argc, char* argv[]) {
+    // Read before the application object exists: --help and bad input need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const auto parsed = host::parseOptions(arguments);
+    if (parsed.answer) {
+        std::printf("%s\n", qPrintable(*parsed.answer));
+        return 0;
+    }
     if (parsed.error) {
         std::fprintf(stderr, "%s\n", qPrintable(*parsed.error));
         return 2;
     }
+    // Everything the host and the app create is the user's alone.
+    ::umask(077);
     if (!parsed.options.dataDir.isEmpty())
         platform::AppPaths::setRoot(parsed.options.dataDir);
+    const QString dataFolder = parsed.options.dataDir.isEmpty() ? platform::AppPaths::root()
+                                                                : QDir(parsed.options.dataDir).absolutePath();
+    if (const auto problem = host::checkDataFolder(dataFolder)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*problem));
+        return 2;
+    }
+
+    // One host per data folder; a later start hands its request over without opening a window.
+    host::SingleInstance instance(dataFolder);
+    if (!instance.acquire()) {
+        QCoreApplication messenger(argc, argv);
+        if (instance.sendToRunning(requestFor(parsed.options)))
+            return 0;
+        std::fprintf(stderr, "Penwick is already running on %s and did not answer.\n", qPrintable(dataFolder));
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Penwick"));
+    QApplication::setApplicationVersion(QStringLiteral(DIARY_VERSION));
+    instance.listen();
     if (!parsed.options.locale.isEmpty())
         QLocale::setDefault(QLocale(parsed.options.locale));
     quitOnSignals(app);
@@ -79,6 +119,23 @@ int main(int argc, char* argv[]) {
             QMessageBox::Yes)
             window.close();
     });
+    QObject::connect(&instance, &host::SingleInstance::requestReceived, &window,
+                     [&window, &channels](const QStringList& request) {
+                         window.showNormal();
+                         window.raise();
+                         window.activateWindow();
+                         if (request.size() == 2 && request[0] == QLatin1String("open-notification"))
+                             channels.openNotification(request[1].toInt());
+                     });
+    // A settings file that could not be read was put aside: the user hears of it once.
+    QObject::connect(platform::KeyValueStore::shared().get(), &platform::KeyValueStore::corruptFileMovedAside,
+                     &window, [&window](const QString& movedTo) {
+                         window.notificationBanner()->present(
+                             QStringLiteral("Settings reset"),
+                             QStringLiteral("The settings could not be read and start afresh. The old file was kept as %1.")
+                                 .arg(QFileInfo(movedTo).fileName()),
+                             {});
+                     });
     window.show();
 
     int exitCode = 0;

@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 namespace plinth {
 
@@ -21,6 +22,35 @@ QStringList FontLoader::ensureLoaded()
         return out;
     }();
     return families;
+}
+
+QStringList FontLoader::scriptFallbacks(const QString& languageCode)
+{
+    const QString jp = QStringLiteral("Noto Sans CJK JP"), kr = QStringLiteral("Noto Sans CJK KR"),
+                  sc = QStringLiteral("Noto Sans CJK SC"), tc = QStringLiteral("Noto Sans CJK TC");
+    QStringList cjk;
+    if (languageCode == u"ja")
+        cjk = {jp, sc, tc, kr};
+    else if (languageCode == u"ko")
+        cjk = {kr, jp, sc, tc};
+    else if (languageCode == u"zh_TW")
+        cjk = {tc, sc, jp, kr};
+    else
+        cjk = {sc, tc, jp, kr};
+    return QStringList{QStringLiteral("DejaVu Sans")} + cjk +
+           QStringList{QStringLiteral("Loma"), QStringLiteral("Noto Color Emoji")};
+}
+
+void FontLoader::applyApplicationFallbacks(const QString& languageCode)
+{
+    static const QString systemFamily = QGuiApplication::font().family();
+    QFont font = QGuiApplication::font();
+    QStringList families{systemFamily};
+    for (const QString& family : scriptFallbacks(languageCode))
+        if (!families.contains(family))
+            families << family;
+    font.setFamilies(families);
+    QGuiApplication::setFont(font);
 }
 
 } // namespace plinth

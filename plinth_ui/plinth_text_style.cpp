@@ -1,5 +1,8 @@
 #include "plinth_text_style.h"
 
+#include "font_loader.h"
+#include "localizations/plinth_localizations.h"
+
 #include <cmath>
 
 namespace plinth {
@@ -7,8 +10,13 @@ namespace plinth {
 QFont TextStyle::font() const
 {
     QFont f;
-    if (!fontFamilyFallback.isEmpty())
-        f.setFamilies(fontFamilyFallback);
+    // The style's families (the default font's when it names none), then the scripts they lack.
+    QStringList families = fontFamilyFallback.isEmpty() ? QStringList{f.families().value(0, f.family())}
+                                                        : fontFamilyFallback;
+    for (const QString& family : FontLoader::scriptFallbacks(PlinthLocalizations::languageCode()))
+        if (!families.contains(family))
+            families << family;
+    f.setFamilies(families);
     if (fontSize > 0)
         f.setPixelSize(static_cast<int>(std::lround(fontSize)));
     f.setWeight(static_cast<QFont::Weight>(fontWeight ? fontWeight : 400));

@@ -3,6 +3,7 @@
 #include "daily_reminder_storage.h"
 #include "plugin/notifications_plugin.h"
 #include "reminder_notifications.h"
+#include "reminder_time.h"
 #include "service/user_name_field.h"
 #include "streak/streak_service.h"
 #include "ui/di/model_scope.h"
@@ -51,7 +52,8 @@ QCoro::Task<void> DailyNotificationScheduler::reschedule(ModelScope& context)
     const QDateTime now = m_clock->now().toLocalTime();
     const int hour = m_storage->reminderHour();
     const int minute = m_storage->reminderMinute();
-    const QDateTime scheduled(now.date(), QTime(hour, minute), Qt::LocalTime);
+    // On the night the clock skips the reminder's time, the first minute after the skipped hour.
+    const QDateTime scheduled = reminderMoment(now.date(), QTime(hour, minute));
     m_scheduledDateTime = scheduled;
 
     const auto streak = platform::ServiceLocator::instance().get<StreakService>();

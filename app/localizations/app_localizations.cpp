@@ -77,19 +77,33 @@ const std::vector<AppLocalizations::SupportedLocale>& AppLocalizations::supporte
 //   1. the supported locale with the same language and country ("zh_TW" -> zh_TW, "zh" -> zh);
 //   2. the first supported locale of the same language, in table order ("en_GB" -> en,
 //      "de_AT" -> de, "zh_HK" -> zh_CN);
-//   3. "en".
-// Scripts are not compared: "zh_Hant_TW" is served by zh_TW.
-LocaleId AppLocalizations::resolve(const LocaleId& deviceLocale) {
+//   3. none ("en" for resolve).
+// Scripts are not compared: "zh_Hant_TW" is served by zh_TW. "no" (Norwegian, as Qt and
+// glibc name Bokmål's "no_NO") is Bokmål.
+std::optional<LocaleId> AppLocalizations::supportedFor(const LocaleId& language) {
+    const QString code = language.languageCode == u"no" ? QStringLiteral("nb") : language.languageCode;
     const auto& locales = supportedLocales();
     for (const auto& [key, strings] : locales) {
-        if (key.languageCode == deviceLocale.languageCode && key.countryCode == deviceLocale.countryCode)
+        if (key.languageCode == code && key.countryCode == language.countryCode)
             return key;
     }
     for (const auto& [key, strings] : locales) {
-        if (key.languageCode == deviceLocale.languageCode)
+        if (key.languageCode == code)
             return key;
     }
-    return locales.front().first;
+    return std::nullopt;
+}
+
+LocaleId AppLocalizations::resolve(const LocaleId& deviceLocale) {
+    return supportedFor(deviceLocale).value_or(supportedLocales().front().first);
+}
+
+LocaleId AppLocalizations::resolvePreferred(const QStringList& preferredLanguages) {
+    for (const QString& language : preferredLanguages) {
+        if (const auto supported = supportedFor(LocaleId::parse(language)))
+            return *supported;
+    }
+    return supportedLocales().front().first;
 }
 
 bool AppLocalizations::isLoaded() {

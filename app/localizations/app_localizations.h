@@ -3,8 +3,10 @@
 #include "localizations/locale_id.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,8 +32,13 @@ public:
 
     // The 27 locales the app offers, "en" first, each with its hand-written texts.
     static const std::vector<SupportedLocale>& supportedLocales();
-    // The supported locale that serves a device locale.
+    // The supported locale that serves a device locale ("en" when none does).
     static LocaleId resolve(const LocaleId& deviceLocale);
+    // The supported locale that serves one language, none when the app does not have it.
+    static std::optional<LocaleId> supportedFor(const LocaleId& language);
+    // The first of the system's preferred languages, in order (QLocale::uiLanguages(): "sr",
+    // "de-DE" …), that the app supports; "en" when none is.
+    static LocaleId resolvePreferred(const QStringList& preferredLanguages);
 
     // The statics of the last loaded locale. All but firstDayOfWeek throw before the first load.
     static bool isLoaded();

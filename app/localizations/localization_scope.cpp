@@ -6,6 +6,8 @@
 #include "localizations/plinth_cross_promotion_localizations.h"
 #include "localizations/plinth_localizations.h"
 
+#include <QLocale>
+
 namespace diary {
 
 namespace {
@@ -18,7 +20,18 @@ std::optional<LocaleId>& loaded() {
 } // namespace
 
 LocaleId LocalizationScope::load(const LocaleId& deviceLocale) {
-    const LocaleId locale = AppLocalizations::resolve(deviceLocale);
+    return loadResolved(AppLocalizations::resolve(deviceLocale));
+}
+
+LocaleId LocalizationScope::loadPreferred(const QStringList& preferredLanguages) {
+    return loadResolved(AppLocalizations::resolvePreferred(preferredLanguages));
+}
+
+LocaleId LocalizationScope::loadSystem() {
+    return loadPreferred(QLocale().uiLanguages());
+}
+
+LocaleId LocalizationScope::loadResolved(const LocaleId& locale) {
     if (loaded() == locale)
         return locale;
     plinth::PlinthLocalizations::load(locale.languageCode, locale.countryCode);

@@ -1,7 +1,9 @@
 #include "localizations/localization_strings.h"
 
 #include "localizations/app_localizations.h"
+#include "localizations/date_format.h"
 #include "localizations/gen/app_localizations.h"
+#include "localizations/localization_scope.h"
 #include "localizations/string_utils.h"
 
 #include <unicode/locid.h>
@@ -141,6 +143,18 @@ LocalizationStrings::getDailyLoggingReminders(const QString& userName) const {
         {QStringLiteral("would_like_to_talk"),
          texts->dailyLoggingReminderWouldLikeToTalk() + QStringLiteral(" 🌿")},
     };
+}
+
+QString LocalizationStrings::withReminderWeekday(const QString& variantKey, const QString& title,
+                                                 const QDate& day) {
+    const qsizetype at = title.lastIndexOf(QStringLiteral("%s"));
+    if (variantKey != u"how_going_so_far" || at < 0 || !day.isValid())
+        return title;
+    const auto locale = LocalizationScope::current();
+    const QString name =
+        DateFormat(QStringLiteral("EEEE"), locale ? locale->toString() : QStringLiteral("en"))
+            .format(QDateTime(day, QTime(12, 0)));
+    return QString(title).replace(at, 2, name);
 }
 
 QString LocalizationStrings::greeting(const QString& userName) const {

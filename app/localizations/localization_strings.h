@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -59,6 +60,10 @@ public:
     QString getDailyLoggingReminderGreeting(const QString& userName) const;
     // The title variants of the daily reminder, keyed, in order.
     std::vector<std::pair<QString, QString>> getDailyLoggingReminders(const QString& userName) const;
+    // A delivered daily reminder title: the "how_going_so_far" question's weekday placeholder
+    // (its last "%s"; the greeting before it may hold a "%s" of the user's name) becomes the
+    // weekday of `day` in the loaded locale. Every other title and "%s" stays as it is.
+    static QString withReminderWeekday(const QString& variantKey, const QString& title, const QDate& day);
     QString getStreakReminderTitle(const QString& userName) const;
     QString getThemeReminderTitle(const QString& userName) const;
 

@@ -7,7 +7,6 @@
 #include "localizations/string_utils.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QQmlEngine>
 
 namespace diary {
@@ -15,7 +14,7 @@ namespace diary {
 Texts::Texts(QObject* parent)
     : QObject(parent) {
     if (!LocalizationScope::current())
-        LocalizationScope::load(LocaleId::parse(QLocale().name()));
+        LocalizationScope::loadSystem();
     LocalizationScope::listeners().add(this, &Texts::onLoaded);
 }
 

@@ -1,6 +1,7 @@
 #include "secure_access_model.h"
 
 #include "plugin/native_interaction.h"
+#include "secure_access/folder_pin_entry.h"
 #include "secure_access/keychain_secure_store.h"
 #include "service/analytics_service.h"
 #include "service/preference_keys.h"
@@ -13,7 +14,11 @@
 namespace diary {
 namespace {
 
+// The plain PIN of old versions, in the preferences.
 const QString pinKey = prefs::pin.key();
+// Says that a PIN is set, without the PIN: a keyring that gives nothing back then means a
+// locked keyring, not a diary without a PIN.
+const QString pinSetKey = QStringLiteral("isPinSet");
 
 // Completes `done` when the scope ends, however it ends.
 struct CompleteOnExit {
@@ -27,16 +32,24 @@ QCoro::Task<void> setWindowSecureThroughHost(bool enabled) {
 
 } // namespace
 
+LockedKeyringError::LockedKeyringError(const QString& reason)
+    : SecureStoreError(
+          QStringLiteral("A PIN protects this diary, but the keyring did not give it back: the keyring "
+                         "is locked or unavailable (%1). Unlock the keyring, then start the diary again.")
+              .arg(reason)) {}
+
 SecureAccessModel::SecureAccessModel(std::shared_ptr<SecureStore> store, QObject* parent)
     : SecureAccessModel(std::move(store), platform::ServiceLocator::instance().get<PreferencesService>(), {},
-                        parent) {}
+                        nullptr, parent) {}
 
 SecureAccessModel::SecureAccessModel(std::shared_ptr<SecureStore> store,
                                      std::shared_ptr<PreferencesService> prefs,
-                                     WindowSecureSetter windowSecure, QObject* parent)
+                                     WindowSecureSetter windowSecure, std::shared_ptr<FolderPinEntry> entry,
+                                     QObject* parent)
     : QObject(parent)
     , m_store(store ? std::move(store) : std::make_shared<KeychainSecureStore>())
     , m_prefs(std::move(prefs))
+    , m_entry(entry ? std::move(entry) : std::make_shared<FolderPinEntry>(FolderPinEntry::forAppData()))
     , m_windowSecure(windowSecure ? std::move(windowSecure)
                                   : WindowSecureSetter(setWindowSecureThroughHost)) {
     m_lastWrite.complete({});
@@ -48,14 +61,29 @@ QCoro::Task<void> SecureAccessModel::init() {
     QPointer<SecureAccessModel> self(this);
     const auto store = m_store;
     const auto prefs = m_prefs;
+    const auto entry = m_entry;
     const QString plainPin = prefs->getString(pinKey);
+    const bool pinSet = prefs->getBool(pinSetKey);
 
+    QString key;
     std::optional<QString> stored;
     try {
-        stored = co_await store->read(pinKey);
-    } catch (const SecureStoreError&) {
-        if (plainPin.isEmpty())
-            throw;
+        key = co_await entry->key(*store);
+        stored = co_await store->read(key);
+    } catch (const SecureStoreError& error) {
+        if (plainPin.isEmpty()) {
+            if (pinSet && !dynamic_cast<const LockedKeyringError*>(&error))
+                throw LockedKeyringError(QString::fromStdString(error.what()));
+            // Unknown whether a PIN exists while a shared entry of old may still be waiting.
+            if (pinSet || key.isEmpty())
+                throw;
+            // No PIN was ever set in this folder: without a keyring it stays without one (and
+            // setting one fails with the keyring's reason). Nothing went wrong yet: a log line,
+            // not a failure toast at every start.
+            platform::spawn(AnalyticsService::instance().log(
+                QStringLiteral("No keyring, no PIN: ") + QString::fromStdString(error.what())));
+            co_return;
+        }
         // The old plain PIN still locks the diary (and is what a failed change returns to);
         // it moves at a later start.
         if (self) {
@@ -69,7 +97,7 @@ QCoro::Task<void> SecureAccessModel::init() {
     QString pin = stored.value_or(QString());
     if (pin.isEmpty() && !plainPin.isEmpty()) {
         try {
-            co_await store->write(pinKey, plainPin);
+            co_await store->write(key, plainPin);
         } catch (const SecureStoreError&) {
             // Same as above: keep the plain PIN where it is, and lock with it.
             if (self) {
@@ -80,16 +108,19 @@ QCoro::Task<void> SecureAccessModel::init() {
             co_return;
         }
         pin = plainPin;
-        if (self)
-            self->m_storedPin = pin;
-    } else if (self) {
-        self->m_storedPin = pin;
+    } else if (pin.isEmpty() && pinSet) {
+        throw LockedKeyringError(QStringLiteral("no entry for this data folder"));
     }
     if (!self)
         co_return;
+    self->m_storedPin = pin;
     self->m_pin = pin;
     Q_EMIT self->changed();
-    co_await self->dropPlainPin();
+    // A PIN found without the mark (moved here, or written just before a crash) gets it now.
+    if (!pin.isEmpty() && !pinSet)
+        co_await self->markPinSet(true);
+    if (self)
+        co_await self->dropPlainPin();
 }
 
 QString SecureAccessModel::pinRecoveryEmail() const {
@@ -118,6 +149,7 @@ QCoro::Task<void> SecureAccessModel::setPin(QString pin) {
     }
     QPointer<SecureAccessModel> self(this);
     const auto store = m_store;
+    const auto entry = m_entry;
     const quint64 request = ++m_pinRequests;
     m_pin = pin;
     Q_EMIT changed();
@@ -126,7 +158,7 @@ QCoro::Task<void> SecureAccessModel::setPin(QString pin) {
     CompleteOnExit mine{enqueueWrite(&previous)};
     co_await previous;
     try {
-        co_await store->write(pinKey, pin);
+        co_await store->write(co_await entry->key(*store), pin);
     } catch (...) {
         // Back to what the store holds, unless a later change has taken over since.
         if (self && self->m_pinRequests == request && self->m_pin != self->m_storedPin) {
@@ -138,18 +170,41 @@ QCoro::Task<void> SecureAccessModel::setPin(QString pin) {
     if (!self)
         co_return;
     self->m_storedPin = pin;
-    co_await self->dropPlainPin();
+    co_await self->markPinSet(true);
+    if (self)
+        co_await self->dropPlainPin();
 }
 
 QCoro::Task<void> SecureAccessModel::removePin() {
     QPointer<SecureAccessModel> self(this);
     const auto store = m_store;
+    const auto entry = m_entry;
     const quint64 request = ++m_pinRequests;
 
     platform::Completer<platform::Done> previous;
     CompleteOnExit mine{enqueueWrite(&previous)};
     co_await previous;
-    co_await store->remove(pinKey);
+    if (!self)
+        co_return;
+    const auto prefs = m_prefs;
+    const bool hadStoredPin = !m_storedPin.isEmpty();
+    const QString key = co_await entry->key(*store);
+    // The mark goes first: a crash in between leaves an entry without a mark, which the next
+    // start takes as set, never a mark without an entry, which would lock the diary out.
+    if (prefs->containsKey(pinSetKey))
+        co_await prefs->remove(pinSetKey);
+    std::exception_ptr failure;
+    try {
+        co_await store->remove(key);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The PIN is still in the keyring and still locks.
+        if (hadStoredPin)
+            co_await prefs->setBool(pinSetKey, true);
+        std::rethrow_exception(failure);
+    }
     if (!self)
         co_return;
     self->m_storedPin.clear();
@@ -158,6 +213,13 @@ QCoro::Task<void> SecureAccessModel::removePin() {
         Q_EMIT self->changed();
     }
     co_await self->dropPlainPin();
+}
+
+QCoro::Task<void> SecureAccessModel::markPinSet(bool set) {
+    if (set)
+        co_await m_prefs->setBool(pinSetKey, true);
+    else if (m_prefs->containsKey(pinSetKey))
+        co_await m_prefs->remove(pinSetKey);
 }
 
 QCoro::Task<void> SecureAccessModel::dropPlainPin() {

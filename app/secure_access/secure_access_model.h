@@ -8,6 +8,7 @@
 
 namespace diary {
 
+class FolderPinEntry;
 class PreferencesService;
 class SecureStore;
 
@@ -27,13 +28,17 @@ public:
 
     // Takes the PreferencesService from the service locator; without a store, the keychain.
     explicit SecureAccessModel(std::shared_ptr<SecureStore> store = nullptr, QObject* parent = nullptr);
+    // Without an entry, the PIN's entry of this start's data folder.
     SecureAccessModel(std::shared_ptr<SecureStore> store, std::shared_ptr<PreferencesService> prefs,
-                      WindowSecureSetter windowSecure = {}, QObject* parent = nullptr);
+                      WindowSecureSetter windowSecure = {}, std::shared_ptr<FolderPinEntry> entry = nullptr,
+                      QObject* parent = nullptr);
     ~SecureAccessModel() override;
 
     // Loads the PIN into memory, first moving a PIN kept in plain preferences into the secure
     // store. Fails when the secure store cannot be read and no plain PIN is at hand: whether a
-    // PIN exists is then unknown, and the diary must not open.
+    // PIN exists is then unknown, and the diary must not open. When the preferences say that a
+    // PIN is set and the store gives none back (a locked keyring answers "no entry" as well),
+    // fails with LockedKeyringError.
     QCoro::Task<void> init();
 
     const QString& pin() const { return m_pin; }
@@ -59,11 +64,13 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> removePin();
     QCoro::Task<void> dropPlainPin();
+    QCoro::Task<void> markPinSet(bool set);
     // Runs secure-store writes one after another, so the last one asked for wins.
     platform::Completer<platform::Done> enqueueWrite(platform::Completer<platform::Done>* previous);
 
     std::shared_ptr<SecureStore> m_store;
     std::shared_ptr<PreferencesService> m_prefs;
+    std::shared_ptr<FolderPinEntry> m_entry;
     WindowSecureSetter m_windowSecure;
     QString m_pin;
     QString m_storedPin;       // what the secure store is known to hold

@@ -14,6 +14,13 @@ public:
         : Exception(message.toStdString()) {}
 };
 
+// A PIN is set for the data folder, but the keyring gave none back or could not be read
+// (typically a locked keyring whose unlock prompt could not open). The diary must not open.
+class LockedKeyringError : public SecureStoreError {
+public:
+    explicit LockedKeyringError(const QString& reason);
+};
+
 // The platform's secure key-value store (the keychain). Every operation completes once the
 // store has answered; a failure throws SecureStoreError, never falls back to plain storage.
 class SecureStore {

@@ -47,11 +47,13 @@ QCoro::Task<bool> canConnect(InternetConnectionChecker::Address address, std::ch
 
 InternetConnectionChecker::Settings InternetConnectionChecker::defaultSettings() {
     Settings settings;
-    const QString configured = qEnvironmentVariable("DIARY_INTERNET_CHECK_ADDRESSES");
-    settings.addresses = configured.isEmpty() ? QList<Address>{{QStringLiteral("1.1.1.1"), 53},
-                                                               {QStringLiteral("8.8.8.8"), 53},
-                                                               {QStringLiteral("208.67.222.222"), 53}}
-                                              : addressesFrom(configured);
+    // Addresses that do not parse are dropped; with none left the defaults stand (the host
+    // names the bad ones when it starts).
+    settings.addresses = addressesFrom(qEnvironmentVariable("DIARY_INTERNET_CHECK_ADDRESSES"));
+    if (settings.addresses.isEmpty())
+        settings.addresses = {{QStringLiteral("1.1.1.1"), 53},
+                              {QStringLiteral("8.8.8.8"), 53},
+                              {QStringLiteral("208.67.222.222"), 53}};
     return settings;
 }
 

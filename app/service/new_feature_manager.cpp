@@ -17,7 +17,7 @@ namespace {
 LocaleId loadedAppLocale() {
     if (const auto current = LocalizationScope::current())
         return *current;
-    return AppLocalizations::resolve(LocaleId::parse(QLocale().name()));
+    return AppLocalizations::resolvePreferred(QLocale().uiLanguages());
 }
 
 const prefs::IntKey* const shownSessionKeys[] = {

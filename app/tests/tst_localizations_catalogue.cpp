@@ -216,6 +216,21 @@ private Q_SLOTS:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
+    // The daily reminder's greeting and the streak and themes reminders' one are separate
+    // texts: read the same in English, worded apart in every translation.
+    void reminderGreetingsAreWordedApart() {
+        const Shipped s = shipped();
+        QCOMPARE(s.catalogue.tables.size(), std::size_t(25));
+        for (const auto& [locale, table] : s.catalogue.tables) {
+            for (const char* kind : {"Impersonal", "Personal"}) {
+                const std::string welcome = table.at(std::string("welcome") + kind).get<std::string>();
+                const std::string greeting =
+                    table.at(std::string("themeReminderGreeting") + kind).get<std::string>();
+                QVERIFY2(welcome != greeting, qPrintable(QString::fromStdString(locale + ": " + welcome)));
+            }
+        }
+    }
+
     void validatorFindsFaults_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("key");

@@ -17,7 +17,10 @@
 
 #include "async/errors.h"
 
+#include <QProcess>
 #include <QtTest>
+
+#include <cstdio>
 
 #include <typeindex>
 
@@ -189,6 +192,10 @@ private Q_SLOTS:
                                   << "id";
         QTest::newRow("unsupported language") << "lt_LT"
                                               << "en";
+        QTest::newRow("no_NO is Bokmål") << "no_NO"
+                                         << "nb";
+        QTest::newRow("no is Bokmål") << "no"
+                                      << "nb";
         QTest::newRow("nn is not nb") << "nn_NO"
                                       << "en";
         QTest::newRow("C locale") << "C"
@@ -201,6 +208,70 @@ private Q_SLOTS:
         QFETCH(QString, device);
         QFETCH(QString, resolved);
         QCOMPARE(AppLocalizations::resolve(LocaleId::parse(device)).toString(), resolved);
+    }
+
+    // The system's preferred languages in order (Qt's uiLanguages(), from LANGUAGE on Linux).
+    void resolvePreferred_data() {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QString>("resolved");
+        const auto row = [](const char* name, QStringList preferred, const char* resolved) {
+            QTest::newRow(name) << preferred << QString::fromLatin1(resolved);
+        };
+        row("Serbian, then German", {"sr", "de"}, "de");
+        row("as Qt lists sr:de", {"sr-Cyrl-RS", "sr", "de-DE", "de"}, "de");
+        row("first supported wins", {"fr-CA", "de"}, "fr");
+        row("English first stays English", {"en-GB", "de"}, "en");
+        row("country kept", {"lt", "zh-TW", "zh"}, "zh_TW");
+        row("Chinese script", {"zh-Hant-TW"}, "zh_TW");
+        row("Norwegian", {"no-NO", "en"}, "nb");
+        row("Portuguese of Brazil", {"pt-BR", "en"}, "pt");
+        row("none supported", {"sr", "lt", "nn-NO", "C"}, "en");
+        row("nothing listed", {}, "en");
+    }
+
+    void resolvePreferred() {
+        QFETCH(QStringList, preferred);
+        QFETCH(QString, resolved);
+        QCOMPARE(AppLocalizations::resolvePreferred(preferred).toString(), resolved);
+    }
+
+    // The real path: LANGUAGE=sr:de as the system sets it, read through Qt, in a child process
+    // (Qt reads the environment once).
+    void systemLanguagesFromTheEnvironment_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("LANGUAGE=sr:de") << "sr:de"
+                                        << "sr_RS.UTF-8"
+                                        << "de";
+        QTest::newRow("LANGUAGE=sr:ja:de") << "sr:ja:de"
+                                           << "sr_RS.UTF-8"
+                                           << "ja";
+        QTest::newRow("LANG=no_NO") << ""
+                                    << "no_NO.UTF-8"
+                                    << "nb";
+        QTest::newRow("LANG=sr_RS alone") << ""
+                                          << "sr_RS.UTF-8"
+                                          << "en";
+    }
+
+    void systemLanguagesFromTheEnvironment() {
+        QFETCH(QString, language);
+        QFETCH(QString, lang);
+        QFETCH(QString, resolved);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), lang);
+        if (language.isEmpty())
+            env.remove(QStringLiteral("LANGUAGE"));
+        else
+            env.insert(QStringLiteral("LANGUAGE"), language);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--print-system-locale")});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), resolved);
     }
 
     void twelveHourClock_data() {
@@ -415,5 +486,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstLocalizationsLocale)
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--print-system-locale"))) {
+        std::printf("%s\n", qPrintable(LocalizationScope::loadSystem().toString()));
+        return 0;
+    }
+    TstLocalizationsLocale test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_localizations_locale.moc"

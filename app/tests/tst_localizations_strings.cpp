@@ -19,6 +19,50 @@ class TstLocalizationsStrings : public QObject {
 private Q_SLOTS:
     void initTestCase() { LocalizationScope::load(LocaleId(QStringLiteral("en"), QStringLiteral("US"))); }
 
+    // The host fills the weekday question of a delivered daily reminder with this.
+    void reminderWeekday_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en, a name holding %s") << "en"
+                                               << "A%sB"
+                                               << "how_going_so_far"
+                                               << "Hi A%sB! 💜 How's your Monday going so far?";
+        QTest::newRow("de") << "de"
+                            << ""
+                            << "how_going_so_far"
+                            << "Hallo! 💜 Wie läuft dein Montag bisher?";
+        QTest::newRow("ru, lower case") << "ru"
+                                        << ""
+                                        << "how_going_so_far"
+                                        << "Привет! 💜 Как у вас проходит понедельник?";
+        QTest::newRow("ja, weekday first") << "ja"
+                                           << ""
+                                           << "how_going_so_far"
+                                           << "こんにちは！ 💜 月曜日、ここまでどう過ごしていますか？";
+        QTest::newRow("another question keeps its %s") << "en"
+                                                       << "A%sB"
+                                                       << "how_was_your_day"
+                                                       << "Hi A%sB! How was your day?";
+    }
+
+    void reminderWeekday() {
+        QFETCH(QString, locale);
+        QFETCH(QString, userName);
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        LocalizationScope::load(LocaleId::parse(locale));
+        QString variant;
+        for (const auto& [variantKey, text] :
+             AppLocalizations::localizationStrings()->getDailyLoggingReminders(userName))
+            if (variantKey == key)
+                variant = text;
+        const QString delivered = LocalizationStrings::withReminderWeekday(key, variant, QDate(2026, 3, 2));
+        LocalizationScope::load(LocaleId(QStringLiteral("en"), QStringLiteral("US")));
+        QCOMPARE(delivered, title);
+    }
+
     void format_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("values");
@@ -231,25 +275,37 @@ private Q_SLOTS:
 
     void backupReminderDescription_data() {
         QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("ownCatalogue"); // else the English one stays loaded
         QTest::addColumn<int>("period");
         QTest::addColumn<QString>("text");
-        QTest::newRow("en every day") << "en" << 1 << "Every day at 9:00";
-        QTest::newRow("en every 7 days") << "en" << 7 << "Every 7 days at 9:00";
-        QTest::newRow("en every 3 days") << "en" << 3 << "Every 3 days at 9:00";
-        QTest::newRow("ru every day") << "ru" << 1 << "Каждый день в 9:00";
-        QTest::newRow("uk every day") << "uk" << 1 << "Щодня о 9:00";
-        // Other languages show a period of one through the catalogue pattern (the loaded
-        // catalogue is English here) with their own counted word.
-        QTest::newRow("de one day") << "de" << 1 << "Every 1 Tag at 9:00";
+        QTest::newRow("en every day") << "en" << false << 1 << "Every day at 9:00";
+        QTest::newRow("en every 7 days") << "en" << false << 7 << "Every 7 days at 9:00";
+        QTest::newRow("en every 3 days") << "en" << false << 3 << "Every 3 days at 9:00";
+        QTest::newRow("ru every day") << "ru" << false << 1 << "Каждый день в 9:00";
+        QTest::newRow("uk every day") << "uk" << false << 1 << "Щодня о 9:00";
+        // Other languages show a period of one through the catalogue pattern with their own
+        // counted word.
+        QTest::newRow("de one day") << "de" << false << 1 << "Every 1 Tag at 9:00";
+        // Russian and Ukrainian read right with every form of "day".
+        QTest::newRow("ru 3") << "ru" << true << 3 << "Раз в 3 дня в 9:00";
+        QTest::newRow("ru 5") << "ru" << true << 5 << "Раз в 5 дней в 9:00";
+        QTest::newRow("ru 21") << "ru" << true << 21 << "Раз в 21 день в 9:00";
+        QTest::newRow("uk 2") << "uk" << true << 2 << "Раз на 2 дні о 9:00";
+        QTest::newRow("uk 7") << "uk" << true << 7 << "Раз на 7 днів о 9:00";
+        QTest::newRow("uk 21") << "uk" << true << 21 << "Раз на 21 день о 9:00";
     }
 
     void backupReminderDescription() {
         QFETCH(QString, language);
+        QFETCH(bool, ownCatalogue);
         QFETCH(int, period);
         QFETCH(QString, text);
-        QCOMPARE(LocalizationStrings::create(language)->getBackupReminderDescriptionOnState(
-                     period, QStringLiteral("9:00")),
-                 text);
+        if (ownCatalogue)
+            LocalizationScope::load(LocaleId(language));
+        const QString shown = LocalizationStrings::create(language)->getBackupReminderDescriptionOnState(
+            period, QStringLiteral("9:00"));
+        LocalizationScope::load(LocaleId(QStringLiteral("en"), QStringLiteral("US")));
+        QCOMPARE(shown, text);
     }
 
     void reminderTitles() {

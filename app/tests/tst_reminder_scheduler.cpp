@@ -4,6 +4,7 @@
 #include "daily_reminders/notification_permission.h"
 #include "daily_reminders/reminder_notifications.h"
 #include "daily_reminders/reminder_open_event_tracker.h"
+#include "daily_reminders/reminder_time.h"
 #include "daily_reminders/themes_reminder_model.h"
 #include "tst_streak_support.h"
 
@@ -20,6 +21,10 @@ private Q_SLOTS:
     void reschedule_data();
     void reschedule();
     void streakReminderRecordIsExact();
+    void reminderMomentAcrossClockChanges_data();
+    void reminderMomentAcrossClockChanges();
+    void skippedHourStreakReminderIsScheduled();
+    void recordsDatedNowUseTheLocatorClock();
     void resetCancelsAndSwitchesOff();
     void themesReminderOnlyOnce();
     void permissionAskedOnce_data();
@@ -171,6 +176,65 @@ void TestReminderScheduler::streakReminderRecordIsExact()
     const QCborMap variants = daily.value(QStringLiteral("titleVariants")).toMap();
     QCOMPARE(variants.value(QStringLiteral("how_was_your_day")).toString(), QStringLiteral("Hi Ada! How was your day?"));
     QVERIFY(daily.value(QStringLiteral("title")).isNull());
+}
+
+// Tests run in Europe/Berlin: on 2025-03-30 the clock jumps from 02:00 to 03:00, on 2025-10-26
+// it goes back from 03:00 to 02:00.
+void TestReminderScheduler::reminderMomentAcrossClockChanges_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("moment"); // ISO with offset
+
+    QTest::newRow("ordinary night") << QDate(2025, 3, 29) << QTime(2, 30) << "2025-03-29T02:30:00+01:00";
+    QTest::newRow("start of the skipped hour")
+        << QDate(2025, 3, 30) << QTime(2, 0) << "2025-03-30T03:00:00+02:00";
+    QTest::newRow("inside the skipped hour")
+        << QDate(2025, 3, 30) << QTime(2, 30) << "2025-03-30T03:00:00+02:00";
+    QTest::newRow("last skipped minute") << QDate(2025, 3, 30) << QTime(2, 59) << "2025-03-30T03:00:00+02:00";
+    QTest::newRow("first minute after") << QDate(2025, 3, 30) << QTime(3, 0) << "2025-03-30T03:00:00+02:00";
+    QTest::newRow("repeated hour: its first pass")
+        << QDate(2025, 10, 26) << QTime(2, 30) << "2025-10-26T02:30:00+02:00";
+}
+
+void TestReminderScheduler::reminderMomentAcrossClockChanges() {
+    QFETCH(QDate, day);
+    QFETCH(QTime, time);
+    QFETCH(QString, moment);
+    const QDateTime at = reminderMoment(day, time);
+    QVERIFY(at.isValid());
+    QCOMPARE(at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODate), moment);
+}
+
+void TestReminderScheduler::skippedHourStreakReminderIsScheduled() {
+    // 02:30 does not exist that night; today's streak reminder must still go out.
+    auto f = make(local(2025, 3, 30, 1, 15));
+    runTask(f->prefs->setBool(QStringLiteral("dailyLoggingReminderEnabled"), true));
+    runTask(f->prefs->setInt(QStringLiteral("dailyLoggingReminderHours"), 2));
+    runTask(f->prefs->setInt(QStringLiteral("dailyLoggingReminderMinutes"), 30));
+    f->storage->init();
+    f->setStreak(3, local(2025, 3, 29, 10));
+
+    runTask(f->scheduler->reschedule(appModels()));
+    const QStringList expected{"cancel 11",
+                               "cancel 10",
+                               "cancel 31",
+                               "cancel 30",
+                               "schedule 31 streak 2025-03-30 02:30 once",
+                               "schedule 30 streak 2025-03-31 02:30 once",
+                               "schedule 10 dailyLogging 2025-04-01 02:30 every 1"};
+    QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() >= expected.size(); }));
+    QCOMPARE(f->notificationCalls(), expected);
+    QCOMPARE(*f->scheduler->scheduledDateTime(), QDateTime(QDate(2025, 3, 30), QTime(3, 0), Qt::LocalTime));
+}
+
+void TestReminderScheduler::recordsDatedNowUseTheLocatorClock() {
+    const QDateTime now = local(2031, 1, 2, 9, 41);
+    auto f = make(now);
+    QCOMPARE(ThemesReminder(QStringLiteral("Ada"), {.hours = 12}).date, now);
+    QCOMPARE(BackupReminder().date, now);
+    QCOMPARE(DailyLoggingReminder(QStringLiteral("Ada")).date, now);
+    const NativeNotification debug = StreakReminder(QStringLiteral("Ada")).toDebug();
+    QCOMPARE(debug.time, (Time{9, 41, 1}));
 }
 
 void TestReminderScheduler::resetCancelsAndSwitchesOff()

@@ -1,6 +1,7 @@
 #include "localizations/locale_id.h"
 #include "localizations/localization_scope.h"
 #include "secure_access/biometric_authentication.h"
+#include "secure_access/folder_pin_entry.h"
 #include "secure_access/in_memory_secure_store.h"
 #include "secure_access/secure_access_model.h"
 #include "secure_access/secure_access_validator.h"
@@ -19,7 +20,11 @@ using platform::testing::runTask;
 using platform::testing::waitUntil;
 
 namespace {
+// The plain PIN of old versions, in the preferences.
 const QString pinKey = QStringLiteral("pin");
+const QString folderId = QStringLiteral("0123456789abcdef0123456789abcdef");
+// The keyring entry of the test's data folder.
+const QString entryKey = FolderPinEntry::keyFor(folderId);
 const QString nativeChannel = QStringLiteral("com.oakhollow.diary/native_interaction");
 const QString loggingChannel = QStringLiteral("com.oakhollow.diary/logging");
 const QString localAuthChannel = QStringLiteral("com.oakhollow.diary/local_auth");
@@ -43,6 +48,13 @@ private Q_SLOTS:
     void failedMoveKeepsLockingWithPlainPin_data();
     void failedMoveKeepsLockingWithPlainPin();
     void unreadableStoreFailsInit();
+    void pinMarkDecidesWhatNoEntryMeans_data();
+    void pinMarkDecidesWhatNoEntryMeans();
+    void pinMarkFollowsThePin();
+    void eachDataFolderHasItsOwnPin();
+    void sharedEntryMovesOnlyIntoAFolderFromBefore_data();
+    void sharedEntryMovesOnlyIntoAFolderFromBefore();
+    void damagedFolderIdFailsInit();
     void setPinIsInMemoryAtOnceAndStored();
     void failedWriteRestoresStoredPin();
     void failedRemovalKeepsPin();
@@ -59,6 +71,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<SecureAccessModel> makeModel();
+    // The test's data folder, whose id is known.
+    std::shared_ptr<FolderPinEntry> entry();
 
     QTemporaryDir m_dir;
     std::unique_ptr<FakeHost> m_host;
@@ -86,6 +100,13 @@ void TestSecureAccess::init() {
     AnalyticsService::instance().failToastPresenter = [this](const QString& text) { m_failToasts << text; };
 }
 
+std::shared_ptr<FolderPinEntry> TestSecureAccess::entry() {
+    QFile id(m_dir.filePath(QString::fromLatin1(FolderPinEntry::idFileName)));
+    if (!id.exists() && id.open(QIODevice::WriteOnly))
+        id.write(folderId.toLatin1());
+    return std::make_shared<FolderPinEntry>(m_dir.path(), [] { return false; });
+}
+
 void TestSecureAccess::cleanup() {
     AnalyticsService::instance().failToastPresenter = nullptr;
     platform::Messenger::setAppDefault(nullptr);
@@ -96,10 +117,13 @@ void TestSecureAccess::cleanup() {
 }
 
 std::unique_ptr<SecureAccessModel> TestSecureAccess::makeModel() {
-    return std::make_unique<SecureAccessModel>(m_store, m_prefs, [this](bool on) -> QCoro::Task<void> {
-        m_windowSecureCalls << on;
-        co_return;
-    });
+    return std::make_unique<SecureAccessModel>(
+        m_store, m_prefs,
+        [this](bool on) -> QCoro::Task<void> {
+            m_windowSecureCalls << on;
+            co_return;
+        },
+        entry());
 }
 
 // Absent means the key is not there at all.
@@ -123,7 +147,7 @@ void TestSecureAccess::initLoadsAndMovesPin() {
     QFETCH(QString, pin);
     QFETCH(int, writes);
     if (secure.isValid())
-        m_store->put(pinKey, secure.toString());
+        m_store->put(entryKey, secure.toString());
     if (plain.isValid())
         runTask(m_prefs->setString(pinKey, plain.toString()));
 
@@ -134,7 +158,7 @@ void TestSecureAccess::initLoadsAndMovesPin() {
     QCOMPARE(model->hasPinDefined(), !pin.isEmpty());
     QCOMPARE(m_store->writeCount(), writes);
     if (!pin.isEmpty())
-        QCOMPARE(m_store->values().value(pinKey), pin);
+        QCOMPARE(m_store->values().value(entryKey), pin);
     // No plain PIN survives, in memory or on disk.
     QVERIFY(!m_prefs->containsKey(pinKey));
     m_kv->flushNow();
@@ -179,9 +203,157 @@ void TestSecureAccess::failedMoveKeepsLockingWithPlainPin() {
 }
 
 void TestSecureAccess::unreadableStoreFailsInit() {
+    // A folder from before whose shared entry cannot be looked at: a PIN may exist.
+    QTemporaryDir folder;
     m_store->failReads = true;
+    SecureAccessModel model(
+        m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
+        std::make_shared<FolderPinEntry>(folder.path(), [] { return true; }));
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model.init()));
+    QVERIFY(!QFile::exists(folder.filePath(QString::fromLatin1(FolderPinEntry::idFileName))));
+}
+
+// "isPinSet" says a PIN exists; without it, a keyring with no entry means no PIN.
+void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans_data() {
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("readFails");
+    QTest::addColumn<QString>("outcome"); // "locked", "failed" or the PIN loaded
+    QTest::newRow("marked, keyring answers no entry") << true << "" << false << "locked";
+    QTest::newRow("marked, keyring cannot be read") << true << "" << true << "locked";
+    QTest::newRow("marked, entry there") << true << "1234" << false << "1234";
+    QTest::newRow("not marked, no entry: no PIN") << false << "" << false << "";
+    QTest::newRow("not marked, entry there: mark added") << false << "1234" << false << "1234";
+    QTest::newRow("not marked, keyring cannot be read: no PIN") << false << "" << true << "";
+}
+
+void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans() {
+    QFETCH(bool, marked);
+    QFETCH(QString, entry);
+    QFETCH(bool, readFails);
+    QFETCH(QString, outcome);
+    if (marked)
+        runTask(m_prefs->setBool(QStringLiteral("isPinSet"), true));
+    if (!entry.isEmpty())
+        m_store->put(entryKey, entry);
+    m_store->failReads = readFails;
+
     auto model = makeModel();
+    if (outcome == u"locked") {
+        try {
+            runTask(model->init());
+            QFAIL("init opened a diary whose PIN it could not read");
+        } catch (const LockedKeyringError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1String("keyring is locked")),
+                     error.what());
+        }
+        QVERIFY(model->pin().isEmpty());
+        QVERIFY(m_prefs->getBool(QStringLiteral("isPinSet"))); // still locked at the next start
+        return;
+    }
+    runTask(model->init());
+    QCOMPARE(model->pin(), outcome);
+    QCOMPARE(m_prefs->getBool(QStringLiteral("isPinSet")), !outcome.isEmpty());
+}
+
+void TestSecureAccess::pinMarkFollowsThePin() {
+    auto model = makeModel();
+    runTask(model->init());
+    runTask(model->setPin(QStringLiteral("2468")));
+    QVERIFY(m_prefs->getBool(QStringLiteral("isPinSet")));
+    m_kv->flushNow();
+    QFile file(m_kv->path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("2468")); // the mark holds no secret
+
+    // A removal the keyring refuses keeps both the PIN and its mark.
+    m_store->failWrites = true;
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->setPin(QString())));
+    QVERIFY(m_prefs->getBool(QStringLiteral("isPinSet")));
+    m_store->failWrites = false;
+    runTask(model->setPin(QString()));
+    QVERIFY(!m_prefs->containsKey(QStringLiteral("isPinSet")));
+    QVERIFY(m_store->values().isEmpty());
+}
+
+void TestSecureAccess::eachDataFolderHasItsOwnPin() {
+    // Two data folders (each with its own id and preferences) on one keyring.
+    QTemporaryDir first, second;
+    auto prefsOf = [](const QTemporaryDir& dir) {
+        return std::make_shared<PreferencesServiceImpl>(
+            std::make_shared<platform::KeyValueStore>(dir.filePath(QStringLiteral("prefs.json"))));
+    };
+    auto model = [&](const QTemporaryDir& dir, const std::shared_ptr<PreferencesServiceImpl>& prefs) {
+        return std::make_unique<SecureAccessModel>(
+            m_store, prefs, [](bool) -> QCoro::Task<void> { co_return; },
+            std::make_shared<FolderPinEntry>(dir.path(), [] { return true; }));
+    };
+    const auto firstPrefs = prefsOf(first);
+    const auto secondPrefs = prefsOf(second);
+    auto a = model(first, firstPrefs);
+    runTask(a->init());
+    runTask(a->setPin(QStringLiteral("1111")));
+
+    // A new folder starts without a PIN, then gets its own.
+    auto b = model(second, secondPrefs);
+    runTask(b->init());
+    QVERIFY(!b->hasPinDefined());
+    runTask(b->setPin(QStringLiteral("2222")));
+    QCOMPARE(m_store->values().size(), 2);
+
+    auto againA = model(first, firstPrefs);
+    runTask(againA->init());
+    QCOMPARE(againA->pin(), QStringLiteral("1111"));
+
+    // Deleting one folder's data leaves the other's PIN.
+    runTask(firstPrefs->clear());
+    runTask(againA->clear());
+    auto againB = model(second, secondPrefs);
+    runTask(againB->init());
+    QCOMPARE(againB->pin(), QStringLiteral("2222"));
+    QCOMPARE(m_store->values().size(), 1);
+}
+
+void TestSecureAccess::sharedEntryMovesOnlyIntoAFolderFromBefore_data() {
+    QTest::addColumn<bool>("usedBefore");
+    QTest::newRow("folder from before takes it") << true;
+    QTest::newRow("new folder leaves it") << false;
+}
+
+void TestSecureAccess::sharedEntryMovesOnlyIntoAFolderFromBefore() {
+    QFETCH(bool, usedBefore);
+    QTemporaryDir folder;
+    const QString shared = QString::fromLatin1(FolderPinEntry::legacyKey);
+    m_store->put(shared, QStringLiteral("7777"));
+    auto make = [&] {
+        return std::make_unique<SecureAccessModel>(
+            m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
+            std::make_shared<FolderPinEntry>(folder.path(), [usedBefore] { return usedBefore; }));
+    };
+    auto model = make();
+    runTask(model->init());
+    QCOMPARE(model->pin(), usedBefore ? QStringLiteral("7777") : QString());
+    QCOMPARE(m_store->values().contains(shared), !usedBefore);
+    QCOMPARE(m_store->values().size(), 1);
+
+    // Once the folder has its id, nothing moves again.
+    m_store->put(shared, QStringLiteral("8888"));
+    auto later = make();
+    runTask(later->init());
+    QCOMPARE(later->pin(), usedBefore ? QStringLiteral("7777") : QString());
+    QCOMPARE(m_store->values().value(shared), QStringLiteral("8888"));
+}
+
+void TestSecureAccess::damagedFolderIdFailsInit() {
+    QFile id(m_dir.filePath(QString::fromLatin1(FolderPinEntry::idFileName)));
+    QVERIFY(id.open(QIODevice::WriteOnly));
+    id.write("not an id");
+    id.close();
+    auto model = std::make_unique<SecureAccessModel>(
+        m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
+        std::make_shared<FolderPinEntry>(m_dir.path(), [] { return false; }));
     QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->init()));
+    QVERIFY(id.remove());
 }
 
 void TestSecureAccess::setPinIsInMemoryAtOnceAndStored() {
@@ -193,12 +365,12 @@ void TestSecureAccess::setPinIsInMemoryAtOnceAndStored() {
     auto task = model->setPin(QStringLiteral("2468"));
     QCOMPARE(seen, QStringList{QStringLiteral("2468")});
     runTask(std::move(task));
-    QCOMPARE(m_store->values().value(pinKey), QStringLiteral("2468"));
+    QCOMPARE(m_store->values().value(entryKey), QStringLiteral("2468"));
     QVERIFY(m_windowSecureCalls.isEmpty()); // the screens switch protection on, not the model
 }
 
 void TestSecureAccess::failedWriteRestoresStoredPin() {
-    m_store->put(pinKey, QStringLiteral("1111"));
+    m_store->put(entryKey, QStringLiteral("1111"));
     auto model = makeModel();
     runTask(model->init());
     QStringList seen;
@@ -209,7 +381,7 @@ void TestSecureAccess::failedWriteRestoresStoredPin() {
 
     QCOMPARE(model->pin(), QStringLiteral("1111"));
     QCOMPARE(seen, (QStringList{QStringLiteral("2222"), QStringLiteral("1111")}));
-    QCOMPARE(m_store->values().value(pinKey), QStringLiteral("1111"));
+    QCOMPARE(m_store->values().value(entryKey), QStringLiteral("1111"));
 
     // A first PIN that cannot be stored leaves no PIN, as the store has none.
     m_store->failWrites = false;
@@ -220,7 +392,7 @@ void TestSecureAccess::failedWriteRestoresStoredPin() {
 }
 
 void TestSecureAccess::failedRemovalKeepsPin() {
-    m_store->put(pinKey, QStringLiteral("1111"));
+    m_store->put(entryKey, QStringLiteral("1111"));
     auto model = makeModel();
     runTask(model->init());
     QSignalSpy changed(model.get(), &SecureAccessModel::changed);
@@ -237,12 +409,12 @@ void TestSecureAccess::clearDropsPinBeforeWindowProtection() {
     m_host->serve(nativeChannel);
     m_host->script(nativeChannel, QStringLiteral("setWindowSecureAttribute"),
                    FakeHost::Answer::by([&](const platform::MethodCall&) {
-                       storeEmptyAtCall = !m_store->values().contains(pinKey);
+                       storeEmptyAtCall = !m_store->values().contains(entryKey);
                        return platform::Reply::success(QCborValue());
                    }));
-    m_store->put(pinKey, QStringLiteral("1111"));
+    m_store->put(entryKey, QStringLiteral("1111"));
     runTask(m_prefs->setString(QStringLiteral("pinRecoveryEmail"), QStringLiteral("me@example.com")));
-    SecureAccessModel model(m_store, m_prefs);
+    SecureAccessModel model(m_store, m_prefs, {}, entry());
     runTask(model.init());
 
     // The delete-all-data order: preferences first, then the model.
@@ -259,7 +431,7 @@ void TestSecureAccess::clearDropsPinBeforeWindowProtection() {
 }
 
 void TestSecureAccess::clearLeavesWindowProtectionWhenDeleteFails() {
-    m_store->put(pinKey, QStringLiteral("1111"));
+    m_store->put(entryKey, QStringLiteral("1111"));
     auto model = makeModel();
     runTask(model->init());
     m_store->failWrites = true;

@@ -1,10 +1,15 @@
 // The real secure store against a real keyring. The test runs itself again inside a private
 // D-Bus session (dbus-run-session) with a fresh home, and there starts and unlocks its own
 // gnome-keyring; the user's keyring is never touched.
+#include "secure_access/folder_pin_entry.h"
 #include "secure_access/keychain_secure_store.h"
 #include "secure_access/secure_access_model.h"
 #include "service/preferences_service.h"
 
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -33,7 +38,8 @@ QString dataRoot() {
     return root;
 }
 
-// Without a session bus: the store must fail with its reason, and the model must not load.
+// Without a session bus: the store fails with its reason; a folder whose PIN is set does not
+// load, one without a PIN loads without one and cannot set one.
 int runNoBusProbe() {
     try {
         const auto value = runTask(KeychainSecureStore().read(QStringLiteral("pin")));
@@ -45,13 +51,25 @@ int runNoBusProbe() {
     QTemporaryDir dir(dataRoot() + QStringLiteral("/nobus-XXXXXX"));
     auto prefs = std::make_shared<PreferencesServiceImpl>(
         std::make_shared<platform::KeyValueStore>(dir.filePath(QStringLiteral("prefs.json"))));
-    SecureAccessModel model(std::make_shared<KeychainSecureStore>(), prefs,
-                            [](bool) -> QCoro::Task<void> { co_return; });
+    const auto model = [&] {
+        return std::make_unique<SecureAccessModel>(
+            std::make_shared<KeychainSecureStore>(), prefs, [](bool) -> QCoro::Task<void> { co_return; },
+            std::make_shared<FolderPinEntry>(dir.path(), [] { return false; }));
+    };
+    runTask(model()->init());
     try {
-        runTask(model.init());
-        std::printf("model loaded without a store\n");
+        runTask(model()->setPin(QStringLiteral("1234")));
+        std::printf("a PIN was set without a store\n");
         return 1;
     } catch (const SecureStoreError& error) {
+        std::printf("set: %s\n", error.what());
+    }
+    runTask(prefs->setBool(QStringLiteral("isPinSet"), true));
+    try {
+        runTask(model()->init());
+        std::printf("model loaded without a store\n");
+        return 1;
+    } catch (const LockedKeyringError& error) {
         std::printf("model: %s\n", error.what());
     }
     return 0;
@@ -67,9 +85,14 @@ private Q_SLOTS:
     void storeWritesReadsAndRemoves();
     void modelMovesPlainPinIntoKeyring();
     void withoutSessionBusTheStoreFails();
+    void twoDataFoldersKeepTwoPins();
+    // Last: the collection stays locked.
+    void lockedCollectionFailsInit();
 
 private:
     std::shared_ptr<PreferencesServiceImpl> freshPrefs();
+    std::unique_ptr<SecureAccessModel> folderModel(const QString& folder,
+                                                   std::shared_ptr<PreferencesServiceImpl> prefs);
     QTemporaryDir m_dir{dataRoot() + QStringLiteral("/prefs-XXXXXX")};
     int m_prefsCount = 0;
 };
@@ -88,6 +111,14 @@ void TestSecureAccessKeychain::init() {
 std::shared_ptr<PreferencesServiceImpl> TestSecureAccessKeychain::freshPrefs() {
     return std::make_shared<PreferencesServiceImpl>(std::make_shared<platform::KeyValueStore>(
         m_dir.filePath(QStringLiteral("prefs-%1.json").arg(++m_prefsCount))));
+}
+
+std::unique_ptr<SecureAccessModel>
+TestSecureAccessKeychain::folderModel(const QString& folder, std::shared_ptr<PreferencesServiceImpl> prefs) {
+    return std::make_unique<SecureAccessModel>(
+        std::make_shared<KeychainSecureStore>(), std::move(prefs),
+        [](bool) -> QCoro::Task<void> { co_return; },
+        std::make_shared<FolderPinEntry>(folder, [] { return false; }));
 }
 
 void TestSecureAccessKeychain::storeWritesReadsAndRemoves() {
@@ -135,6 +166,61 @@ void TestSecureAccessKeychain::withoutSessionBusTheStoreFails() {
     const QString output = QString::fromLocal8Bit(probe.readAllStandardOutput());
     QVERIFY2(probe.exitCode() == 0, qPrintable(output));
     QVERIFY2(output.contains(QLatin1String("store: Secure store unavailable")), qPrintable(output));
+    QVERIFY2(output.contains(QLatin1String("model: A PIN protects this diary")), qPrintable(output));
+}
+
+void TestSecureAccessKeychain::twoDataFoldersKeepTwoPins() {
+    QTemporaryDir first(dataRoot() + QStringLiteral("/folder-XXXXXX"));
+    QTemporaryDir second(dataRoot() + QStringLiteral("/folder-XXXXXX"));
+    const auto firstPrefs = freshPrefs();
+    const auto secondPrefs = freshPrefs();
+    runTask(folderModel(first.path(), firstPrefs)->setPin(QStringLiteral("1111")));
+    auto b = folderModel(second.path(), secondPrefs);
+    runTask(b->init());
+    QVERIFY(!b->hasPinDefined()); // a new folder is not locked by the other's PIN
+    runTask(b->setPin(QStringLiteral("2222")));
+
+    auto a = folderModel(first.path(), firstPrefs);
+    runTask(a->init());
+    QCOMPARE(a->pin(), QStringLiteral("1111"));
+    b = folderModel(second.path(), secondPrefs);
+    runTask(b->init());
+    QCOMPARE(b->pin(), QStringLiteral("2222"));
+
+    // Deleting the first folder's data leaves the second's PIN.
+    runTask(firstPrefs->clear());
+    runTask(a->clear());
+    b = folderModel(second.path(), secondPrefs);
+    runTask(b->init());
+    QCOMPARE(b->pin(), QStringLiteral("2222"));
+    runTask(b->clear());
+}
+
+void TestSecureAccessKeychain::lockedCollectionFailsInit() {
+    QTemporaryDir folder(dataRoot() + QStringLiteral("/folder-XXXXXX"));
+    const auto prefs = freshPrefs();
+    runTask(folderModel(folder.path(), prefs)->setPin(QStringLiteral("1357")));
+
+    // Any process of the session may lock the collection, without a password.
+    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
+                           QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"), QDBusConnection::sessionBus());
+    const QDBusReply<QDBusObjectPath> alias =
+        service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    QVERIFY2(alias.isValid(), qPrintable(alias.error().message()));
+    const QDBusMessage locked =
+        service.call(QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{alias.value()}));
+    QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
+
+    auto model = folderModel(folder.path(), prefs);
+    try {
+        runTask(model->init());
+        QFAIL("init succeeded on a locked keyring");
+    } catch (const LockedKeyringError& error) {
+        std::printf("init: %s\n", error.what());
+    }
+    QVERIFY(!model->hasPinDefined());
+    QVERIFY(prefs->getBool(QStringLiteral("isPinSet")));
 }
 
 // Runs the tests inside a private session bus with an unlocked keyring of their own.

@@ -1,14 +1,15 @@
 // The settings, launch and privacy models over a real preferences file, and the model scope.
+#include "app_models.h"
 #include "config/flavor_config.h"
 #include "navigation/navigator.h"
 #include "plugin/native_interaction.h"
+#include "plugin/notifications_plugin.h"
+#include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
-#include "ui/di/launch_model.h"
-#include "app_models.h"
-#include "repository/notes_model.h"
 #include "tst_streak_support.h"
+#include "ui/di/launch_model.h"
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
 #include "ui/themes/theme_manager.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void privacyModel();
 
     void scopeProvidesEachModelOnceInOrder();
+    void rootLaunchModelOpensTappedReminderRoute();
 
 private:
     QCoro::Task<std::optional<QString>> payload();
@@ -339,6 +341,40 @@ void TestSettingsModels::scopeProvidesEachModelOnceInOrder()
     QVERIFY(scope.get<PrivacyModel>()->isScreenLockEnabled());
     SettingsModel second(fixture.prefs, nullptr);
     QVERIFY_THROWS_EXCEPTION(std::logic_error, scope.provide("SettingsModel", &second, false));
+}
+
+void TestSettingsModels::rootLaunchModelOpensTappedReminderRoute() {
+    // The root's model reads the host's launch details; any answer without a route keeps "/main".
+    const QString channel = QStringLiteral("com.larkmere/notifications");
+    const QString method = QStringLiteral("getNotificationAppLaunchDetails");
+    streak_test::Fixture fixture(QDateTime::currentDateTime());
+    fixture.registerServices();
+    LaunchModel* model = appModels().get<LaunchModel>();
+    FakeHost& host = fixture.host; // the fixture's host answers the app now
+    host.script(channel, method, FakeHost::Answer::notImplemented());
+    QCOMPARE(runTask(model->updateFirstScreenInfo()), QStringLiteral("/main"));
+    host.script(channel, method, FakeHost::Answer::error("E", "down"));
+    QCOMPARE(runTask(model->updateFirstScreenInfo()), QStringLiteral("/main"));
+    host.script(channel, method, FakeHost::Answer::with(QCborMap{{QStringLiteral("payload"), 7}}));
+    QCOMPARE(runTask(model->updateFirstScreenInfo()), QStringLiteral("/main"));
+    host.script(channel, method,
+                FakeHost::Answer::with(QCborMap{{QStringLiteral("notificationLaunchedApp"), false},
+                                                {QStringLiteral("payload"), QCborValue(nullptr)}}));
+    QCOMPARE(runTask(model->updateFirstScreenInfo()), QStringLiteral("/main"));
+
+    // A tapped reminder: its route is where the app goes.
+    host.script(channel, method,
+                FakeHost::Answer::with(QCborMap{
+                    {QStringLiteral("notificationLaunchedApp"), true},
+                    {QStringLiteral("payload"),
+                     QStringLiteral(R"({"nextScreen":"/themes","dailyReminderAnalyticsQuestionKey":"q"})")},
+                    {QStringLiteral("logText"), QStringLiteral("themes")}}));
+    QCOMPARE(runTask(model->updateFirstScreenInfo()), QStringLiteral("/themes"));
+    QCOMPARE(model->nextScreen(), QStringLiteral("/themes"));
+    Navigator navigator;
+    navigator.setHome({});
+    navigator.pushNamed(model->nextScreen());
+    QCOMPARE(navigator.topRouteName(), QStringLiteral("/themes"));
 }
 
 QTEST_MAIN(TestSettingsModels)

@@ -68,6 +68,8 @@ Logger::Logger(bool enabled, const QString& filePath)
         m_file = std::make_unique<QFile>(filePath);
         if (!m_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
             m_file.reset();
+        else
+            m_file->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
 }
 
@@ -153,8 +155,8 @@ QCoro::Task<void> LoggerFileManager::init(QDateTime startTime)
     const bool enableLogs = !FlavorConfig::instance().isProduction();
     QString path;
     if (enableLogs) {
-        const QString dir = platform::AppPaths::applicationSupport() + QStringLiteral("/logs");
-        QDir().mkpath(dir);
+        const QString dir = platform::AppPaths::ensurePrivateDir(platform::AppPaths::applicationSupport() +
+                                                                  QStringLiteral("/logs"));
         m_directory = dir;
         path = dir + u'/' + fileNameFor(startTime);
         m_file = path;

@@ -7,17 +7,23 @@
 #include "notification_banner.h"
 
 #include "ads/ads_plugin.h"
+#include "localizations/locale_id.h"
+#include "localizations/localization_scope.h"
 #include "plugin/native_interaction.h"
 #include "plugin/notifications_plugin.h"
 
 #include <QCborArray>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <channels/messenger.h>
+#include <locator/service_locator.h>
 #include <paths/app_paths.h>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
+#include <time/clock.h>
 
 using platform::testing::runTask;
 using platform::testing::waitUntil;
@@ -38,6 +44,16 @@ QCborMap request(int id, const QDateTime& at, bool repeat = false, std::optional
     return n.toMap();
 }
 
+// A record for a wall-clock time that may not exist that day (the date travels at noon).
+QCborMap requestAt(int id, const QDate& day, int hour, int minute, bool repeat = false,
+                   std::optional<int> period = std::nullopt) {
+    QCborMap r = request(id, QDateTime(day, QTime(12, 0)), repeat, period);
+    r.insert(QStringLiteral("time"), QCborMap{{QStringLiteral("hour"), hour},
+                                              {QStringLiteral("minute"), minute},
+                                              {QStringLiteral("second"), 0}});
+    return r;
+}
+
 struct ClickRecorder {
     QStringList payloads;
     void onClick(QString payload) { payloads << payload; }
@@ -54,6 +70,10 @@ private Q_SLOTS:
     void nextDelivery_data();
     void nextDelivery();
     void pendingListSurvivesARestart();
+    void recordsOutOfRangeAreRefused_data();
+    void recordsOutOfRangeAreRefused();
+    void damagedStoredRecordIsDroppedNotLoopedOn();
+    void onlyTheWeekdayQuestionGetsTheWeekday();
     void firesOnTimeAndItsClickReachesTheApp();
     void launchFromANotification();
     void adAreaHeightReachesTheApp();
@@ -102,6 +122,27 @@ void TestHostNotifications::nextDelivery_data() {
     QTest::newRow("every 7 days from last month")
         << request(40, QDateTime(QDate(2026, 2, 20), QTime(9, 0)), true, 7) << after
         << QDateTime(QDate(2026, 3, 13), QTime(9, 0));
+
+    // Europe/Berlin: 2025-03-30 skips 02:00-03:00; 2025-10-26 shows 02:00-03:00 twice.
+    const QDate spring(2025, 3, 30);
+    const QDate autumn(2025, 10, 26);
+    QTest::newRow("daily time in the skipped hour: first minute after")
+        << requestAt(10, spring.addDays(-1), 2, 30, true, 1) << QDateTime(spring.addDays(-1), QTime(12, 0))
+        << QDateTime(spring, QTime(3, 0));
+    QTest::newRow("once in the skipped hour")
+        << requestAt(31, spring, 2, 30) << QDateTime(spring, QTime(0, 0)) << QDateTime(spring, QTime(3, 0));
+    QTest::newRow("the day after the skipped hour is itself again")
+        << requestAt(10, spring.addDays(-1), 2, 30, true, 1) << QDateTime(spring, QTime(3, 0, 1))
+        << QDateTime(spring.addDays(1), QTime(2, 30));
+    const QDateTime firstPass = QDateTime(autumn, QTime(0, 30), Qt::UTC).toLocalTime(); // 02:30 summer time
+    QTest::newRow("repeated hour: the first pass")
+        << requestAt(10, autumn.addDays(-1), 2, 30, true, 1) << QDateTime(autumn, QTime(0, 0)) << firstPass;
+    QTest::newRow("repeated hour: not again on the second pass")
+        << requestAt(10, autumn.addDays(-1), 2, 30, true, 1) << firstPass.addSecs(1)
+        << QDateTime(autumn.addDays(1), QTime(2, 30));
+    QCborMap huge = request(40, QDateTime(QDate(2026, 2, 20), QTime(9, 0)), true);
+    huge.insert(QStringLiteral("repeatPeriod"), qint64(1000000000000));
+    QTest::newRow("period of 10^12 days: never") << huge << after << QDateTime();
 }
 
 void TestHostNotifications::nextDelivery() {
@@ -131,6 +172,107 @@ void TestHostNotifications::pendingListSurvivesARestart() {
                  .toMSecsSinceEpoch());
     reloaded.cancel(QCborArray{10});
     QCOMPARE(host::HostNotifications(store).pendingCount(), 1);
+}
+
+void TestHostNotifications::recordsOutOfRangeAreRefused_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QCborValue>("value");
+    QTest::addColumn<bool>("kept");
+    const auto row = [](const char* name, const char* key, QCborValue value, bool kept) {
+        QTest::newRow(name) << QString::fromLatin1(key) << value << kept;
+    };
+    row("period 1 day", "repeatPeriod", 1, true);
+    row("period 366 days", "repeatPeriod", 366, true);
+    row("period 367 days", "repeatPeriod", 367, false);
+    row("period 0", "repeatPeriod", 0, false);
+    row("negative period", "repeatPeriod", -7, false);
+    row("period 10^12", "repeatPeriod", qint64(1000000000000), false);
+    row("date before 1970", "date", -1, false);
+    row("date in 9999", "date", QDateTime(QDate(9999, 6, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch(), true);
+    row("date after 9999", "date",
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch() + 1, false);
+    row("id beyond 32 bits", "id", qint64(1) << 40, false);
+    row("hour 24", "hour", 24, false);
+    row("minute 60", "minute", 60, false);
+    row("negative second", "second", -1, false);
+}
+
+void TestHostNotifications::recordsOutOfRangeAreRefused() {
+    QFETCH(QString, key);
+    QFETCH(QCborValue, value);
+    QFETCH(bool, kept);
+    QCborMap r = request(40, QDateTime(QDate(2026, 3, 10), QTime(9, 0)), true, 1);
+    if (key == u"hour" || key == u"minute" || key == u"second") {
+        QCborMap time = r.value(QStringLiteral("time")).toMap();
+        time.insert(key, value);
+        r.insert(QStringLiteral("time"), time);
+    } else {
+        r.insert(key, value);
+    }
+    host::HostNotifications notifications(m_data->filePath("notifications.cbor"));
+    if (kept) {
+        notifications.schedule(QCborArray{r});
+    } else {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, notifications.schedule(QCborArray{r}));
+        QCOMPARE(notifications.pendingCount(), 0);
+    }
+}
+
+void TestHostNotifications::damagedStoredRecordIsDroppedNotLoopedOn() {
+    // A stored file as another version or a damaged disk may leave it: one good record, one
+    // with a period of 10^12 days whose moment has passed, one with a "next" far out of range.
+    const QString path = m_data->filePath("notifications.cbor");
+    const QDateTime tomorrow = QDateTime::currentDateTime().addDays(1);
+    QCborMap huge = request(40, QDateTime(QDate(2026, 2, 20), QTime(9, 0)), true);
+    huge.insert(QStringLiteral("repeatPeriod"), qint64(1000000000000));
+    const auto entry = [](const QCborMap& request, qint64 next) {
+        return QCborMap{{QStringLiteral("request"), request}, {QStringLiteral("next"), next}};
+    };
+    const QCborArray pending{entry(request(10, tomorrow, true, 1), tomorrow.toMSecsSinceEpoch()),
+                             entry(huge, QDateTime(QDate(2026, 2, 20), QTime(9, 0)).toMSecsSinceEpoch()),
+                             entry(request(11, tomorrow), std::numeric_limits<qint64>::max())};
+    QSaveFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QCborValue(QCborMap{{QStringLiteral("pending"), pending}}).toCbor());
+    QVERIFY(file.commit());
+
+    QElapsedTimer timer;
+    timer.start();
+    host::HostNotifications notifications(path);
+    QVERIFY(timer.elapsed() < 1000);
+    QCOMPARE(notifications.pendingCount(), 1);
+    QCOMPARE(notifications.pending().at(0).toMap().value(QStringLiteral("id")).toInteger(), 10);
+}
+
+void TestHostNotifications::onlyTheWeekdayQuestionGetsTheWeekday() {
+    // Thursday 2026-03-05, with the app in German; the user is called "A%sB".
+    auto clock = std::make_shared<platform::ManualClock>(QDateTime(QDate(2026, 3, 5), QTime(8, 59)));
+    platform::ServiceLocator::instance().registerSingleton<platform::Clock>(clock, "Clock");
+    diary::LocalizationScope::load(diary::LocaleId(QStringLiteral("de")));
+    QStringList titles;
+    {
+        host::HostNotifications notifications(m_data->filePath("notifications.cbor"));
+        connect(&notifications, &host::HostNotifications::delivered, this,
+                [&](const host::Delivery& d) { titles << d.title; });
+        const auto withVariant = [](int id, const char* key, const char* text) {
+            diary::NativeNotification n;
+            n.id = id;
+            n.titleVariants = diary::TitleVariants{{QString::fromLatin1(key), QString::fromUtf8(text)}};
+            n.date = QDateTime(QDate(2026, 3, 5), QTime(12, 0));
+            n.time = {9, 0, 0};
+            return n.toMap();
+        };
+        notifications.schedule(
+            QCborArray{withVariant(10, "how_going_so_far", "Hallo A%sB! 💜 Wie läuft dein %s bisher?"),
+                       withVariant(11, "how_was_your_day", "Hallo A%sB! Wie war dein Tag?")});
+        clock->advance(std::chrono::minutes(1));
+        QVERIFY(waitUntil([&] { return titles.size() == 2; }));
+    }
+    platform::ServiceLocator::instance().reset();
+    diary::LocalizationScope::load(diary::LocaleId(QStringLiteral("en")));
+    titles.sort();
+    QCOMPARE(titles, (QStringList{QStringLiteral("Hallo A%sB! Wie war dein Tag?"),
+                                  QStringLiteral("Hallo A%sB! 💜 Wie läuft dein Donnerstag bisher?")}));
 }
 
 void TestHostNotifications::firesOnTimeAndItsClickReachesTheApp() {

@@ -1,4 +1,10 @@
+#include <QCborArray>
+#include <QCborMap>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -13,7 +19,66 @@ private Q_SLOTS:
     void stopsCleanlyOnSignal_data();
     void stopsCleanlyOnSignal();
     void refusesAnUnknownFlavour();
+    void answersOrRefusesItsInput_data();
+    void answersOrRefusesItsInput();
+    void keepsTheModeOfTheDataFolder();
+    void namesSettingsThatDoNotParse();
+    void secondStartHandsItsRequestToTheFirst();
+    void keepsACorruptSettingsFileAside();
+    void quitsOnSigtermOverADamagedStoredNotification();
 };
+
+namespace {
+
+// Starts the host on `arguments` and waits for it to end by itself.
+struct Finished {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+Finished runToEnd(const QStringList& arguments, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(DIARY_BINARY), arguments);
+    Finished f;
+    if (!app.waitForFinished(10000)) {
+        app.kill();
+        app.waitForFinished();
+        return f;
+    }
+    f.exitCode = app.exitCode();
+    f.out = QString::fromUtf8(app.readAllStandardOutput());
+    f.err = QString::fromUtf8(app.readAllStandardError());
+    return f;
+}
+
+// Starts the host headless on `dataDir` and waits until its log file appears (it is up).
+bool startHost(QProcess& app, const QString& dataDir, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(DIARY_BINARY), {QStringLiteral("--flavor"), QStringLiteral("dev"), QStringLiteral("--data-dir"),
+                                            dataDir, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    if (!app.waitForStarted())
+        return false;
+    const QString logs = dataDir + QStringLiteral("/support/logs");
+    QElapsedTimer waited;
+    waited.start();
+    while (QDir(logs).entryList(QDir::Files).isEmpty() && waited.elapsed() < 15000)
+        QTest::qWait(50);
+    return !QDir(logs).entryList(QDir::Files).isEmpty();
+}
+
+bool stop(QProcess& app)
+{
+    // A pid of 0 would signal the whole process group, the test runner included.
+    if (app.state() != QProcess::Running || app.processId() <= 0)
+        return false;
+    ::kill(pid_t(app.processId()), SIGTERM);
+    return app.waitForFinished(10000) && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
+}
+
+} // namespace
 
 void TestHostProcess::stopsCleanlyOnSignal_data()
 {
@@ -45,6 +110,8 @@ void TestHostProcess::stopsCleanlyOnSignal()
     } else {
         QTest::qWait(1500);
     }
+    // A program that already ended has no id: kill(0) would hit this test's own group.
+    QVERIFY2(app.state() == QProcess::Running, app.readAllStandardError().constData());
     ::kill(pid_t(app.processId()), signal);
     QVERIFY(app.waitForFinished(10000));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
@@ -68,6 +135,223 @@ void TestHostProcess::refusesAnUnknownFlavour()
     QVERIFY(app.waitForFinished(10000));
     QCOMPARE(app.exitCode(), 2);
     QVERIFY(app.readAllStandardError().contains("beta"));
+}
+
+void TestHostProcess::answersOrRefusesItsInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // "file": the data folder named is a regular file; "under-file": a folder below one.
+    QTest::addColumn<QString>("dataDir");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stdoutHas");
+    QTest::addColumn<QString>("stderrLine");
+
+    QTest::newRow("help") << QStringList{"--help"} << "" << 0 << "--data-dir" << "";
+    QTest::newRow("version") << QStringList{"--version"} << "" << 0 << "Penwick 1.0.0" << "";
+    QTest::newRow("stray argument") << QStringList{"diary.db"} << "" << 2 << "" << "Unexpected argument \"diary.db\"";
+    QTest::newRow("unknown option") << QStringList{"--colour=pink"} << "" << 2 << "" << "Unknown option 'colour'";
+    QTest::newRow("bad locale") << QStringList{"--locale", "klingon!"} << "" << 2 << "" << "Unknown locale \"klingon!\"";
+    QTest::newRow("bad notification id") << QStringList{"--open-notification", "x"} << "" << 2 << ""
+                                         << "--open-notification needs a notification id.";
+    QTest::newRow("data folder is a file") << QStringList{} << "file" << 2 << "" << "is a file, not a folder.";
+    QTest::newRow("data folder below a file") << QStringList{} << "under-file" << 2 << "" << "cannot be created.";
+}
+
+void TestHostProcess::answersOrRefusesItsInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, dataDir);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stdoutHas);
+    QFETCH(QString, stderrLine);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    const QByteArray bytes("my own notes\n");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (dataDir == QLatin1String("file"))
+        arguments << QStringLiteral("--data-dir") << file;
+    else if (dataDir == QLatin1String("under-file"))
+        arguments << QStringLiteral("--data-dir") << file + QStringLiteral("/diary");
+    // No display: input is answered before the window would need one.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+    const Finished f = runToEnd(arguments, env);
+    QCOMPARE(f.exitCode, exitCode);
+    QVERIFY2(f.out.contains(stdoutHas), qPrintable(f.out));
+    if (stderrLine.isEmpty()) {
+        QCOMPARE(f.err, QString());
+    } else {
+        // One clear line.
+        QCOMPARE(f.err.count(u'\n'), 1);
+        QVERIFY2(f.err.contains(stderrLine), qPrintable(f.err));
+    }
+    // Whatever was named is left as it was.
+    QFile f2(file);
+    QVERIFY(f2.open(QIODevice::ReadOnly));
+    QCOMPARE(f2.readAll(), bytes);
+    QCOMPARE(QFileInfo(file).permissions() & 0x7777,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ReadUser | QFile::WriteUser);
+}
+
+void TestHostProcess::keepsTheModeOfTheDataFolder()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(data));
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                      QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(data, mode));
+    QProcess app;
+    QVERIFY(startHost(app, data));
+    QVERIFY(stop(app));
+    QCOMPARE(QFileInfo(data).permissions() & 0x7077, mode & 0x7077);
+    // What the app makes inside is the user's alone.
+    QCOMPARE(QFileInfo(data + QStringLiteral("/support")).permissions() & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString logs = data + QStringLiteral("/support/logs");
+    QCOMPARE(QFileInfo(logs).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QFileInfo& log : QDir(logs).entryInfoList(QDir::Files))
+        QCOMPARE(log.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestHostProcess::namesSettingsThatDoNotParse()
+{
+    QTemporaryDir dir;
+    const QString data = dir.path();
+    QFile ini(data + QStringLiteral("/host.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[secureAccess]\nbiometrics=banana\nbiometricAnswer=maybe\npinRecoveryServer=ftp://example.com\n"
+              "this is not a setting\n");
+    ini.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DIARY_INTERNET_CHECK_ADDRESSES"), QStringLiteral("nowhere"));
+    QProcess app;
+    QVERIFY(startHost(app, data, env));
+    QVERIFY(stop(app));
+    const QString err = QString::fromUtf8(app.readAllStandardError());
+    for (const char* named : {"biometrics=banana is not understood; true is used",
+                              "biometricAnswer=maybe is not understood; ask is used",
+                              "pinRecoveryServer=ftp://example.com is not understood",
+                              "line 5 is not a setting and is ignored: this is not a setting",
+                              "DIARY_INTERNET_CHECK_ADDRESSES entry \"nowhere\" is not host:port"})
+        QVERIFY2(err.contains(QLatin1String(named)), named);
+    // The same lines reach the host's log.
+    QFile log(data + QStringLiteral("/host/host.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("biometrics=banana is not understood"));
+}
+
+void TestHostProcess::secondStartHandsItsRequestToTheFirst()
+{
+    QTemporaryDir dir;
+    QProcess first;
+    QVERIFY(startHost(first, dir.path()));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    const Finished second = runToEnd({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--open-notification"),
+                                      QStringLiteral("40")},
+                                     env);
+    QCOMPARE(second.exitCode, 0);
+    // The first one received it: nothing was delivered under that id in this fresh folder.
+    QString said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += QString::fromUtf8(first.readAllStandardError()))
+                                 .contains(QStringLiteral("nothing was delivered under id 40")),
+                             5000);
+    QVERIFY(stop(first));
+
+    // A lock left by a killed host is taken over.
+    QProcess killed;
+    QVERIFY(startHost(killed, dir.path()));
+    killed.kill();
+    QVERIFY(killed.waitForFinished());
+    QProcess next;
+    next.start(QStringLiteral(DIARY_BINARY), {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("-platform"),
+                                             QStringLiteral("offscreen")});
+    QVERIFY(next.waitForStarted());
+    QTest::qWait(2000); // it would have handed over and left by now
+    QCOMPARE(next.state(), QProcess::Running);
+    QVERIFY(stop(next));
+}
+
+void TestHostProcess::quitsOnSigtermOverADamagedStoredNotification() {
+    // The stored pending list holds a daily record whose period is 10^12 days and whose moment
+    // has passed: the start must drop it rather than step through it.
+    QTemporaryDir data;
+    QVERIFY(QDir(data.path()).mkpath(QStringLiteral("host")));
+    const qint64 past = QDateTime(QDate(2026, 1, 5), QTime(9, 0)).toMSecsSinceEpoch();
+    const QCborMap time{
+        {QStringLiteral("hour"), 9}, {QStringLiteral("minute"), 0}, {QStringLiteral("second"), 0}};
+    const QCborMap request{{QStringLiteral("id"), 10},
+                           {QStringLiteral("body"), QStringLiteral("b")},
+                           {QStringLiteral("payload"), QString()},
+                           {QStringLiteral("repeat"), true},
+                           {QStringLiteral("title"), QStringLiteral("t")},
+                           {QStringLiteral("repeatPeriod"), qint64(1000000000000)},
+                           {QStringLiteral("date"), past},
+                           {QStringLiteral("time"), time}};
+    const QCborMap store{{QStringLiteral("pending"), QCborArray{QCborMap{{QStringLiteral("request"), request},
+                                                                         {QStringLiteral("next"), past}}}}};
+    QFile file(data.filePath(QStringLiteral("host/notifications.cbor")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QCborValue(store).toCbor());
+    file.close();
+
+    QProcess app;
+    app.start(QStringLiteral(DIARY_BINARY),
+              {QStringLiteral("--flavor"), QStringLiteral("dev"), QStringLiteral("--data-dir"), data.path(),
+               QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    QVERIFY(app.waitForStarted());
+    // Started and past the pending list: the host's log has been written.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDir(data.path() + QStringLiteral("/support/logs")).entryList(QDir::Files).isEmpty(), 15000);
+    QCOMPARE(app.state(), QProcess::Running);
+    QElapsedTimer stopping;
+    stopping.start();
+    ::kill(pid_t(app.processId()), SIGTERM);
+    QVERIFY(app.waitForFinished(2000));
+    QVERIFY2(stopping.elapsed() < 2000, qPrintable(QString::number(stopping.elapsed())));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    QVERIFY(app.readAllStandardError().contains("dropped a stored notification"));
+}
+
+void TestHostProcess::keepsACorruptSettingsFileAside()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("support")));
+    const QByteArray bytes("{\"theme\": \"pink\", \"launchCount\": [1,");
+    QFile prefs(dir.path() + QStringLiteral("/support/preferences.json"));
+    QVERIFY(prefs.open(QIODevice::WriteOnly));
+    prefs.write(bytes);
+    prefs.close();
+
+    QProcess app;
+    QVERIFY(startHost(app, dir.path()));
+    QVERIFY(stop(app));
+    const QString err = QString::fromUtf8(app.readAllStandardError());
+    const QStringList said = err.split(u'\n').filter(QStringLiteral("settings"));
+    // One line, no stack trace.
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QStringLiteral("could not be read")), qPrintable(said.first()));
+    QVERIFY(!err.contains(QStringLiteral("#0 ")));
+    // Nothing lost: the old file is kept as it was.
+    const QStringList aside = QDir(dir.path() + QStringLiteral("/support"))
+                                  .entryList({QStringLiteral("preferences.json.corrupt-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(dir.path() + QStringLiteral("/support/") + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestHostProcess)

@@ -7,10 +7,14 @@
 namespace platform {
 namespace {
 
+// A failure reported on the side is an expected condition: one line says it. Only an
+// unhandled one carries its stack trace.
 void printToStderr(const ErrorReport& report)
 {
-    std::fprintf(stderr, "%s error: %s\n%s", report.unhandled ? "Unhandled" : "Reported", report.message.c_str(),
-                 report.stackTrace.c_str());
+    if (report.unhandled)
+        std::fprintf(stderr, "Unhandled error: %s\n%s", report.message.c_str(), report.stackTrace.c_str());
+    else
+        std::fprintf(stderr, "%s\n", report.message.c_str());
 }
 
 ErrorSink& sink()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
@@ -22,7 +23,11 @@ QString AppPaths::root()
         root = qEnvironmentVariable("DIARY_DATA_DIR");
     if (root.isEmpty())
         root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/penwick-diary");
-    return ensurePrivateDir(QDir(root).absolutePath());
+    root = QDir(root).absolutePath();
+    // The folder the user names is used as it is; one the app makes is the user's alone.
+    if (!QFileInfo::exists(root))
+        ensurePrivateDir(root);
+    return root;
 }
 
 QString AppPaths::documents() { return ensurePrivateDir(root() + QStringLiteral("/documents")); }

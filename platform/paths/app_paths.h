@@ -7,7 +7,8 @@ namespace platform {
 
 // The app's private folders, all under one data root. The root comes from
 // `setRoot` (the --data-dir option), else DIARY_DATA_DIR, else the user's data location.
-// Folders are created on first use with owner-only access.
+// The app's folders are created on first use with owner-only access; the root keeps the
+// access it has when it already exists.
 class PLATFORM_EXPORT AppPaths {
 public:
     static void setRoot(const QString& root);

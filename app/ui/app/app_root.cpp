@@ -25,8 +25,8 @@
 #include <QFile>
 #include <QQmlEngine>
 #include <font_loader.h>
+#include <localizations/plinth_localizations.h>
 #include <locator/service_locator.h>
-#include <optional>
 
 namespace diary {
 
@@ -42,12 +42,6 @@ template <typename T> void registerForever(T* object, const char* label)
 {
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     locator().registerSingleton<T>(std::shared_ptr<T>(object, [](T*) {}), label);
-}
-
-// None of the host's notifications is read until the notifications bridge exists.
-QCoro::Task<std::optional<QString>> noLaunchPayload()
-{
-    co_return std::nullopt;
 }
 
 // The home page: the splash screen, or a placeholder until that screen exists.
@@ -78,7 +72,7 @@ void AppRoot::buildModels()
     models->provide("NotesModel", &NotesModel::instance(), false);
     models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
     models->provide("PrivacyModel", new PrivacyModel);
-    models->provide("LaunchModel", new LaunchModel(noLaunchPayload));
+    models->provide("LaunchModel", new LaunchModel(LaunchModel::payloadFromNotifications));
     models->provide("SecureAccessModel", new SecureAccessModel);
     models->provide("DailyReminderModel", new DailyReminderModel);
     models->provide("ThemesReminderModel", new ThemesReminderModel);
@@ -99,7 +93,10 @@ void AppRoot::build()
     registerForever(theme, "AppThemeState");
     auto* banner = new AppBannerState;
     registerForever(banner, "AppBannerState");
-    auto* texts = new AppTextsState([theme] { theme->apply(); });
+    auto* texts = new AppTextsState([theme] {
+        plinth::FontLoader::applyApplicationFallbacks(plinth::PlinthLocalizations::languageCode());
+        theme->apply();
+    });
     registerForever(texts, "AppTextsState");
 
     auto& analytics = AnalyticsService::instance();

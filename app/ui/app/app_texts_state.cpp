@@ -20,7 +20,7 @@ AppTextsState::AppTextsState(std::function<void()> onLoaded)
 void AppTextsState::load()
 {
     try {
-        LocalizationScope::load(LocaleId::parse(QLocale().name()));
+        LocalizationScope::loadSystem();
         const QString title = AppLocalizations::externalStrings()->appName();
         if (title != m_title) {
             m_title = title;

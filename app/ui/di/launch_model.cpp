@@ -1,20 +1,34 @@
 #include "launch_model.h"
 
 #include "navigation/route_names.h"
+#include "plugin/notifications_plugin.h"
+#include "service/analytics_service.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <async/spawn.h>
 
 namespace diary {
 
 LaunchModel::LaunchModel(LaunchPayloadReader readLaunchPayload, QObject* parent)
     : QObject(parent)
-    , m_readLaunchPayload(std::move(readLaunchPayload))
-    , m_nextScreen(routes::main)
-{
-}
+    , m_readLaunchPayload(readLaunchPayload ? std::move(readLaunchPayload)
+                                            : LaunchPayloadReader(payloadFromNotifications))
+    , m_nextScreen(routes::main) {}
 
+QCoro::Task<std::optional<QString>> LaunchModel::payloadFromNotifications() {
+    try {
+        const NotificationAppLaunchDetails details =
+            co_await NotificationsPlugin::instance().getNotificationAppLaunchDetails();
+        if (!details.payload.isEmpty())
+            co_return details.payload;
+    } catch (const std::exception&) {
+        // A launch detail the app cannot read must not stop the start: the main route opens.
+        platform::spawn(AnalyticsService::instance().logException(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
 
 QCoro::Task<QString> LaunchModel::updateFirstScreenInfo()
 {

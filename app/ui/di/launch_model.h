@@ -18,7 +18,12 @@ public:
     // The payload of the notification that launched the app, none when there was none.
     using LaunchPayloadReader = std::function<QCoro::Task<std::optional<QString>>()>;
 
-    explicit LaunchModel(LaunchPayloadReader readLaunchPayload, QObject* parent = nullptr);
+    // Without a reader, the host's launch details through the notifications plugin.
+    explicit LaunchModel(LaunchPayloadReader readLaunchPayload = {}, QObject* parent = nullptr);
+
+    // The tapped notification's payload from the host's launch details; none when the app was
+    // not launched by one, or when the host's answer cannot be read (reported).
+    static QCoro::Task<std::optional<QString>> payloadFromNotifications();
 
     const QString& nextScreen() const { return m_nextScreen; }
 
