@@ -15,7 +15,9 @@
 #include "service/templates/templates_model.h"
 #include "service/user_name_field.h"
 #include "ui/common/svg_image_provider.h"
+#include "ui/common/diary_toast.h"
 #include "ui/common/toast_host.h"
+#include "ui/common/view_insets.h"
 #include "ui/di/launch_model.h"
 #include "ui/di/model_scope.h"
 #include "ui/di/privacy_model.h"
@@ -89,6 +91,7 @@ void AppRoot::build()
     plinth::FontLoader::ensureLoaded();
     registerForever(new ToastHost, "ToastHost");
     registerForever(new StatusBarColorNotifier, "StatusBarColorNotifier");
+    ViewInsets::fromLocator(); // the keyboard inset: none on a desktop window, tests set it
     auto* theme = new AppThemeState;
     registerForever(theme, "AppThemeState");
     auto* banner = new AppBannerState;
@@ -100,9 +103,9 @@ void AppRoot::build()
     registerForever(texts, "AppTextsState");
 
     auto& analytics = AnalyticsService::instance();
-    analytics.failToastPresenter = [](const QString& text) { ToastHost::instance().showToast(text); };
+    analytics.failToastPresenter = [](const QString& text) { DiaryToast::showFailToast(text); };
     analytics.successToastPresenter = [](const QString& text, int durationMs) {
-        ToastHost::instance().showToast(text, std::chrono::milliseconds(durationMs));
+        DiaryToast::showSuccessToast(text, std::chrono::milliseconds(durationMs));
     };
     AdsPlugin::instance().addOnAdsHeightChangedListeners(banner, &AppBannerState::onAdsHeightChanged);
     if (locator().isRegistered<NavigatorRouteObserver>())
