@@ -1,13 +1,25 @@
 #include "backup_dependencies.h"
 
+#include <backup/logic/base/backup_fields.h>
+#include <backup/logic/interruption_controller.h>
+#include <backup/logic/ios/account_fields.h>
+#include <backup/logic/ios/auth_observer.h>
+
 #include <async/errors.h>
+#include <locator/service_locator.h>
+#include <time/clock.h>
 
 namespace backup {
 namespace {
-std::shared_ptr<BackupDependencies>& slot()
+struct Slot {
+    std::shared_ptr<BackupDependencies> dependencies;
+    platform::ServiceLocator registry;
+};
+
+Slot& slot()
 {
-    static std::shared_ptr<BackupDependencies> dependencies;
-    return dependencies;
+    static Slot s;
+    return s;
 }
 
 class AlreadyInitialized : public platform::Exception {
@@ -17,19 +29,46 @@ public:
     {
     }
 };
+
+void registerCommonSingletons(platform::ServiceLocator& r, BackupDependencies& d)
+{
+    r.registerSingleton(std::make_shared<InterruptionController>(), "InterruptionController");
+    r.registerSingleton(std::make_shared<BackupLastSyncTimeField>(d.clock()), "BackupLastSyncTimeField");
+    r.registerSingleton(std::make_shared<AutoBackupErrorField>(), "AutoBackupErrorField");
+    r.registerSingleton(std::make_shared<CachedBackupInfoListField>(), "CachedBackupInfoListField");
+    r.registerSingleton(std::make_shared<BackupProcessStateField>(), "BackupProcessStateField");
+}
+
+void registerCloudSingletons(platform::ServiceLocator& r, BackupDependencies&)
+{
+    r.registerSingleton<AuthObserver>(std::make_shared<ICloudAuthObserver>(), "AuthObserver");
+    r.registerSingleton<BackupEmailField>(std::make_shared<ICloudBackupEmailField>(), "BackupEmailField");
+    r.registerSingleton<BackupActiveField>(std::make_shared<ICloudBackupActiveField>(), "BackupActiveField");
+}
 } // namespace
+
+std::shared_ptr<platform::Clock> BackupDependencies::clock() { return std::make_shared<platform::SystemClock>(); }
 
 void BackupDependencies::setDependencies(std::shared_ptr<BackupDependencies> dependencies)
 {
-    if (slot())
+    Slot& s = slot();
+    if (s.dependencies)
         throw AlreadyInitialized();
-    slot() = std::move(dependencies);
+    s.dependencies = std::move(dependencies);
+    registerCommonSingletons(s.registry, *s.dependencies);
+    registerCloudSingletons(s.registry, *s.dependencies);
 }
 
-BackupDependencies& BackupDependencies::get() { return *slot(); }
+BackupDependencies& BackupDependencies::get() { return *slot().dependencies; }
 
-bool BackupDependencies::isSet() { return slot() != nullptr; }
+bool BackupDependencies::isSet() { return slot().dependencies != nullptr; }
 
-void BackupDependencies::resetForTests() { slot().reset(); }
+platform::ServiceLocator& BackupDependencies::registry() { return slot().registry; }
+
+void BackupDependencies::resetForTests()
+{
+    slot().registry.reset();
+    slot().dependencies.reset();
+}
 
 } // namespace backup
