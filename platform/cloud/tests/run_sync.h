@@ -1,0 +1,51 @@
+#pragma once
+// Runs a task to its end in a nested event loop and returns its result or rethrows its
+// failure (QCoro's waitFor never returns when the task fails).
+#include <QCoroTask>
+#include <QEventLoop>
+#include <exception>
+#include <optional>
+#include <type_traits>
+
+namespace cloudtest {
+
+namespace detail {
+struct Unit {};
+
+template <typename T, typename R>
+QCoro::Task<void> drive(QCoro::Task<T> task, std::optional<R>* result, std::exception_ptr* error, bool* done,
+                        QEventLoop* loop)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            result->emplace();
+        } else {
+            result->emplace(co_await std::move(task));
+        }
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+    loop->quit();
+}
+} // namespace detail
+
+template <typename T>
+T runSync(QCoro::Task<T> task)
+{
+    using R = std::conditional_t<std::is_void_v<T>, detail::Unit, T>;
+    QEventLoop loop;
+    std::optional<R> result;
+    std::exception_ptr error;
+    bool done = false;
+    auto driver = detail::drive<T, R>(std::move(task), &result, &error, &done, &loop);
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+} // namespace cloudtest
