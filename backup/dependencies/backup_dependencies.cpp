@@ -4,8 +4,11 @@
 #include <backup/logic/interruption_controller.h>
 #include <backup/logic/ios/account_fields.h>
 #include <backup/logic/ios/auth_observer.h>
+#include <backup/logic/ios/icloud_api.h>
+#include <backup/logic/ios/icloud_api_proxies.h>
 
 #include <async/errors.h>
+#include <cloud/folder_container.h>
 #include <locator/service_locator.h>
 #include <time/clock.h>
 
@@ -39,15 +42,26 @@ void registerCommonSingletons(platform::ServiceLocator& r, BackupDependencies& d
     r.registerSingleton(std::make_shared<BackupProcessStateField>(), "BackupProcessStateField");
 }
 
-void registerCloudSingletons(platform::ServiceLocator& r, BackupDependencies&)
+void registerCloudSingletons(platform::ServiceLocator& r, BackupDependencies& d)
 {
     r.registerSingleton<AuthObserver>(std::make_shared<ICloudAuthObserver>(), "AuthObserver");
     r.registerSingleton<BackupEmailField>(std::make_shared<ICloudBackupEmailField>(), "BackupEmailField");
     r.registerSingleton<BackupActiveField>(std::make_shared<ICloudBackupActiveField>(), "BackupActiveField");
+    r.registerSingleton<ICloudApiBase>(
+        buildICloudApiChain(std::make_shared<ICloudApi>(d.cloudContainer()), r.get<InterruptionController>(),
+                            [&d](const QString& tag) { return d.createLogger(tag); }),
+        "ICloudApiBase");
 }
 } // namespace
 
 std::shared_ptr<platform::Clock> BackupDependencies::clock() { return std::make_shared<platform::SystemClock>(); }
+
+QString BackupDependencies::cloudContainerId() const { return QStringLiteral("iCloud.com.oakhollow.diary"); }
+
+std::shared_ptr<platform::cloud::CloudContainer> BackupDependencies::cloudContainer()
+{
+    return platform::cloud::FolderContainer::fromSettings(cloudContainerId());
+}
 
 void BackupDependencies::setDependencies(std::shared_ptr<BackupDependencies> dependencies)
 {

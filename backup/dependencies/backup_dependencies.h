@@ -36,6 +36,10 @@ public:
 
     // Where "now" comes from; the system clock unless the app gives another.
     virtual std::shared_ptr<platform::Clock> clock();
+    // The container identifier, a setting of the app.
+    virtual QString cloudContainerId() const;
+    // The cloud document container: by default the desktop folder of that identifier.
+    virtual std::shared_ptr<platform::cloud::CloudContainer> cloudContainer();
 
     // Stores the app's object and registers the engine's singletons; a second call throws
     // "Dependencies had been already initialized" and changes nothing.

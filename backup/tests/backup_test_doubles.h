@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <cloud/fault_injecting_container.h>
 #include <memory>
 #include <stdexcept>
 #include <time/clock.h>
@@ -134,6 +136,7 @@ public:
         return std::make_unique<RecordingLogger>(tag, logLines);
     }
     std::shared_ptr<platform::Clock> clock() override { return fixedClock; }
+    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override { return container; }
 
     FakeAnalytics analyticsDouble;
     FakeInternet internet;
@@ -146,6 +149,11 @@ public:
     BackupWidgets widgetsDouble;
     FakeNotifications notificationsDouble;
     std::shared_ptr<QStringList> logLines = std::make_shared<QStringList>();
+    // A folder container of its own, behind a fault injector.
+    QTemporaryDir containerDir;
+    std::shared_ptr<platform::cloud::FaultInjectingContainer> container =
+        std::make_shared<platform::cloud::FaultInjectingContainer>(
+            std::make_shared<platform::cloud::FolderContainer>(containerDir.path()));
     std::shared_ptr<platform::FixedClock> fixedClock = std::make_shared<platform::FixedClock>(
         QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::LocalTime));
 };
