@@ -128,7 +128,7 @@ private Q_SLOTS:
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(temporary).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
-        QVERIFY(!temporary.startsWith(QDir::tempPath() + "/"));
+        QVERIFY(temporary.startsWith(platform::AppPaths::root() + "/"));
 
         const ICloudFile photo = runSync(m_api->getFileList(QStringLiteral("a.jpg"), std::nullopt)).first();
         QCOMPARE(runSync(m_api->downloadFile(photo, m_local + "/back/a.jpg")), m_local + "/back/a.jpg");
