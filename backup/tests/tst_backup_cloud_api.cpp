@@ -79,6 +79,8 @@ private Q_SLOTS:
         m_api = BackupDependencies::registry().get<ICloudApiBase>();
         m_root = m_deps->containerDir.path();
         m_local = m_localDir.path();
+        // A failed read leaves its temporary file behind by design; start each case clean.
+        QDir(platform::AppPaths::temporary() + "/backup_diary").removeRecursively();
     }
 
     void cleanup() { platform::TimerSource::install(std::make_shared<platform::QtTimerSource>()); }
