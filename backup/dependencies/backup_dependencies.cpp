@@ -1,6 +1,8 @@
 #include "backup_dependencies.h"
 
 #include <backup/logic/base/backup_fields.h>
+#include <backup/logic/base/cloud_storage_logger_proxy.h>
+#include <backup/logic/ios/diary_icloud_storage.h>
 #include <backup/logic/interruption_controller.h>
 #include <backup/logic/ios/account_fields.h>
 #include <backup/logic/ios/auth_observer.h>
@@ -51,6 +53,12 @@ void registerCloudSingletons(platform::ServiceLocator& r, BackupDependencies& d)
         buildICloudApiChain(std::make_shared<ICloudApi>(d.cloudContainer()), r.get<InterruptionController>(),
                             [&d](const QString& tag) { return d.createLogger(tag); }),
         "ICloudApiBase");
+    r.registerSingleton<CloudStorage>(
+        std::make_shared<CloudStorageLoggerProxy>(
+            std::make_shared<DiaryICloudStorage>(r.get<ICloudApiBase>(), r.get<CachedBackupInfoListField>(),
+                                                 r.get<InterruptionController>()),
+            d.createLogger(QStringLiteral("CloudStorageLoggerProxy"))),
+        "CloudStorage");
 }
 } // namespace
 

@@ -137,6 +137,12 @@ public:
     }
     std::shared_ptr<platform::Clock> clock() override { return fixedClock; }
     std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override { return container; }
+    // Another folder as the container (before `setDependencies`).
+    void useContainerRoot(const QString& root)
+    {
+        container = std::make_shared<platform::cloud::FaultInjectingContainer>(
+            std::make_shared<platform::cloud::FolderContainer>(root));
+    }
 
     FakeAnalytics analyticsDouble;
     FakeInternet internet;

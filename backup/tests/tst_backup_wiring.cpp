@@ -46,7 +46,7 @@ private Q_SLOTS:
         const std::vector<std::string> expected{
             "InterruptionController", "BackupLastSyncTimeField", "AutoBackupErrorField",
             "CachedBackupInfoListField", "BackupProcessStateField", "AuthObserver", "BackupEmailField",
-            "BackupActiveField", "ICloudApiBase"};
+            "BackupActiveField", "ICloudApiBase", "CloudStorage"};
         QCOMPARE(BackupDependencies::registry().registrationOrder(), expected);
 
         auto& r = BackupDependencies::registry();
@@ -70,7 +70,7 @@ private Q_SLOTS:
         }
         QCOMPARE(&BackupDependencies::get(), m_deps.get());
         QVERIFY(BackupDependencies::registry().get<BackupProcessStateField>() == registered);
-        QCOMPARE(BackupDependencies::registry().registrationOrder().size(), std::size_t(9));
+        QCOMPARE(BackupDependencies::registry().registrationOrder().size(), std::size_t(10));
     }
 
     void authObserverSignsInAtOnce()

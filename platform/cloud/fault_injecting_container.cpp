@@ -42,6 +42,14 @@ void FaultInjectingContainer::setDelay(std::chrono::milliseconds delay, int oper
 
 void FaultInjectingContainer::hang(int operations) { m_hang = operations; }
 
+void FaultInjectingContainer::releaseHeld()
+{
+    auto held = std::move(m_held);
+    m_held.clear();
+    for (auto& waiter : held)
+        waiter.complete(Done{});
+}
+
 void FaultInjectingContainer::reset()
 {
     m_failure.reset();
@@ -49,6 +57,8 @@ void FaultInjectingContainer::reset()
     m_delay = {};
     m_delayOperations = 0;
     m_hang = 0;
+    m_hold = 0;
+    releaseHeld();
     m_vanish = false;
     m_inner->setFailAfterBytes(-1);
 }
@@ -72,6 +82,7 @@ QCoro::Task<void> FaultInjectingContainer::before(Operation operation)
     ++m_started[slot(operation)];
     const auto delay = delayFor(operation);
     const bool hangHere = hangs(operation);
+    const bool holdHere = m_hold & operation;
     const auto failure = failureFor(operation);
     if (delay.count() > 0) {
         Completer<Done> elapsed;
@@ -80,6 +91,11 @@ QCoro::Task<void> FaultInjectingContainer::before(Operation operation)
     }
     if (hangHere)
         co_await never();
+    if (holdHere) {
+        Completer<Done> released;
+        m_held.push_back(released);
+        co_await released;
+    }
     if (failure)
         throw PlatformException(failure->code, failure->message,
                                 failure->details.isEmpty() ? QCborValue(nullptr) : QCborValue(failure->details));

@@ -23,6 +23,11 @@ public:
     void setDelay(std::chrono::milliseconds delay, int operations = All);
     // Operations of `operations` never end.
     void hang(int operations = All);
+    // Operations of `operations` wait until `releaseHeld` lets them go.
+    void hold(int operations) { m_hold = operations; }
+    int heldCount() const { return int(m_held.size()); }
+    // Lets every held operation go on (and holds later ones again).
+    void releaseHeld();
     // A file that was listed is gone when it is read.
     void vanishAfterList(bool on = true) { m_vanish = on; }
     // Back to plain behaviour.
@@ -52,6 +57,8 @@ private:
     std::chrono::milliseconds m_delay{0};
     int m_delayOperations = 0;
     int m_hang = 0;
+    int m_hold = 0;
+    std::vector<Completer<Done>> m_held;
     bool m_vanish = false;
     QList<QString> m_listed;
     int m_started[4] = {0, 0, 0, 0};
