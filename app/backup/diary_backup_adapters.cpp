@@ -36,7 +36,7 @@ backup::BackupItemPtr DiaryBackupItemBuilder::fromMap(const nlohmann::ordered_js
 backup::BackupItemList DiaryBackupItemProvider::items() const
 {
     backup::BackupItemList items;
-    for (const Note& note : m_notes.notesExpanded())
+    for (const Note& note : m_notes().notesExpanded())
         items.push_back(std::make_shared<DiaryBackupItem>(note));
     return items;
 }
@@ -46,9 +46,9 @@ QCoro::Task<void> DiaryBackupItemProvider::onCloudItemsLoaded(backup::BackupItem
 {
     QList<Note> notes = notesOf(items);
     if (action == backup::BackupAction::restoreData)
-        co_await m_notes.replaceWith(std::move(notes));
+        co_await m_notes().replaceWith(std::move(notes));
     else
-        co_await m_notes.mergeWith(std::move(notes));
+        co_await m_notes().mergeWith(std::move(notes));
 }
 
 QCoro::Task<bool> DiaryBackupInternetConnection::isConnected() { return InternetConnectionService::isConnected(); }
@@ -68,14 +68,14 @@ void DiaryBackupNotifications::scheduleReminder(int hours, int minutes, int repe
     options.minutes = minutes;
     options.repeatPeriod = repeatPeriodInDays;
     options.scheduledDate = std::move(scheduledDate);
-    platform::spawn(m_plugin.scheduleReminder(BackupReminder(options)));
+    platform::spawn(m_plugin().scheduleReminder(BackupReminder(options)));
 }
 
-QCoro::Task<void> DiaryBackupNotifications::cancel() { return m_plugin.cancelReminderById(backupReminderId); }
+QCoro::Task<void> DiaryBackupNotifications::cancel() { return m_plugin().cancelReminderById(backupReminderId); }
 
 void DiaryBackupAnalytics::logException(std::exception_ptr error, const QString& stack)
 {
-    platform::spawn(m_analytics.logException(std::move(error), stack.toStdString()));
+    platform::spawn(m_analytics().logException(std::move(error), stack.toStdString()));
 }
 
 } // namespace diary

@@ -3,6 +3,8 @@
 
 #include <backup/dependencies/backup_adapters.h>
 
+#include <functional>
+
 namespace diary {
 
 class AnalyticsService;
@@ -31,8 +33,9 @@ public:
 
 class DiaryBackupItemProvider : public backup::BackupItemProvider {
 public:
-    explicit DiaryBackupItemProvider(NotesModel& notes)
-        : m_notes(notes)
+    // `notes` gives the app's one entry model (looked up when first needed).
+    explicit DiaryBackupItemProvider(std::function<NotesModel&()> notes)
+        : m_notes(std::move(notes))
     {
     }
     // Every entry: days in the index's order, each day's entries in their stored order.
@@ -42,7 +45,7 @@ public:
     QCoro::Task<void> onCloudItemsLoaded(backup::BackupItemList items, backup::BackupAction action) override;
 
 private:
-    NotesModel& m_notes;
+    std::function<NotesModel&()> m_notes;
 };
 
 class DiaryBackupInternetConnection : public backup::InternetConnection {
@@ -58,8 +61,8 @@ public:
 
 class DiaryBackupNotifications : public backup::BackupNotifications {
 public:
-    explicit DiaryBackupNotifications(NotificationsPlugin& plugin)
-        : m_plugin(plugin)
+    explicit DiaryBackupNotifications(std::function<NotificationsPlugin&()> plugin)
+        : m_plugin(std::move(plugin))
     {
     }
     void scheduleReminder(int hours, int minutes, int repeatPeriodInDays,
@@ -67,20 +70,20 @@ public:
     QCoro::Task<void> cancel() override;
 
 private:
-    NotificationsPlugin& m_plugin;
+    std::function<NotificationsPlugin&()> m_plugin;
 };
 
 // Only the failure report is used by the engine so far; the screens' events join it.
 class DiaryBackupAnalytics : public backup::BackupAnalytics {
 public:
-    explicit DiaryBackupAnalytics(AnalyticsService& analytics)
-        : m_analytics(analytics)
+    explicit DiaryBackupAnalytics(std::function<AnalyticsService&()> analytics)
+        : m_analytics(std::move(analytics))
     {
     }
     void logException(std::exception_ptr error, const QString& stack) override;
 
 private:
-    AnalyticsService& m_analytics;
+    std::function<AnalyticsService&()> m_analytics;
 };
 
 class DiaryBackupStrings : public backup::BackupLocalizationStrings {};

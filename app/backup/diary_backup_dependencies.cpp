@@ -9,14 +9,18 @@ namespace diary {
 
 DiaryBackupDependencies::DiaryBackupDependencies(NotesModel& notes, NotificationsPlugin& notifications,
                                                  AnalyticsService& analytics)
-    : m_analytics(analytics)
-    , m_provider(notes)
-    , m_notifications(notifications)
+    : m_analytics([&analytics]() -> AnalyticsService& { return analytics; })
+    , m_provider([&notes]() -> NotesModel& { return notes; })
+    , m_notifications([&notifications]() -> NotificationsPlugin& { return notifications; })
 {
 }
 
+// The process-wide objects are looked up when first used: building this object must not
+// create the entry model before its services are registered.
 DiaryBackupDependencies::DiaryBackupDependencies()
-    : DiaryBackupDependencies(NotesModel::instance(), NotificationsPlugin::instance(), AnalyticsService::instance())
+    : m_analytics([]() -> AnalyticsService& { return AnalyticsService::instance(); })
+    , m_provider([]() -> NotesModel& { return NotesModel::instance(); })
+    , m_notifications([]() -> NotificationsPlugin& { return NotificationsPlugin::instance(); })
 {
 }
 

@@ -21,6 +21,8 @@ public:
     virtual ~BackupDependencies() = default;
 
     virtual QString mainRouteName() const = 0;
+    // The earlier name, still read by the app's start-up test.
+    QString mainRoute() const { return mainRouteName(); }
     virtual BackupAnalytics& analytics() = 0;
     virtual InternetConnection& internetConnection() = 0;
     virtual MediaHelper& mediaHelper() = 0;

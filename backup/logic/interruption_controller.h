@@ -23,6 +23,8 @@ public:
     // when a request is pending and interruption is enabled; otherwise returns.
     void handleInterruptionIfNeeded();
     void requestInterruption() { m_requested = true; }
+    // Drops a request that no running operation took up.
+    void clearRequest() { m_requested = false; }
     // For the rest of the process stop requests no longer interrupt.
     void disable() { m_enabled = false; }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cloud/fault_injecting_container.h>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <time/clock.h>
@@ -52,9 +53,12 @@ public:
     int dataVersion() const override { return 5; }
     QCoro::Task<void> onCloudItemsLoaded(BackupItemList items, BackupAction action) override
     {
+        if (beforeApply)
+            co_await beforeApply();
         loaded.push_back({std::move(items), action});
-        co_return;
     }
+    // Runs before the items are applied (a slow diary).
+    std::function<QCoro::Task<void>()> beforeApply;
 
     BackupItemList m_items;
     std::vector<std::pair<BackupItemList, BackupAction>> loaded;
@@ -90,7 +94,16 @@ public:
 
 class FakeNotifications : public BackupNotifications {
 public:
-    void scheduleReminder(int, int, int, std::optional<QDateTime>) override { ++scheduled; }
+    struct Schedule {
+        int hours, minutes, period;
+        std::optional<QDateTime> start;
+    };
+    void scheduleReminder(int hours, int minutes, int period, std::optional<QDateTime> start) override
+    {
+        ++scheduled;
+        last = Schedule{hours, minutes, period, std::move(start)};
+    }
+    std::optional<Schedule> last;
     QCoro::Task<void> cancel() override
     {
         ++cancelled;

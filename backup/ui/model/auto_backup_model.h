@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoroTask>
 #include <QObject>
 
 namespace backup {
@@ -14,6 +15,8 @@ public:
     bool isAutoBackupEnabled() const { return m_enabled; }
     // Reads the stored switch (off when missing).
     void init();
+    // Sets the switch at once and notifies; completes when it is stored.
+    QCoro::Task<void> setAutoBackupEnabled(bool value);
 
 Q_SIGNALS:
     void changed();

@@ -1,4 +1,6 @@
 #pragma once
+#include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 
 namespace backup {
@@ -25,6 +27,19 @@ public:
 
     // Reads the four keys; a missing key gives its default.
     void init();
+
+    // Sets the switch, notifies and stores it; the notification is left to the next reschedule.
+    QCoro::Task<void> setBackupReminderEnabled(bool value);
+    // Cancels, stores the new time and period, and schedules from now when the switch is on.
+    QCoro::Task<void> setBackupReminderTime(int hours, int minutes, int periodInDays);
+    // Cancels, then schedules again when the reminder is on and automatic backup is off;
+    // after a backup made today the reminder starts tomorrow.
+    QCoro::Task<void> rescheduleBackupReminderIfNeeded(bool autoBackupEnabled);
+    // Cancels and switches the reminder off.
+    QCoro::Task<void> reset();
+
+    // Noon UTC of `now`'s calendar day, plus one day.
+    static QDateTime createNewDate(const QDateTime& now);
 
 Q_SIGNALS:
     void changed();
