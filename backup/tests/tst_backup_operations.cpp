@@ -78,8 +78,9 @@ private Q_SLOTS:
             row("E_FNF", {S::inProgress, S::errorFileNotFound}, "Platform Exception: File not found");
             row("E_NAT", {S::inProgress, S::errorUnknown}, "Platform Exception: Other error from native code");
             row("unknown code", {S::inProgress, S::errorUnknown}, "Platform Exception: Quota; Details: over by 3 MB");
-            row("time-out", {S::inProgress, S::errorUnknown}, "");
-            row("hang while offline", {S::inProgress, S::errorNoInternet}, "");
+            row("slow: time-out", {S::inProgress, S::errorUnknown}, "");
+            row("hang", {S::inProgress, S::errorUnknown}, "");
+            row("offline during", {S::inProgress, S::errorNoInternet}, "");
             row("offline before start", {S::inProgress, S::errorNoInternet}, "Platform Exception: Other error from native code");
         }
     }
@@ -102,8 +103,10 @@ private Q_SLOTS:
             container.failWith(fault, "message");
         if (fault == "unknown code")
             container.failWith("E_QUOTA", "Quota", "over by 3 MB");
-        if (fault == "time-out" || fault == "hang while offline")
+        if (fault == "hang" || fault == "offline during")
             container.hang();
+        if (fault == "slow: time-out")
+            container.setDelay(std::chrono::seconds(40));
         if (fault == "offline before start") {
             m_deps->internet.connected = false;
             container.failWith("E_NAT", "Network is unreachable");
@@ -114,9 +117,9 @@ private Q_SLOTS:
             : operation == "restore"                   ? m_model->restoreData(existing)
             : operation == "merge"                     ? m_model->configureBackup()
                                                        : m_model->deleteBackupDataAndSignOut();
-        if (fault == "time-out" || fault == "hang while offline") {
+        if (fault == "slow: time-out" || fault == "hang" || fault == "offline during") {
             QTest::qWait(20);
-            if (fault == "hang while offline")
+            if (fault == "offline during")
                 m_deps->internet.connected = false;
             m_timers->advance(std::chrono::seconds(30));
         }
