@@ -9,13 +9,15 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
-#include <cloud/tests/run_sync.h>
+#include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>
 
 using namespace backup;
 using namespace backup::testing;
+using cloudtest::readFile;
 using cloudtest::runSync;
+using cloudtest::writeFile;
 
 namespace {
 constexpr int entryCount = 10000;

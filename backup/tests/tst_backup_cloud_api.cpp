@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <channels/method_codec.h>
-#include <cloud/tests/run_sync.h>
+#include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>
 #include <sys/stat.h>
@@ -21,18 +21,13 @@ using namespace backup;
 using namespace backup::testing;
 using platform::PlatformException;
 using platform::cloud::FaultInjectingContainer;
+using cloudtest::readFile;
 using cloudtest::runSync;
+using cloudtest::writeFile;
 
 Q_DECLARE_METATYPE(std::optional<BackupProcessState>)
 
 namespace {
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Log lines with their durations blanked.
 QStringList normalized(const QStringList& lines)

@@ -12,13 +12,15 @@
 
 #include <QtTest>
 #include <async/completer.h>
-#include <cloud/tests/run_sync.h>
+#include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>
 
 using namespace backup;
 using namespace backup::testing;
+using cloudtest::readFile;
 using cloudtest::runSync;
+using cloudtest::writeFile;
 using platform::cloud::FaultInjectingContainer;
 using S = BackupProcessState;
 

@@ -12,13 +12,15 @@
 #include <QProcess>
 #include <QtTest>
 #include <channels/method_codec.h>
-#include <cloud/tests/run_sync.h>
+#include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>
 
 using namespace backup;
 using namespace backup::testing;
+using cloudtest::readFile;
 using cloudtest::runSync;
+using cloudtest::writeFile;
 using platform::PlatformException;
 using platform::cloud::FaultInjectingContainer;
 
@@ -29,19 +31,7 @@ QString photoName(int i) { return QStringLiteral("p%1.jpg").arg(i); }
 
 QByteArray photoBytes(int i) { return QByteArray(3000 + 100 * i, char('A' + i)); }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Visible files under `dir`, relative and sorted.
 QStringList visibleFiles(const QString& dir)

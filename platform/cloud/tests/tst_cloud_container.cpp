@@ -2,7 +2,7 @@
 #include <cloud/fault_injecting_container.h>
 #include <cloud/folder_container.h>
 
-#include "run_sync.h"
+#include "cloud_test_support.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -19,6 +19,8 @@
 
 using namespace platform;
 using namespace platform::cloud;
+using cloudtest::readFile;
+using cloudtest::writeFile;
 
 namespace {
 QByteArray pattern(int size)
@@ -29,19 +31,7 @@ QByteArray pattern(int size)
     return bytes;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The code a call failed with, or "" when it succeeded.
 template <typename Work>

@@ -1,8 +1,10 @@
 #pragma once
-// Runs a task to its end in a nested event loop and returns its result or rethrows its
-// failure (QCoro's waitFor never returns when the task fails).
+// Test support of the cloud container's and the backup engine's tests.
 #include <QCoroTask>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -31,6 +33,8 @@ QCoro::Task<void> drive(QCoro::Task<T> task, std::optional<R>* result, std::exce
 }
 } // namespace detail
 
+// Runs a task to its end in a nested event loop and returns its result or rethrows its
+// failure (QCoro's waitFor never returns when the task fails).
 template <typename T>
 T runSync(QCoro::Task<T> task)
 {
@@ -46,6 +50,20 @@ T runSync(QCoro::Task<T> task)
         std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>)
         return std::move(*result);
+}
+
+// Writes a file (and its folders); false when that failed.
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace cloudtest
