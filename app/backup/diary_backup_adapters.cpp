@@ -14,8 +14,7 @@ namespace {
 // The backup reminder's notification id.
 constexpr int backupReminderId = 40;
 
-QList<Note> notesOf(const backup::BackupItemList& items)
-{
+QList<Note> notesOf(const backup::BackupItemList& items) {
     QList<Note> notes;
     notes.reserve(qsizetype(items.size()));
     for (const auto& item : items) {
@@ -28,13 +27,11 @@ QList<Note> notesOf(const backup::BackupItemList& items)
 }
 } // namespace
 
-backup::BackupItemPtr DiaryBackupItemBuilder::fromMap(const nlohmann::ordered_json& map) const
-{
+backup::BackupItemPtr DiaryBackupItemBuilder::fromMap(const nlohmann::ordered_json& map) const {
     return std::make_shared<DiaryBackupItem>(Note::fromMap(map));
 }
 
-backup::BackupItemList DiaryBackupItemProvider::items() const
-{
+backup::BackupItemList DiaryBackupItemProvider::items() const {
     backup::BackupItemList items;
     for (const Note& note : m_notes().notesExpanded())
         items.push_back(std::make_shared<DiaryBackupItem>(note));
@@ -42,8 +39,7 @@ backup::BackupItemList DiaryBackupItemProvider::items() const
 }
 
 QCoro::Task<void> DiaryBackupItemProvider::onCloudItemsLoaded(backup::BackupItemList items,
-                                                             backup::BackupAction action)
-{
+                                                              backup::BackupAction action) {
     QList<Note> notes = notesOf(items);
     if (action == backup::BackupAction::restoreData)
         co_await m_notes().replaceWith(std::move(notes));
@@ -51,18 +47,20 @@ QCoro::Task<void> DiaryBackupItemProvider::onCloudItemsLoaded(backup::BackupItem
         co_await m_notes().mergeWith(std::move(notes));
 }
 
-QCoro::Task<bool> DiaryBackupInternetConnection::isConnected() { return InternetConnectionService::isConnected(); }
+QCoro::Task<bool> DiaryBackupInternetConnection::isConnected() {
+    return InternetConnectionService::isConnected();
+}
 
-QString DiaryBackupMediaHelper::getFileFromImage(const QString& name) const { return ImageHelper::getImagePath(name); }
+QString DiaryBackupMediaHelper::getFileFromImage(const QString& name) const {
+    return ImageHelper::getImagePath(name);
+}
 
-QCoro::Task<std::optional<QString>> DiaryBackupMediaHelper::onMediaFileReceived(QString path)
-{
+QCoro::Task<std::optional<QString>> DiaryBackupMediaHelper::onMediaFileReceived(QString path) {
     return ImageHelper::createThumbnail(std::move(path));
 }
 
 void DiaryBackupNotifications::scheduleReminder(int hours, int minutes, int repeatPeriodInDays,
-                                                std::optional<QDateTime> scheduledDate)
-{
+                                                std::optional<QDateTime> scheduledDate) {
     BackupReminder::Options options;
     options.hours = hours;
     options.minutes = minutes;
@@ -71,10 +69,11 @@ void DiaryBackupNotifications::scheduleReminder(int hours, int minutes, int repe
     platform::spawn(m_plugin().scheduleReminder(BackupReminder(options)));
 }
 
-QCoro::Task<void> DiaryBackupNotifications::cancel() { return m_plugin().cancelReminderById(backupReminderId); }
+QCoro::Task<void> DiaryBackupNotifications::cancel() {
+    return m_plugin().cancelReminderById(backupReminderId);
+}
 
-void DiaryBackupAnalytics::logException(std::exception_ptr error, const QString& stack)
-{
+void DiaryBackupAnalytics::logException(std::exception_ptr error, const QString& stack) {
     platform::spawn(m_analytics().logException(std::move(error), stack.toStdString()));
 }
 

@@ -15,9 +15,7 @@ class NotificationsPlugin;
 class DiaryBackupItem : public backup::BackupItem {
 public:
     explicit DiaryBackupItem(Note note)
-        : m_note(std::move(note))
-    {
-    }
+        : m_note(std::move(note)) {}
     nlohmann::ordered_json toMap() const override { return m_note.toMap(); }
     QStringList imageNameList() const override { return m_note.imageNameList(); }
     const Note& note() const { return m_note; }
@@ -35,9 +33,7 @@ class DiaryBackupItemProvider : public backup::BackupItemProvider {
 public:
     // `notes` gives the app's one entry model (looked up when first needed).
     explicit DiaryBackupItemProvider(std::function<NotesModel&()> notes)
-        : m_notes(std::move(notes))
-    {
-    }
+        : m_notes(std::move(notes)) {}
     // Every entry: days in the index's order, each day's entries in their stored order.
     backup::BackupItemList items() const override;
     int dataVersion() const override { return 5; }
@@ -62,9 +58,7 @@ public:
 class DiaryBackupNotifications : public backup::BackupNotifications {
 public:
     explicit DiaryBackupNotifications(std::function<NotificationsPlugin&()> plugin)
-        : m_plugin(std::move(plugin))
-    {
-    }
+        : m_plugin(std::move(plugin)) {}
     void scheduleReminder(int hours, int minutes, int repeatPeriodInDays,
                           std::optional<QDateTime> scheduledDate) override;
     QCoro::Task<void> cancel() override;
@@ -77,9 +71,7 @@ private:
 class DiaryBackupAnalytics : public backup::BackupAnalytics {
 public:
     explicit DiaryBackupAnalytics(std::function<AnalyticsService&()> analytics)
-        : m_analytics(std::move(analytics))
-    {
-    }
+        : m_analytics(std::move(analytics)) {}
     void logException(std::exception_ptr error, const QString& stack) override;
 
 private:

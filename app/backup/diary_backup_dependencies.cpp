@@ -11,21 +11,16 @@ DiaryBackupDependencies::DiaryBackupDependencies(NotesModel& notes, Notification
                                                  AnalyticsService& analytics)
     : m_analytics([&analytics]() -> AnalyticsService& { return analytics; })
     , m_provider([&notes]() -> NotesModel& { return notes; })
-    , m_notifications([&notifications]() -> NotificationsPlugin& { return notifications; })
-{
-}
+    , m_notifications([&notifications]() -> NotificationsPlugin& { return notifications; }) {}
 
 // The process-wide objects are looked up when first used: building this object must not
 // create the entry model before its services are registered.
 DiaryBackupDependencies::DiaryBackupDependencies()
     : m_analytics([]() -> AnalyticsService& { return AnalyticsService::instance(); })
     , m_provider([]() -> NotesModel& { return NotesModel::instance(); })
-    , m_notifications([]() -> NotificationsPlugin& { return NotificationsPlugin::instance(); })
-{
-}
+    , m_notifications([]() -> NotificationsPlugin& { return NotificationsPlugin::instance(); }) {}
 
-std::unique_ptr<backup::BackupOperationLogger> DiaryBackupDependencies::createLogger(const QString& tag)
-{
+std::unique_ptr<backup::BackupOperationLogger> DiaryBackupDependencies::createLogger(const QString& tag) {
     return std::make_unique<DiaryOperationLogger>(tag);
 }
 

@@ -8,7 +8,8 @@ namespace diary {
 // The app's side of the backup engine's dependencies.
 class DiaryBackupDependencies : public backup::BackupDependencies {
 public:
-    DiaryBackupDependencies(NotesModel& notes, NotificationsPlugin& notifications, AnalyticsService& analytics);
+    DiaryBackupDependencies(NotesModel& notes, NotificationsPlugin& notifications,
+                            AnalyticsService& analytics);
     // Over the process-wide app objects (the start-up of today's layout).
     DiaryBackupDependencies();
 

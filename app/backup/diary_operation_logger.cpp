@@ -4,10 +4,11 @@
 
 namespace diary {
 
-void DiaryOperationLogger::info(const QString& line) { writeLog(LogLevel::Info, line); }
+void DiaryOperationLogger::info(const QString& line) {
+    writeLog(LogLevel::Info, line);
+}
 
-void DiaryOperationLogger::error(const QString& line, const QString& errorText)
-{
+void DiaryOperationLogger::error(const QString& line, const QString& errorText) {
     if (hasLogger())
         logger().e(line, errorText);
     else

@@ -2,6 +2,8 @@
 
 namespace backup {
 
-QCoro::Task<bool> InternetConnection::isDisconnected() { co_return !(co_await isConnected()); }
+QCoro::Task<bool> InternetConnection::isDisconnected() {
+    co_return !(co_await isConnected());
+}
 
 } // namespace backup

@@ -2,10 +2,10 @@
 
 #include <backup/logic/base/backup_fields.h>
 #include <backup/logic/base/cloud_storage_logger_proxy.h>
-#include <backup/logic/ios/diary_icloud_storage.h>
 #include <backup/logic/interruption_controller.h>
 #include <backup/logic/ios/account_fields.h>
 #include <backup/logic/ios/auth_observer.h>
+#include <backup/logic/ios/diary_icloud_storage.h>
 #include <backup/logic/ios/icloud_api.h>
 #include <backup/logic/ios/icloud_api_proxies.h>
 
@@ -21,8 +21,7 @@ struct Slot {
     platform::ServiceLocator registry;
 };
 
-Slot& slot()
-{
+Slot& slot() {
     static Slot s;
     return s;
 }
@@ -30,13 +29,10 @@ Slot& slot()
 class AlreadyInitialized : public platform::Exception {
 public:
     AlreadyInitialized()
-        : Exception("Dependencies had been already initialized")
-    {
-    }
+        : Exception("Dependencies had been already initialized") {}
 };
 
-void registerCommonSingletons(platform::ServiceLocator& r, BackupDependencies& d)
-{
+void registerCommonSingletons(platform::ServiceLocator& r, BackupDependencies& d) {
     r.registerSingleton(std::make_shared<InterruptionController>(), "InterruptionController");
     r.registerSingleton(std::make_shared<BackupLastSyncTimeField>(d.clock()), "BackupLastSyncTimeField");
     r.registerSingleton(std::make_shared<AutoBackupErrorField>(), "AutoBackupErrorField");
@@ -44,8 +40,7 @@ void registerCommonSingletons(platform::ServiceLocator& r, BackupDependencies& d
     r.registerSingleton(std::make_shared<BackupProcessStateField>(), "BackupProcessStateField");
 }
 
-void registerCloudSingletons(platform::ServiceLocator& r, BackupDependencies& d)
-{
+void registerCloudSingletons(platform::ServiceLocator& r, BackupDependencies& d) {
     r.registerSingleton<AuthObserver>(std::make_shared<ICloudAuthObserver>(), "AuthObserver");
     r.registerSingleton<BackupEmailField>(std::make_shared<ICloudBackupEmailField>(), "BackupEmailField");
     r.registerSingleton<BackupActiveField>(std::make_shared<ICloudBackupActiveField>(), "BackupActiveField");
@@ -62,17 +57,19 @@ void registerCloudSingletons(platform::ServiceLocator& r, BackupDependencies& d)
 }
 } // namespace
 
-std::shared_ptr<platform::Clock> BackupDependencies::clock() { return std::make_shared<platform::SystemClock>(); }
+std::shared_ptr<platform::Clock> BackupDependencies::clock() {
+    return std::make_shared<platform::SystemClock>();
+}
 
-QString BackupDependencies::cloudContainerId() const { return QStringLiteral("iCloud.com.oakhollow.diary"); }
+QString BackupDependencies::cloudContainerId() const {
+    return QStringLiteral("iCloud.com.oakhollow.diary");
+}
 
-std::shared_ptr<platform::cloud::CloudContainer> BackupDependencies::cloudContainer()
-{
+std::shared_ptr<platform::cloud::CloudContainer> BackupDependencies::cloudContainer() {
     return platform::cloud::FolderContainer::fromSettings(cloudContainerId());
 }
 
-void BackupDependencies::setDependencies(std::shared_ptr<BackupDependencies> dependencies)
-{
+void BackupDependencies::setDependencies(std::shared_ptr<BackupDependencies> dependencies) {
     Slot& s = slot();
     if (s.dependencies)
         throw AlreadyInitialized();
@@ -81,14 +78,19 @@ void BackupDependencies::setDependencies(std::shared_ptr<BackupDependencies> dep
     registerCloudSingletons(s.registry, *s.dependencies);
 }
 
-BackupDependencies& BackupDependencies::get() { return *slot().dependencies; }
+BackupDependencies& BackupDependencies::get() {
+    return *slot().dependencies;
+}
 
-bool BackupDependencies::isSet() { return slot().dependencies != nullptr; }
+bool BackupDependencies::isSet() {
+    return slot().dependencies != nullptr;
+}
 
-platform::ServiceLocator& BackupDependencies::registry() { return slot().registry; }
+platform::ServiceLocator& BackupDependencies::registry() {
+    return slot().registry;
+}
 
-void BackupDependencies::resetForTests()
-{
+void BackupDependencies::resetForTests() {
     slot().registry.reset();
     slot().dependencies.reset();
 }

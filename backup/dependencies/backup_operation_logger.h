@@ -16,8 +16,8 @@ using LogParameters = QList<QPair<QString, QString>>;
 // One timed record of the operation log.
 class LoggingOperation {
 public:
-    LoggingOperation(QString operation, QString tag, QString resultType, std::optional<LogParameters> parameters,
-                     bool hideMethodProperties);
+    LoggingOperation(QString operation, QString tag, QString resultType,
+                     std::optional<LogParameters> parameters, bool hideMethodProperties);
 
     // Throws a state error when started twice.
     void start();
@@ -44,9 +44,7 @@ QString parametersText(const LogParameters& parameters);
 class BackupOperationLogger {
 public:
     explicit BackupOperationLogger(QString tag)
-        : m_tag(std::move(tag))
-    {
-    }
+        : m_tag(std::move(tag)) {}
     virtual ~BackupOperationLogger() = default;
 
     const QString& tag() const { return m_tag; }
@@ -64,8 +62,7 @@ public:
     template <typename T>
     QCoro::Task<T> logAction(QCoro::Task<T> task, QString operation, QString resultType,
                              std::optional<LogParameters> parameters = std::nullopt,
-                             std::function<std::optional<QString>(const T&)> resultToString = {})
-    {
+                             std::function<std::optional<QString>(const T&)> resultToString = {}) {
         LoggingOperation op(std::move(operation), m_tag, std::move(resultType), std::move(parameters),
                             hideMethodProperties());
         op.start();

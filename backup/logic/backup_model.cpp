@@ -17,8 +17,7 @@
 namespace backup {
 
 BackupModel::BackupModel(QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     auto& r = BackupDependencies::registry();
     m_storage = r.get<CloudStorage>();
     m_authObserver = r.get<AuthObserver>();
@@ -33,19 +32,23 @@ BackupModel::BackupModel(QObject* parent)
 
 BackupModel::~BackupModel() = default;
 
-BackupProcessState BackupModel::processState() const { return m_processState->value(); }
+BackupProcessState BackupModel::processState() const {
+    return m_processState->value();
+}
 
-const std::vector<BackupInfo>& BackupModel::cachedBackupInfoList() const { return m_backupInfoList->value(); }
+const std::vector<BackupInfo>& BackupModel::cachedBackupInfoList() const {
+    return m_backupInfoList->value();
+}
 
-std::optional<QDateTime> BackupModel::lastSyncTime() const { return m_lastSyncTime->value(); }
+std::optional<QDateTime> BackupModel::lastSyncTime() const {
+    return m_lastSyncTime->value();
+}
 
-ImageDownloadingStates& BackupModel::imageDownloadingStatesValueNotifier() const
-{
+ImageDownloadingStates& BackupModel::imageDownloadingStatesValueNotifier() const {
     return m_storage->imageDownloadingStatesValueNotifier();
 }
 
-QCoro::Task<void> BackupModel::init()
-{
+QCoro::Task<void> BackupModel::init() {
     QPointer<BackupModel> self(this);
     m_interruption->addCallback([self] {
         if (self)
@@ -60,8 +63,7 @@ QCoro::Task<void> BackupModel::init()
         m_authObserver->signIn();
 }
 
-QCoro::Task<void> BackupModel::perform(BackupOperation operation)
-{
+QCoro::Task<void> BackupModel::perform(BackupOperation operation) {
     ++m_running;
     std::exception_ptr failure;
     try {
@@ -76,8 +78,7 @@ QCoro::Task<void> BackupModel::perform(BackupOperation operation)
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<void> BackupModel::backupData()
-{
+QCoro::Task<void> BackupModel::backupData() {
     BackupOperation op;
     op.action = [storage = m_storage] { return storage->sendDataToCloud(); };
     op.onStateChanged = [this] { notify(); };
@@ -86,8 +87,7 @@ QCoro::Task<void> BackupModel::backupData()
     return perform(std::move(op));
 }
 
-QCoro::Task<void> BackupModel::applyItems(std::shared_ptr<BackupItemList> items, BackupAction action)
-{
+QCoro::Task<void> BackupModel::applyItems(std::shared_ptr<BackupItemList> items, BackupAction action) {
     m_applyingRestore = true;
     std::exception_ptr failure;
     try {
@@ -100,14 +100,12 @@ QCoro::Task<void> BackupModel::applyItems(std::shared_ptr<BackupItemList> items,
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<void> BackupModel::restoreData(BackupInfo info)
-{
+QCoro::Task<void> BackupModel::restoreData(BackupInfo info) {
     auto items = std::make_shared<BackupItemList>();
     BackupOperation op;
     op.action = [storage = m_storage, info, items] {
-        return storage->getDataFromCloud(info, [items](BackupItemList read) {
-            items->insert(items->end(), read.begin(), read.end());
-        });
+        return storage->getDataFromCloud(
+            info, [items](BackupItemList read) { items->insert(items->end(), read.begin(), read.end()); });
     };
     op.onStateChanged = [this] { notify(); };
     op.shouldUpdateLastSyncTime = true;
@@ -115,19 +113,16 @@ QCoro::Task<void> BackupModel::restoreData(BackupInfo info)
     return perform(std::move(op));
 }
 
-QCoro::Task<BackupProcessState> BackupModel::configureAction(std::shared_ptr<BackupItemList> items)
-{
+QCoro::Task<BackupProcessState> BackupModel::configureAction(std::shared_ptr<BackupItemList> items) {
     co_await m_storage->updateBackupInfoList();
     if (m_backupInfoList->value().empty())
         co_return co_await m_storage->sendDataToCloud();
     const BackupInfo newest = m_backupInfoList->value().front();
-    co_return co_await m_storage->getDataFromCloud(newest, [items](BackupItemList read) {
-        items->insert(items->end(), read.begin(), read.end());
-    });
+    co_return co_await m_storage->getDataFromCloud(
+        newest, [items](BackupItemList read) { items->insert(items->end(), read.begin(), read.end()); });
 }
 
-QCoro::Task<void> BackupModel::configureBackup()
-{
+QCoro::Task<void> BackupModel::configureBackup() {
     auto items = std::make_shared<BackupItemList>();
     BackupOperation op;
     op.action = [this, items] { return configureAction(items); };
@@ -137,16 +132,14 @@ QCoro::Task<void> BackupModel::configureBackup()
     return perform(std::move(op));
 }
 
-QCoro::Task<void> BackupModel::updateBackupInfoList()
-{
+QCoro::Task<void> BackupModel::updateBackupInfoList() {
     BackupOperation op;
     op.action = [storage = m_storage] { return storage->updateBackupInfoList(); };
     op.onStateChanged = [this] { notify(); };
     return perform(std::move(op));
 }
 
-QCoro::Task<void> BackupModel::deleteBackupDataAndSignOut()
-{
+QCoro::Task<void> BackupModel::deleteBackupDataAndSignOut() {
     BackupOperation op;
     op.action = [storage = m_storage] { return storage->deleteAllDataFromCloud(); };
     op.onStateChanged = [this] { notify(); };
@@ -154,8 +147,7 @@ QCoro::Task<void> BackupModel::deleteBackupDataAndSignOut()
     return perform(std::move(op));
 }
 
-QCoro::Task<void> BackupModel::clearBackupLocalData()
-{
+QCoro::Task<void> BackupModel::clearBackupLocalData() {
     co_await m_authObserver->signOut();
     co_await m_emailField->clear();
     co_await m_lastSyncTime->clear();
@@ -164,8 +156,7 @@ QCoro::Task<void> BackupModel::clearBackupLocalData()
     notify();
 }
 
-QCoro::Task<void> BackupModel::stopAllOperations()
-{
+QCoro::Task<void> BackupModel::stopAllOperations() {
     if (m_applyingRestore)
         co_return; // the diary is being replaced: too late to cancel
     co_await m_storage->stopAllOperations();
@@ -174,17 +165,17 @@ QCoro::Task<void> BackupModel::stopAllOperations()
     m_processState->setValue(BackupProcessState::success);
 }
 
-void BackupModel::onDeleteDataFromPhone()
-{
+void BackupModel::onDeleteDataFromPhone() {
     platform::spawn(m_authObserver->signOut());
     platform::spawn(m_storage->stopAllOperations());
     m_interruption->disable();
 }
 
-void BackupModel::resolveError() { m_processState->setValue(BackupProcessState::success); }
+void BackupModel::resolveError() {
+    m_processState->setValue(BackupProcessState::success);
+}
 
-void BackupModel::onInterrupted()
-{
+void BackupModel::onInterrupted() {
     QPointer<BackupModel> self(this);
     platform::TimerSource::current().singleShot(std::chrono::milliseconds(50), this, [self] {
         if (self)
@@ -192,14 +183,13 @@ void BackupModel::onInterrupted()
     });
 }
 
-bool BackupModel::wasBackupToday() const
-{
+bool BackupModel::wasBackupToday() const {
     const auto& last = m_lastSyncTime->value();
-    return last && last->toLocalTime().date() == BackupDependencies::get().clock()->now().toLocalTime().date();
+    return last &&
+           last->toLocalTime().date() == BackupDependencies::get().clock()->now().toLocalTime().date();
 }
 
-QCoro::Task<void> BackupModel::initAutoBackup(const AutoBackupModel& autoBackup)
-{
+QCoro::Task<void> BackupModel::initAutoBackup(const AutoBackupModel& autoBackup) {
     if (!autoBackup.isAutoBackupEnabled() || wasBackupToday())
         co_return;
     m_autoBackupError->loadFromPreferences();
@@ -212,8 +202,7 @@ QCoro::Task<void> BackupModel::initAutoBackup(const AutoBackupModel& autoBackup)
     }
 }
 
-QCoro::Task<void> BackupModel::autoBackupData()
-{
+QCoro::Task<void> BackupModel::autoBackupData() {
     if (processState() != BackupProcessState::success)
         co_await stopAllOperations();
     BackupOperation op;
@@ -228,8 +217,7 @@ QCoro::Task<void> BackupModel::autoBackupData()
     co_await perform(std::move(op));
 }
 
-void BackupModel::handleAutoBackupError()
-{
+void BackupModel::handleAutoBackupError() {
     const BackupProcessState state = processState();
     if (m_autoBackupError->value() == state) {
         // The same failure as last time: now it is shown.

@@ -11,8 +11,8 @@
 
 namespace backup {
 
-std::optional<BackupProcessState> BackupOperation::stateForFailure(const std::exception_ptr& error, bool offline)
-{
+std::optional<BackupProcessState> BackupOperation::stateForFailure(const std::exception_ptr& error,
+                                                                   bool offline) {
     if (offline)
         return BackupProcessState::errorNoInternet;
     try {
@@ -31,8 +31,7 @@ std::optional<BackupProcessState> BackupOperation::stateForFailure(const std::ex
 }
 
 namespace {
-std::string stackOf(const std::exception_ptr& error)
-{
+std::string stackOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const platform::Exception& e) {
@@ -43,8 +42,7 @@ std::string stackOf(const std::exception_ptr& error)
 }
 } // namespace
 
-QCoro::Task<void> BackupOperation::perform()
-{
+QCoro::Task<void> BackupOperation::perform() {
     auto& registry = BackupDependencies::registry();
     auto stateField = registry.get<BackupProcessStateField>();
     auto lastSync = registry.get<BackupLastSyncTimeField>();

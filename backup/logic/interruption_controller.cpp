@@ -4,8 +4,7 @@
 
 namespace backup {
 
-void InterruptionController::handleInterruptionIfNeeded()
-{
+void InterruptionController::handleInterruptionIfNeeded() {
     if (!m_requested || !m_enabled)
         return;
     const std::size_t length = m_callbacks.size();
@@ -22,6 +21,8 @@ void InterruptionController::handleInterruptionIfNeeded()
     throw InterruptedException();
 }
 
-void InterruptionController::addCallback(Callback callback) { m_callbacks.push_back(std::move(callback)); }
+void InterruptionController::addCallback(Callback callback) {
+    m_callbacks.push_back(std::move(callback));
+}
 
 } // namespace backup

@@ -9,9 +9,7 @@ namespace backup {
 class InterruptedException : public platform::Exception {
 public:
     InterruptedException()
-        : Exception("InterruptedException")
-    {
-    }
+        : Exception("InterruptedException") {}
 };
 
 // Turns a stop request into a failure of the next cloud call.

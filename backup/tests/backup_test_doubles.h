@@ -18,12 +18,9 @@ namespace backup::testing {
 class FakeItem : public BackupItem {
 public:
     explicit FakeItem(nlohmann::ordered_json map)
-        : m_map(std::move(map))
-    {
-    }
+        : m_map(std::move(map)) {}
     nlohmann::ordered_json toMap() const override { return m_map; }
-    QStringList imageNameList() const override
-    {
+    QStringList imageNameList() const override {
         const QString images = QString::fromStdString(m_map.value("images", std::string()));
         return images.isEmpty() ? QStringList() : images.split(u',');
     }
@@ -35,8 +32,7 @@ private:
 // Requires the keys an entry requires, with their kinds.
 class FakeItemBuilder : public BackupItemBuilder {
 public:
-    BackupItemPtr fromMap(const nlohmann::ordered_json& map) const override
-    {
+    BackupItemPtr fromMap(const nlohmann::ordered_json& map) const override {
         for (const char* key : {"id", "datetimekey", "mood", "creationdatetimekey", "lastupdateddatetimekey"})
             if (!map.contains(key) || !map[key].is_number_integer())
                 throw std::runtime_error(std::string("TypeError: ") + key);
@@ -51,8 +47,7 @@ class FakeItemProvider : public BackupItemProvider {
 public:
     BackupItemList items() const override { return m_items; }
     int dataVersion() const override { return 5; }
-    QCoro::Task<void> onCloudItemsLoaded(BackupItemList items, BackupAction action) override
-    {
+    QCoro::Task<void> onCloudItemsLoaded(BackupItemList items, BackupAction action) override {
         if (beforeApply)
             co_await beforeApply();
         loaded.push_back({std::move(items), action});
@@ -79,12 +74,10 @@ public:
 // Photos in one folder.
 class FakeMediaHelper : public MediaHelper {
 public:
-    QString getFileFromImage(const QString& name) const override
-    {
+    QString getFileFromImage(const QString& name) const override {
         return QDir(folder).filePath(name.section(u'/', -1));
     }
-    QCoro::Task<std::optional<QString>> onMediaFileReceived(QString path) override
-    {
+    QCoro::Task<std::optional<QString>> onMediaFileReceived(QString path) override {
         thumbnails << path;
         co_return path;
     }
@@ -98,14 +91,12 @@ public:
         int hours, minutes, period;
         std::optional<QDateTime> start;
     };
-    void scheduleReminder(int hours, int minutes, int period, std::optional<QDateTime> start) override
-    {
+    void scheduleReminder(int hours, int minutes, int period, std::optional<QDateTime> start) override {
         ++scheduled;
         last = Schedule{hours, minutes, period, std::move(start)};
     }
     std::optional<Schedule> last;
-    QCoro::Task<void> cancel() override
-    {
+    QCoro::Task<void> cancel() override {
         ++cancelled;
         co_return;
     }
@@ -118,12 +109,9 @@ class RecordingLogger : public BackupOperationLogger {
 public:
     RecordingLogger(QString tag, std::shared_ptr<QStringList> lines)
         : BackupOperationLogger(std::move(tag))
-        , m_lines(std::move(lines))
-    {
-    }
+        , m_lines(std::move(lines)) {}
     void info(const QString& line) override { m_lines->append(line); }
-    void error(const QString& line, const QString& errorText) override
-    {
+    void error(const QString& line, const QString& errorText) override {
         m_lines->append(QStringLiteral("ERROR ") + line + QStringLiteral(" | ") + errorText);
     }
 
@@ -144,15 +132,13 @@ public:
     BackupToast& toast() override { return toastDouble; }
     BackupWidgets& widgets() override { return widgetsDouble; }
     BackupNotifications& notifications() override { return notificationsDouble; }
-    std::unique_ptr<BackupOperationLogger> createLogger(const QString& tag) override
-    {
+    std::unique_ptr<BackupOperationLogger> createLogger(const QString& tag) override {
         return std::make_unique<RecordingLogger>(tag, logLines);
     }
     std::shared_ptr<platform::Clock> clock() override { return fixedClock; }
     std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override { return container; }
     // Another folder as the container (before `setDependencies`).
-    void useContainerRoot(const QString& root)
-    {
+    void useContainerRoot(const QString& root) {
         container = std::make_shared<platform::cloud::FaultInjectingContainer>(
             std::make_shared<platform::cloud::FolderContainer>(root));
     }
@@ -173,13 +159,12 @@ public:
     std::shared_ptr<platform::cloud::FaultInjectingContainer> container =
         std::make_shared<platform::cloud::FaultInjectingContainer>(
             std::make_shared<platform::cloud::FolderContainer>(containerDir.path()));
-    std::shared_ptr<platform::FixedClock> fixedClock = std::make_shared<platform::FixedClock>(
-        QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::LocalTime));
+    std::shared_ptr<platform::FixedClock> fixedClock =
+        std::make_shared<platform::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::LocalTime));
 };
 
 // A full entry map with every key, in the order an entry writes them.
-inline nlohmann::ordered_json entryMap(qint64 id, const std::string& images = {}, int stickers = 0)
-{
+inline nlohmann::ordered_json entryMap(qint64 id, const std::string& images = {}, int stickers = 0) {
     nlohmann::ordered_json m;
     m["id"] = id;
     m["datetimekey"] = 1765700000 + id;

@@ -27,8 +27,7 @@ constexpr int photoCount = 1000;
 class TestBackupBench : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void backupAndRestore()
-    {
+    void backupAndRestore() {
         runSync(platform::KeyValueStore::shared()->clear());
         QTemporaryDir photos;
         QTemporaryDir plain;
@@ -64,14 +63,17 @@ private Q_SLOTS:
         }
         const qint64 copyMs = std::max<qint64>(1, timer.elapsed());
 
-        const BackupInfo info = BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
         QDir(photos.path()).removeRecursively();
         QDir().mkpath(photos.path());
         timer.restart();
         std::size_t restored = 0;
-        QCOMPARE(runSync(storage->getDataFromCloud(info, [&](BackupItemList items) { restored = items.size(); })),
-                 BackupProcessState::success);
-        QTRY_VERIFY_WITH_TIMEOUT(!platform::KeyValueStore::shared()->getBool("backupImagesNotLoaded").value_or(true), 120000);
+        QCOMPARE(
+            runSync(storage->getDataFromCloud(info, [&](BackupItemList items) { restored = items.size(); })),
+            BackupProcessState::success);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !platform::KeyValueStore::shared()->getBool("backupImagesNotLoaded").value_or(true), 120000);
         const qint64 restoreMs = timer.elapsed();
         QCOMPARE(restored, std::size_t(entryCount));
         QCOMPARE(QDir(photos.path()).entryList(QDir::Files).size(), photoCount);

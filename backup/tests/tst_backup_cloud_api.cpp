@@ -19,19 +19,18 @@
 
 using namespace backup;
 using namespace backup::testing;
-using platform::PlatformException;
-using platform::cloud::FaultInjectingContainer;
 using cloudtest::readFile;
 using cloudtest::runSync;
 using cloudtest::writeFile;
+using platform::PlatformException;
+using platform::cloud::FaultInjectingContainer;
 
 Q_DECLARE_METATYPE(std::optional<BackupProcessState>)
 
 namespace {
 
 // Log lines with their durations blanked.
-QStringList normalized(const QStringList& lines)
-{
+QStringList normalized(const QStringList& lines) {
     static const QRegularExpression duration(QStringLiteral(": \\d+ ms"));
     QStringList out;
     for (QString line : lines)
@@ -50,9 +49,7 @@ public:
     QCoro::Task<void> remove(QString) override { co_return; }
 };
 
-template <typename Work>
-QString failureOf(Work work)
-{
+template <typename Work> QString failureOf(Work work) {
     try {
         work();
     } catch (const std::exception& e) {
@@ -65,8 +62,7 @@ QString failureOf(Work work)
 class TestBackupCloudApi : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         BackupDependencies::resetForTests();
         BackupOperationLogger::setHideMethodProperties(false);
         m_deps = std::make_shared<FakeDependencies>();
@@ -80,8 +76,7 @@ private Q_SLOTS:
 
     void cleanup() { platform::TimerSource::install(std::make_shared<platform::QtTimerSource>()); }
 
-    void proxyOrder()
-    {
+    void proxyOrder() {
         // From the outside in.
         auto* interruption = dynamic_cast<ICloudApiInterruptionProxy*>(m_api.get());
         QVERIFY(interruption);
@@ -104,10 +99,10 @@ private Q_SLOTS:
         QVERIFY(lines[1].startsWith(QStringLiteral("ERROR ICloudApiLoggingProxy::deleteFile -> void: N ms")));
     }
 
-    void plainCalls()
-    {
+    void plainCalls() {
         writeFile(m_local + "/a.jpg", "photo");
-        QCOMPARE(runSync(m_api->createFile(m_local + "/a.jpg", "backup_diary/images/a.jpg")), m_local + "/a.jpg");
+        QCOMPARE(runSync(m_api->createFile(m_local + "/a.jpg", "backup_diary/images/a.jpg")),
+                 m_local + "/a.jpg");
         writeFile(m_root + "/backup_diary/notes/1_0_2_5", "[]");
         writeFile(m_root + "/backup_diary/notes/deeper/1_0_2_5", "[]");
 
@@ -133,8 +128,7 @@ private Q_SLOTS:
         QCOMPARE(runSync(m_api->getFileList(QStringLiteral("a.jpg"), std::nullopt)).size(), 0);
     }
 
-    void listingIsNewestFirst()
-    {
+    void listingIsNewestFirst() {
         auto listing = std::make_shared<ListingContainer>();
         const QDateTime t0(QDate(2026, 12, 1), QTime(8, 0));
         listing->entries = {{"backup_diary/notes/b", t0.addSecs(60), 1},
@@ -145,39 +139,44 @@ private Q_SLOTS:
         QStringList order;
         for (const auto& f : runSync(api.getFileList(std::nullopt, QStringLiteral("backup_diary/notes"))))
             order << f.relativePath;
-        QCOMPARE(order, (QStringList{"backup_diary/notes/c", "backup_diary/notes/b", "backup_diary/notes/a"}));
+        QCOMPARE(order,
+                 (QStringList{"backup_diary/notes/c", "backup_diary/notes/b", "backup_diary/notes/a"}));
         QCOMPARE(runSync(api.getFileList(std::nullopt, std::nullopt)).first().relativePath,
                  QStringLiteral("backup_diary/images/p.jpg"));
     }
 
-    void shortenedTimeouts()
-    {
+    void shortenedTimeouts() {
         auto controller = std::make_shared<InterruptionController>();
-        auto api = buildICloudApiChain(std::make_shared<ICloudApi>(m_deps->container), controller,
-                                       [this](const QString& tag) { return m_deps->createLogger(tag); },
-                                       ICloudTimeLimits{std::chrono::milliseconds(100), std::chrono::milliseconds(250)});
+        auto api = buildICloudApiChain(
+            std::make_shared<ICloudApi>(m_deps->container), controller,
+            [this](const QString& tag) { return m_deps->createLogger(tag); },
+            ICloudTimeLimits{std::chrono::milliseconds(100), std::chrono::milliseconds(250)});
         writeFile(m_root + "/f", "x");
         const ICloudFile file{"f", QDateTime::currentDateTime(), 1};
         m_deps->container->hang();
 
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(failureOf([&] { runSync(api->getFileList(std::nullopt, std::nullopt)); }).startsWith("TimeoutException"));
+        QVERIFY(failureOf([&] {
+                    runSync(api->getFileList(std::nullopt, std::nullopt));
+                }).startsWith("TimeoutException"));
         QVERIFY(timer.elapsed() >= 100 && timer.elapsed() < 240);
         timer.restart();
-        QVERIFY(failureOf([&] { runSync(api->downloadFile(file, m_local + "/f")); }).startsWith("TimeoutException"));
+        QVERIFY(failureOf([&] {
+                    runSync(api->downloadFile(file, m_local + "/f"));
+                }).startsWith("TimeoutException"));
         QVERIFY(timer.elapsed() >= 250);
         timer.restart();
         QVERIFY(failureOf([&] { runSync(api->deleteFile("f")); }).startsWith("TimeoutException"));
         QVERIFY(timer.elapsed() < 240);
-        QVERIFY(failureOf([&] { runSync(api->createFile(m_root + "/f", "g")); }).startsWith("TimeoutException"));
+        QVERIFY(
+            failureOf([&] { runSync(api->createFile(m_root + "/f", "g")); }).startsWith("TimeoutException"));
         QVERIFY(failureOf([&] { runSync(api->getFileBytes(file)); }).startsWith("TimeoutException"));
         // A time-out is no platform error: no error-handler line.
         QVERIFY(!m_deps->logLines->join('\n').contains("Platform Exception"));
     }
 
-    void defaultTimeouts_data()
-    {
+    void defaultTimeouts_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<int>("limitMs");
         QTest::newRow("getFileList") << "list" << 8000;
@@ -186,8 +185,7 @@ private Q_SLOTS:
         QTest::newRow("createFile") << "create" << 30000;
         QTest::newRow("downloadFile") << "download" << 30000;
     }
-    void defaultTimeouts()
-    {
+    void defaultTimeouts() {
         QFETCH(QString, operation);
         QFETCH(int, limitMs);
         auto timers = std::make_shared<platform::ManualTimerSource>();
@@ -215,8 +213,7 @@ private Q_SLOTS:
         QVERIFY(failureOf([&] { runSync(std::move(call)); }).startsWith("TimeoutException"));
     }
 
-    void interruption()
-    {
+    void interruption() {
         auto controller = BackupDependencies::registry().get<InterruptionController>();
         QStringList calls;
         controller->addCallback([&] { calls << "first"; });
@@ -240,16 +237,15 @@ private Q_SLOTS:
         QCOMPARE(calls.size(), 2);
     }
 
-    void callbacksMayNotChangeTheList()
-    {
+    void callbacksMayNotChangeTheList() {
         InterruptionController controller;
         controller.addCallback([&] { controller.addCallback([] {}); });
         controller.requestInterruption();
-        QVERIFY(failureOf([&] { controller.handleInterruptionIfNeeded(); }).contains("Concurrent modification"));
+        QVERIFY(
+            failureOf([&] { controller.handleInterruptionIfNeeded(); }).contains("Concurrent modification"));
     }
 
-    void failureToState_data()
-    {
+    void failureToState_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<bool>("offline");
         QTest::addColumn<std::optional<BackupProcessState>>("state");
@@ -267,8 +263,7 @@ private Q_SLOTS:
         QTest::newRow("offline wins over E_NAT") << "E_NAT" << true << O(S::errorNoInternet);
         QTest::newRow("offline wins over time-out") << "timeout" << true << O(S::errorNoInternet);
     }
-    void failureToState()
-    {
+    void failureToState() {
         QFETCH(QString, failure);
         QFETCH(bool, offline);
         QFETCH(std::optional<BackupProcessState>, state);
@@ -284,20 +279,28 @@ private Q_SLOTS:
         QCOMPARE(BackupOperation::stateForFailure(error, offline), state);
     }
 
-    void platformErrorLines_data()
-    {
+    void platformErrorLines_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("details");
         QTest::addColumn<QString>("line");
-        QTest::newRow("E_CTR") << "E_CTR" << "" << "Platform Exception: iCloud container ID is not valid, or user is not "
-                                                   "signed in for iCloud, or user denied iCloud permission for this app";
-        QTest::newRow("E_FNF") << "E_FNF" << "" << "Platform Exception: File not found";
-        QTest::newRow("E_NAT") << "E_NAT" << "Input/output error" << "Platform Exception: Other error from native code";
-        QTest::newRow("unknown code") << "E_QUOTA" << "over by 3 MB" << "Platform Exception: Quota full; Details: over by 3 MB";
-        QTest::newRow("unknown code, no details") << "E_X" << "" << "Platform Exception: Quota full; Details: null";
+        QTest::newRow("E_CTR") << "E_CTR"
+                               << ""
+                               << "Platform Exception: iCloud container ID is not valid, or user is not "
+                                  "signed in for iCloud, or user denied iCloud permission for this app";
+        QTest::newRow("E_FNF") << "E_FNF"
+                               << ""
+                               << "Platform Exception: File not found";
+        QTest::newRow("E_NAT") << "E_NAT"
+                               << "Input/output error"
+                               << "Platform Exception: Other error from native code";
+        QTest::newRow("unknown code") << "E_QUOTA"
+                                      << "over by 3 MB"
+                                      << "Platform Exception: Quota full; Details: over by 3 MB";
+        QTest::newRow("unknown code, no details") << "E_X"
+                                                  << ""
+                                                  << "Platform Exception: Quota full; Details: null";
     }
-    void platformErrorLines()
-    {
+    void platformErrorLines() {
         QFETCH(QString, code);
         QFETCH(QString, details);
         QFETCH(QString, line);
@@ -312,21 +315,20 @@ private Q_SLOTS:
         QCOMPARE(m_deps->logLines->value(0), line);
     }
 
-    void operationLog_data()
-    {
+    void operationLog_data() {
         QTest::addColumn<bool>("hide");
         QTest::addColumn<QStringList>("lines");
         const QString file = "ICloudFile(backup_diary/notes/1_0_2_5, %1)";
-        QTest::newRow("shown") << false
-                               << QStringList{
-                                      "ICloudApiLoggingProxy::getFileList -> List<ICloudFile>: N ms\n"
-                                      "{name: null, parent: backup_diary/notes}\nresult = [backup_diary/notes/1_0_2_5]",
-                                      "ICloudApiLoggingProxy::getFileBytes -> List<int>: N ms\n{file: " + file
-                                          + "}\nresult = List<int>(length = 2)",
-                                      "ICloudApiLoggingProxy::getFile -> File: N ms\n{file: " + file
-                                          + ", destinationFile: %2}\nresult = File(length = 2)",
-                                      "ICloudApiLoggingProxy::createFile -> File: N ms\nresult = File(length = 2)",
-                                      "ICloudApiLoggingProxy::deleteFile -> void: N ms\nresult = null"};
+        QTest::newRow("shown")
+            << false
+            << QStringList{"ICloudApiLoggingProxy::getFileList -> List<ICloudFile>: N ms\n"
+                           "{name: null, parent: backup_diary/notes}\nresult = [backup_diary/notes/1_0_2_5]",
+                           "ICloudApiLoggingProxy::getFileBytes -> List<int>: N ms\n{file: " + file +
+                               "}\nresult = List<int>(length = 2)",
+                           "ICloudApiLoggingProxy::getFile -> File: N ms\n{file: " + file +
+                               ", destinationFile: %2}\nresult = File(length = 2)",
+                           "ICloudApiLoggingProxy::createFile -> File: N ms\nresult = File(length = 2)",
+                           "ICloudApiLoggingProxy::deleteFile -> void: N ms\nresult = null"};
         QTest::newRow("hidden") << true
                                 << QStringList{"ICloudApiLoggingProxy::getFileList -> List<ICloudFile>: N ms",
                                                "ICloudApiLoggingProxy::getFileBytes -> List<int>: N ms",
@@ -334,31 +336,33 @@ private Q_SLOTS:
                                                "ICloudApiLoggingProxy::createFile -> File: N ms",
                                                "ICloudApiLoggingProxy::deleteFile -> void: N ms"};
     }
-    void operationLog()
-    {
+    void operationLog() {
         QFETCH(bool, hide);
         QFETCH(QStringList, lines);
         BackupOperationLogger::setHideMethodProperties(hide);
         writeFile(m_root + "/backup_diary/notes/1_0_2_5", "[]");
-        const ICloudFile file = runSync(m_api->getFileList(std::nullopt, QStringLiteral("backup_diary/notes"))).first();
+        const ICloudFile file =
+            runSync(m_api->getFileList(std::nullopt, QStringLiteral("backup_diary/notes"))).first();
         runSync(m_api->getFileBytes(file));
         runSync(m_api->downloadFile(file, m_local + "/n"));
         runSync(m_api->createFile(m_local + "/n", "copy"));
         runSync(m_api->deleteFile("copy"));
         const QString created = file.creationDate.toString(Qt::ISODateWithMs);
         for (QString& line : lines)
-            line = line.contains("%2") ? line.arg(created, m_local + "/n") : line.contains("%1") ? line.arg(created) : line;
+            line = line.contains("%2")   ? line.arg(created, m_local + "/n")
+                   : line.contains("%1") ? line.arg(created)
+                                         : line;
         QCOMPARE(normalized(*m_deps->logLines), lines);
     }
 
-    void loggingOperationStates()
-    {
+    void loggingOperationStates() {
         LoggingOperation op("getFileList", "Tag", "List<ICloudFile>", std::nullopt, false);
         QCOMPARE(failureOf([&] { op.durationMs(); }), QStringLiteral("Operation has not been started yet"));
         op.start();
         QCOMPARE(failureOf([&] { op.start(); }), QStringLiteral("Operation has been already started"));
         QVERIFY(op.durationMs() >= 0);
-        QCOMPARE(normalized({op.description()}).first(), QStringLiteral("Tag::getFileList -> List<ICloudFile>: N ms"));
+        QCOMPARE(normalized({op.description()}).first(),
+                 QStringLiteral("Tag::getFileList -> List<ICloudFile>: N ms"));
     }
 
 private:

@@ -27,10 +27,11 @@ using S = BackupProcessState;
 Q_DECLARE_METATYPE(QList<backup::BackupProcessState>)
 
 namespace {
-platform::KeyValueStore& store() { return *platform::KeyValueStore::shared(); }
+platform::KeyValueStore& store() {
+    return *platform::KeyValueStore::shared();
+}
 
-BackupItemList threeEntries()
-{
+BackupItemList threeEntries() {
     return {std::make_shared<FakeItem>(entryMap(1)), std::make_shared<FakeItem>(entryMap(2, "", 1)),
             std::make_shared<FakeItem>(entryMap(3))};
 }
@@ -39,8 +40,7 @@ BackupItemList threeEntries()
 class TestBackupOperations : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         BackupDependencies::resetForTests();
         BackupOperationLogger::setHideMethodProperties(false);
         runSync(store().clear());
@@ -57,37 +57,39 @@ private Q_SLOTS:
         m_states.clear();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         m_model.reset();
         platform::TimerSource::install(std::make_shared<platform::QtTimerSource>());
     }
 
-    void faults_data()
-    {
+    void faults_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QList<BackupProcessState>>("states");
         QTest::addColumn<QString>("logLine"); // a line the log must hold ("" for none)
-        const QString ctrLine = "Platform Exception: iCloud container ID is not valid, or user is not signed in for "
-                                "iCloud, or user denied iCloud permission for this app";
+        const QString ctrLine =
+            "Platform Exception: iCloud container ID is not valid, or user is not signed in for "
+            "iCloud, or user denied iCloud permission for this app";
         for (const char* op : {"backup", "list", "restore", "merge", "delete"}) {
             auto row = [&](const char* fault, QList<S> states, QString line) {
-                QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(op, fault))) << op << fault << states << line;
+                QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(op, fault)))
+                    << op << fault << states << line;
             };
             row("none", {S::inProgress, S::success}, "");
             row("E_CTR", {S::inProgress, S::errorICloudConnectionOrPermission}, ctrLine);
             row("E_FNF", {S::inProgress, S::errorFileNotFound}, "Platform Exception: File not found");
-            row("E_NAT", {S::inProgress, S::errorUnknown}, "Platform Exception: Other error from native code");
-            row("unknown code", {S::inProgress, S::errorUnknown}, "Platform Exception: Quota; Details: over by 3 MB");
+            row("E_NAT", {S::inProgress, S::errorUnknown},
+                "Platform Exception: Other error from native code");
+            row("unknown code", {S::inProgress, S::errorUnknown},
+                "Platform Exception: Quota; Details: over by 3 MB");
             row("slow: time-out", {S::inProgress, S::errorUnknown}, "");
             row("hang", {S::inProgress, S::errorUnknown}, "");
             row("offline during", {S::inProgress, S::errorNoInternet}, "");
-            row("offline before start", {S::inProgress, S::errorNoInternet}, "Platform Exception: Other error from native code");
+            row("offline before start", {S::inProgress, S::errorNoInternet},
+                "Platform Exception: Other error from native code");
         }
     }
-    void faults()
-    {
+    void faults() {
         QFETCH(QString, operation);
         QFETCH(QString, fault);
         QFETCH(QList<BackupProcessState>, states);
@@ -114,11 +116,11 @@ private Q_SLOTS:
             container.failWith("E_NAT", "Network is unreachable");
         }
 
-        QCoro::Task<void> task = operation == "backup" ? m_model->backupData()
-            : operation == "list"                      ? m_model->updateBackupInfoList()
-            : operation == "restore"                   ? m_model->restoreData(existing)
-            : operation == "merge"                     ? m_model->configureBackup()
-                                                       : m_model->deleteBackupDataAndSignOut();
+        QCoro::Task<void> task = operation == "backup"    ? m_model->backupData()
+                                 : operation == "list"    ? m_model->updateBackupInfoList()
+                                 : operation == "restore" ? m_model->restoreData(existing)
+                                 : operation == "merge"   ? m_model->configureBackup()
+                                                          : m_model->deleteBackupDataAndSignOut();
         if (fault == "slow: time-out" || fault == "hang" || fault == "offline during") {
             QTest::qWait(20);
             if (fault == "offline during")
@@ -154,8 +156,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_model->lastSyncTime().has_value(), synced);
     }
 
-    void failedApplyIsNoSync()
-    {
+    void failedApplyIsNoSync() {
         runSync(m_model->backupData());
         const BackupInfo info = m_model->cachedBackupInfoList().front();
         runSync(m_model->clearBackupLocalData());
@@ -169,8 +170,7 @@ private Q_SLOTS:
         QVERIFY(!m_model->lastSyncTime());
     }
 
-    void cancelDuringApplyIsRefused()
-    {
+    void cancelDuringApplyIsRefused() {
         runSync(m_model->backupData());
         const BackupInfo info = m_model->cachedBackupInfoList().front();
         platform::Completer<platform::Done> applying;
@@ -186,8 +186,7 @@ private Q_SLOTS:
     }
 
     // Cancel a backup, then start another: it completes.
-    void stopRequestRegression()
-    {
+    void stopRequestRegression() {
         auto& container = *m_deps->container;
         container.hold(FaultInjectingContainer::Upload);
         QCoro::Task<void> first = m_model->backupData(); // the entries file upload is held
@@ -208,8 +207,7 @@ private Q_SLOTS:
         QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(3));
     }
 
-    void stopInterruptsTheRunningOperation()
-    {
+    void stopInterruptsTheRunningOperation() {
         // Seven photos: a stop during the first batch ends the backup at its next call.
         BackupItemList items;
         for (int i = 1; i <= 7; ++i) {
@@ -236,8 +234,7 @@ private Q_SLOTS:
         QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
     }
 
-    void afterDeleteDataFromPhoneStopsNoLongerInterrupt()
-    {
+    void afterDeleteDataFromPhoneStopsNoLongerInterrupt() {
         m_model->onDeleteDataFromPhone();
         auto& container = *m_deps->container;
         container.hold(FaultInjectingContainer::Upload);
@@ -250,8 +247,7 @@ private Q_SLOTS:
         QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
     }
 
-    void automaticBackupUnderAFixedClock()
-    {
+    void automaticBackupUnderAFixedClock() {
         AutoBackupModel autoBackup;
         runSync(autoBackup.setAutoBackupEnabled(true));
         QList<S> dialogs;
@@ -292,8 +288,7 @@ private Q_SLOTS:
         QCOMPARE(store().getBool("autoBackupEnabled"), false);
     }
 
-    void reminder()
-    {
+    void reminder() {
         BackupReminderModel reminder;
         reminder.init();
         auto& notes = m_deps->notificationsDouble;

@@ -27,15 +27,16 @@ using platform::cloud::FaultInjectingContainer;
 namespace {
 constexpr int photoCount = 7;
 
-QString photoName(int i) { return QStringLiteral("p%1.jpg").arg(i); }
+QString photoName(int i) {
+    return QStringLiteral("p%1.jpg").arg(i);
+}
 
-QByteArray photoBytes(int i) { return QByteArray(3000 + 100 * i, char('A' + i)); }
-
-
+QByteArray photoBytes(int i) {
+    return QByteArray(3000 + 100 * i, char('A' + i));
+}
 
 // Visible files under `dir`, relative and sorted.
-QStringList visibleFiles(const QString& dir)
-{
+QStringList visibleFiles(const QString& dir) {
     QStringList files;
     QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -44,14 +45,17 @@ QStringList visibleFiles(const QString& dir)
     return files;
 }
 
-platform::KeyValueStore& store() { return *platform::KeyValueStore::shared(); }
+platform::KeyValueStore& store() {
+    return *platform::KeyValueStore::shared();
+}
 
-bool imagesOwed() { return store().getBool(QString::fromLatin1(BaseCloudStorage::imagesNotLoadedKey)).value_or(false); }
+bool imagesOwed() {
+    return store().getBool(QString::fromLatin1(BaseCloudStorage::imagesNotLoadedKey)).value_or(false);
+}
 
 // A diary of 20 entries, some with stickers; seven photos spread over them, plus one
 // photo whose file is missing.
-BackupItemList fixtureDiary()
-{
+BackupItemList fixtureDiary() {
     BackupItemList items;
     for (int id = 1; id <= 20; ++id) {
         std::string images;
@@ -67,8 +71,7 @@ BackupItemList fixtureDiary()
 }
 
 // The child of `killedRestoreResumes`: restores slowly until it is killed.
-int runChildRestore()
-{
+int runChildRestore() {
     auto deps = std::make_shared<FakeDependencies>();
     deps->useContainerRoot(qEnvironmentVariable("BACKUP_CHILD_CONTAINER"));
     deps->media.folder = qEnvironmentVariable("BACKUP_CHILD_PHOTOS");
@@ -86,8 +89,7 @@ int runChildRestore()
 class TestBackupStorage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         BackupDependencies::resetForTests();
         runSync(store().clear());
         m_photos.emplace();
@@ -101,8 +103,7 @@ private Q_SLOTS:
         m_root = m_deps->containerDir.path();
     }
 
-    void backupWritesEntriesAndPhotosInBatches()
-    {
+    void backupWritesEntriesAndPhotosInBatches() {
         auto& container = *m_deps->container;
         container.hold(FaultInjectingContainer::Upload);
         QCoro::Task<BackupProcessState> backup = m_storage->sendDataToCloud();
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QTRY_COMPARE(container.heldCount(), 2);
         QCOMPARE(container.started(FaultInjectingContainer::Upload), 7);
         container.releaseHeld();
-        QTRY_COMPARE(container.heldCount(), 1); // the entries file
+        QTRY_COMPARE(container.heldCount(), 1);                        // the entries file
         QCOMPARE(container.started(FaultInjectingContainer::List), 1); // one listing for all photos
         container.releaseHeld();
         QCOMPARE(runSync(std::move(backup)), BackupProcessState::success);
@@ -140,7 +141,8 @@ private Q_SLOTS:
         QCOMPARE(runSync(m_storage->updateBackupInfoList()), BackupProcessState::success);
         QCOMPARE(cached->value(), std::vector<BackupInfo>{info});
         BackupItemList read;
-        QCOMPARE(runSync(m_storage->getDataFromCloud(info, [&](BackupItemList items) { read = std::move(items); })),
+        QCOMPARE(runSync(m_storage->getDataFromCloud(info,
+                                                     [&](BackupItemList items) { read = std::move(items); })),
                  BackupProcessState::success);
         QCOMPARE(read.size(), std::size_t(20));
         for (std::size_t i = 0; i < read.size(); ++i)
@@ -154,8 +156,7 @@ private Q_SLOTS:
         QCOMPARE(cached->value().front().createdMs, m_deps->fixedClock->nowMs()); // newest first
     }
 
-    void emptyDiaryAndMissingBackup()
-    {
+    void emptyDiaryAndMissingBackup() {
         m_deps->provider.m_items.clear();
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
         const QString name = QStringLiteral("%1_0_2_5").arg(m_deps->fixedClock->nowMs());
@@ -164,28 +165,29 @@ private Q_SLOTS:
 
         bool called = false;
         QFile::remove(m_root + "/backup_diary/notes/" + name);
-        QCOMPARE(runSync(m_storage->getDataFromCloud(*BackupInfo::fromString(name), [&](BackupItemList) { called = true; })),
+        QCOMPARE(runSync(m_storage->getDataFromCloud(*BackupInfo::fromString(name),
+                                                     [&](BackupItemList) { called = true; })),
                  BackupProcessState::errorFileNotFound);
         QVERIFY(!called);
     }
 
-    void unreadableEntriesFileAppliesNothing()
-    {
+    void unreadableEntriesFileAppliesNothing() {
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
-        const BackupInfo info = BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
         const QString path = m_root + "/backup_diary/notes/" + info.toString();
         writeFile(path, readFile(path).chopped(10));
         bool called = false;
-        QVERIFY_THROWS_EXCEPTION(BackupFormatError,
-                                 runSync(m_storage->getDataFromCloud(info, [&](BackupItemList) { called = true; })));
+        QVERIFY_THROWS_EXCEPTION(BackupFormatError, runSync(m_storage->getDataFromCloud(
+                                                        info, [&](BackupItemList) { called = true; })));
         QVERIFY(!called);
         QVERIFY(!imagesOwed());
     }
 
-    void restoreDownloadsPhotosThroughTheirStates()
-    {
+    void restoreDownloadsPhotosThroughTheirStates() {
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
-        const BackupInfo info = BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
         for (int i = 1; i <= photoCount; ++i)
             QFile::remove(m_photos->filePath(photoName(i)));
         writeFile(m_photos->filePath(photoName(2)), photoBytes(2)); // already here: not fetched again
@@ -193,7 +195,8 @@ private Q_SLOTS:
         auto& notifier = m_storage->imageDownloadingStatesValueNotifier();
         QList<ImageDownloadingStates::Map> published;
         connect(&notifier, &ImageDownloadingStates::changed, this, [&] { published << notifier.value(); });
-        QCOMPARE(runSync(m_storage->getDataFromCloud(info, [](BackupItemList) {})), BackupProcessState::success);
+        QCOMPARE(runSync(m_storage->getDataFromCloud(info, [](BackupItemList) {})),
+                 BackupProcessState::success);
         QVERIFY(imagesOwed()); // set up before the read returns
         QTRY_COMPARE(published.size(), 1 + 6);
 
@@ -204,18 +207,21 @@ private Q_SLOTS:
         for (auto state : first)
             QCOMPARE(state, ImageDownloadingState::inProgress);
         for (int step = 1; step < published.size(); ++step)
-            QCOMPARE(std::count(published[step].begin(), published[step].end(), ImageDownloadingState::finished), step);
+            QCOMPARE(
+                std::count(published[step].begin(), published[step].end(), ImageDownloadingState::finished),
+                step);
         QTRY_VERIFY(!imagesOwed());
         for (int i = 1; i <= photoCount; ++i)
             QCOMPARE(readFile(m_photos->filePath(photoName(i))), photoBytes(i));
         QCOMPARE(m_deps->media.thumbnails.size(), 6);
-        QCOMPARE(m_deps->container->started(FaultInjectingContainer::Download), 6 + 1); // photos and the entries file
+        QCOMPARE(m_deps->container->started(FaultInjectingContainer::Download),
+                 6 + 1); // photos and the entries file
     }
 
-    void killedRestoreResumes()
-    {
+    void killedRestoreResumes() {
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
-        const BackupInfo info = BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
         for (int i = 1; i <= photoCount; ++i)
             QFile::remove(m_photos->filePath(photoName(i)));
         store().flushNow();
@@ -256,10 +262,10 @@ private Q_SLOTS:
         qInfo("killed after %d of %d photos; resumed with %d", fetched, photoCount, photoCount - fetched);
     }
 
-    void stopLeavesTheDownloadOwed()
-    {
+    void stopLeavesTheDownloadOwed() {
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
-        const BackupInfo info = BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
         for (int i = 1; i <= photoCount; ++i)
             QFile::remove(m_photos->filePath(photoName(i)));
         m_deps->container->hold(FaultInjectingContainer::Download);
@@ -276,8 +282,7 @@ private Q_SLOTS:
         QCOMPARE(std::count(states.begin(), states.end(), ImageDownloadingState::inProgress), photoCount);
     }
 
-    void deleteAllData()
-    {
+    void deleteAllData() {
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
         QCOMPARE(runSync(m_storage->deleteAllDataFromCloud()), BackupProcessState::success);
         QCOMPARE(visibleFiles(m_root), QStringList());
@@ -289,8 +294,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(PlatformException, runSync(m_storage->deleteAllDataFromCloud()));
     }
 
-    void operationsAreLogged()
-    {
+    void operationsAreLogged() {
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
         runSync(m_storage->registerListeners());
         const QString log = m_deps->logLines->join('\n');
@@ -306,8 +310,7 @@ private:
     QString m_root;
 };
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (app.arguments().contains("--child-restore"))
         return runChildRestore();

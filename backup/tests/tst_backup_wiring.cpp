@@ -22,10 +22,11 @@ using namespace backup::testing;
 Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
-platform::KeyValueStore& store() { return *platform::KeyValueStore::shared(); }
+platform::KeyValueStore& store() {
+    return *platform::KeyValueStore::shared();
+}
 
-void clearStore()
-{
+void clearStore() {
     QCoro::waitFor(store().clear());
 }
 } // namespace
@@ -33,20 +34,19 @@ void clearStore()
 class TestBackupWiring : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         BackupDependencies::resetForTests();
         clearStore();
         m_deps = std::make_shared<FakeDependencies>();
         BackupDependencies::setDependencies(m_deps);
     }
 
-    void registryOrder()
-    {
-        const std::vector<std::string> expected{
-            "InterruptionController", "BackupLastSyncTimeField", "AutoBackupErrorField",
-            "CachedBackupInfoListField", "BackupProcessStateField", "AuthObserver", "BackupEmailField",
-            "BackupActiveField", "ICloudApiBase", "CloudStorage"};
+    void registryOrder() {
+        const std::vector<std::string> expected{"InterruptionController",  "BackupLastSyncTimeField",
+                                                "AutoBackupErrorField",    "CachedBackupInfoListField",
+                                                "BackupProcessStateField", "AuthObserver",
+                                                "BackupEmailField",        "BackupActiveField",
+                                                "ICloudApiBase",           "CloudStorage"};
         QCOMPARE(BackupDependencies::registry().registrationOrder(), expected);
 
         auto& r = BackupDependencies::registry();
@@ -59,22 +59,21 @@ private Q_SLOTS:
         QCOMPARE(&BackupDependencies::get(), m_deps.get());
     }
 
-    void secondSetDependenciesThrowsAndKeepsTheFirst()
-    {
+    void secondSetDependenciesThrowsAndKeepsTheFirst() {
         auto registered = BackupDependencies::registry().get<BackupProcessStateField>();
         try {
             BackupDependencies::setDependencies(std::make_shared<FakeDependencies>());
             QFAIL("no exception");
         } catch (const std::exception& e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Dependencies had been already initialized"));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Dependencies had been already initialized"));
         }
         QCOMPARE(&BackupDependencies::get(), m_deps.get());
         QVERIFY(BackupDependencies::registry().get<BackupProcessStateField>() == registered);
         QCOMPARE(BackupDependencies::registry().registrationOrder().size(), std::size_t(10));
     }
 
-    void authObserverSignsInAtOnce()
-    {
+    void authObserverSignsInAtOnce() {
         auto observer = BackupDependencies::registry().get<AuthObserver>();
         std::optional<AuthStatus> status;
         observer->signIn([&](AuthStatus s) { status = s; });
@@ -85,16 +84,15 @@ private Q_SLOTS:
     }
 
     // "lastSyncTime"
-    void lastSyncTime_data()
-    {
+    void lastSyncTime_data() {
         QTest::addColumn<std::optional<qint64>>("stored");
         QTest::addColumn<std::optional<qint64>>("loadedMs");
         QTest::newRow("missing") << std::optional<qint64>() << std::optional<qint64>();
         QTest::newRow("zero means none") << std::optional<qint64>(0) << std::optional<qint64>();
-        QTest::newRow("an instant") << std::optional<qint64>(1702483200000) << std::optional<qint64>(1702483200000);
+        QTest::newRow("an instant") << std::optional<qint64>(1702483200000)
+                                    << std::optional<qint64>(1702483200000);
     }
-    void lastSyncTime()
-    {
+    void lastSyncTime() {
         QFETCH(std::optional<qint64>, stored);
         QFETCH(std::optional<qint64>, loadedMs);
         if (stored)
@@ -115,18 +113,17 @@ private Q_SLOTS:
     }
 
     // "autoBackupError"
-    void autoBackupError_data()
-    {
+    void autoBackupError_data() {
         QTest::addColumn<std::optional<qint64>>("stored");
         QTest::addColumn<BackupProcessState>("loaded");
         QTest::newRow("missing") << std::optional<qint64>() << BackupProcessState::success;
         QTest::newRow("-1") << std::optional<qint64>(-1) << BackupProcessState::success;
         QTest::newRow("no internet") << std::optional<qint64>(3) << BackupProcessState::errorNoInternet;
-        QTest::newRow("container") << std::optional<qint64>(7) << BackupProcessState::errorICloudConnectionOrPermission;
+        QTest::newRow("container") << std::optional<qint64>(7)
+                                   << BackupProcessState::errorICloudConnectionOrPermission;
         QTest::newRow("unknown index") << std::optional<qint64>(42) << BackupProcessState::success;
     }
-    void autoBackupError()
-    {
+    void autoBackupError() {
         QFETCH(std::optional<qint64>, stored);
         QFETCH(BackupProcessState, loaded);
         if (stored)
@@ -143,15 +140,15 @@ private Q_SLOTS:
     }
 
     // "backupInfoList"
-    void backupInfoList()
-    {
+    void backupInfoList() {
         auto field = BackupDependencies::registry().get<CachedBackupInfoListField>();
         field->loadFromPreferences();
         QVERIFY(field->value().empty()); // missing key
 
-        QCoro::waitFor(store().setStringList(QStringLiteral("backupInfoList"),
-                                             {QStringLiteral("1702483200000_12_345678_5"), QStringLiteral("broken"),
-                                              QStringLiteral("1702400000000_3_99_5")}));
+        QCoro::waitFor(
+            store().setStringList(QStringLiteral("backupInfoList"),
+                                  {QStringLiteral("1702483200000_12_345678_5"), QStringLiteral("broken"),
+                                   QStringLiteral("1702400000000_3_99_5")}));
         field->loadFromPreferences();
         QCOMPARE(field->value().size(), std::size_t(2));
         QCOMPARE(field->value()[0], (BackupInfo{1702483200000, 12, 345678, 5}));
@@ -159,14 +156,14 @@ private Q_SLOTS:
         field->setValue({BackupInfo{5, 1, 2, 5}});
         QCOMPARE(field->value().size(), std::size_t(1)); // at once, before the write
         QCoro::waitFor(store().flush());
-        QCOMPARE(store().getStringList(QStringLiteral("backupInfoList")), QStringList{QStringLiteral("5_1_2_5")});
+        QCOMPARE(store().getStringList(QStringLiteral("backupInfoList")),
+                 QStringList{QStringLiteral("5_1_2_5")});
         QCoro::waitFor(field->clear());
         QVERIFY(field->value().empty());
         QCOMPARE(store().getStringList(QStringLiteral("backupInfoList")), QStringList());
     }
 
-    void modelStateAndDefaults()
-    {
+    void modelStateAndDefaults() {
         BackupModel model;
         QCOMPARE(model.processState(), BackupProcessState::success);
         QVERIFY(!model.operationInProgress());
@@ -199,8 +196,7 @@ private Q_SLOTS:
         check(false, 21, 30, 3);
     }
 
-    void processStates_data()
-    {
+    void processStates_data() {
         QTest::addColumn<BackupProcessState>("state");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("analytics");
@@ -211,12 +207,12 @@ private Q_SLOTS:
         QTest::newRow("errorNoInternet") << BackupProcessState::errorNoInternet << 3 << "internet" << true;
         QTest::newRow("errorNoSpace") << BackupProcessState::errorNoSpace << 4 << "free_space" << true;
         QTest::newRow("errorUnknown") << BackupProcessState::errorUnknown << 5 << "unknown" << true;
-        QTest::newRow("errorFileNotFound") << BackupProcessState::errorFileNotFound << 6 << "file_not_found" << true;
+        QTest::newRow("errorFileNotFound")
+            << BackupProcessState::errorFileNotFound << 6 << "file_not_found" << true;
         QTest::newRow("errorICloud") << BackupProcessState::errorICloudConnectionOrPermission << 7
                                      << "icloud_connection_or_permission" << true;
     }
-    void processStates()
-    {
+    void processStates() {
         QFETCH(BackupProcessState, state);
         QFETCH(int, index);
         QFETCH(QString, analytics);
@@ -227,14 +223,14 @@ private Q_SLOTS:
         QCOMPARE(isError(state), error);
     }
 
-    void backupNames_data()
-    {
+    void backupNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("parses");
         QTest::addColumn<QString>("written"); // the name written back
         QTest::newRow("example") << "1702483200000_12_345678_5" << true << "1702483200000_12_345678_5";
         QTest::newRow("empty diary") << "1702483200000_0_2_5" << true << "1702483200000_0_2_5";
-        QTest::newRow("five parts") << "1702483200000_12_345678_5_extra" << true << "1702483200000_12_345678_5";
+        QTest::newRow("five parts") << "1702483200000_12_345678_5_extra" << true
+                                    << "1702483200000_12_345678_5";
         QTest::newRow("three parts") << "1702483200000_12_345678" << false << "";
         QTest::newRow("not a number") << "1702483200000_twelve_345678_5" << false << "";
         QTest::newRow("empty part") << "1702483200000__345678_5" << false << "";
@@ -244,8 +240,7 @@ private Q_SLOTS:
         QTest::newRow("plain file") << "notes.json" << false << "";
         QTest::newRow("empty") << "" << false << "";
     }
-    void backupNames()
-    {
+    void backupNames() {
         QFETCH(QString, name);
         QFETCH(bool, parses);
         QFETCH(QString, written);
@@ -255,8 +250,7 @@ private Q_SLOTS:
             QCOMPARE(info->toString(), written);
     }
 
-    void backupRecord()
-    {
+    void backupRecord() {
         const BackupInfo info{1702483200000, 12, 345678, 5};
         QCOMPARE(info.toString(), QStringLiteral("1702483200000_12_345678_5"));
         QCOMPARE(info.dateTime().toMSecsSinceEpoch(), info.createdMs);
@@ -265,16 +259,20 @@ private Q_SLOTS:
         QCOMPARE(info.compareTo(BackupInfo{1702483200000, 99, 0, 5}), 0);
     }
 
-    void entriesFileRoundTrip()
-    {
+    void entriesFileRoundTrip() {
         BackupItemList items{std::make_shared<FakeItem>(entryMap(1, "a.jpg,b.jpg", 2)),
                              std::make_shared<FakeItem>(entryMap(2))};
         const QByteArray bytes = BackupItemCodec::encode(items);
         // Keys in the written order; ints stay ints, reals stay reals.
         const QByteArray text(bytes);
-        QVERIFY(text.startsWith("[{\"id\":1,\"datetimekey\":1765700001,\"mood\":1,\"title\":\"Entry 1\",\"content\":"));
-        QVERIFY(text.contains("\"lastupdateddatetimekey\":1765700000501,\"style\":\"\",\"background\":\"paper\",\"listType\":\"\",\"noteStickersBackupKey\":[{\"stickerType\":\"emoji\",\"stickerId\":1,\"stickerNoteId\":1,\"stickerPosition\":\"{\\\"dx\\\":0.5,\\\"dy\\\":12.0}\",\"stickerRotation\":0.0},"));
-        QVERIFY(text.contains("\"stickerRotation\":1.25}],\"shouldShowPin\":0,\"shouldUpdateStickerPosition\":1}"));
+        QVERIFY(text.startsWith(
+            "[{\"id\":1,\"datetimekey\":1765700001,\"mood\":1,\"title\":\"Entry 1\",\"content\":"));
+        QVERIFY(text.contains(
+            "\"lastupdateddatetimekey\":1765700000501,\"style\":\"\",\"background\":\"paper\",\"listType\":"
+            "\"\",\"noteStickersBackupKey\":[{\"stickerType\":\"emoji\",\"stickerId\":1,\"stickerNoteId\":1,"
+            "\"stickerPosition\":\"{\\\"dx\\\":0.5,\\\"dy\\\":12.0}\",\"stickerRotation\":0.0},"));
+        QVERIFY(text.contains(
+            "\"stickerRotation\":1.25}],\"shouldShowPin\":0,\"shouldUpdateStickerPosition\":1}"));
 
         const BackupItemList back = BackupItemCodec::decode(bytes, m_deps->builder);
         QCOMPARE(back.size(), items.size());
@@ -287,8 +285,7 @@ private Q_SLOTS:
         QVERIFY(BackupItemCodec::decode("[]", m_deps->builder).empty());
     }
 
-    void entriesFileUnreadable_data()
-    {
+    void entriesFileUnreadable_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("formatError"); // else the entry builder's type error
         const QByteArray good = BackupItemCodec::encode(
@@ -302,14 +299,14 @@ private Q_SLOTS:
         auto missing = entryMap(2);
         missing.erase("creationdatetimekey");
         QTest::newRow("second lacks a key")
-            << BackupItemCodec::encode({std::make_shared<FakeItem>(entryMap(1)), std::make_shared<FakeItem>(missing)})
+            << BackupItemCodec::encode(
+                   {std::make_shared<FakeItem>(entryMap(1)), std::make_shared<FakeItem>(missing)})
             << false;
         auto mistyped = entryMap(1);
         mistyped["mood"] = "3";
         QTest::newRow("mistyped") << BackupItemCodec::encode({std::make_shared<FakeItem>(mistyped)}) << false;
     }
-    void entriesFileUnreadable()
-    {
+    void entriesFileUnreadable() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, formatError);
         std::optional<BackupItemList> result;

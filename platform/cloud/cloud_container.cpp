@@ -7,20 +7,17 @@ namespace platform::cloud {
 TransferStream::TransferStream() = default;
 TransferStream::~TransferStream() = default;
 
-QCoro::Task<void> TransferStream::untilEnd()
-{
+QCoro::Task<void> TransferStream::untilEnd() {
     auto end = m_end; // the stream may go before its waiter resumes
     co_await end;
 }
 
-void TransferStream::reportProgress(qint64 done, qint64 total)
-{
+void TransferStream::reportProgress(qint64 done, qint64 total) {
     if (!m_ended)
         Q_EMIT progress(done, total);
 }
 
-void TransferStream::finish()
-{
+void TransferStream::finish() {
     if (m_ended)
         return;
     m_ended = true;
@@ -28,8 +25,7 @@ void TransferStream::finish()
     m_end.complete(Done{});
 }
 
-void TransferStream::fail(const QString& code, const QString& message, const QString& details)
-{
+void TransferStream::fail(const QString& code, const QString& message, const QString& details) {
     if (m_ended)
         return;
     m_ended = true;
@@ -38,15 +34,13 @@ void TransferStream::fail(const QString& code, const QString& message, const QSt
         PlatformException(code, message, details.isEmpty() ? QCborValue(nullptr) : QCborValue(details))));
 }
 
-TransferStreamPtr makeTransferStream()
-{
+TransferStreamPtr makeTransferStream() {
     return TransferStreamPtr(new TransferStream, [](TransferStream* s) { s->deleteLater(); });
 }
 
 CloudContainer::~CloudContainer() = default;
 
-bool isValidRelativePath(const QString& path)
-{
+bool isValidRelativePath(const QString& path) {
     if (path.isEmpty() || path.startsWith(u'/') || path.contains(QChar(u'\0')))
         return false;
     for (const QStringView segment : QStringView(path).split(u'/')) {

@@ -8,11 +8,12 @@
 
 namespace platform::cloud {
 namespace {
-int slot(FaultInjectingContainer::Operation operation) { return std::countr_zero(unsigned(operation)); }
+int slot(FaultInjectingContainer::Operation operation) {
+    return std::countr_zero(unsigned(operation));
+}
 
 // A task that never completes.
-QCoro::Task<void> never()
-{
+QCoro::Task<void> never() {
     Completer<Done> forever;
     co_await forever;
 }
@@ -20,38 +21,36 @@ QCoro::Task<void> never()
 
 FaultInjectingContainer::FaultInjectingContainer(std::shared_ptr<FolderContainer> inner)
     : m_inner(std::move(inner))
-    , m_context(std::make_unique<QObject>())
-{
-}
+    , m_context(std::make_unique<QObject>()) {}
 
 FaultInjectingContainer::~FaultInjectingContainer() = default;
 
-void FaultInjectingContainer::failWith(QString code, QString message, QString details, int operations)
-{
+void FaultInjectingContainer::failWith(QString code, QString message, QString details, int operations) {
     m_failure = Failure{std::move(code), std::move(message), std::move(details)};
     m_failOperations = operations;
 }
 
-void FaultInjectingContainer::failAfterBytes(qint64 bytes) { m_inner->setFailAfterBytes(bytes); }
+void FaultInjectingContainer::failAfterBytes(qint64 bytes) {
+    m_inner->setFailAfterBytes(bytes);
+}
 
-void FaultInjectingContainer::setDelay(std::chrono::milliseconds delay, int operations)
-{
+void FaultInjectingContainer::setDelay(std::chrono::milliseconds delay, int operations) {
     m_delay = delay;
     m_delayOperations = operations;
 }
 
-void FaultInjectingContainer::hang(int operations) { m_hang = operations; }
+void FaultInjectingContainer::hang(int operations) {
+    m_hang = operations;
+}
 
-void FaultInjectingContainer::releaseHeld()
-{
+void FaultInjectingContainer::releaseHeld() {
     auto held = std::move(m_held);
     m_held.clear();
     for (auto& waiter : held)
         waiter.complete(Done{});
 }
 
-void FaultInjectingContainer::reset()
-{
+void FaultInjectingContainer::reset() {
     m_failure.reset();
     m_failOperations = 0;
     m_delay = {};
@@ -63,22 +62,22 @@ void FaultInjectingContainer::reset()
     m_inner->setFailAfterBytes(-1);
 }
 
-int FaultInjectingContainer::started(Operation operation) const { return m_started[slot(operation)]; }
+int FaultInjectingContainer::started(Operation operation) const {
+    return m_started[slot(operation)];
+}
 
-std::optional<FaultInjectingContainer::Failure> FaultInjectingContainer::failureFor(Operation operation) const
-{
+std::optional<FaultInjectingContainer::Failure>
+FaultInjectingContainer::failureFor(Operation operation) const {
     if (m_failure && (m_failOperations & operation))
         return m_failure;
     return std::nullopt;
 }
 
-std::chrono::milliseconds FaultInjectingContainer::delayFor(Operation operation) const
-{
+std::chrono::milliseconds FaultInjectingContainer::delayFor(Operation operation) const {
     return (m_delayOperations & operation) ? m_delay : std::chrono::milliseconds(0);
 }
 
-QCoro::Task<void> FaultInjectingContainer::before(Operation operation)
-{
+QCoro::Task<void> FaultInjectingContainer::before(Operation operation) {
     ++m_started[slot(operation)];
     const auto delay = delayFor(operation);
     const bool hangHere = hangs(operation);
@@ -98,11 +97,11 @@ QCoro::Task<void> FaultInjectingContainer::before(Operation operation)
     }
     if (failure)
         throw PlatformException(failure->code, failure->message,
-                                failure->details.isEmpty() ? QCborValue(nullptr) : QCborValue(failure->details));
+                                failure->details.isEmpty() ? QCborValue(nullptr)
+                                                           : QCborValue(failure->details));
 }
 
-QCoro::Task<QList<CloudFileEntry>> FaultInjectingContainer::gather()
-{
+QCoro::Task<QList<CloudFileEntry>> FaultInjectingContainer::gather() {
     co_await before(List);
     QList<CloudFileEntry> entries = co_await m_inner->gather();
     m_listed.clear();
@@ -111,11 +110,11 @@ QCoro::Task<QList<CloudFileEntry>> FaultInjectingContainer::gather()
     co_return entries;
 }
 
-TransferStreamPtr FaultInjectingContainer::transfer(Operation operation, std::function<TransferStreamPtr()> start)
-{
+TransferStreamPtr FaultInjectingContainer::transfer(Operation operation,
+                                                    std::function<TransferStreamPtr()> start) {
     TransferStreamPtr outer = makeTransferStream();
-    auto run = [](FaultInjectingContainer* self, Operation operation, std::function<TransferStreamPtr()> start,
-                  TransferStreamPtr outer) -> QCoro::Task<void> {
+    auto run = [](FaultInjectingContainer* self, Operation operation,
+                  std::function<TransferStreamPtr()> start, TransferStreamPtr outer) -> QCoro::Task<void> {
         try {
             co_await self->before(operation);
         } catch (const PlatformException& e) {
@@ -137,13 +136,12 @@ TransferStreamPtr FaultInjectingContainer::transfer(Operation operation, std::fu
     return outer;
 }
 
-TransferStreamPtr FaultInjectingContainer::upload(const QString& localPath, const QString& relativePath)
-{
-    return transfer(Upload, [this, localPath, relativePath] { return m_inner->upload(localPath, relativePath); });
+TransferStreamPtr FaultInjectingContainer::upload(const QString& localPath, const QString& relativePath) {
+    return transfer(Upload,
+                    [this, localPath, relativePath] { return m_inner->upload(localPath, relativePath); });
 }
 
-TransferStreamPtr FaultInjectingContainer::download(const QString& relativePath, const QString& localPath)
-{
+TransferStreamPtr FaultInjectingContainer::download(const QString& relativePath, const QString& localPath) {
     return transfer(Download, [this, localPath, relativePath] {
         if (m_vanish && m_listed.contains(relativePath))
             QFile::remove(m_inner->root() + u'/' + relativePath);
@@ -151,8 +149,7 @@ TransferStreamPtr FaultInjectingContainer::download(const QString& relativePath,
     });
 }
 
-QCoro::Task<void> FaultInjectingContainer::remove(QString relativePath)
-{
+QCoro::Task<void> FaultInjectingContainer::remove(QString relativePath) {
     co_await before(Delete);
     co_await m_inner->remove(relativePath);
 }

@@ -17,20 +17,21 @@
 namespace platform::cloud {
 namespace {
 
-PlatformException error(const char* code, const QString& message, const QString& details = {})
-{
+PlatformException error(const char* code, const QString& message, const QString& details = {}) {
     return PlatformException(QString::fromLatin1(code), message,
                              details.isEmpty() ? QCborValue(nullptr) : QCborValue(details));
 }
 
-QString systemMessage(int err) { return QString::fromStdString(std::generic_category().message(err)); }
+QString systemMessage(int err) {
+    return QString::fromStdString(std::generic_category().message(err));
+}
 
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 // Hands `work`'s result (or failure) back to the calling thread.
-template <typename T, typename Work>
-QCoro::Task<T> runInPool(QThreadPool& pool, Work work)
-{
+template <typename T, typename Work> QCoro::Task<T> runInPool(QThreadPool& pool, Work work) {
     struct Outcome {
         std::optional<T> value;
         std::exception_ptr error;
@@ -59,8 +60,7 @@ QCoro::Task<T> runInPool(QThreadPool& pool, Work work)
     co_return value;
 }
 
-void fsyncDirectory(const QString& dir)
-{
+void fsyncDirectory(const QString& dir) {
     const int fd = ::open(encoded(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -71,8 +71,8 @@ void fsyncDirectory(const QString& dir)
 // Copies `from` to `to` through a hidden file in the target's folder, published by rename
 // once flushed. Throws PlatformException; nothing is left at `to` on failure.
 template <typename Progress>
-void copyAtomically(const QString& from, const QString& to, qint64 chunkSize, qint64 failAfter, Progress progress)
-{
+void copyAtomically(const QString& from, const QString& to, qint64 chunkSize, qint64 failAfter,
+                    Progress progress) {
     QFile source(from);
     if (!QFileInfo(from).isFile())
         throw error(fileNotFound, QStringLiteral("File not found"), from);
@@ -84,8 +84,9 @@ void copyAtomically(const QString& from, const QString& to, qint64 chunkSize, qi
     const QString folder = target.absolutePath();
     if (!QDir().mkpath(folder))
         throw error(nativeError, QStringLiteral("Cannot create the folder"), folder);
-    const QString temp = folder + QStringLiteral("/.") + target.fileName() + u'.'
-        + QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".part");
+    const QString temp = folder + QStringLiteral("/.") + target.fileName() + u'.' +
+                         QString::number(QRandomGenerator::global()->generate64(), 16) +
+                         QStringLiteral(".part");
     const int fd = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
@@ -102,7 +103,8 @@ void copyAtomically(const QString& from, const QString& to, qint64 chunkSize, qi
         if (failAfter >= 0)
             want = std::min(want, failAfter - written);
         if (want <= 0)
-            abandon(error(nativeError, QStringLiteral("Transfer interrupted"), QStringLiteral("Connection lost")));
+            abandon(error(nativeError, QStringLiteral("Transfer interrupted"),
+                          QStringLiteral("Connection lost")));
         buffer = source.read(want);
         if (buffer.isEmpty()) {
             if (source.error() != QFileDevice::NoError)
@@ -138,8 +140,7 @@ void copyAtomically(const QString& from, const QString& to, qint64 chunkSize, qi
     fsyncDirectory(folder);
 }
 
-bool isHiddenPath(const QString& relativePath)
-{
+bool isHiddenPath(const QString& relativePath) {
     for (const QStringView segment : QStringView(relativePath).split(u'/'))
         if (segment.startsWith(u'.'))
             return true;
@@ -150,29 +151,29 @@ bool isHiddenPath(const QString& relativePath)
 
 FolderContainer::FolderContainer(QString root, bool createRoot)
     : m_root(QDir::cleanPath(QDir(root).absolutePath()))
-    , m_createRoot(createRoot)
-{
+    , m_createRoot(createRoot) {
     // Copies wait on the disk or the network, not the processor: enough threads for the
     // engine's five uploads at once on any machine.
     m_pool.setMaxThreadCount(8);
 }
 
-FolderContainer::~FolderContainer() { m_pool.waitForDone(); }
+FolderContainer::~FolderContainer() {
+    m_pool.waitForDone();
+}
 
-std::shared_ptr<FolderContainer> FolderContainer::fromSettings(const QString& containerId)
-{
+std::shared_ptr<FolderContainer> FolderContainer::fromSettings(const QString& containerId) {
     const QString dataRoot = AppPaths::root();
     const QSettings settings(QDir(dataRoot).filePath(QStringLiteral("host.ini")), QSettings::IniFormat);
     const QString named = settings.value(QStringLiteral("backup/containerFolder")).toString().trimmed();
     if (!named.isEmpty())
         return std::make_shared<FolderContainer>(QDir(dataRoot).absoluteFilePath(named), false);
-    return std::make_shared<FolderContainer>(dataRoot + QStringLiteral("/cloud-container/") + containerId, true);
+    return std::make_shared<FolderContainer>(dataRoot + QStringLiteral("/cloud-container/") + containerId,
+                                             true);
 }
 
 namespace {
 // Throws "E_CTR" when the container cannot be used.
-void checkRoot(const QString& root, bool create)
-{
+void checkRoot(const QString& root, bool create) {
     if (create && !QFileInfo::exists(root))
         AppPaths::ensurePrivateDir(root);
     const QFileInfo info(root);
@@ -184,15 +185,13 @@ void checkRoot(const QString& root, bool create)
         throw error(containerUnavailable, QStringLiteral("Signed out of the container"), root);
 }
 
-void checkPath(const QString& relativePath)
-{
+void checkPath(const QString& relativePath) {
     if (!isValidRelativePath(relativePath))
         throw error(nativeError, QStringLiteral("Invalid path"), relativePath);
 }
 } // namespace
 
-QCoro::Task<QList<CloudFileEntry>> FolderContainer::gather()
-{
+QCoro::Task<QList<CloudFileEntry>> FolderContainer::gather() {
     return runInPool<QList<CloudFileEntry>>(m_pool, [root = m_root, create = m_createRoot] {
         checkRoot(root, create);
         QList<CloudFileEntry> entries;
@@ -213,23 +212,24 @@ QCoro::Task<QList<CloudFileEntry>> FolderContainer::gather()
     });
 }
 
-TransferStreamPtr FolderContainer::upload(const QString& localPath, const QString& relativePath)
-{
+TransferStreamPtr FolderContainer::upload(const QString& localPath, const QString& relativePath) {
     return transfer(localPath, m_root + u'/' + relativePath, true, relativePath);
 }
 
-TransferStreamPtr FolderContainer::download(const QString& relativePath, const QString& localPath)
-{
+TransferStreamPtr FolderContainer::download(const QString& relativePath, const QString& localPath) {
     return transfer(m_root + u'/' + relativePath, localPath, false, relativePath);
 }
 
-TransferStreamPtr FolderContainer::transfer(QString from, QString to, bool toContainer, QString relativePath)
-{
+TransferStreamPtr FolderContainer::transfer(QString from, QString to, bool toContainer,
+                                            QString relativePath) {
     TransferStreamPtr stream = makeTransferStream();
     const qint64 chunk = m_chunkSize;
     const qint64 failAfter = m_failAfterBytes;
     m_pool.start([=, root = m_root, create = m_createRoot, keep = stream] {
-        auto post = [&keep](auto f) { QMetaObject::invokeMethod(keep.get(), [keep, f] { f(*keep); }, Qt::QueuedConnection); };
+        auto post = [&keep](auto f) {
+            QMetaObject::invokeMethod(
+                keep.get(), [keep, f] { f(*keep); }, Qt::QueuedConnection);
+        };
         try {
             checkRoot(root, create);
             checkPath(relativePath);
@@ -241,7 +241,9 @@ TransferStreamPtr FolderContainer::transfer(QString from, QString to, bool toCon
             post([](TransferStream& s) { s.finish(); });
         } catch (const PlatformException& e) {
             const QString details = e.details.isString() ? e.details.toString() : QString();
-            post([code = e.code, message = e.message, details](TransferStream& s) { s.fail(code, message, details); });
+            post([code = e.code, message = e.message, details](TransferStream& s) {
+                s.fail(code, message, details);
+            });
         } catch (const std::exception& e) {
             post([what = QString::fromUtf8(e.what())](TransferStream& s) {
                 s.fail(QString::fromLatin1(nativeError), QStringLiteral("Transfer failed"), what);
@@ -252,11 +254,12 @@ TransferStreamPtr FolderContainer::transfer(QString from, QString to, bool toCon
 }
 
 namespace {
-QCoro::Task<void> discard(QCoro::Task<Done> task) { co_await std::move(task); }
+QCoro::Task<void> discard(QCoro::Task<Done> task) {
+    co_await std::move(task);
+}
 } // namespace
 
-QCoro::Task<void> FolderContainer::remove(QString relativePath)
-{
+QCoro::Task<void> FolderContainer::remove(QString relativePath) {
     // Not a coroutine itself: the work is built before anything waits.
     auto work = [root = m_root, create = m_createRoot, relativePath = std::move(relativePath)] {
         checkRoot(root, create);

@@ -4,8 +4,7 @@
 
 namespace backup {
 
-std::optional<BackupInfo> BackupInfo::fromString(const QString& name)
-{
+std::optional<BackupInfo> BackupInfo::fromString(const QString& name) {
     const QStringList parts = name.split(u'_');
     if (parts.size() < 4)
         return std::nullopt;
@@ -21,8 +20,7 @@ std::optional<BackupInfo> BackupInfo::fromString(const QString& name)
     return BackupInfo{numbers[0], numbers[1], numbers[2], numbers[3]};
 }
 
-QString BackupInfo::toString() const
-{
+QString BackupInfo::toString() const {
     return QStringLiteral("%1_%2_%3_%4").arg(createdMs).arg(noteCount).arg(sizeBytes).arg(dataVersion);
 }
 

@@ -18,7 +18,9 @@ struct BackupInfo {
     QString toString() const;
 
     QDateTime dateTime() const { return QDateTime::fromMSecsSinceEpoch(createdMs, Qt::LocalTime); }
-    int compareTo(const BackupInfo& other) const { return createdMs < other.createdMs ? -1 : createdMs > other.createdMs; }
+    int compareTo(const BackupInfo& other) const {
+        return createdMs < other.createdMs ? -1 : createdMs > other.createdMs;
+    }
     bool operator==(const BackupInfo&) const = default;
 };
 

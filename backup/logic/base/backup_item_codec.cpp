@@ -2,8 +2,7 @@
 
 namespace backup {
 
-QByteArray BackupItemCodec::encode(const BackupItemList& items)
-{
+QByteArray BackupItemCodec::encode(const BackupItemList& items) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& item : items)
         list.push_back(item->toMap());
@@ -11,8 +10,7 @@ QByteArray BackupItemCodec::encode(const BackupItemList& items)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-BackupItemList BackupItemCodec::decode(const QByteArray& bytes, const BackupItemBuilder& builder)
-{
+BackupItemList BackupItemCodec::decode(const QByteArray& bytes, const BackupItemBuilder& builder) {
     nlohmann::ordered_json list;
     try {
         list = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());

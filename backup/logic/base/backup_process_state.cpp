@@ -2,8 +2,7 @@
 
 namespace backup {
 
-QString analyticsName(BackupProcessState state)
-{
+QString analyticsName(BackupProcessState state) {
     switch (state) {
     case BackupProcessState::inProgress:
         return QStringLiteral("in_progress");
@@ -25,13 +24,11 @@ QString analyticsName(BackupProcessState state)
     return {};
 }
 
-bool isError(BackupProcessState state)
-{
+bool isError(BackupProcessState state) {
     return indexOf(state) >= indexOf(BackupProcessState::errorNoInternet);
 }
 
-std::optional<BackupProcessState> backupProcessStateAt(qint64 index)
-{
+std::optional<BackupProcessState> backupProcessStateAt(qint64 index) {
     if (index < 0 || index >= backupProcessStateCount)
         return std::nullopt;
     return static_cast<BackupProcessState>(index);

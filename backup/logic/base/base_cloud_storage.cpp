@@ -14,8 +14,7 @@
 namespace backup {
 namespace {
 // Every photo name the items refer to, once each, in the order first met.
-QStringList referencedImageNames(const BackupItemList& items)
-{
+QStringList referencedImageNames(const BackupItemList& items) {
     QStringList names;
     QSet<QString> seen;
     for (const auto& item : items)
@@ -32,14 +31,11 @@ BaseCloudStorage::BaseCloudStorage(std::shared_ptr<CachedBackupInfoListField> ca
                                    std::shared_ptr<InterruptionController> interruption)
     : m_cachedList(std::move(cachedList))
     , m_interruption(std::move(interruption))
-    , m_states(std::make_unique<ImageDownloadingStates>())
-{
-}
+    , m_states(std::make_unique<ImageDownloadingStates>()) {}
 
 BaseCloudStorage::~BaseCloudStorage() = default;
 
-QCoro::Task<BackupProcessState> BaseCloudStorage::sendDataToCloud()
-{
+QCoro::Task<BackupProcessState> BaseCloudStorage::sendDataToCloud() {
     auto& deps = BackupDependencies::get();
     auto& provider = deps.itemProvider();
     const QByteArray bytes = BackupItemCodec::encode(provider.items());
@@ -68,8 +64,7 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::sendDataToCloud()
     co_return BackupProcessState::success;
 }
 
-QCoro::Task<void> BaseCloudStorage::sendImagesToCloud(QStringList names)
-{
+QCoro::Task<void> BaseCloudStorage::sendImagesToCloud(QStringList names) {
     // Batches of five run together; each batch ends before the next starts.
     for (qsizetype start = 0; start < names.size(); start += uploadBatchSize) {
         std::vector<QCoro::Task<void>> batch;
@@ -89,8 +84,7 @@ QCoro::Task<void> BaseCloudStorage::sendImagesToCloud(QStringList names)
     }
 }
 
-qint64 BaseCloudStorage::imagesSize(const QStringList& names) const
-{
+qint64 BaseCloudStorage::imagesSize(const QStringList& names) const {
     auto& media = BackupDependencies::get().mediaHelper();
     qint64 size = 0;
     for (const QString& name : names) {
@@ -101,8 +95,7 @@ qint64 BaseCloudStorage::imagesSize(const QStringList& names) const
     return size;
 }
 
-QCoro::Task<BackupProcessState> BaseCloudStorage::getDataFromCloud(BackupInfo info, ItemsCallback onItems)
-{
+QCoro::Task<BackupProcessState> BaseCloudStorage::getDataFromCloud(BackupInfo info, ItemsCallback onItems) {
     m_stopped = false;
     const QByteArray bytes = co_await getCloudNoteFileBytes(info.toString());
     if (bytes.isEmpty())
@@ -113,8 +106,7 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::getDataFromCloud(BackupInfo in
     co_return BackupProcessState::success;
 }
 
-QCoro::Task<BackupProcessState> BaseCloudStorage::updateBackupInfoList()
-{
+QCoro::Task<BackupProcessState> BaseCloudStorage::updateBackupInfoList() {
     std::vector<BackupInfo> backups;
     for (const QString& name : co_await getCloudNoteFileNames()) {
         if (auto info = BackupInfo::fromString(name))
@@ -124,8 +116,7 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::updateBackupInfoList()
     co_return BackupProcessState::success;
 }
 
-QCoro::Task<BackupProcessState> BaseCloudStorage::deleteAllDataFromCloud()
-{
+QCoro::Task<BackupProcessState> BaseCloudStorage::deleteAllDataFromCloud() {
     m_stopped = true;
     platform::spawn(m_cachedList->clear());
     // Success only once every file is gone; a failure is the caller's to show.
@@ -133,23 +124,22 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::deleteAllDataFromCloud()
     co_return BackupProcessState::success;
 }
 
-QCoro::Task<void> BaseCloudStorage::stopAllOperations()
-{
+QCoro::Task<void> BaseCloudStorage::stopAllOperations() {
     m_stopped = true;
     m_interruption->requestInterruption();
     co_return;
 }
 
-QCoro::Task<void> BaseCloudStorage::registerListeners() { return getImagesFromCloudIfNotLoaded(); }
+QCoro::Task<void> BaseCloudStorage::registerListeners() {
+    return getImagesFromCloudIfNotLoaded();
+}
 
-QCoro::Task<void> BaseCloudStorage::getImagesFromCloudIfNotLoaded()
-{
+QCoro::Task<void> BaseCloudStorage::getImagesFromCloudIfNotLoaded() {
     if (preferences::getBool(QString::fromLatin1(imagesNotLoadedKey), false))
         co_await getImagesFromCloud();
 }
 
-QCoro::Task<void> BaseCloudStorage::getImagesFromCloud()
-{
+QCoro::Task<void> BaseCloudStorage::getImagesFromCloud() {
     const QList<CloudFileWrapper> cloud = co_await getCloudImageFiles();
     // Photos no entry of the diary refers to, or whose local file is missing.
     const QStringList referencedList = referencedImageNames(BackupDependencies::get().itemProvider().items());
@@ -164,15 +154,13 @@ QCoro::Task<void> BaseCloudStorage::getImagesFromCloud()
     platform::spawn(downloadThenClearFlag(std::move(chosen)));
 }
 
-QCoro::Task<void> BaseCloudStorage::downloadThenClearFlag(QList<CloudFileWrapper> photos)
-{
+QCoro::Task<void> BaseCloudStorage::downloadThenClearFlag(QList<CloudFileWrapper> photos) {
     co_await handleCloudImages(std::move(photos));
     if (!m_stopped)
         platform::spawn(preferences::setBool(QString::fromLatin1(imagesNotLoadedKey), false));
 }
 
-QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> photos)
-{
+QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> photos) {
     ImageDownloadingStates::Map states;
     for (const auto& photo : photos)
         states.insert(photo.name, ImageDownloadingState::inProgress);

@@ -19,8 +19,7 @@ class ImageDownloadingStates : public QObject {
 public:
     using Map = QMap<QString, ImageDownloadingState>;
     const Map& value() const { return m_value; }
-    void setValue(Map value)
-    {
+    void setValue(Map value) {
         m_value = std::move(value);
         Q_EMIT changed();
     }

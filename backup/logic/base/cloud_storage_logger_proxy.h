@@ -10,7 +10,8 @@ class BackupOperationLogger;
 // Logs every operation of the cloud storage it wraps.
 class CloudStorageLoggerProxy : public CloudStorage {
 public:
-    CloudStorageLoggerProxy(std::shared_ptr<CloudStorage> inner, std::unique_ptr<BackupOperationLogger> logger);
+    CloudStorageLoggerProxy(std::shared_ptr<CloudStorage> inner,
+                            std::unique_ptr<BackupOperationLogger> logger);
     ~CloudStorageLoggerProxy() override;
 
     QCoro::Task<BackupProcessState> sendDataToCloud() override;

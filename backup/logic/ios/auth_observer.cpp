@@ -2,17 +2,18 @@
 
 namespace backup {
 
-QString AuthStatus::toString() const
-{
-    return QStringLiteral("AuthStatus(isSignedIn = %1)").arg(isSignedIn ? QStringLiteral("true") : QStringLiteral("false"));
+QString AuthStatus::toString() const {
+    return QStringLiteral("AuthStatus(isSignedIn = %1)")
+        .arg(isSignedIn ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-void ICloudAuthObserver::signIn(StatusCallback onAuthStatusReceived)
-{
+void ICloudAuthObserver::signIn(StatusCallback onAuthStatusReceived) {
     if (onAuthStatusReceived)
         onAuthStatusReceived(AuthStatus{true});
 }
 
-QCoro::Task<void> ICloudAuthObserver::signOut() { co_return; }
+QCoro::Task<void> ICloudAuthObserver::signOut() {
+    co_return;
+}
 
 } // namespace backup

@@ -9,7 +9,8 @@ public:
     static constexpr const char* notesFolder = "backup_diary/notes";
     static constexpr const char* imagesFolder = "backup_diary/images";
 
-    DiaryICloudStorage(std::shared_ptr<ICloudApiBase> api, std::shared_ptr<CachedBackupInfoListField> cachedList,
+    DiaryICloudStorage(std::shared_ptr<ICloudApiBase> api,
+                       std::shared_ptr<CachedBackupInfoListField> cachedList,
                        std::shared_ptr<InterruptionController> interruption);
 
 protected:

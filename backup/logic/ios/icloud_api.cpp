@@ -9,27 +9,30 @@
 
 namespace backup {
 
-QString ICloudFilename::name(const QString& relativePath) { return relativePath.section(u'/', -1); }
+QString ICloudFilename::name(const QString& relativePath) {
+    return relativePath.section(u'/', -1);
+}
 
-QString ICloudFilename::name(const ICloudFile& file) { return name(file.relativePath); }
+QString ICloudFilename::name(const ICloudFile& file) {
+    return name(file.relativePath);
+}
 
-QString ICloudFilename::dirname(const ICloudFile& file)
-{
+QString ICloudFilename::dirname(const ICloudFile& file) {
     const qsizetype slash = file.relativePath.lastIndexOf(u'/');
     return slash < 0 ? QString() : file.relativePath.left(slash);
 }
 
-QString describe(const ICloudFile& file)
-{
-    return QStringLiteral("ICloudFile(%1, %2)").arg(file.relativePath, file.creationDate.toString(Qt::ISODateWithMs));
+QString describe(const ICloudFile& file) {
+    return QStringLiteral("ICloudFile(%1, %2)")
+        .arg(file.relativePath, file.creationDate.toString(Qt::ISODateWithMs));
 }
 
-QString ICloudHelper::createTemporaryFile(const QString& name)
-{
+QString ICloudHelper::createTemporaryFile(const QString& name) {
     const QString base = QFileInfo(name).fileName();
     if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
         throw platform::Exception("Invalid temporary file name");
-    const QString folder = platform::AppPaths::ensurePrivateDir(platform::AppPaths::temporary() + QStringLiteral("/backup_diary"));
+    const QString folder = platform::AppPaths::ensurePrivateDir(platform::AppPaths::temporary() +
+                                                                QStringLiteral("/backup_diary"));
     const QString path = folder + u'/' + base;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -39,12 +42,10 @@ QString ICloudHelper::createTemporaryFile(const QString& name)
 }
 
 ICloudApi::ICloudApi(std::shared_ptr<platform::cloud::CloudContainer> container)
-    : m_container(std::move(container))
-{
-}
+    : m_container(std::move(container)) {}
 
-QCoro::Task<QList<ICloudFile>> ICloudApi::getFileList(std::optional<QString> name, std::optional<QString> parent)
-{
+QCoro::Task<QList<ICloudFile>> ICloudApi::getFileList(std::optional<QString> name,
+                                                      std::optional<QString> parent) {
     QList<ICloudFile> all = co_await m_container->gather();
     QList<ICloudFile> kept;
     for (auto& file : all) {
@@ -54,13 +55,13 @@ QCoro::Task<QList<ICloudFile>> ICloudApi::getFileList(std::optional<QString> nam
             continue;
         kept.push_back(std::move(file));
     }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const ICloudFile& a, const ICloudFile& b) { return a.creationDate > b.creationDate; });
+    std::stable_sort(kept.begin(), kept.end(), [](const ICloudFile& a, const ICloudFile& b) {
+        return a.creationDate > b.creationDate;
+    });
     co_return kept;
 }
 
-QCoro::Task<QByteArray> ICloudApi::getFileBytes(ICloudFile file)
-{
+QCoro::Task<QByteArray> ICloudApi::getFileBytes(ICloudFile file) {
     const QString temporary = ICloudHelper::createTemporaryFile(ICloudFilename::name(file));
     const auto stream = m_container->download(file.relativePath, temporary);
     co_await stream->untilEnd();
@@ -73,20 +74,20 @@ QCoro::Task<QByteArray> ICloudApi::getFileBytes(ICloudFile file)
     co_return bytes;
 }
 
-QCoro::Task<QString> ICloudApi::createFile(QString localFile, QString destination)
-{
+QCoro::Task<QString> ICloudApi::createFile(QString localFile, QString destination) {
     const auto stream = m_container->upload(localFile, destination);
     co_await stream->untilEnd();
     co_return localFile;
 }
 
-QCoro::Task<QString> ICloudApi::downloadFile(ICloudFile file, QString localFile)
-{
+QCoro::Task<QString> ICloudApi::downloadFile(ICloudFile file, QString localFile) {
     const auto stream = m_container->download(file.relativePath, localFile);
     co_await stream->untilEnd();
     co_return localFile;
 }
 
-QCoro::Task<void> ICloudApi::deleteFile(QString relativePath) { return m_container->remove(std::move(relativePath)); }
+QCoro::Task<void> ICloudApi::deleteFile(QString relativePath) {
+    return m_container->remove(std::move(relativePath));
+}
 
 } // namespace backup

@@ -16,7 +16,8 @@ class ICloudApi : public ICloudApiBase {
 public:
     explicit ICloudApi(std::shared_ptr<platform::cloud::CloudContainer> container);
 
-    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name, std::optional<QString> parent) override;
+    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
+                                               std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;

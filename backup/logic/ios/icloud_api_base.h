@@ -27,7 +27,8 @@ class ICloudApiBase {
 public:
     virtual ~ICloudApiBase() = default;
     // The files whose base name is `name` and folder `parent` (each when given), newest first.
-    virtual QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name, std::optional<QString> parent) = 0;
+    virtual QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
+                                                       std::optional<QString> parent) = 0;
     virtual QCoro::Task<QByteArray> getFileBytes(ICloudFile file) = 0;
     // Uploads the local file to `destination`; completes with the local file.
     virtual QCoro::Task<QString> createFile(QString localFile, QString destination) = 0;

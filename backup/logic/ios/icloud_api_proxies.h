@@ -20,9 +20,7 @@ public:
 class ICloudApiProxyBase : public ICloudApiBase {
 public:
     explicit ICloudApiProxyBase(std::shared_ptr<ICloudApiBase> inner)
-        : m_inner(std::move(inner))
-    {
-    }
+        : m_inner(std::move(inner)) {}
     ICloudApiBase& inner() const { return *m_inner; }
 
 protected:
@@ -32,9 +30,11 @@ protected:
 // A pending stop request fails the call before it starts.
 class ICloudApiInterruptionProxy : public ICloudApiProxyBase {
 public:
-    ICloudApiInterruptionProxy(std::shared_ptr<ICloudApiBase> inner, std::shared_ptr<InterruptionController> controller);
+    ICloudApiInterruptionProxy(std::shared_ptr<ICloudApiBase> inner,
+                               std::shared_ptr<InterruptionController> controller);
 
-    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name, std::optional<QString> parent) override;
+    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
+                                               std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
@@ -56,7 +56,8 @@ public:
     explicit ICloudApiTimeoutProxy(std::shared_ptr<ICloudApiBase> inner, Limits limits = {});
     const Limits& limits() const { return m_limits; }
 
-    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name, std::optional<QString> parent) override;
+    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
+                                               std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
@@ -69,10 +70,12 @@ private:
 // Every call goes to the operation log with its time, parameters and result.
 class ICloudApiLoggingProxy : public ICloudApiProxyBase {
 public:
-    ICloudApiLoggingProxy(std::shared_ptr<ICloudApiBase> inner, std::unique_ptr<BackupOperationLogger> logger);
+    ICloudApiLoggingProxy(std::shared_ptr<ICloudApiBase> inner,
+                          std::unique_ptr<BackupOperationLogger> logger);
     ~ICloudApiLoggingProxy() override;
 
-    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name, std::optional<QString> parent) override;
+    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
+                                               std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
@@ -85,10 +88,12 @@ private:
 // Writes one line for a platform error and passes the same error on.
 class ICloudErrorHandlerProxy : public ICloudApiProxyBase {
 public:
-    ICloudErrorHandlerProxy(std::shared_ptr<ICloudApiBase> inner, std::unique_ptr<BackupOperationLogger> logger);
+    ICloudErrorHandlerProxy(std::shared_ptr<ICloudApiBase> inner,
+                            std::unique_ptr<BackupOperationLogger> logger);
     ~ICloudErrorHandlerProxy() override;
 
-    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name, std::optional<QString> parent) override;
+    QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
+                                               std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
@@ -104,9 +109,9 @@ private:
 
 // Stacks the proxies over `plain`: a call passes the interruption, time-out, logging and
 // error-handler proxies in this order before it reaches `plain`.
-std::shared_ptr<ICloudApiBase> buildICloudApiChain(std::shared_ptr<ICloudApiBase> plain,
-                                                   std::shared_ptr<InterruptionController> controller,
-                                                   std::function<std::unique_ptr<BackupOperationLogger>(const QString&)> createLogger,
-                                                   ICloudTimeLimits limits = {});
+std::shared_ptr<ICloudApiBase>
+buildICloudApiChain(std::shared_ptr<ICloudApiBase> plain, std::shared_ptr<InterruptionController> controller,
+                    std::function<std::unique_ptr<BackupOperationLogger>(const QString&)> createLogger,
+                    ICloudTimeLimits limits = {});
 
 } // namespace backup

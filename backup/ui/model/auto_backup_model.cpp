@@ -4,10 +4,11 @@
 
 namespace backup {
 
-void AutoBackupModel::init() { m_enabled = preferences::getBool(QString::fromLatin1(enabledKey), false); }
+void AutoBackupModel::init() {
+    m_enabled = preferences::getBool(QString::fromLatin1(enabledKey), false);
+}
 
-QCoro::Task<void> AutoBackupModel::setAutoBackupEnabled(bool value)
-{
+QCoro::Task<void> AutoBackupModel::setAutoBackupEnabled(bool value) {
     m_enabled = value;
     Q_EMIT changed();
     return preferences::setBool(QString::fromLatin1(enabledKey), value);

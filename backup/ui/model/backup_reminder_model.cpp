@@ -13,15 +13,13 @@
 namespace backup {
 namespace {
 // A stored value outside its range falls back into it rather than scheduling nonsense.
-int readInt(const char* key, int defaultValue, int low, int high)
-{
+int readInt(const char* key, int defaultValue, int low, int high) {
     const auto stored = preferences::getInt(QString::fromLatin1(key));
     return stored ? int(std::clamp<qint64>(*stored, low, high)) : defaultValue;
 }
 } // namespace
 
-void BackupReminderModel::init()
-{
+void BackupReminderModel::init() {
     m_enabled = preferences::getBool(QString::fromLatin1(enabledKey), defaultEnabled);
     m_hours = readInt(hoursKey, defaultHours, 0, 23);
     m_minutes = readInt(minutesKey, defaultMinutes, 0, 59);
@@ -29,19 +27,21 @@ void BackupReminderModel::init()
 }
 
 namespace {
-BackupNotifications& notifications() { return BackupDependencies::get().notifications(); }
-void cancelReminder() { platform::spawn(notifications().cancel()); }
+BackupNotifications& notifications() {
+    return BackupDependencies::get().notifications();
+}
+void cancelReminder() {
+    platform::spawn(notifications().cancel());
+}
 } // namespace
 
-QCoro::Task<void> BackupReminderModel::setBackupReminderEnabled(bool value)
-{
+QCoro::Task<void> BackupReminderModel::setBackupReminderEnabled(bool value) {
     m_enabled = value;
     Q_EMIT changed();
     return preferences::setBool(QString::fromLatin1(enabledKey), value);
 }
 
-QCoro::Task<void> BackupReminderModel::setBackupReminderTime(int hours, int minutes, int periodInDays)
-{
+QCoro::Task<void> BackupReminderModel::setBackupReminderTime(int hours, int minutes, int periodInDays) {
     cancelReminder();
     m_hours = hours;
     m_minutes = minutes;
@@ -55,14 +55,12 @@ QCoro::Task<void> BackupReminderModel::setBackupReminderTime(int hours, int minu
     co_return;
 }
 
-QDateTime BackupReminderModel::createNewDate(const QDateTime& now)
-{
+QDateTime BackupReminderModel::createNewDate(const QDateTime& now) {
     const QDate day = now.toLocalTime().date();
     return QDateTime(day, QTime(12, 0), Qt::UTC).addSecs(24 * 3600);
 }
 
-QCoro::Task<void> BackupReminderModel::rescheduleBackupReminderIfNeeded(bool autoBackupEnabled)
-{
+QCoro::Task<void> BackupReminderModel::rescheduleBackupReminderIfNeeded(bool autoBackupEnabled) {
     cancelReminder();
     if (!m_enabled || autoBackupEnabled)
         co_return;
@@ -74,8 +72,7 @@ QCoro::Task<void> BackupReminderModel::rescheduleBackupReminderIfNeeded(bool aut
     notifications().scheduleReminder(m_hours, m_minutes, m_period, start);
 }
 
-QCoro::Task<void> BackupReminderModel::reset()
-{
+QCoro::Task<void> BackupReminderModel::reset() {
     cancelReminder();
     return setBackupReminderEnabled(false);
 }

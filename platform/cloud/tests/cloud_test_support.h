@@ -16,8 +16,7 @@ struct Unit {};
 
 template <typename T, typename R>
 QCoro::Task<void> drive(QCoro::Task<T> task, std::optional<R>* result, std::exception_ptr* error, bool* done,
-                        QEventLoop* loop)
-{
+                        QEventLoop* loop) {
     try {
         if constexpr (std::is_void_v<T>) {
             co_await std::move(task);
@@ -35,9 +34,7 @@ QCoro::Task<void> drive(QCoro::Task<T> task, std::optional<R>* result, std::exce
 
 // Runs a task to its end in a nested event loop and returns its result or rethrows its
 // failure (QCoro's waitFor never returns when the task fails).
-template <typename T>
-T runSync(QCoro::Task<T> task)
-{
+template <typename T> T runSync(QCoro::Task<T> task) {
     using R = std::conditional_t<std::is_void_v<T>, detail::Unit, T>;
     QEventLoop loop;
     std::optional<R> result;
@@ -53,15 +50,13 @@ T runSync(QCoro::Task<T> task)
 }
 
 // Writes a file (and its folders); false when that failed.
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-inline QByteArray readFile(const QString& path)
-{
+inline QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -23,20 +23,15 @@ using cloudtest::readFile;
 using cloudtest::writeFile;
 
 namespace {
-QByteArray pattern(int size)
-{
+QByteArray pattern(int size) {
     QByteArray bytes(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
         bytes[i] = char('a' + i % 26);
     return bytes;
 }
 
-
-
 // The code a call failed with, or "" when it succeeded.
-template <typename Work>
-QString codeOf(Work work)
-{
+template <typename Work> QString codeOf(Work work) {
     try {
         work();
     } catch (const PlatformException& e) {
@@ -45,13 +40,11 @@ QString codeOf(Work work)
     return {};
 }
 
-QString awaitStream(const TransferStreamPtr& stream)
-{
+QString awaitStream(const TransferStreamPtr& stream) {
     return codeOf([&] { cloudtest::runSync(stream->untilEnd()); });
 }
 
-QStringList listed(CloudContainer& container)
-{
+QStringList listed(CloudContainer& container) {
     QStringList paths;
     for (const auto& e : cloudtest::runSync(container.gather()))
         paths << e.relativePath;
@@ -60,8 +53,7 @@ QStringList listed(CloudContainer& container)
 }
 
 // Every file under `dir`, hidden ones included.
-QStringList everyFile(const QString& dir)
-{
+QStringList everyFile(const QString& dir) {
     QStringList files;
     QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -74,8 +66,7 @@ QStringList everyFile(const QString& dir)
 class TestCloudContainer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_dir.emplace();
         m_root = m_dir->filePath(QStringLiteral("container"));
         QDir().mkpath(m_root);
@@ -84,12 +75,13 @@ private Q_SLOTS:
         m_container = std::make_shared<FolderContainer>(m_root);
     }
 
-    void uploadListDownloadDelete()
-    {
+    void uploadListDownloadDelete() {
         writeFile(m_local + "/a.jpg", pattern(1000));
         writeFile(m_local + "/notes", pattern(700 * 1024));
-        QCOMPARE(awaitStream(m_container->upload(m_local + "/a.jpg", "backup_diary/images/a.jpg")), QString());
-        QCOMPARE(awaitStream(m_container->upload(m_local + "/notes", "backup_diary/notes/1_2_3_5")), QString());
+        QCOMPARE(awaitStream(m_container->upload(m_local + "/a.jpg", "backup_diary/images/a.jpg")),
+                 QString());
+        QCOMPARE(awaitStream(m_container->upload(m_local + "/notes", "backup_diary/notes/1_2_3_5")),
+                 QString());
 
         const auto entries = cloudtest::runSync(m_container->gather());
         QCOMPARE(entries.size(), 2);
@@ -97,11 +89,13 @@ private Q_SLOTS:
             QVERIFY(e.creationDate.isValid());
             QVERIFY(e.creationDate.secsTo(QDateTime::currentDateTime()) < 60);
         }
-        QCOMPARE(listed(*m_container), (QStringList{"backup_diary/images/a.jpg", "backup_diary/notes/1_2_3_5"}));
+        QCOMPARE(listed(*m_container),
+                 (QStringList{"backup_diary/images/a.jpg", "backup_diary/notes/1_2_3_5"}));
 
         // A download replaces what is at its target, and only when complete.
         writeFile(m_local + "/back/notes", "old");
-        QCOMPARE(awaitStream(m_container->download("backup_diary/notes/1_2_3_5", m_local + "/back/notes")), QString());
+        QCOMPARE(awaitStream(m_container->download("backup_diary/notes/1_2_3_5", m_local + "/back/notes")),
+                 QString());
         QCOMPARE(readFile(m_local + "/back/notes"), pattern(700 * 1024));
         QCOMPARE(everyFile(m_local + "/back"), QStringList{"notes"});
 
@@ -109,12 +103,12 @@ private Q_SLOTS:
         QCOMPARE(listed(*m_container), QStringList{"backup_diary/notes/1_2_3_5"});
         // Uploading over an existing file replaces it.
         writeFile(m_local + "/a.jpg", "new");
-        QCOMPARE(awaitStream(m_container->upload(m_local + "/a.jpg", "backup_diary/notes/1_2_3_5")), QString());
+        QCOMPARE(awaitStream(m_container->upload(m_local + "/a.jpg", "backup_diary/notes/1_2_3_5")),
+                 QString());
         QCOMPARE(readFile(m_root + "/backup_diary/notes/1_2_3_5"), QByteArray("new"));
     }
 
-    void progressIsQueuedToTheCaller()
-    {
+    void progressIsQueuedToTheCaller() {
         writeFile(m_local + "/big", pattern(1024 * 1024));
         m_container->setChunkSize(64 * 1024);
         auto stream = m_container->upload(m_local + "/big", "big");
@@ -133,32 +127,76 @@ private Q_SLOTS:
         QCOMPARE(done.last(), qint64(1024 * 1024));
     }
 
-    void errorCodes_data()
-    {
+    void errorCodes_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("code");
-        QTest::newRow("list, root missing") << "list" << "noRoot" << "" << "E_CTR";
-        QTest::newRow("list, signed out") << "list" << "signedOut" << "" << "E_CTR";
-        QTest::newRow("list, root is a file") << "list" << "rootIsFile" << "" << "E_CTR";
-        QTest::newRow("upload, root missing") << "upload" << "noRoot" << "x" << "E_CTR";
-        QTest::newRow("download, signed out") << "download" << "signedOut" << "x" << "E_CTR";
-        QTest::newRow("delete, signed out") << "delete" << "signedOut" << "x" << "E_CTR";
-        QTest::newRow("download, missing file") << "download" << "" << "nothing/here" << "E_FNF";
-        QTest::newRow("download, a folder") << "download" << "" << "folder" << "E_FNF";
-        QTest::newRow("delete, missing file") << "delete" << "" << "nothing" << "E_FNF";
-        QTest::newRow("upload, missing local file") << "uploadMissing" << "" << "x" << "E_FNF";
-        QTest::newRow("upload over a folder") << "upload" << "" << "folder" << "E_NAT";
-        QTest::newRow("upload, parent is a file") << "upload" << "" << "file/x" << "E_NAT";
+        QTest::newRow("list, root missing") << "list"
+                                            << "noRoot"
+                                            << ""
+                                            << "E_CTR";
+        QTest::newRow("list, signed out") << "list"
+                                          << "signedOut"
+                                          << ""
+                                          << "E_CTR";
+        QTest::newRow("list, root is a file") << "list"
+                                              << "rootIsFile"
+                                              << ""
+                                              << "E_CTR";
+        QTest::newRow("upload, root missing") << "upload"
+                                              << "noRoot"
+                                              << "x"
+                                              << "E_CTR";
+        QTest::newRow("download, signed out") << "download"
+                                              << "signedOut"
+                                              << "x"
+                                              << "E_CTR";
+        QTest::newRow("delete, signed out") << "delete"
+                                            << "signedOut"
+                                            << "x"
+                                            << "E_CTR";
+        QTest::newRow("download, missing file") << "download"
+                                                << ""
+                                                << "nothing/here"
+                                                << "E_FNF";
+        QTest::newRow("download, a folder") << "download"
+                                            << ""
+                                            << "folder"
+                                            << "E_FNF";
+        QTest::newRow("delete, missing file") << "delete"
+                                              << ""
+                                              << "nothing"
+                                              << "E_FNF";
+        QTest::newRow("upload, missing local file") << "uploadMissing"
+                                                    << ""
+                                                    << "x"
+                                                    << "E_FNF";
+        QTest::newRow("upload over a folder") << "upload"
+                                              << ""
+                                              << "folder"
+                                              << "E_NAT";
+        QTest::newRow("upload, parent is a file") << "upload"
+                                                  << ""
+                                                  << "file/x"
+                                                  << "E_NAT";
         for (const char* bad : {"../escape", "/etc/passwd", "a//b", "a/./b", "a/", ""})
-            QTest::newRow(qPrintable(QStringLiteral("upload refuses \"%1\"").arg(bad))) << "upload" << "" << bad << "E_NAT";
-        QTest::newRow("download refuses ..") << "download" << "" << "../local/src" << "E_NAT";
-        QTest::newRow("delete refuses ..") << "delete" << "" << "../local/src" << "E_NAT";
-        QTest::newRow("upload refuses NUL") << "upload" << "" << QString("a") + QChar(0) + "b" << "E_NAT";
+            QTest::newRow(qPrintable(QStringLiteral("upload refuses \"%1\"").arg(bad)))
+                << "upload"
+                << "" << bad << "E_NAT";
+        QTest::newRow("download refuses ..") << "download"
+                                             << ""
+                                             << "../local/src"
+                                             << "E_NAT";
+        QTest::newRow("delete refuses ..") << "delete"
+                                           << ""
+                                           << "../local/src"
+                                           << "E_NAT";
+        QTest::newRow("upload refuses NUL") << "upload"
+                                            << "" << QString("a") + QChar(0) + "b"
+                                            << "E_NAT";
     }
-    void errorCodes()
-    {
+    void errorCodes() {
         QFETCH(QString, operation);
         QFETCH(QString, setup);
         QFETCH(QString, path);
@@ -192,8 +230,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_dir->path() + "/escape"));
     }
 
-    void otherErrorsCarryTheSystemMessage()
-    {
+    void otherErrorsCarryTheSystemMessage() {
         writeFile(m_local + "/src", "bytes");
         QDir().mkpath(m_root + "/folder/inside");
         auto stream = m_container->upload(m_local + "/src", "folder");
@@ -204,8 +241,7 @@ private Q_SLOTS:
         QCOMPARE(details, QStringLiteral("Is a directory"));
     }
 
-    void unreadableRootIsUnavailable()
-    {
+    void unreadableRootIsUnavailable() {
         if (::geteuid() == 0)
             QSKIP("root reads every folder");
         QVERIFY(QFile::setPermissions(m_root, QFile::WriteOwner));
@@ -214,16 +250,14 @@ private Q_SLOTS:
     }
 
     // A transfer that fails part-way publishes nothing.
-    void atomicPublish_data()
-    {
+    void atomicPublish_data() {
         QTest::addColumn<bool>("upload");
         QTest::addColumn<qint64>("failAfter");
         QTest::newRow("upload after 1000 bytes") << true << qint64(1000);
         QTest::newRow("upload before any byte") << true << qint64(0);
         QTest::newRow("download after 1000 bytes") << false << qint64(1000);
     }
-    void atomicPublish()
-    {
+    void atomicPublish() {
         QFETCH(bool, upload);
         QFETCH(qint64, failAfter);
         auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
@@ -231,8 +265,9 @@ private Q_SLOTS:
         writeFile(m_local + "/photo.jpg", pattern(10000));
         writeFile(m_root + "/backup_diary/images/old.jpg", pattern(10000));
         faulty->failAfterBytes(failAfter);
-        const QString code = upload ? awaitStream(faulty->upload(m_local + "/photo.jpg", "backup_diary/images/photo.jpg"))
-                                    : awaitStream(faulty->download("backup_diary/images/old.jpg", m_local + "/old.jpg"));
+        const QString code =
+            upload ? awaitStream(faulty->upload(m_local + "/photo.jpg", "backup_diary/images/photo.jpg"))
+                   : awaitStream(faulty->download("backup_diary/images/old.jpg", m_local + "/old.jpg"));
         QCOMPARE(code, QStringLiteral("E_NAT"));
         QCOMPARE(listed(*faulty), QStringList{"backup_diary/images/old.jpg"});
         QCOMPARE(everyFile(m_root), QStringList{"backup_diary/images/old.jpg"});
@@ -244,8 +279,7 @@ private Q_SLOTS:
         QCOMPARE(listed(*faulty), QStringList{"backup_diary/images/old.jpg"});
     }
 
-    void fiveUploadsRunTogether()
-    {
+    void fiveUploadsRunTogether() {
         auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
         faulty->setDelay(std::chrono::milliseconds(200), FaultInjectingContainer::Upload);
         for (int i = 0; i < 5; ++i)
@@ -261,7 +295,8 @@ private Q_SLOTS:
         five.start();
         std::vector<TransferStreamPtr> streams;
         for (int i = 0; i < 5; ++i)
-            streams.push_back(faulty->upload(m_local + QStringLiteral("/p%1.jpg").arg(i), QStringLiteral("batch/p%1.jpg").arg(i)));
+            streams.push_back(faulty->upload(m_local + QStringLiteral("/p%1.jpg").arg(i),
+                                             QStringLiteral("batch/p%1.jpg").arg(i)));
         for (auto& s : streams)
             QCOMPARE(awaitStream(s), QString());
         const qint64 fiveMs = five.elapsed();
@@ -270,8 +305,7 @@ private Q_SLOTS:
         QCOMPARE(listed(*faulty).size(), 6);
     }
 
-    void injectedFaults()
-    {
+    void injectedFaults() {
         auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
         writeFile(m_local + "/src", "bytes");
         writeFile(m_root + "/backup_diary/notes/1_1_1_5", "[]");
@@ -285,7 +319,8 @@ private Q_SLOTS:
             QCOMPARE(e.message, QStringLiteral("Quota"));
             QCOMPARE(e.details.toString(), QStringLiteral("over by 3 MB"));
         }
-        QCOMPARE(awaitStream(faulty->upload(m_local + "/src", "ok")), QString()); // other operations unaffected
+        QCOMPARE(awaitStream(faulty->upload(m_local + "/src", "ok")),
+                 QString()); // other operations unaffected
         faulty->failWith("E_CTR", {}, {}, FaultInjectingContainer::All);
         QCOMPARE(awaitStream(faulty->download("ok", m_local + "/x")), QStringLiteral("E_CTR"));
         QCOMPARE(codeOf([&] { cloudtest::runSync(faulty->remove("ok")); }), QStringLiteral("E_CTR"));
@@ -302,12 +337,12 @@ private Q_SLOTS:
         // Vanish: listed, then gone when read.
         faulty->vanishAfterList();
         QCOMPARE(listed(*faulty), (QStringList{"backup_diary/notes/1_1_1_5", "ok"}));
-        QCOMPARE(awaitStream(faulty->download("backup_diary/notes/1_1_1_5", m_local + "/n")), QStringLiteral("E_FNF"));
+        QCOMPARE(awaitStream(faulty->download("backup_diary/notes/1_1_1_5", m_local + "/n")),
+                 QStringLiteral("E_FNF"));
         QCOMPARE(faulty->started(FaultInjectingContainer::Download), 3);
     }
 
-    void containerFolderFromSettings()
-    {
+    void containerFolderFromSettings() {
         const QString dataRoot = AppPaths::root();
         QFile::remove(dataRoot + "/host.ini");
         QDir(dataRoot + "/cloud-container").removeRecursively();
