@@ -156,6 +156,33 @@ private Q_SLOTS:
         QTRY_COMPARE(m_model->lastSyncTime().has_value(), synced);
     }
 
+    void initLoadsTheFieldsAndResumesPhotos() {
+        // A backup with one photo, then a fresh start with that photo owed.
+        QVERIFY(writeFile(m_photos.filePath("p.jpg"), "photo"));
+        m_deps->provider.m_items = {std::make_shared<FakeItem>(entryMap(1, "p.jpg"))};
+        runSync(m_model->backupData());
+        const BackupInfo info = m_model->cachedBackupInfoList().front();
+        QFile::remove(m_photos.filePath("p.jpg"));
+        runSync(store().setBool("backupImagesNotLoaded", true));
+        runSync(store().flush());
+
+        // As at a start: the fields hold nothing until they are loaded.
+        auto& registry = BackupDependencies::registry();
+        registry.get<CachedBackupInfoListField>()->setValue({});
+        runSync(store().setStringList("backupInfoList", {info.toString()}));
+        runSync(registry.get<BackupLastSyncTimeField>()->clear());
+        runSync(store().setInt("lastSyncTime", m_deps->fixedClock->nowMs()));
+        BackupModel fresh;
+        runSync(fresh.init());
+        QCOMPARE(fresh.cachedBackupInfoList(), std::vector<BackupInfo>{info});
+        QVERIFY(fresh.lastSyncTime());
+        QCOMPARE(fresh.lastSyncTime()->toMSecsSinceEpoch(), m_deps->fixedClock->nowMs());
+        QTRY_COMPARE(readFile(m_photos.filePath("p.jpg")), QByteArray("photo"));
+        QTRY_VERIFY(!store().getBool("backupImagesNotLoaded").value_or(true));
+        QCOMPARE(fresh.imageDownloadingStatesValueNotifier().value().value("p.jpg"),
+                 ImageDownloadingState::finished);
+    }
+
     void failedApplyIsNoSync() {
         runSync(m_model->backupData());
         const BackupInfo info = m_model->cachedBackupInfoList().front();
