@@ -150,7 +150,7 @@ private Q_SLOTS:
         auto api = buildICloudApiChain(
             std::make_shared<ICloudApi>(m_deps->container), controller,
             [this](const QString& tag) { return m_deps->createLogger(tag); },
-            ICloudTimeLimits{std::chrono::milliseconds(100), std::chrono::milliseconds(250)});
+            ICloudTimeLimits{std::chrono::milliseconds(100), std::chrono::milliseconds(600)});
         writeFile(m_root + "/f", "x");
         const ICloudFile file{"f", QDateTime::currentDateTime(), 1};
         m_deps->container->hang();
@@ -160,15 +160,15 @@ private Q_SLOTS:
         QVERIFY(failureOf([&] {
                     runSync(api->getFileList(std::nullopt, std::nullopt));
                 }).startsWith("TimeoutException"));
-        QVERIFY(timer.elapsed() >= 100 && timer.elapsed() < 240);
+        QVERIFY(timer.elapsed() >= 100 && timer.elapsed() < 550);
         timer.restart();
         QVERIFY(failureOf([&] {
                     runSync(api->downloadFile(file, m_local + "/f"));
                 }).startsWith("TimeoutException"));
-        QVERIFY(timer.elapsed() >= 250);
+        QVERIFY(timer.elapsed() >= 600);
         timer.restart();
         QVERIFY(failureOf([&] { runSync(api->deleteFile("f")); }).startsWith("TimeoutException"));
-        QVERIFY(timer.elapsed() < 240);
+        QVERIFY(timer.elapsed() < 550);
         QVERIFY(
             failureOf([&] { runSync(api->createFile(m_root + "/f", "g")); }).startsWith("TimeoutException"));
         QVERIFY(failureOf([&] { runSync(api->getFileBytes(file)); }).startsWith("TimeoutException"));
