@@ -25,6 +25,10 @@
 #include "ui/themes/theme_notifier.h"
 
 #include <QFile>
+#include <backup/dependencies/backup_dependencies.h>
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
 #include <QQmlEngine>
 #include <font_loader.h>
 #include <localizations/plinth_localizations.h>
@@ -70,12 +74,19 @@ void AppRoot::buildModels()
     buildNotesModel();
     auto prefs = locator().get<PreferencesService>();
     auto models = std::make_shared<ModelScope>();
-    // The root's order; the three backup models take their places after SecureAccessModel.
+    // The app root's order.
     models->provide("NotesModel", &NotesModel::instance(), false);
     models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
     models->provide("PrivacyModel", new PrivacyModel);
     models->provide("LaunchModel", new LaunchModel(LaunchModel::payloadFromNotifications));
     models->provide("SecureAccessModel", new SecureAccessModel);
+    // The backup models read the engine, which start-up has handed its dependencies (tests
+    // that leave the engine out go without them).
+    if (backup::BackupDependencies::isSet()) {
+        models->provide("BackupModel", new backup::BackupModel);
+        models->provide("AutoBackupModel", new backup::AutoBackupModel);
+        models->provide("BackupReminderModel", new backup::BackupReminderModel);
+    }
     models->provide("DailyReminderModel", new DailyReminderModel);
     models->provide("ThemesReminderModel", new ThemesReminderModel);
     models->provide("TemplatesModel", new TemplatesModel);
