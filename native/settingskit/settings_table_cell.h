@@ -55,7 +55,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void applyPalette();
+    virtual void applyPalette();
     // The content view's own layout (16-point margins at both sides until an accessory shows).
     QHBoxLayout* contentLayout() const { return m_contentLayout; }
 

@@ -1,6 +1,7 @@
 #include "AdditionalCells/detail_settings_cell_view.h"
 #include "AdditionalCells/disclosure_detail_settings_cell_view.h"
 #include "AdditionalCells/volume_settings_cell_view.h"
+#include "Extensions/system_colors.h"
 #include "in_app_volume.h"
 #include "settings_appearance.h"
 #include "settings_kit_bundle.h"
@@ -35,12 +36,20 @@ DisclosureDetailSettingsCellView::DisclosureDetailSettingsCellView(TableCellStyl
     QPalette detailPalette = m_detailLabel->palette();
     detailPalette.setColor(QPalette::WindowText, SystemColors::grey());
     m_detailLabel->setPalette(detailPalette);
-    QPalette titlePalette = m_titleLabel->palette();
-    titlePalette.setColor(QPalette::WindowText, SettingsAppearance::label(palette()));
-    m_titleLabel->setPalette(titlePalette);
+    applyPalette();
     m_containerView->installEventFilter(this);
     connect(m_titleLabel, &ElidingLabel::fullTextChanged, this, &DisclosureDetailSettingsCellView::layoutLabels);
     connect(m_detailLabel, &ElidingLabel::fullTextChanged, this, &DisclosureDetailSettingsCellView::layoutLabels);
+}
+
+void DisclosureDetailSettingsCellView::applyPalette() {
+    SettingsTableCell::applyPalette();
+    // Called by the base's constructor too, before the labels exist.
+    if (!m_titleLabel)
+        return;
+    QPalette titlePalette = m_titleLabel->palette();
+    titlePalette.setColor(QPalette::WindowText, SettingsAppearance::label(palette()));
+    m_titleLabel->setPalette(titlePalette);
 }
 
 bool DisclosureDetailSettingsCellView::eventFilter(QObject* watched, QEvent* event) {

@@ -19,12 +19,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void applyPalette() override;
 
 private:
     void layoutLabels();
-    QWidget* m_containerView;
-    ElidingLabel* m_titleLabel;
-    ElidingLabel* m_detailLabel;
+    QWidget* m_containerView = nullptr;
+    ElidingLabel* m_titleLabel = nullptr;
+    ElidingLabel* m_detailLabel = nullptr;
 };
 
 } // namespace settingskit
