@@ -354,6 +354,8 @@ FeedbackComposeViewController::FeedbackComposeViewController(QWidget* parent)
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->document()->setDocumentMargin(10);
     m_text->installEventFilter(this);
+    // Not focused on its own when the screen appears: the hint stays until the user starts.
+    m_text->setFocusPolicy(Qt::ClickFocus);
     m_send = new FeedbackNavigationButton(this);
     m_send->setText(QLocale().toUpper(Localization::text(QStringLiteral("rating_submit"))));
     m_send->setEnabled(false);
