@@ -222,7 +222,8 @@ void FeedbackReasonTableViewCell::configure(const UserFeedbackReason& reason, Ap
     m_reasonLabel->setText(reason.localizedReason());
     if (m_appearance) {
         m_reasonLabel->setFont(m_appearance->reasonFont());
-        setRoleColour(m_reasonLabel, QPalette::WindowText, m_appearance->textColor());
+        // The list's style sheet reaches its rows, so the colour goes through a style sheet too.
+        m_reasonLabel->setStyleSheet(QStringLiteral("color: %1;").arg(m_appearance->textColor().name()));
     }
     drawCheckmark();
 }
