@@ -392,10 +392,12 @@ void FeedbackComposeViewController::configure(AppearancePtr appearance, const QS
     applyAppearance();
 }
 
+// The field is drawn by a style sheet (rounded corners), so its colours go there too: a palette
+// set beside a style sheet is replaced when the style sheet is applied again.
 void FeedbackComposeViewController::setTextColour(const QColor& colour) {
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::Text, colour);
-    m_text->setPalette(palette);
+    const QColor background = m_appearance ? m_appearance->buttonDisabledBackgroundColor() : palette().color(QPalette::Base);
+    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { border-radius: 20px; background: %1; color: %2; }")
+                              .arg(background.name(QColor::HexArgb), colour.name(QColor::HexArgb)));
 }
 
 void FeedbackComposeViewController::applyAppearance() {
@@ -406,11 +408,6 @@ void FeedbackComposeViewController::applyAppearance() {
     m_titleLabel->setFont(m_appearance->titleFont());
     setRoleColour(m_titleLabel, QPalette::WindowText, m_appearance->textColor());
     m_text->setFont(m_appearance->textFieldFont());
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::Base, m_appearance->buttonDisabledBackgroundColor());
-    m_text->setPalette(palette);
-    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { border-radius: 20px; background: %1; }")
-                              .arg(m_appearance->buttonDisabledBackgroundColor().name()));
     setTextColour(m_hintShowing ? m_appearance->placeholderColor() : m_appearance->textColor());
 }
 

@@ -307,6 +307,18 @@ private Q_SLOTS:
         QCOMPARE(top->cell(2)->checkmarkTint(), dark->accentColor());
         QCOMPARE(top->cell(1)->checkmarkTint(), QColor("#A3A3A3"));
         QVERIFY(!top->cell(2)->checkmarkImageView()->pixmap().isNull());
+
+        // The hint is drawn in the scheme's hint colour on the field's colour.
+        choose(top, 1);
+        auto* compose = composeScreen(*manager);
+        const QImage field = compose->feedbackTextView()->grab().toImage();
+        QColor lightest("#000000");
+        for (int y = 0; y < field.height(); ++y)
+            for (int x = 0; x < field.width(); ++x)
+                if (field.pixelColor(x, y).lightness() > lightest.lightness())
+                    lightest = field.pixelColor(x, y);
+        QCOMPARE(lightest.name(), QString("#a3a3a3"));
+        QCOMPARE(field.pixelColor(field.width() / 2, field.height() - 30).name(), QString("#292929"));
     }
 
     void screenshots() {
