@@ -1,5 +1,9 @@
 #include "json_scanner.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace diary {
 namespace {
 constexpr int maxDepth = 256;
@@ -66,11 +70,35 @@ bool JsonScanner::readHex4(unsigned* value) {
     return true;
 }
 
+void JsonScanner::skipPlainStringBytes() {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t lanes = 0x0101'0101'0101'0101;
+        constexpr std::uint64_t high = lanes * 0x80;
+        constexpr std::uint64_t low = ~high;
+        // The high bit of each byte that is zero, exactly (no carry between bytes).
+        const auto zeroBytes = [](std::uint64_t v) { return ~(((v & low) + low) | v) & high; };
+        while (m_end - m_at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, m_at, sizeof word);
+            const std::uint64_t special = zeroBytes(word ^ (lanes * '"')) | zeroBytes(word ^ (lanes * '\\')) |
+                                          zeroBytes(word & (lanes * 0xE0)); // below 0x20
+            if (special) {
+                m_at += std::countr_zero(special) / 8;
+                return;
+            }
+            m_at += 8;
+        }
+    }
+}
+
 bool JsonScanner::readString(std::string* out) {
     if (!consume('"'))
         return false;
     const char* runStart = m_at;
     while (m_at != m_end) {
+        skipPlainStringBytes();
+        if (m_at == m_end)
+            break;
         const char c = *m_at;
         if (c == '"') {
             if (out)

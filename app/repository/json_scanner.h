@@ -26,6 +26,9 @@ public:
 
 private:
     bool readHex4(unsigned* value);
+    // Moves over string bytes that need no care (no quote, backslash or control byte),
+    // eight at a time.
+    void skipPlainStringBytes();
     bool consumeWord(std::string_view word);
 
     const char* m_at;

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 #include <QHashFunctions>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace diary {
@@ -162,22 +164,43 @@ std::optional<std::string> scanDeltaText(std::string_view json) {
     return text;
 }
 
-QString jsonToText(const QString& content) {
-    if (content.isEmpty())
-        return {};
-    const std::string json = content.toStdString();
-    std::optional<std::string> inserts = scanDeltaText(json);
-    if (!inserts) {
-        DeltaTextCollector collector;
-        ordered_json::sax_parse(json, &collector);
-        inserts = std::move(collector.text);
+// Whether `text` holds `needle` (not empty). Candidates are the positions where the
+// needle's first two characters both are, found four positions at a time in 64-bit words;
+// each candidate is then compared in full.
+bool containsText(QStringView text, QStringView needle) {
+    const qsizetype n = needle.size();
+    const qsizetype last = text.size() - n; // the last position a match can start at
+    const char16_t* at = text.utf16();
+    const char16_t* wanted = needle.utf16();
+    const auto matchesAt = [&](qsizetype i) { return std::memcmp(at + i, wanted, std::size_t(n) * 2) == 0; };
+    qsizetype i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 lanes = 0x0001'0001'0001'0001;
+        constexpr quint64 high = 0x8000'8000'8000'8000;
+        constexpr quint64 low = ~high;
+        // The high bit of each 16-bit lane that is zero, exactly (no carry between lanes).
+        const auto zeroLanes = [](quint64 v) { return ~(((v & low) + low) | v) & high; };
+        const quint64 first = lanes * wanted[0];
+        const quint64 second = lanes * (n > 1 ? wanted[1] : 0);
+        // Reads at[i .. i + 4], all inside the text while i + 3 <= last and n >= 2; with
+        // n == 1 only at[i .. i + 3].
+        for (; i + 3 <= last; i += 4) {
+            quint64 word;
+            std::memcpy(&word, at + i, sizeof word);
+            quint64 found = zeroLanes(word ^ first);
+            if (n > 1 && found) {
+                std::memcpy(&word, at + i + 1, sizeof word);
+                found &= zeroLanes(word ^ second);
+            }
+            for (; found; found &= found - 1)
+                if (matchesAt(i + std::countr_zero(found) / 16))
+                    return true;
+        }
     }
-    QString text = QString::fromStdString(*inserts);
-    qsizetype end = text.size();
-    while (end > 0 && isTrailingWhitespace(text.at(end - 1)))
-        --end;
-    text.truncate(end);
-    return text;
+    for (; i <= last; ++i)
+        if (at[i] == wanted[0] && matchesAt(i))
+            return true;
+    return false;
 }
 
 std::string utf8(const QString& s) {
@@ -185,6 +208,33 @@ std::string utf8(const QString& s) {
 }
 
 } // namespace
+
+LoweredText::LoweredText(const QString& text) {
+    // ASCII, the common case, is checked and lowered here in loops the compiler vectorizes;
+    // other texts take Qt's full case mapping.
+    const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    unsigned any = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= from[i];
+    if (any >= 0x80) {
+        m_wide = text.toLower();
+        m_isAscii = false;
+        return;
+    }
+    m_ascii.resize(size);
+    char* to = m_ascii.data();
+    for (qsizetype i = 0; i < size; ++i)
+        to[i] = char(from[i] + (char16_t(from[i] - u'A') < 26 ? 32 : 0));
+}
+
+NoteQuery::NoteQuery(const QString& query)
+    : m_wide(query.toLower()) {
+    for (const QChar c : std::as_const(m_wide))
+        m_isAscii &= c.unicode() < 0x80;
+    if (m_isAscii)
+        m_ascii = m_wide.toLatin1();
+}
 
 StickerList makeStickerList(std::vector<StickerData> stickers) {
     return std::make_shared<const std::vector<StickerData>>(std::move(stickers));
@@ -195,10 +245,15 @@ const StickerList& emptyStickerList() {
     return empty;
 }
 
-Note::Note(NoteFields f) {
+Note::Note(NoteFields f)
+    : Note(std::move(f), std::nullopt) {}
+
+Note::Note(NoteFields f, std::optional<QString> text) {
     auto data = std::make_shared<Data>(Data{
         f.id,
         f.dateTimeKey,
+        LoweredText(f.title),
+        {},
         f.mood,
         std::move(f.title),
         std::move(f.content),
@@ -213,7 +268,11 @@ Note::Note(NoteFields f) {
         f.shouldUpdateStickerPosition,
         {},
     });
-    data->text = jsonToText(data->content);
+    if (text)
+        data->text = std::move(*text);
+    else if (!data->content.isEmpty())
+        data->text = plainTextOf(data->content.toStdString());
+    data->searchText = LoweredText(data->text);
     d = std::move(data);
 }
 
@@ -243,28 +302,30 @@ Note Note::fromDelta(const QDateTime& dateTime, const ordered_json& delta, int m
     });
 }
 
-Note Note::fromData(const NoteData& data, StickerList stickers) {
-    return Note(NoteFields{
-        .id = data.id,
-        .dateTimeKey = data.dateTimeKey,
-        .creationDateTimeKey = data.creationDateTimeKey,
-        .mood = data.mood,
-        .title = data.title,
-        .content = data.content,
-        .images = data.images,
-        .lastUpdatedDateTimeKey = data.lastUpdatedDateTimeKey,
-        .style = data.style,
-        .background = data.background,
-        .listType = data.listType,
-        .stickers = std::move(stickers),
-        .shouldShowPin = data.shouldShowPin,
-        .shouldUpdateStickerPosition = data.shouldUpdateStickerPosition,
-    });
+Note Note::fromData(NoteData data, StickerList stickers) {
+    return Note(
+        NoteFields{
+            .id = data.id,
+            .dateTimeKey = data.dateTimeKey,
+            .creationDateTimeKey = data.creationDateTimeKey,
+            .mood = data.mood,
+            .title = std::move(data.title),
+            .content = std::move(data.content),
+            .images = std::move(data.images),
+            .lastUpdatedDateTimeKey = data.lastUpdatedDateTimeKey,
+            .style = std::move(data.style),
+            .background = std::move(data.background),
+            .listType = std::move(data.listType),
+            .stickers = std::move(stickers),
+            .shouldShowPin = data.shouldShowPin,
+            .shouldUpdateStickerPosition = data.shouldUpdateStickerPosition,
+        },
+        std::move(data.text));
 }
 
 Note Note::fromMap(const ordered_json& map) {
     const JsonFieldSource source(map);
-    const NoteData data = NoteData::read(source);
+    NoteData data = NoteData::read(source);
     StickerList stickers = emptyStickerList();
     switch (source.kind("noteStickersBackupKey")) {
     case FieldKind::missing:
@@ -280,7 +341,7 @@ Note Note::fromMap(const ordered_json& map) {
     default:
         throw TypeError("\"noteStickersBackupKey\" is not a list");
     }
-    return fromData(data, std::move(stickers));
+    return fromData(std::move(data), std::move(stickers));
 }
 
 Note Note::copyWith(const NoteChanges& changes) const {
@@ -363,6 +424,23 @@ ordered_json Note::getDeltaByString(const QString& content) {
     return delta;
 }
 
+QString Note::plainTextOf(std::string_view json) {
+    if (json.empty())
+        return {};
+    std::optional<std::string> inserts = scanDeltaText(json);
+    if (!inserts) {
+        DeltaTextCollector collector;
+        ordered_json::sax_parse(json, &collector);
+        inserts = std::move(collector.text);
+    }
+    QString text = QString::fromStdString(*inserts);
+    qsizetype end = text.size();
+    while (end > 0 && isTrailingWhitespace(text.at(end - 1)))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
 ordered_json Note::rowMap(bool withStickers) const {
     ordered_json map = ordered_json::object();
     if (d->id != -1)
@@ -422,6 +500,21 @@ size_t Note::hashCode() const {
                                      a.creationDateTimeKey, a.lastUpdatedDateTimeKey, a.style);
     return qHashMulti(fields, a.background, a.listType, quintptr(a.stickers.get()), a.shouldShowPin,
                       a.shouldUpdateStickerPosition);
+}
+
+bool Note::matches(const NoteQuery& query) const {
+    if (query.isEmpty())
+        return true;
+    const auto holds = [&](const LoweredText& text) {
+        if (!text.isAscii())
+            return containsText(text.wide(), query.m_wide);
+        // Lower-cased ASCII holds no other character.
+        return query.m_isAscii && std::string_view(text.ascii().constData(), std::size_t(text.ascii().size()))
+                                          .find(std::string_view(query.m_ascii.constData(),
+                                                                 std::size_t(query.m_ascii.size()))) !=
+                                      std::string_view::npos;
+    };
+    return holds(d->searchTitle) || holds(d->searchText);
 }
 
 int Note::compareTo(const Note& other) const {

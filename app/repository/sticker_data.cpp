@@ -5,12 +5,17 @@
 #include "json_scanner.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
 namespace diary {
 
 using nlohmann::ordered_json;
+
+namespace {
+QPointF positionOf(const FieldSource& source);
+} // namespace
 
 StickerData StickerData::fromMap(const ordered_json& map) {
     return read(JsonFieldSource(map));
@@ -25,7 +30,7 @@ StickerData StickerData::read(const FieldSource& source) {
     if (!type)
         throw FormatError("unknown sticker type \"" + typeName.toStdString() + "\"");
     sticker.stickerType = *type;
-    sticker.position = positionFromText(source.requireText("stickerPosition"));
+    sticker.position = positionOf(source);
     sticker.rotation = source.requireReal("stickerRotation");
     return sticker;
 }
@@ -98,6 +103,18 @@ std::optional<QPointF> scanPosition(std::string_view json) {
     if (!scanner.atEnd() || !dx || !dy)
         return std::nullopt;
     return QPointF(*dx, *dy);
+}
+} // namespace
+
+namespace {
+QPointF positionOf(const FieldSource& source) {
+    // Plain ASCII bytes, as the app writes them, are read in place: no text to convert.
+    if (source.kind("stickerPosition") == FieldKind::text)
+        if (const auto bytes = source.utf8("stickerPosition"))
+            if (std::all_of(bytes->begin(), bytes->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                if (const auto position = scanPosition(*bytes))
+                    return *position;
+    return StickerData::positionFromText(source.requireText("stickerPosition"));
 }
 } // namespace
 
