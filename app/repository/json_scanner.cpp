@@ -1,7 +1,6 @@
 #include "json_scanner.h"
 
-#include <bit>
-#include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace diary {
@@ -31,18 +30,6 @@ void appendUtf8(std::string* out, unsigned cp) {
 }
 } // namespace
 
-void JsonScanner::skipWhitespace() {
-    while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
-        ++m_at;
-}
-
-bool JsonScanner::consume(char c) {
-    if (m_at == m_end || *m_at != c)
-        return false;
-    ++m_at;
-    return true;
-}
-
 bool JsonScanner::consumeWord(std::string_view word) {
     if (std::string_view(m_at, std::size_t(m_end - m_at)).substr(0, word.size()) != word)
         return false;
@@ -71,24 +58,21 @@ bool JsonScanner::readHex4(unsigned* value) {
 }
 
 void JsonScanner::skipPlainStringBytes() {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t lanes = 0x0101'0101'0101'0101;
-        constexpr std::uint64_t high = lanes * 0x80;
-        constexpr std::uint64_t low = ~high;
-        // The high bit of each byte that is zero, exactly (no carry between bytes).
-        const auto zeroBytes = [](std::uint64_t v) { return ~(((v & low) + low) | v) & high; };
-        while (m_end - m_at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, m_at, sizeof word);
-            const std::uint64_t special = zeroBytes(word ^ (lanes * '"')) | zeroBytes(word ^ (lanes * '\\')) |
-                                          zeroBytes(word & (lanes * 0xE0)); // below 0x20
-            if (special) {
-                m_at += std::countr_zero(special) / 8;
-                return;
-            }
-            m_at += 8;
-        }
-    }
+    // A bounded stretch per call, so that a string of many escapes is still read in
+    // linear time.
+    const char* const limit = m_at + std::min<std::ptrdiff_t>(m_end - m_at, 512);
+    const char* end = limit;
+    if (const void* quote = std::memchr(m_at, '"', std::size_t(end - m_at)))
+        end = static_cast<const char*>(quote);
+    if (const void* backslash = std::memchr(m_at, '\\', std::size_t(end - m_at)))
+        end = static_cast<const char*>(backslash);
+    // Control bytes are rare: one pass the compiler vectorizes tells whether there are any.
+    unsigned char lowest = 0xFF;
+    for (const char* p = m_at; p < end; ++p)
+        lowest = std::min(lowest, static_cast<unsigned char>(*p));
+    if (lowest < 0x20)
+        end = std::find_if(m_at, end, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    m_at = end;
 }
 
 bool JsonScanner::readString(std::string* out) {

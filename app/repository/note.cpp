@@ -111,6 +111,7 @@ bool isTrailingWhitespace(QChar c) {
 std::optional<std::string> scanDeltaText(std::string_view json) {
     JsonScanner scanner(json);
     std::string text;
+    text.reserve(json.size()); // the inserts are never longer than the document
     scanner.skipWhitespace();
     if (!scanner.consume('['))
         return std::nullopt;

@@ -180,7 +180,7 @@ private:
             return int(m_hint);
         for (std::size_t step = 1; step <= N; ++step) {
             const std::size_t i = (m_hint + step) % N;
-            if (std::strcmp(m_columns[i], key) == 0) {
+            if (m_columns[i] == key || std::strcmp(m_columns[i], key) == 0) {
                 m_hint = i;
                 m_lastKey = key;
                 return int(i);
@@ -304,8 +304,10 @@ void onUpgradeDatabase(SQLite::Database& db, int oldVersion, int newVersion) {
 // Opens `path` at the current schema version; on failure the file is closed again and
 // keeps its old tables and version.
 std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
-    auto db =
-        std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // The connection is only ever used from the thread that opened it (the model's), so
+    // SQLite need not lock it on every call; a bulk read makes millions of calls.
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     constexpr int version = AppConfig::dataVersion;
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::EXCLUSIVE);
     const int current = db->execAndGet("PRAGMA user_version").getInt();
