@@ -3,6 +3,8 @@
 // a plain program doing the least the same job needs: reading the same rows with SQLite's C
 // interface, and a plain substring search over the same lower-cased texts. The table at the
 // end gives each measurement over its floor, and the load growth from 10,000 to 50,000.
+// Run it with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a
+// shared machine: the table takes each measurement's best run.
 #include "plugin/native_interaction.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
@@ -265,8 +267,24 @@ void searchFloorWith(benchmark::State& state, const QString& query) {
     state.counters["found"] = double(found);
 }
 
+// What any search that hands back entries pays on top of finding them: a list of the
+// found entries, made and let go (one reference count up and down per entry).
+void handoverWith(benchmark::State& state, const QString& query) {
+    const QList<Note> matched = bench().load(sizeOf(state))->search(query);
+    for (auto _ : state) {
+        QList<Note> list;
+        for (const Note& note : matched)
+            list.append(note);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["found"] = double(matched.size());
+}
+
 void BM_Search(benchmark::State& state) {
     searchWith(state, searchQuery);
+}
+void BM_SearchHandover(benchmark::State& state) {
+    handoverWith(state, searchQuery);
 }
 void BM_SearchFloor(benchmark::State& state) {
     searchFloorWith(state, searchQuery);
@@ -286,6 +304,7 @@ BENCHMARK(BM_LoadAndIndex)->Apply(sizes)->MinTime(1.0);
 BENCHMARK(BM_LoadFloor)->Apply(sizes)->MinTime(1.0);
 BENCHMARK(BM_Search)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchFloor)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(BM_SearchHandover)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchMiss)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchMissFloor)->Apply(sizes)->MinTime(0.5);
 
@@ -307,25 +326,34 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-14s %8s %10s %10s %7s\n", "measurement", "entries", "time ms", "floor ms", "ratio");
+        std::printf("\n%-14s %8s %10s %10s %7s %10s %9s\n", "measurement", "entries", "time ms", "floor ms", "ratio",
+                    "handover", "(t-h)/f");
         const struct {
             const char* label;
             const char* name;
             const char* floor;
-        } pairs[] = {{"load+index", "BM_LoadAndIndex", "BM_LoadFloor"},
-                     {"search", "BM_Search", "BM_SearchFloor"},
-                     {"search (miss)", "BM_SearchMiss", "BM_SearchMissFloor"}};
-        for (const auto& pair : pairs)
+            const char* handover;
+        } rows[] = {{"load+index", "BM_LoadAndIndex", "BM_LoadFloor", nullptr},
+                    {"search", "BM_Search", "BM_SearchFloor", "BM_SearchHandover"},
+                    {"search (miss)", "BM_SearchMiss", "BM_SearchMissFloor", nullptr}};
+        for (const auto& row : rows)
             for (const int size : {1'000, 10'000, 50'000}) {
-                const double time = best(pair.name, size);
-                const double floor = best(pair.floor, size);
-                if (time > 0 && floor > 0)
-                    std::printf("%-14s %8d %10.3f %10.3f %7.2f\n", pair.label, size, time, floor, time / floor);
+                const double time = best(row.name, size);
+                const double floor = best(row.floor, size);
+                if (time <= 0 || floor <= 0)
+                    continue;
+                std::printf("%-14s %8d %10.3f %10.3f %7.2f", row.label, size, time, floor, time / floor);
+                if (const double handover = row.handover ? best(row.handover, size) : 0; handover > 0)
+                    std::printf(" %10.3f %9.2f", handover, (time - handover) / floor);
+                std::printf("\n");
             }
         const double small = best("BM_LoadAndIndex", 10'000);
         const double large = best("BM_LoadAndIndex", 50'000);
+        const double smallFloor = best("BM_LoadFloor", 10'000);
+        const double largeFloor = best("BM_LoadFloor", 50'000);
         if (small > 0 && large > 0)
-            std::printf("load growth 10,000 -> 50,000: %.2fx\n", large / small);
+            std::printf("load growth 10,000 -> 50,000: %.2fx (floor %.2fx)\n", large / small,
+                        smallFloor > 0 ? largeFloor / smallFloor : 0.0);
         std::fflush(stdout);
     }
 

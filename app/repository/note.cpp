@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 #include <QHashFunctions>
+#include <type_traits>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -165,27 +166,28 @@ std::optional<std::string> scanDeltaText(std::string_view json) {
     return text;
 }
 
-// Whether `text` holds `needle` (not empty). Candidates are the positions where the
-// needle's first two characters both are, found four positions at a time in 64-bit words;
-// each candidate is then compared in full.
-bool containsText(QStringView text, QStringView needle) {
-    const qsizetype n = needle.size();
-    const qsizetype last = text.size() - n; // the last position a match can start at
-    const char16_t* at = text.utf16();
-    const char16_t* wanted = needle.utf16();
-    const auto matchesAt = [&](qsizetype i) { return std::memcmp(at + i, wanted, std::size_t(n) * 2) == 0; };
+// Whether `text` holds `needle` (not empty), in UTF-16 (the C library's vectorized byte
+// search has no match for it). Candidates are the positions where the needle's first two
+// characters both are, found a 64-bit word of positions at a time; each candidate is then
+// compared in full.
+template <typename Char> bool containsText(const Char* at, qsizetype size, const Char* wanted, qsizetype n) {
+    using Unit = std::make_unsigned_t<Char>;
+    const qsizetype last = size - n; // the last position a match can start at
+    const auto matchesAt = [&](qsizetype i) { return std::memcmp(at + i, wanted, std::size_t(n) * sizeof(Char)) == 0; };
     qsizetype i = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr quint64 lanes = 0x0001'0001'0001'0001;
-        constexpr quint64 high = 0x8000'8000'8000'8000;
+        constexpr int bits = 8 * sizeof(Char);
+        constexpr qsizetype perWord = 8 / sizeof(Char);
+        constexpr quint64 lanes = ~quint64(0) / ((quint64(1) << bits) - 1); // 0x0101… or 0x0001…
+        constexpr quint64 high = lanes << (bits - 1);
         constexpr quint64 low = ~high;
-        // The high bit of each 16-bit lane that is zero, exactly (no carry between lanes).
+        // The high bit of each lane that is zero, exactly (no carry between lanes).
         const auto zeroLanes = [](quint64 v) { return ~(((v & low) + low) | v) & high; };
-        const quint64 first = lanes * wanted[0];
-        const quint64 second = lanes * (n > 1 ? wanted[1] : 0);
-        // Reads at[i .. i + 4], all inside the text while i + 3 <= last and n >= 2; with
-        // n == 1 only at[i .. i + 3].
-        for (; i + 3 <= last; i += 4) {
+        const quint64 first = lanes * Unit(wanted[0]);
+        const quint64 second = lanes * (n > 1 ? Unit(wanted[1]) : 0);
+        // Reads at[i .. i + perWord], all inside the text while i + perWord - 1 <= last and
+        // n >= 2; with n == 1 only at[i .. i + perWord - 1].
+        for (; i + perWord - 1 <= last; i += perWord) {
             quint64 word;
             std::memcpy(&word, at + i, sizeof word);
             quint64 found = zeroLanes(word ^ first);
@@ -194,7 +196,7 @@ bool containsText(QStringView text, QStringView needle) {
                 found &= zeroLanes(word ^ second);
             }
             for (; found; found &= found - 1)
-                if (matchesAt(i + std::countr_zero(found) / 16))
+                if (matchesAt(i + std::countr_zero(found) / bits))
                     return true;
         }
     }
@@ -210,23 +212,60 @@ std::string utf8(const QString& s) {
 
 } // namespace
 
-LoweredText::LoweredText(const QString& text) {
-    // ASCII, the common case, is checked and lowered here in loops the compiler vectorizes;
+SearchText::SearchText(const QString& title, const QString& text) {
+    // ASCII, the common case, is checked and lowered in loops the compiler vectorizes;
     // other texts take Qt's full case mapping.
-    const auto* from = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
-    unsigned any = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        any |= from[i];
-    if (any >= 0x80) {
-        m_wide = text.toLower();
-        m_isAscii = false;
-        return;
+    const auto isAscii = [](const QString& s) {
+        const auto* from = reinterpret_cast<const char16_t*>(s.constData());
+        unsigned any = 0;
+        for (qsizetype i = 0; i < s.size(); ++i)
+            any |= from[i];
+        return any < 0x80;
+    };
+    const QString parts[] = {title, text};
+    QString lowered[2];
+    Part* const places[] = {&m_title, &m_text};
+    qsizetype size = 0;
+    for (int i = 0; i < 2; ++i) {
+        Part& place = *places[i];
+        place.ascii = isAscii(parts[i]);
+        if (!place.ascii) {
+            lowered[i] = parts[i].toLower();
+            size += size % 2; // UTF-16 at an even offset
+        }
+        place.offset = qint32(size);
+        place.size = qint32(place.ascii ? parts[i].size() : lowered[i].size());
+        size += place.ascii ? place.size : 2 * place.size;
     }
-    m_ascii.resize(size);
-    char* to = m_ascii.data();
-    for (qsizetype i = 0; i < size; ++i)
-        to[i] = char(from[i] + (char16_t(from[i] - u'A') < 26 ? 32 : 0));
+    m_buffer.resize(size);
+    for (int i = 0; i < 2; ++i) {
+        const Part& place = *places[i];
+        char* to = m_buffer.data() + place.offset;
+        if (!place.ascii) {
+            std::memcpy(to, lowered[i].constData(), std::size_t(place.size) * 2);
+            continue;
+        }
+        const auto* from = reinterpret_cast<const char16_t*>(parts[i].constData());
+        for (qint32 k = 0; k < place.size; ++k)
+            to[k] = char(from[k] + (char16_t(from[k] - u'A') < 26 ? 32 : 0));
+    }
+}
+
+bool SearchText::partHolds(Part part, const NoteQuery& query) const {
+    const char* at = m_buffer.constData() + part.offset;
+    if (!part.ascii)
+        return containsText(reinterpret_cast<const char16_t*>(at), part.size,
+                            reinterpret_cast<const char16_t*>(query.m_wide.constData()),
+                            query.m_wide.size());
+    // Lower-cased ASCII holds no other character.
+    return query.m_isAscii &&
+           std::string_view(at, std::size_t(part.size))
+                   .find(std::string_view(query.m_ascii.constData(), std::size_t(query.m_ascii.size()))) !=
+               std::string_view::npos;
+}
+
+bool SearchText::holds(const NoteQuery& query) const {
+    return query.isEmpty() || partHolds(m_title, query) || partHolds(m_text, query);
 }
 
 NoteQuery::NoteQuery(const QString& query)
@@ -253,7 +292,6 @@ Note::Note(NoteFields f, std::optional<QString> text) {
     auto data = std::make_shared<Data>(Data{
         f.id,
         f.dateTimeKey,
-        LoweredText(f.title),
         {},
         f.mood,
         std::move(f.title),
@@ -273,7 +311,7 @@ Note::Note(NoteFields f, std::optional<QString> text) {
         data->text = std::move(*text);
     else if (!data->content.isEmpty())
         data->text = plainTextOf(data->content.toStdString());
-    data->searchText = LoweredText(data->text);
+    data->search = SearchText(data->title, data->text);
     d = std::move(data);
 }
 
@@ -504,18 +542,7 @@ size_t Note::hashCode() const {
 }
 
 bool Note::matches(const NoteQuery& query) const {
-    if (query.isEmpty())
-        return true;
-    const auto holds = [&](const LoweredText& text) {
-        if (!text.isAscii())
-            return containsText(text.wide(), query.m_wide);
-        // Lower-cased ASCII holds no other character.
-        return query.m_isAscii && std::string_view(text.ascii().constData(), std::size_t(text.ascii().size()))
-                                          .find(std::string_view(query.m_ascii.constData(),
-                                                                 std::size_t(query.m_ascii.size()))) !=
-                                      std::string_view::npos;
-    };
-    return holds(d->searchTitle) || holds(d->searchText);
+    return d->search.holds(query);
 }
 
 int Note::compareTo(const Note& other) const {

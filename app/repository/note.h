@@ -66,21 +66,26 @@ struct NoteChanges {
     std::optional<bool> shouldUpdateStickerPosition{};
 };
 
-// A text in lower case as search reads it: ASCII as bytes, half the memory to scan;
-// any other text as it is.
-class LoweredText {
+// An entry's title and plain text in lower case, as search reads them, in one buffer:
+// each as bytes when it is ASCII (half the memory to scan), else in UTF-16.
+class SearchText {
 public:
-    LoweredText() = default;
-    explicit LoweredText(const QString& text);
-    bool isAscii() const { return m_isAscii; }
-    // Exactly one of the two holds the text.
-    const QByteArray& ascii() const { return m_ascii; }
-    const QString& wide() const { return m_wide; }
+    SearchText() = default;
+    SearchText(const QString& title, const QString& text);
+    // Whether the title or the text holds the (lower-case) query.
+    bool holds(const class NoteQuery& query) const;
 
 private:
-    QByteArray m_ascii;
-    QString m_wide;
-    bool m_isAscii = true;
+    struct Part {
+        qint32 offset = 0; // in bytes
+        qint32 size = 0; // in characters
+        bool ascii = true;
+    };
+    bool partHolds(Part part, const NoteQuery& query) const;
+
+    QByteArray m_buffer;
+    Part m_title;
+    Part m_text;
 };
 
 // A search query as entries compare it (see `Note::matches`).
@@ -90,7 +95,7 @@ public:
     bool isEmpty() const { return m_wide.isEmpty(); }
 
 private:
-    friend class Note;
+    friend class SearchText;
     QString m_wide; // in lower case
     QByteArray m_ascii; // the same as bytes, when it is ASCII
     bool m_isAscii = true;
@@ -180,9 +185,8 @@ private:
     struct Data {
         qint64 id;
         qint64 dateTimeKey;
-        // Search and the order read these with the two keys above, so they come first.
-        LoweredText searchTitle;
-        LoweredText searchText;
+        // Search and the order read this with the two keys above, so it comes first.
+        SearchText search;
         int mood;
         QString title;
         QString content;

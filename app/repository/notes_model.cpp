@@ -240,18 +240,22 @@ std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) {
 
 QList<Note> NotesModel::search(const QString& query) const {
     const NoteQuery needle(query);
-
-    // Days latest first and each day's entries in order give the result in order, unless
-    // a day's list is not sorted (possible after a restore), which the final check catches.
+    // Days latest first (as a load leaves them, else sorted here) and each day's entries in
+    // order give the result in order; a day whose entries are out of order (possible after
+    // a restore) leaves a result that is sorted at the end.
     const NotesByDate& byDate = m_storage.notesByDate();
     QList<DiaryDate> days = byDate.days();
-    std::sort(days.begin(), days.end(), std::greater<>());
+    if (!std::is_sorted(days.cbegin(), days.cend(), std::greater<>()))
+        std::sort(days.begin(), days.end(), std::greater<>());
     QList<Note> found;
+    bool sorted = true;
     for (const DiaryDate& day : std::as_const(days))
         for (const Note& note : *byDate.find(day))
-            if (note.matches(needle))
+            if (note.matches(needle)) {
+                sorted = sorted && (found.isEmpty() || !(note < found.constLast()));
                 found.append(note);
-    if (!std::is_sorted(found.cbegin(), found.cend()))
+            }
+    if (!sorted)
         std::sort(found.begin(), found.end());
     return found;
 }

@@ -367,9 +367,11 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
             rows.push_back(NoteData::read(source));
             NoteData& row = rows.back();
             row.text = plainTextOfRow(*source.utf8("content"), row.content);
-            rowById.insert(row.id, rows.size() - 1);
         }
     }
+    rowById.reserve(qsizetype(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rowById.insert(rows[i].id, i);
 
     // All stickers in one pass, grouped by entry; rows of no listed entry are not read.
     std::vector<std::vector<StickerData>> stickers(rows.size());
