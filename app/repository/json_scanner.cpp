@@ -58,6 +58,11 @@ bool JsonScanner::readHex4(unsigned* value) {
 }
 
 void JsonScanner::skipPlainStringBytes() {
+    const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
+    // Keys and short values end within a few bytes: those are looked at one by one.
+    for (const char* const shortEnd = m_at + std::min<std::ptrdiff_t>(m_end - m_at, 16); m_at < shortEnd; ++m_at)
+        if (!plain(*m_at))
+            return;
     // A bounded stretch per call, so that a string of many escapes is still read in
     // linear time.
     const char* const limit = m_at + std::min<std::ptrdiff_t>(m_end - m_at, 512);
@@ -71,7 +76,7 @@ void JsonScanner::skipPlainStringBytes() {
     for (const char* p = m_at; p < end; ++p)
         lowest = std::min(lowest, static_cast<unsigned char>(*p));
     if (lowest < 0x20)
-        end = std::find_if(m_at, end, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        end = std::find_if_not(m_at, end, plain);
     m_at = end;
 }
 

@@ -122,7 +122,9 @@ std::optional<std::string> scanDeltaText(std::string_view json) {
             scanner.skipWhitespace();
             if (!scanner.consume('{'))
                 return std::nullopt;
-            std::optional<std::string> insert;
+            // The operation's insert is read straight onto the text; a later "insert" key
+            // replaces it, as when the map is decoded, and an embedded item has no text.
+            const std::size_t opStart = text.size();
             scanner.skipWhitespace();
             if (!scanner.consume('}')) {
                 for (;;) {
@@ -134,15 +136,14 @@ std::optional<std::string> scanDeltaText(std::string_view json) {
                     if (!scanner.consume(':'))
                         return std::nullopt;
                     scanner.skipWhitespace();
-                    if (key == "insert" && scanner.peek() == '"') {
-                        insert.emplace();
-                        if (!scanner.readString(&*insert))
+                    const bool isInsert = key == "insert";
+                    if (isInsert)
+                        text.resize(opStart);
+                    if (isInsert && scanner.peek() == '"') {
+                        if (!scanner.readString(&text))
                             return std::nullopt;
-                    } else {
-                        if (key == "insert")
-                            insert.reset(); // an embedded item
-                        if (!scanner.skipValue())
-                            return std::nullopt;
+                    } else if (!scanner.skipValue()) {
+                        return std::nullopt;
                     }
                     scanner.skipWhitespace();
                     if (scanner.consume('}'))
@@ -151,8 +152,6 @@ std::optional<std::string> scanDeltaText(std::string_view json) {
                         return std::nullopt;
                 }
             }
-            if (insert)
-                text += *insert;
             scanner.skipWhitespace();
             if (scanner.consume(']'))
                 break;
@@ -222,31 +221,32 @@ SearchText::SearchText(const QString& title, const QString& text) {
             any |= from[i];
         return any < 0x80;
     };
-    const QString parts[] = {title, text};
+    const QString* const parts[] = {&title, &text};
     QString lowered[2];
     Part* const places[] = {&m_title, &m_text};
     qsizetype size = 0;
     for (int i = 0; i < 2; ++i) {
         Part& place = *places[i];
-        place.ascii = isAscii(parts[i]);
+        place.ascii = isAscii(*parts[i]);
         if (!place.ascii) {
-            lowered[i] = parts[i].toLower();
+            lowered[i] = parts[i]->toLower();
             size += size % 2; // UTF-16 at an even offset
         }
         place.offset = qint32(size);
-        place.size = qint32(place.ascii ? parts[i].size() : lowered[i].size());
+        place.size = qint32(place.ascii ? parts[i]->size() : lowered[i].size());
         size += place.ascii ? place.size : 2 * place.size;
     }
     m_buffer.resize(size);
     for (int i = 0; i < 2; ++i) {
-        const Part& place = *places[i];
-        char* to = m_buffer.data() + place.offset;
-        if (!place.ascii) {
-            std::memcpy(to, lowered[i].constData(), std::size_t(place.size) * 2);
+        // Locals only: a store through a char pointer could change anything else.
+        char* const to = m_buffer.data() + places[i]->offset;
+        const qsizetype count = places[i]->size;
+        if (!places[i]->ascii) {
+            std::memcpy(to, lowered[i].constData(), std::size_t(count) * 2);
             continue;
         }
-        const auto* from = reinterpret_cast<const char16_t*>(parts[i].constData());
-        for (qint32 k = 0; k < place.size; ++k)
+        const auto* const from = reinterpret_cast<const char16_t*>(parts[i]->constData());
+        for (qsizetype k = 0; k < count; ++k)
             to[k] = char(from[k] + (char16_t(from[k] - u'A') < 26 ? 32 : 0));
     }
 }
