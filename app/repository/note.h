@@ -66,6 +66,8 @@ struct NoteChanges {
     std::optional<bool> shouldUpdateStickerPosition{};
 };
 
+class NoteQuery;
+
 // An entry's title and plain text in lower case, as search reads them, in one buffer:
 // each as bytes when it is ASCII (half the memory to scan), else in UTF-16.
 class SearchText {
@@ -73,7 +75,7 @@ public:
     SearchText() = default;
     SearchText(const QString& title, const QString& text);
     // Whether the title or the text holds the (lower-case) query.
-    bool holds(const class NoteQuery& query) const;
+    bool holds(const NoteQuery& query) const;
 
 private:
     struct Part {

@@ -43,7 +43,8 @@ DiaryDate LocalDays::of(qint64 seconds) {
 }
 
 bool LocalDays::findStretch(qint64 seconds) {
-    if (seconds < stretchesFrom || seconds >= stretchesTo || !m_zone.isValid())
+    if (seconds < stretchesFrom || seconds >= stretchesTo || !m_zone.isValid() ||
+        (seconds >= m_oneByOneFrom && seconds < m_oneByOneTo))
         return false;
     const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
     qint64 from = stretchesFrom;
@@ -55,8 +56,11 @@ bool LocalDays::findStretch(qint64 seconds) {
     // The zone's transitions give the stretch, the C library (which local time uses) the
     // offset; both ends must show that offset too, or the two disagree and nothing is kept.
     const int offset = localOffset(seconds);
-    if (from > seconds || to <= seconds || localOffset(from) != offset || localOffset(to - 1) != offset)
+    if (from > seconds || to <= seconds || localOffset(from) != offset || localOffset(to - 1) != offset) {
+        m_oneByOneFrom = std::min(from, seconds);
+        m_oneByOneTo = std::max(to, seconds + 1);
         return false;
+    }
     m_from = from;
     m_to = to;
     m_offset = offset;

@@ -57,6 +57,9 @@ private:
     qint64 m_from = 0;
     qint64 m_to = 0;
     int m_offset = 0;
+    // The last stretch where the zone's rules and the C library disagree: converted one by one.
+    qint64 m_oneByOneFrom = 0;
+    qint64 m_oneByOneTo = 0;
 };
 
 inline size_t qHash(const DiaryDate& d, size_t seed = 0) noexcept {
