@@ -15,6 +15,20 @@ using nlohmann::ordered_json;
 
 namespace {
 QPointF positionOf(const FieldSource& source);
+
+StickerType typeOf(const FieldSource& source) {
+    // The name's bytes, where the source has them, are looked up as they are; any other
+    // form is read as text.
+    if (source.kind("stickerType") == FieldKind::text)
+        if (const auto bytes = source.utf8("stickerType"))
+            if (const auto type = stickerTypeByName(*bytes))
+                return *type;
+    const QString typeName = source.requireText("stickerType");
+    const auto type = valueByName<StickerType>(typeName);
+    if (!type)
+        throw FormatError("unknown sticker type \"" + typeName.toStdString() + "\"");
+    return *type;
+}
 } // namespace
 
 StickerData StickerData::fromMap(const ordered_json& map) {
@@ -25,11 +39,7 @@ StickerData StickerData::read(const FieldSource& source) {
     StickerData sticker;
     sticker.stickerId = source.requireInteger("stickerId");
     sticker.stickerNoteId = source.requireInteger("stickerNoteId");
-    const QString typeName = source.requireText("stickerType");
-    const auto type = valueByName<StickerType>(typeName);
-    if (!type)
-        throw FormatError("unknown sticker type \"" + typeName.toStdString() + "\"");
-    sticker.stickerType = *type;
+    sticker.stickerType = typeOf(source);
     sticker.position = positionOf(source);
     sticker.rotation = source.requireReal("stickerRotation");
     return sticker;
