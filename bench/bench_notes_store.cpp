@@ -1,5 +1,10 @@
 // Start-up cost of a large diary: open the store, read every entry with its stickers and
-// build the day index; and one search over all entries.
+// build the day index; and one search over all entries. Each is measured next to its floor,
+// a plain program doing the least the same job needs: reading the same rows with SQLite's C
+// interface, and a plain substring search over the same lower-cased texts. The table at the
+// end gives each measurement over its floor, and the load growth from 10,000 to 50,000.
+// Run it with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a
+// shared machine: the table takes each measurement's best run.
 #include "plugin/native_interaction.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
@@ -12,18 +17,28 @@
 #include <benchmark/benchmark.h>
 #include <channels/messenger.h>
 #include <paths/app_paths.h>
+#include <sqlite3.h>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 using namespace diary;
 using platform::testing::runTask;
 
 namespace {
 
-constexpr int entryCount = 10'000;
 constexpr int stickersPerEntry = 2;
+const QString searchQuery = QStringLiteral("HarBour"); // in most entries
+const QString missingQuery = QStringLiteral("Lighthouse"); // in none: every text read to its end
 
 const char* const words[] = {"morning", "coffee", "walk",   "river",  "friends", "quiet", "rain",  "garden",
                              "letter",  "music",  "train",  "bread",  "sunset",  "book",  "laugh", "window",
@@ -32,13 +47,17 @@ const char* const words[] = {"morning", "coffee", "walk",   "river",  "friends",
 QString paragraph(std::mt19937& random, int length) {
     QString text;
     std::uniform_int_distribution<int> pick(0, int(std::size(words)) - 1);
-    while (text.size() < length)
-        text += QString::fromLatin1(words[pick(random)]) + u' ';
+    while (text.size() < length) {
+        QString word = QString::fromLatin1(words[pick(random)]);
+        if (text.isEmpty() || text.endsWith(u". "))
+            word[0] = word[0].toUpper();
+        text += word + (pick(random) == 0 ? QStringLiteral(". ") : QStringLiteral(" "));
+    }
     return text;
 }
 
 // About 500 bytes of content per entry, in three operations with attributes.
-QList<Note> makeDiary() {
+QList<Note> makeDiary(int entryCount) {
     std::mt19937 random(7);
     QList<Note> notes;
     const qint64 start = 1'600'000'000;
@@ -70,26 +89,30 @@ QList<Note> makeDiary() {
 struct Bench {
     platform::testing::FakeHost host;
     std::shared_ptr<PreferencesServiceImpl> prefs;
-    QString path;
 
     Bench() {
         platform::AppPaths::setRoot(QString::fromUtf8(BENCH_DATA_DIR));
-        path = platform::AppPaths::databases() + QStringLiteral("/bench-10k.db");
+        QDir().mkpath(platform::AppPaths::databases());
         platform::Messenger::setAppDefault(host.appMessenger());
-        host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
-                    platform::testing::FakeHost::Answer::with(path));
         prefs = std::make_shared<PreferencesServiceImpl>(std::make_shared<platform::KeyValueStore>(
             platform::AppPaths::root() + QStringLiteral("/prefs.json")));
-        if (!QFile::exists(path))
-            fill();
     }
 
-    void fill() {
-        auto model = load();
-        runTask(model->replaceWith(makeDiary()));
+    static QString path(int entryCount) {
+        return platform::AppPaths::databases() + QStringLiteral("/bench-%1.db").arg(entryCount);
     }
 
-    std::unique_ptr<NotesModel> load() {
+    // Builds the store of that size once; later runs reuse the file.
+    void prepare(int entryCount) {
+        if (QFile::exists(path(entryCount)))
+            return;
+        auto model = load(entryCount);
+        runTask(model->replaceWith(makeDiary(entryCount)));
+    }
+
+    std::unique_ptr<NotesModel> load(int entryCount) {
+        host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
+                    platform::testing::FakeHost::Answer::with(path(entryCount)));
         auto model = std::make_unique<NotesModel>(prefs);
         runTask(model->initialize(std::make_shared<SQLiteDatabaseProvider>()));
         runTask(model->loadDataFromDatabase());
@@ -102,36 +125,255 @@ Bench& bench() {
     return instance;
 }
 
-void BM_OpenLoadAndIndex(benchmark::State& state) {
+// ---- The floor: the same rows read with SQLite's C interface into plain structs.
+
+struct PlainSticker {
+    std::int64_t id, noteId;
+    std::string type, position;
+    double rotation;
+};
+
+struct PlainRow {
+    std::int64_t id, dateTimeKey, mood, creationKey, lastUpdatedKey, pin, updatePosition;
+    std::string title, content, images, style, background, listType;
+    std::vector<PlainSticker> stickers;
+};
+
+std::string textAt(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return std::string(text ? text : "", std::size_t(sqlite3_column_bytes(statement, column)));
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return statement;
+}
+
+std::vector<PlainRow> plainRead(const QString& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open the benchmark store");
+    std::vector<PlainRow> rows;
+    std::unordered_map<std::int64_t, std::size_t> rowById;
+    sqlite3_stmt* notes = prepare(db, "SELECT id, datetimekey, mood, title, content, images, creationdatetimekey, "
+                                      "lastupdateddatetimekey, style, background, listType, shouldShowPin, "
+                                      "shouldUpdateStickerPosition FROM notes ORDER BY datetimekey DESC");
+    while (sqlite3_step(notes) == SQLITE_ROW) {
+        rows.push_back({sqlite3_column_int64(notes, 0),
+                        sqlite3_column_int64(notes, 1),
+                        sqlite3_column_int64(notes, 2),
+                        sqlite3_column_int64(notes, 6),
+                        sqlite3_column_int64(notes, 7),
+                        sqlite3_column_int64(notes, 11),
+                        sqlite3_column_int64(notes, 12),
+                        textAt(notes, 3),
+                        textAt(notes, 4),
+                        textAt(notes, 5),
+                        textAt(notes, 8),
+                        textAt(notes, 9),
+                        textAt(notes, 10),
+                        {}});
+        rowById.emplace(rows.back().id, rows.size() - 1);
+    }
+    sqlite3_finalize(notes);
+    sqlite3_stmt* stickers = prepare(
+        db, "SELECT stickerId, stickerNoteId, stickerType, stickerPosition, stickerRotation FROM stickers");
+    while (sqlite3_step(stickers) == SQLITE_ROW) {
+        const auto owner = rowById.find(sqlite3_column_int64(stickers, 1));
+        if (owner == rowById.end())
+            continue;
+        rows[owner->second].stickers.push_back({sqlite3_column_int64(stickers, 0), sqlite3_column_int64(stickers, 1),
+                                                textAt(stickers, 2), textAt(stickers, 3),
+                                                sqlite3_column_double(stickers, 4)});
+    }
+    sqlite3_finalize(stickers);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The texts the search reads, lower-cased beforehand: each entry's title and plain text.
+struct PlainTexts {
+    std::vector<std::string> titles, texts;
+};
+
+PlainTexts plainTexts(const NotesModel& model) {
+    PlainTexts out;
+    for (const Note& note : model.notesExpanded()) {
+        out.titles.push_back(note.title().toLower().toStdString());
+        out.texts.push_back(note.text().toLower().toStdString());
+    }
+    return out;
+}
+
+std::vector<std::size_t> plainSearch(const PlainTexts& texts, std::string_view needle) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < texts.titles.size(); ++i)
+        if (std::string_view(texts.titles[i]).find(needle) != std::string_view::npos ||
+            std::string_view(texts.texts[i]).find(needle) != std::string_view::npos)
+            found.push_back(i);
+    return found;
+}
+
+// ---- The measurements.
+
+int sizeOf(const benchmark::State& state) {
+    const int entryCount = int(state.range(0));
+    bench().prepare(entryCount);
+    return entryCount;
+}
+
+void BM_LoadAndIndex(benchmark::State& state) {
+    const int entryCount = sizeOf(state);
     qsizetype days = 0;
     for (auto _ : state) {
-        auto model = bench().load();
+        auto model = bench().load(entryCount);
         days = model->storage().trackedDatesList().size();
         benchmark::DoNotOptimize(days);
     }
     state.counters["days"] = double(days);
 }
 
-void BM_Search(benchmark::State& state) {
-    auto model = bench().load();
+void BM_LoadFloor(benchmark::State& state) {
+    const QString path = Bench::path(sizeOf(state));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto read = plainRead(path);
+        rows = read.size();
+        benchmark::DoNotOptimize(read.data());
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void searchWith(benchmark::State& state, const QString& query) {
+    auto model = bench().load(sizeOf(state));
     qsizetype found = 0;
     for (auto _ : state) {
-        found = model->search(QStringLiteral("HarBour")).size();
+        found = model->search(query).size();
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = double(found);
 }
 
-BENCHMARK(BM_OpenLoadAndIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void searchFloorWith(benchmark::State& state, const QString& query) {
+    const PlainTexts texts = plainTexts(*bench().load(sizeOf(state)));
+    const std::string needle = query.toLower().toStdString();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = plainSearch(texts, needle).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = double(found);
+}
+
+// What any search that hands back entries pays on top of finding them: a list of the
+// found entries, made and let go (one reference count up and down per entry).
+void handoverWith(benchmark::State& state, const QString& query) {
+    const QList<Note> matched = bench().load(sizeOf(state))->search(query);
+    for (auto _ : state) {
+        QList<Note> list;
+        for (const Note& note : matched)
+            list.append(note);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["found"] = double(matched.size());
+}
+
+void BM_Search(benchmark::State& state) {
+    searchWith(state, searchQuery);
+}
+void BM_SearchHandover(benchmark::State& state) {
+    handoverWith(state, searchQuery);
+}
+void BM_SearchFloor(benchmark::State& state) {
+    searchFloorWith(state, searchQuery);
+}
+void BM_SearchMiss(benchmark::State& state) {
+    searchWith(state, missingQuery);
+}
+void BM_SearchMissFloor(benchmark::State& state) {
+    searchFloorWith(state, missingQuery);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_LoadAndIndex)->Apply(sizes)->MinTime(1.0);
+BENCHMARK(BM_LoadFloor)->Apply(sizes)->MinTime(1.0);
+BENCHMARK(BM_Search)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(BM_SearchFloor)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(BM_SearchHandover)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(BM_SearchMiss)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(BM_SearchMissFloor)->Apply(sizes)->MinTime(0.5);
+
+// Prints the usual lines, then each measurement over its floor. With repetitions the
+// smallest time of each counts: the least disturbed by other work on the machine.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double ms = run.GetAdjustedRealTime();
+            auto [it, added] = m_best.emplace(run.run_name.function_name + "/" + run.run_name.args, ms);
+            if (!added)
+                it->second = std::min(it->second, ms);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-14s %8s %10s %10s %7s %10s %9s\n", "measurement", "entries", "time ms", "floor ms", "ratio",
+                    "handover", "(t-h)/f");
+        const struct {
+            const char* label;
+            const char* name;
+            const char* floor;
+            const char* handover;
+        } rows[] = {{"load+index", "BM_LoadAndIndex", "BM_LoadFloor", nullptr},
+                    {"search", "BM_Search", "BM_SearchFloor", "BM_SearchHandover"},
+                    {"search (miss)", "BM_SearchMiss", "BM_SearchMissFloor", nullptr}};
+        for (const auto& row : rows)
+            for (const int size : {1'000, 10'000, 50'000}) {
+                const double time = best(row.name, size);
+                const double floor = best(row.floor, size);
+                if (time <= 0 || floor <= 0)
+                    continue;
+                std::printf("%-14s %8d %10.3f %10.3f %7.2f", row.label, size, time, floor, time / floor);
+                if (const double handover = row.handover ? best(row.handover, size) : 0; handover > 0)
+                    std::printf(" %10.3f %9.2f", handover, (time - handover) / floor);
+                std::printf("\n");
+            }
+        const double small = best("BM_LoadAndIndex", 10'000);
+        const double large = best("BM_LoadAndIndex", 50'000);
+        const double smallFloor = best("BM_LoadFloor", 10'000);
+        const double largeFloor = best("BM_LoadFloor", 50'000);
+        if (small > 0 && large > 0)
+            std::printf("load growth 10,000 -> 50,000: %.2fx (floor %.2fx)\n", large / small,
+                        smallFloor > 0 ? largeFloor / smallFloor : 0.0);
+        std::fflush(stdout);
+    }
+
+private:
+    double best(const char* name, int size) const {
+        const auto it = m_best.find(std::string(name) + "/" + std::to_string(size));
+        return it == m_best.end() ? 0 : it->second;
+    }
+
+    std::map<std::string, double> m_best;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench(); // builds the store once, outside the measurements
-    benchmark::RunSpecifiedBenchmarks();
+    bench();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -101,5 +101,8 @@ double JsonFieldSource::real(const char* key) const {
 QString JsonFieldSource::text(const char* key) const {
     return QString::fromStdString(find(key)->get_ref<const std::string&>());
 }
+std::optional<std::string_view> JsonFieldSource::utf8(const char* key) const {
+    return std::string_view(find(key)->get_ref<const std::string&>());
+}
 
 } // namespace diary

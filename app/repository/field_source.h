@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string_view>
 
 namespace diary {
 
@@ -16,6 +18,9 @@ public:
     virtual qint64 integer(const char* key) const = 0;
     virtual double real(const char* key) const = 0;
     virtual QString text(const char* key) const = 0;
+    // The text's bytes, when the source holds it as UTF-8 (none otherwise); valid while
+    // the source is. Only after `kind` answered text.
+    virtual std::optional<std::string_view> utf8(const char* key) const { return std::nullopt; }
 
     // Each throws TypeError when the key is missing or holds another kind.
     qint64 requireInteger(const char* key) const;
@@ -35,6 +40,7 @@ public:
     qint64 integer(const char* key) const override;
     double real(const char* key) const override;
     QString text(const char* key) const override;
+    std::optional<std::string_view> utf8(const char* key) const override;
 
     const nlohmann::ordered_json* find(const char* key) const;
 

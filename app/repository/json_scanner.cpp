@@ -1,5 +1,8 @@
 #include "json_scanner.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace diary {
 namespace {
 constexpr int maxDepth = 256;
@@ -26,18 +29,6 @@ void appendUtf8(std::string* out, unsigned cp) {
     }
 }
 } // namespace
-
-void JsonScanner::skipWhitespace() {
-    while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
-        ++m_at;
-}
-
-bool JsonScanner::consume(char c) {
-    if (m_at == m_end || *m_at != c)
-        return false;
-    ++m_at;
-    return true;
-}
 
 bool JsonScanner::consumeWord(std::string_view word) {
     if (std::string_view(m_at, std::size_t(m_end - m_at)).substr(0, word.size()) != word)
@@ -66,11 +57,37 @@ bool JsonScanner::readHex4(unsigned* value) {
     return true;
 }
 
+void JsonScanner::skipPlainStringBytes() {
+    const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
+    // Keys and short values end within a few bytes: those are looked at one by one.
+    for (const char* const shortEnd = m_at + std::min<std::ptrdiff_t>(m_end - m_at, 16); m_at < shortEnd; ++m_at)
+        if (!plain(*m_at))
+            return;
+    // A bounded stretch per call, so that a string of many escapes is still read in
+    // linear time.
+    const char* const limit = m_at + std::min<std::ptrdiff_t>(m_end - m_at, 512);
+    const char* end = limit;
+    if (const void* quote = std::memchr(m_at, '"', std::size_t(end - m_at)))
+        end = static_cast<const char*>(quote);
+    if (const void* backslash = std::memchr(m_at, '\\', std::size_t(end - m_at)))
+        end = static_cast<const char*>(backslash);
+    // Control bytes are rare: one pass the compiler vectorizes tells whether there are any.
+    unsigned char lowest = 0xFF;
+    for (const char* p = m_at; p < end; ++p)
+        lowest = std::min(lowest, static_cast<unsigned char>(*p));
+    if (lowest < 0x20)
+        end = std::find_if_not(m_at, end, plain);
+    m_at = end;
+}
+
 bool JsonScanner::readString(std::string* out) {
     if (!consume('"'))
         return false;
     const char* runStart = m_at;
     while (m_at != m_end) {
+        skipPlainStringBytes();
+        if (m_at == m_end)
+            break;
         const char c = *m_at;
         if (c == '"') {
             if (out)

@@ -13,10 +13,18 @@ public:
         : m_at(text.data())
         , m_end(text.data() + text.size()) {}
 
-    void skipWhitespace();
+    void skipWhitespace() {
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+            ++m_at;
+    }
     bool atEnd() const { return m_at == m_end; }
     char peek() const { return m_at == m_end ? '\0' : *m_at; }
-    bool consume(char c);
+    bool consume(char c) {
+        if (m_at == m_end || *m_at != c)
+            return false;
+        ++m_at;
+        return true;
+    }
 
     // A string, decoded into `out` when given.
     bool readString(std::string* out);
@@ -26,6 +34,8 @@ public:
 
 private:
     bool readHex4(unsigned* value);
+    // Moves over string bytes that need no care: no quote, backslash or control byte.
+    void skipPlainStringBytes();
     bool consumeWord(std::string_view word);
 
     const char* m_at;

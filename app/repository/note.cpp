@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 #include <QHashFunctions>
+#include <type_traits>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace diary {
@@ -109,6 +112,7 @@ bool isTrailingWhitespace(QChar c) {
 std::optional<std::string> scanDeltaText(std::string_view json) {
     JsonScanner scanner(json);
     std::string text;
+    text.reserve(json.size()); // the inserts are never longer than the document
     scanner.skipWhitespace();
     if (!scanner.consume('['))
         return std::nullopt;
@@ -118,7 +122,9 @@ std::optional<std::string> scanDeltaText(std::string_view json) {
             scanner.skipWhitespace();
             if (!scanner.consume('{'))
                 return std::nullopt;
-            std::optional<std::string> insert;
+            // The operation's insert is read straight onto the text; a later "insert" key
+            // replaces it, as when the map is decoded, and an embedded item has no text.
+            const std::size_t opStart = text.size();
             scanner.skipWhitespace();
             if (!scanner.consume('}')) {
                 for (;;) {
@@ -130,15 +136,14 @@ std::optional<std::string> scanDeltaText(std::string_view json) {
                     if (!scanner.consume(':'))
                         return std::nullopt;
                     scanner.skipWhitespace();
-                    if (key == "insert" && scanner.peek() == '"') {
-                        insert.emplace();
-                        if (!scanner.readString(&*insert))
+                    const bool isInsert = key == "insert";
+                    if (isInsert)
+                        text.resize(opStart);
+                    if (isInsert && scanner.peek() == '"') {
+                        if (!scanner.readString(&text))
                             return std::nullopt;
-                    } else {
-                        if (key == "insert")
-                            insert.reset(); // an embedded item
-                        if (!scanner.skipValue())
-                            return std::nullopt;
+                    } else if (!scanner.skipValue()) {
+                        return std::nullopt;
                     }
                     scanner.skipWhitespace();
                     if (scanner.consume('}'))
@@ -147,8 +152,6 @@ std::optional<std::string> scanDeltaText(std::string_view json) {
                         return std::nullopt;
                 }
             }
-            if (insert)
-                text += *insert;
             scanner.skipWhitespace();
             if (scanner.consume(']'))
                 break;
@@ -162,22 +165,44 @@ std::optional<std::string> scanDeltaText(std::string_view json) {
     return text;
 }
 
-QString jsonToText(const QString& content) {
-    if (content.isEmpty())
-        return {};
-    const std::string json = content.toStdString();
-    std::optional<std::string> inserts = scanDeltaText(json);
-    if (!inserts) {
-        DeltaTextCollector collector;
-        ordered_json::sax_parse(json, &collector);
-        inserts = std::move(collector.text);
+// Whether `text` holds `needle` (not empty), in UTF-16 (the C library's vectorized byte
+// search has no match for it). Candidates are the positions where the needle's first two
+// characters both are, found a 64-bit word of positions at a time; each candidate is then
+// compared in full.
+template <typename Char> bool containsText(const Char* at, qsizetype size, const Char* wanted, qsizetype n) {
+    using Unit = std::make_unsigned_t<Char>;
+    const qsizetype last = size - n; // the last position a match can start at
+    const auto matchesAt = [&](qsizetype i) { return std::memcmp(at + i, wanted, std::size_t(n) * sizeof(Char)) == 0; };
+    qsizetype i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr int bits = 8 * sizeof(Char);
+        constexpr qsizetype perWord = 8 / sizeof(Char);
+        constexpr quint64 lanes = ~quint64(0) / ((quint64(1) << bits) - 1); // 0x0101… or 0x0001…
+        constexpr quint64 high = lanes << (bits - 1);
+        constexpr quint64 low = ~high;
+        // The high bit of each lane that is zero, exactly (no carry between lanes).
+        const auto zeroLanes = [](quint64 v) { return ~(((v & low) + low) | v) & high; };
+        const quint64 first = lanes * Unit(wanted[0]);
+        const quint64 second = lanes * (n > 1 ? Unit(wanted[1]) : 0);
+        // Reads at[i .. i + perWord], all inside the text while i + perWord - 1 <= last and
+        // n >= 2; with n == 1 only at[i .. i + perWord - 1].
+        for (; i + perWord - 1 <= last; i += perWord) {
+            quint64 word;
+            std::memcpy(&word, at + i, sizeof word);
+            quint64 found = zeroLanes(word ^ first);
+            if (n > 1 && found) {
+                std::memcpy(&word, at + i + 1, sizeof word);
+                found &= zeroLanes(word ^ second);
+            }
+            for (; found; found &= found - 1)
+                if (matchesAt(i + std::countr_zero(found) / bits))
+                    return true;
+        }
     }
-    QString text = QString::fromStdString(*inserts);
-    qsizetype end = text.size();
-    while (end > 0 && isTrailingWhitespace(text.at(end - 1)))
-        --end;
-    text.truncate(end);
-    return text;
+    for (; i <= last; ++i)
+        if (at[i] == wanted[0] && matchesAt(i))
+            return true;
+    return false;
 }
 
 std::string utf8(const QString& s) {
@@ -185,6 +210,71 @@ std::string utf8(const QString& s) {
 }
 
 } // namespace
+
+SearchText::SearchText(const QString& title, const QString& text) {
+    // ASCII, the common case, is checked and lowered in loops the compiler vectorizes;
+    // other texts take Qt's full case mapping.
+    const auto isAscii = [](const QString& s) {
+        const auto* from = reinterpret_cast<const char16_t*>(s.constData());
+        unsigned any = 0;
+        for (qsizetype i = 0; i < s.size(); ++i)
+            any |= from[i];
+        return any < 0x80;
+    };
+    const QString* const parts[] = {&title, &text};
+    QString lowered[2];
+    Part* const places[] = {&m_title, &m_text};
+    qsizetype size = 0;
+    for (int i = 0; i < 2; ++i) {
+        Part& place = *places[i];
+        place.ascii = isAscii(*parts[i]);
+        if (!place.ascii) {
+            lowered[i] = parts[i]->toLower();
+            size += size % 2; // UTF-16 at an even offset
+        }
+        place.offset = qint32(size);
+        place.size = qint32(place.ascii ? parts[i]->size() : lowered[i].size());
+        size += place.ascii ? place.size : 2 * place.size;
+    }
+    m_buffer.resize(size);
+    for (int i = 0; i < 2; ++i) {
+        // Locals only: a store through a char pointer could change anything else.
+        char* const to = m_buffer.data() + places[i]->offset;
+        const qsizetype count = places[i]->size;
+        if (!places[i]->ascii) {
+            std::memcpy(to, lowered[i].constData(), std::size_t(count) * 2);
+            continue;
+        }
+        const auto* const from = reinterpret_cast<const char16_t*>(parts[i]->constData());
+        for (qsizetype k = 0; k < count; ++k)
+            to[k] = char(from[k] + (char16_t(from[k] - u'A') < 26 ? 32 : 0));
+    }
+}
+
+bool SearchText::partHolds(Part part, const NoteQuery& query) const {
+    const char* at = m_buffer.constData() + part.offset;
+    if (!part.ascii)
+        return containsText(reinterpret_cast<const char16_t*>(at), part.size,
+                            reinterpret_cast<const char16_t*>(query.m_wide.constData()),
+                            query.m_wide.size());
+    // Lower-cased ASCII holds no other character.
+    return query.m_isAscii &&
+           std::string_view(at, std::size_t(part.size))
+                   .find(std::string_view(query.m_ascii.constData(), std::size_t(query.m_ascii.size()))) !=
+               std::string_view::npos;
+}
+
+bool SearchText::holds(const NoteQuery& query) const {
+    return query.isEmpty() || partHolds(m_title, query) || partHolds(m_text, query);
+}
+
+NoteQuery::NoteQuery(const QString& query)
+    : m_wide(query.toLower()) {
+    for (const QChar c : std::as_const(m_wide))
+        m_isAscii &= c.unicode() < 0x80;
+    if (m_isAscii)
+        m_ascii = m_wide.toLatin1();
+}
 
 StickerList makeStickerList(std::vector<StickerData> stickers) {
     return std::make_shared<const std::vector<StickerData>>(std::move(stickers));
@@ -195,10 +285,14 @@ const StickerList& emptyStickerList() {
     return empty;
 }
 
-Note::Note(NoteFields f) {
+Note::Note(NoteFields f)
+    : Note(std::move(f), std::nullopt) {}
+
+Note::Note(NoteFields f, std::optional<QString> text) {
     auto data = std::make_shared<Data>(Data{
         f.id,
         f.dateTimeKey,
+        {},
         f.mood,
         std::move(f.title),
         std::move(f.content),
@@ -213,7 +307,11 @@ Note::Note(NoteFields f) {
         f.shouldUpdateStickerPosition,
         {},
     });
-    data->text = jsonToText(data->content);
+    if (text)
+        data->text = std::move(*text);
+    else if (!data->content.isEmpty())
+        data->text = plainTextOf(data->content.toStdString());
+    data->search = SearchText(data->title, data->text);
     d = std::move(data);
 }
 
@@ -243,28 +341,30 @@ Note Note::fromDelta(const QDateTime& dateTime, const ordered_json& delta, int m
     });
 }
 
-Note Note::fromData(const NoteData& data, StickerList stickers) {
-    return Note(NoteFields{
-        .id = data.id,
-        .dateTimeKey = data.dateTimeKey,
-        .creationDateTimeKey = data.creationDateTimeKey,
-        .mood = data.mood,
-        .title = data.title,
-        .content = data.content,
-        .images = data.images,
-        .lastUpdatedDateTimeKey = data.lastUpdatedDateTimeKey,
-        .style = data.style,
-        .background = data.background,
-        .listType = data.listType,
-        .stickers = std::move(stickers),
-        .shouldShowPin = data.shouldShowPin,
-        .shouldUpdateStickerPosition = data.shouldUpdateStickerPosition,
-    });
+Note Note::fromData(NoteData data, StickerList stickers) {
+    return Note(
+        NoteFields{
+            .id = data.id,
+            .dateTimeKey = data.dateTimeKey,
+            .creationDateTimeKey = data.creationDateTimeKey,
+            .mood = data.mood,
+            .title = std::move(data.title),
+            .content = std::move(data.content),
+            .images = std::move(data.images),
+            .lastUpdatedDateTimeKey = data.lastUpdatedDateTimeKey,
+            .style = std::move(data.style),
+            .background = std::move(data.background),
+            .listType = std::move(data.listType),
+            .stickers = std::move(stickers),
+            .shouldShowPin = data.shouldShowPin,
+            .shouldUpdateStickerPosition = data.shouldUpdateStickerPosition,
+        },
+        std::move(data.text));
 }
 
 Note Note::fromMap(const ordered_json& map) {
     const JsonFieldSource source(map);
-    const NoteData data = NoteData::read(source);
+    NoteData data = NoteData::read(source);
     StickerList stickers = emptyStickerList();
     switch (source.kind("noteStickersBackupKey")) {
     case FieldKind::missing:
@@ -280,7 +380,7 @@ Note Note::fromMap(const ordered_json& map) {
     default:
         throw TypeError("\"noteStickersBackupKey\" is not a list");
     }
-    return fromData(data, std::move(stickers));
+    return fromData(std::move(data), std::move(stickers));
 }
 
 Note Note::copyWith(const NoteChanges& changes) const {
@@ -363,6 +463,23 @@ ordered_json Note::getDeltaByString(const QString& content) {
     return delta;
 }
 
+QString Note::plainTextOf(std::string_view json) {
+    if (json.empty())
+        return {};
+    std::optional<std::string> inserts = scanDeltaText(json);
+    if (!inserts) {
+        DeltaTextCollector collector;
+        ordered_json::sax_parse(json, &collector);
+        inserts = std::move(collector.text);
+    }
+    QString text = QString::fromStdString(*inserts);
+    qsizetype end = text.size();
+    while (end > 0 && isTrailingWhitespace(text.at(end - 1)))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
 ordered_json Note::rowMap(bool withStickers) const {
     ordered_json map = ordered_json::object();
     if (d->id != -1)
@@ -422,6 +539,10 @@ size_t Note::hashCode() const {
                                      a.creationDateTimeKey, a.lastUpdatedDateTimeKey, a.style);
     return qHashMulti(fields, a.background, a.listType, quintptr(a.stickers.get()), a.shouldShowPin,
                       a.shouldUpdateStickerPosition);
+}
+
+bool Note::matches(const NoteQuery& query) const {
+    return d->search.holds(query);
 }
 
 int Note::compareTo(const Note& other) const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace diary {
@@ -65,6 +66,43 @@ struct NoteChanges {
     std::optional<bool> shouldUpdateStickerPosition{};
 };
 
+class NoteQuery;
+
+// An entry's title and plain text in lower case, as search reads them, in one buffer:
+// each as bytes when it is ASCII (half the memory to scan), else in UTF-16.
+class SearchText {
+public:
+    SearchText() = default;
+    SearchText(const QString& title, const QString& text);
+    // Whether the title or the text holds the (lower-case) query.
+    bool holds(const NoteQuery& query) const;
+
+private:
+    struct Part {
+        qint32 offset = 0; // in bytes
+        qint32 size = 0; // in characters
+        bool ascii = true;
+    };
+    bool partHolds(Part part, const NoteQuery& query) const;
+
+    QByteArray m_buffer;
+    Part m_title;
+    Part m_text;
+};
+
+// A search query as entries compare it (see `Note::matches`).
+class NoteQuery {
+public:
+    explicit NoteQuery(const QString& query);
+    bool isEmpty() const { return m_wide.isEmpty(); }
+
+private:
+    friend class SearchText;
+    QString m_wide; // in lower case
+    QByteArray m_ascii; // the same as bytes, when it is ASCII
+    bool m_isAscii = true;
+};
+
 // One diary entry. Immutable: every change makes a new entry. Copies are cheap.
 class Note {
 public:
@@ -78,7 +116,7 @@ public:
     // Reads a backup map (or a row map). Throws TypeError on a missing required key or a
     // value of another kind.
     static Note fromMap(const nlohmann::ordered_json& map);
-    static Note fromData(const NoteData& data, StickerList stickers);
+    static Note fromData(NoteData data, StickerList stickers);
 
     Note copyWith(const NoteChanges& changes = {}) const;
 
@@ -98,6 +136,8 @@ public:
     bool shouldUpdateStickerPosition() const { return d->shouldUpdateStickerPosition; }
     // The plain text of the content, without trailing whitespace.
     const QString& text() const { return d->text; }
+    // Whether the title or the plain text holds the query, ignoring case.
+    bool matches(const NoteQuery& query) const;
 
     bool hasTitle() const { return !d->title.isEmpty(); }
     bool hasText() const { return !d->text.isEmpty(); }
@@ -125,6 +165,8 @@ public:
 
     // The operations of a content text; an empty document for the empty text.
     static nlohmann::ordered_json getDeltaByString(const QString& content);
+    // The plain text of a content given as UTF-8 (see `text`). Throws as the constructor.
+    static QString plainTextOf(std::string_view utf8Content);
 
     // The "notes" row; "id" and the two time keys are left out while they are -1.
     nlohmann::ordered_json toDatabaseMap() const;
@@ -145,6 +187,8 @@ private:
     struct Data {
         qint64 id;
         qint64 dateTimeKey;
+        // Search and the order read this with the two keys above, so it comes first.
+        SearchText search;
         int mood;
         QString title;
         QString content;
@@ -161,6 +205,8 @@ private:
     };
     explicit Note(std::shared_ptr<const Data> data)
         : d(std::move(data)) {}
+    // `text` is the content's plain text when the caller already has it.
+    Note(NoteFields fields, std::optional<QString> text);
     nlohmann::ordered_json rowMap(bool withStickers) const;
 
     std::shared_ptr<const Data> d;

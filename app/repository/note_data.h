@@ -1,12 +1,13 @@
 #pragma once
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 namespace diary {
 
 class FieldSource;
 
-// One "notes" row: the entry's fields without its stickers and plain text.
+// One "notes" row: the entry's fields without its stickers.
 struct NoteData {
     qint64 id = -1;
     qint64 dateTimeKey = 0;
@@ -21,6 +22,9 @@ struct NoteData {
     QString listType;
     bool shouldShowPin = false;
     bool shouldUpdateStickerPosition = true;
+    // The content's plain text, when the reader took it from the row; else it is derived
+    // from `content` when the entry is made.
+    std::optional<QString> text;
 
     // Throws TypeError on a missing required key or a value of another kind.
     static NoteData fromMap(const nlohmann::ordered_json& row);

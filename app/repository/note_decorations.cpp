@@ -87,4 +87,11 @@ template <> std::optional<StickerType> valueByName<StickerType>(const QString& n
     return findIn<StickerType>(stickerNames, name);
 }
 
+std::optional<StickerType> stickerTypeByName(std::string_view name) {
+    for (std::size_t i = 0; i < stickerNames.size(); ++i)
+        if (name == stickerNames[i])
+            return static_cast<StickerType>(i);
+    return std::nullopt;
+}
+
 } // namespace diary

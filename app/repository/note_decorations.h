@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
 
 // The entry decorations whose value names are stored in entries and backups.
 namespace diary {
@@ -112,5 +113,7 @@ template <> std::optional<FontStyleType> valueByName<FontStyleType>(const QStrin
 template <> std::optional<TextColorType> valueByName<TextColorType>(const QString& name);
 template <> std::optional<NoteBackground> valueByName<NoteBackground>(const QString& name);
 template <> std::optional<StickerType> valueByName<StickerType>(const QString& name);
+// The same for a name given as bytes, found without making a text of them.
+std::optional<StickerType> stickerTypeByName(std::string_view name);
 
 } // namespace diary

@@ -79,8 +79,9 @@ std::optional<Note> NoteMemoryStorage::find(qint64 id) const {
 
 void NoteMemoryStorage::replaceWithList(const QList<Note>& notes) {
     NotesByDate map;
+    LocalDays localDays;
     for (const Note& note : notes) {
-        const DiaryDate day = note.date();
+        const DiaryDate day = localDays.of(note.dateTimeKey());
         if (QList<Note>* list = map.findMutable(day))
             list->append(note);
         else

@@ -15,6 +15,7 @@
 #include <locator/service_locator.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace diary {
 namespace {
@@ -55,33 +56,6 @@ QString basenames(const QStringList& paths) {
     for (const QString& path : paths)
         names << QFileInfo(path).fileName();
     return names.join(u',');
-}
-
-bool isAscii(QStringView text) {
-    char16_t any = 0;
-    for (const QChar c : text)
-        any |= c.unicode();
-    return any < 0x80;
-}
-
-char16_t asciiLower(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
-// Whether the lower-cased text holds `needle` (already lower-cased). Texts and queries in
-// ASCII, the common case, are compared in place; others are lower-cased first.
-bool containsLowered(const QString& text, const QString& needle, bool asciiNeedle) {
-    if (!asciiNeedle || !isAscii(text))
-        return text.toLower().contains(needle);
-    const qsizetype n = needle.size();
-    for (qsizetype i = 0; i + n <= text.size(); ++i) {
-        qsizetype k = 0;
-        while (k < n && asciiLower(text[i + k].unicode()) == needle[k].unicode())
-            ++k;
-        if (k == n)
-            return true;
-    }
-    return false;
 }
 
 class StateError : public platform::Exception {
@@ -265,16 +239,24 @@ std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) {
 }
 
 QList<Note> NotesModel::search(const QString& query) const {
-    const QString needle = query.toLower();
-    const bool asciiNeedle = isAscii(needle);
-    QList<Note> found;
+    const NoteQuery needle(query);
+    // Days latest first (as a load leaves them, else sorted here) and each day's entries in
+    // order give the result in order; a day whose entries are out of order (possible after
+    // a restore) leaves a result that is sorted at the end.
     const NotesByDate& byDate = m_storage.notesByDate();
-    for (const DiaryDate& day : byDate.days())
+    QList<DiaryDate> days = byDate.days();
+    if (!std::is_sorted(days.cbegin(), days.cend(), std::greater<>()))
+        std::sort(days.begin(), days.end(), std::greater<>());
+    QList<Note> found;
+    bool sorted = true;
+    for (const DiaryDate& day : std::as_const(days))
         for (const Note& note : *byDate.find(day))
-            if (containsLowered(note.title(), needle, asciiNeedle) ||
-                containsLowered(note.text(), needle, asciiNeedle))
+            if (note.matches(needle)) {
+                sorted = sorted && (found.isEmpty() || !(note < found.constLast()));
                 found.append(note);
-    std::sort(found.begin(), found.end());
+            }
+    if (!sorted)
+        std::sort(found.begin(), found.end());
     return found;
 }
 

@@ -16,6 +16,8 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <string>
 
 namespace diary {
@@ -103,18 +105,48 @@ private:
     bool m_done = false;
 };
 
+// A read-only query stepped on the raw handle, so that the bulk read calls SQLite's column
+// functions directly. Failures throw as the wrapper's statements do.
+class RowQuery {
+public:
+    RowQuery(SQLite::Database& db, const std::string& sql)
+        : m_db(db.getHandle()) {
+        const int status = sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &m_statement, nullptr);
+        if (status != SQLITE_OK)
+            throw SQLite::Exception(m_db, status);
+    }
+    ~RowQuery() { sqlite3_finalize(m_statement); }
+    RowQuery(const RowQuery&) = delete;
+    RowQuery& operator=(const RowQuery&) = delete;
+
+    // Moves to the next row; false after the last.
+    bool next() {
+        const int status = sqlite3_step(m_statement);
+        if (status == SQLITE_ROW)
+            return true;
+        if (status == SQLITE_DONE)
+            return false;
+        throw SQLite::Exception(m_db, status);
+    }
+    sqlite3_stmt* statement() const { return m_statement; }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
 // A row of a query, read by column name with SQLite's own value kinds.
 template <std::size_t N> class RowFieldSource : public FieldSource {
 public:
-    RowFieldSource(SQLite::Statement& statement, const std::array<const char*, N>& columns)
-        : m_statement(statement)
+    RowFieldSource(const RowQuery& query, const std::array<const char*, N>& columns)
+        : m_statement(query.statement())
         , m_columns(columns) {}
 
     FieldKind kind(const char* key) const override {
         const int i = index(key);
         if (i < 0)
             return FieldKind::missing;
-        switch (m_statement.getColumn(i).getType()) {
+        switch (sqlite3_column_type(m_statement, i)) {
         case SQLITE_INTEGER:
             return FieldKind::integer;
         case SQLITE_FLOAT:
@@ -127,31 +159,54 @@ public:
             return FieldKind::other;
         }
     }
-    qint64 integer(const char* key) const override { return m_statement.getColumn(index(key)).getInt64(); }
-    double real(const char* key) const override { return m_statement.getColumn(index(key)).getDouble(); }
+    qint64 integer(const char* key) const override { return sqlite3_column_int64(m_statement, index(key)); }
+    double real(const char* key) const override { return sqlite3_column_double(m_statement, index(key)); }
     QString text(const char* key) const override {
-        const SQLite::Column column = m_statement.getColumn(index(key));
-        const char* utf8 = column.getText();
-        return QString::fromUtf8(utf8, column.getBytes());
+        const std::string_view bytes = *utf8(key);
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    }
+    // As SQLite holds it, valid until the next step.
+    std::optional<std::string_view> utf8(const char* key) const override {
+        const int i = index(key);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
+        return text ? std::string_view(text, std::size_t(sqlite3_column_bytes(m_statement, i))) : std::string_view();
     }
 
 private:
-    // Readers ask for the columns in query order, so the search starts where the last one ended.
+    // Readers ask for the columns in query order, each usually twice (kind, then value,
+    // with the same literal), so the search starts after the last match.
     int index(const char* key) const {
-        for (std::size_t step = 0; step < N; ++step) {
+        if (key == m_lastKey)
+            return int(m_hint);
+        for (std::size_t step = 1; step <= N; ++step) {
             const std::size_t i = (m_hint + step) % N;
-            if (std::strcmp(m_columns[i], key) == 0) {
+            if (m_columns[i] == key || std::strcmp(m_columns[i], key) == 0) {
                 m_hint = i;
+                m_lastKey = key;
                 return int(i);
             }
         }
         return -1;
     }
 
-    SQLite::Statement& m_statement;
+    sqlite3_stmt* m_statement;
     const std::array<const char*, N>& m_columns;
     mutable std::size_t m_hint = 0;
+    mutable const char* m_lastKey = nullptr;
 };
+
+// The plain text read straight from the row's UTF-8 where that is exactly the text the
+// decoded content holds; otherwise (undecodable bytes, a byte order mark, or content that
+// fails to parse, which fails later in the entry's own order) none.
+std::optional<QString> plainTextOfRow(std::string_view utf8, const QString& content) {
+    if (utf8.starts_with("\xEF\xBB\xBF") || content.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    try {
+        return Note::plainTextOf(utf8);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 void bindVariant(SQLite::Statement& statement, int index, const QVariant& value) {
     switch (value.typeId()) {
@@ -249,8 +304,10 @@ void onUpgradeDatabase(SQLite::Database& db, int oldVersion, int newVersion) {
 // Opens `path` at the current schema version; on failure the file is closed again and
 // keeps its old tables and version.
 std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
-    auto db =
-        std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // The connection is only ever used from the thread that opened it (the model's), so
+    // SQLite need not lock it on every call; a bulk read makes millions of calls.
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     constexpr int version = AppConfig::dataVersion;
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::EXCLUSIVE);
     const int current = db->execAndGet("PRAGMA user_version").getInt();
@@ -304,21 +361,24 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
     std::vector<NoteData> rows;
     QHash<qint64, std::size_t> rowById;
     {
-        SQLite::Statement query(db,
-                                "SELECT " + joined(noteColumns) + " FROM notes ORDER BY datetimekey DESC");
+        RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes ORDER BY datetimekey DESC");
         const RowFieldSource source(query, noteColumns);
-        while (query.executeStep()) {
+        while (query.next()) {
             rows.push_back(NoteData::read(source));
-            rowById.insert(rows.back().id, rows.size() - 1);
+            NoteData& row = rows.back();
+            row.text = plainTextOfRow(*source.utf8("content"), row.content);
         }
     }
+    rowById.reserve(qsizetype(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rowById.insert(rows[i].id, i);
 
     // All stickers in one pass, grouped by entry; rows of no listed entry are not read.
     std::vector<std::vector<StickerData>> stickers(rows.size());
     {
-        SQLite::Statement query(db, "SELECT " + joined(stickerColumns) + " FROM stickers");
+        RowQuery query(db, "SELECT " + joined(stickerColumns) + " FROM stickers");
         const RowFieldSource source(query, stickerColumns);
-        while (query.executeStep()) {
+        while (query.next()) {
             if (source.kind("stickerNoteId") != FieldKind::integer)
                 continue;
             const auto owner = rowById.constFind(source.integer("stickerNoteId"));
@@ -331,8 +391,8 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
     QList<Note> notes;
     notes.reserve(qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
-        notes.append(Note::fromData(rows[i], stickers[i].empty() ? emptyStickerList()
-                                                                 : makeStickerList(std::move(stickers[i]))));
+        notes.append(Note::fromData(std::move(rows[i]), stickers[i].empty() ? emptyStickerList()
+                                                                            : makeStickerList(std::move(stickers[i]))));
     co_return notes;
 }
 

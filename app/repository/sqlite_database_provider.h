@@ -17,6 +17,7 @@ namespace diary {
 
 // The diary's entries on disk: "database.db" with the tables "notes" and "stickers".
 // Keeps no data in memory; `NotesModel` is its one user. Failures are not caught here.
+// Not thread-safe: use it from the thread that opened it.
 class SQLiteDatabaseProvider {
 public:
     static constexpr const char* databaseFileName = "database.db";

@@ -5,12 +5,31 @@
 #include "json_scanner.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
 namespace diary {
 
 using nlohmann::ordered_json;
+
+namespace {
+QPointF positionOf(const FieldSource& source);
+
+StickerType typeOf(const FieldSource& source) {
+    // The name's bytes, where the source has them, are looked up as they are; any other
+    // form is read as text.
+    if (source.kind("stickerType") == FieldKind::text)
+        if (const auto bytes = source.utf8("stickerType"))
+            if (const auto type = stickerTypeByName(*bytes))
+                return *type;
+    const QString typeName = source.requireText("stickerType");
+    const auto type = valueByName<StickerType>(typeName);
+    if (!type)
+        throw FormatError("unknown sticker type \"" + typeName.toStdString() + "\"");
+    return *type;
+}
+} // namespace
 
 StickerData StickerData::fromMap(const ordered_json& map) {
     return read(JsonFieldSource(map));
@@ -20,12 +39,8 @@ StickerData StickerData::read(const FieldSource& source) {
     StickerData sticker;
     sticker.stickerId = source.requireInteger("stickerId");
     sticker.stickerNoteId = source.requireInteger("stickerNoteId");
-    const QString typeName = source.requireText("stickerType");
-    const auto type = valueByName<StickerType>(typeName);
-    if (!type)
-        throw FormatError("unknown sticker type \"" + typeName.toStdString() + "\"");
-    sticker.stickerType = *type;
-    sticker.position = positionFromText(source.requireText("stickerPosition"));
+    sticker.stickerType = typeOf(source);
+    sticker.position = positionOf(source);
     sticker.rotation = source.requireReal("stickerRotation");
     return sticker;
 }
@@ -98,6 +113,18 @@ std::optional<QPointF> scanPosition(std::string_view json) {
     if (!scanner.atEnd() || !dx || !dy)
         return std::nullopt;
     return QPointF(*dx, *dy);
+}
+} // namespace
+
+namespace {
+QPointF positionOf(const FieldSource& source) {
+    // Plain ASCII bytes, as the app writes them, are read in place: no text to convert.
+    if (source.kind("stickerPosition") == FieldKind::text)
+        if (const auto bytes = source.utf8("stickerPosition"))
+            if (std::all_of(bytes->begin(), bytes->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                if (const auto position = scanPosition(*bytes))
+                    return *position;
+    return StickerData::positionFromText(source.requireText("stickerPosition"));
 }
 } // namespace
 

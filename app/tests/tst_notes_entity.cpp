@@ -14,6 +14,9 @@
 #include <locator/service_locator.h>
 #include <time/clock.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace diary;
 using nlohmann::ordered_json;
 using notes_test::sticker;
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void stickerPositionText();
 
     void diaryDateIsTheLocalCalendarDay();
+    void localDaysOfManyInstantsMatchOneByOne();
     void addDaysStaysAtNoonAcrossDaylightSaving();
     void todayAndYesterday_data();
     void todayAndYesterday();
@@ -107,6 +111,9 @@ void TestNotesEntity::plainText_data() {
     const QString deep = QString(300, u'[') + QString(300, u']');
     QTest::newRow("deeply nested attribute") << R"([{"insert":"z","attributes":{"deep":)" + deep + "}}]"
                                              << "z";
+    const QString run(600, u'a');
+    QTest::newRow("long inserts with escapes and text past them")
+        << R"([{"insert":")" + run + R"(\"q\u00e9"},{"insert":")" + run + R"("}])" << run + "\"q\u00e9" + run;
     QTest::newRow("empty content") << ""
                                    << "";
     QTest::newRow("empty document") << "[]"
@@ -126,6 +133,7 @@ void TestNotesEntity::contentThatIsNoListOfMapsFails_data() {
     QTest::newRow("element is text") << R"(["x"])";
     QTest::newRow("element is list") << R"([[{"insert":"x"}]])";
     QTest::newRow("not JSON") << "[{";
+    QTest::newRow("control character after a long run") << R"([{"insert":")" + QString(600, u'a') + "\t\"}]";
 }
 
 void TestNotesEntity::contentThatIsNoListOfMapsFails() {
@@ -344,6 +352,29 @@ void TestNotesEntity::diaryDateIsTheLocalCalendarDay() {
     // A UTC value gives its UTC date.
     QCOMPARE(DiaryDate::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(23, 30), Qt::UTC)).date(),
              QDate(2024, 3, 5));
+}
+
+void TestNotesEntity::localDaysOfManyInstantsMatchOneByOne() {
+    // Around both of Berlin's 2024 changes, every 7 minutes and at the exact change; the
+    // edges of the stretched range; instants before 1970 and past 2038.
+    QList<qint64> keys;
+    for (const qint64 change : {qint64(1'711'846'800), qint64(1'729'990'800)}) {
+        for (qint64 at = change - 3 * 86'400; at <= change + 3 * 86'400; at += 7 * 60)
+            keys << at;
+        keys << change - 1 << change << change + 1;
+    }
+    keys << 0 << -1 << -3'600 << -86'400 * 400 << 2'147'483'646 << 2'147'483'647 << 2'147'483'648
+         << 4'102'444'800;
+    const auto check = [](const QList<qint64>& order) {
+        LocalDays days;
+        for (const qint64 key : order)
+            QCOMPARE(days.of(key), DiaryDate::localTimeFromDateTimeKey(key));
+    };
+    check(keys);
+    std::reverse(keys.begin(), keys.end());
+    check(keys);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(3));
+    check(keys);
 }
 
 void TestNotesEntity::addDaysStaysAtNoonAcrossDaylightSaving() {

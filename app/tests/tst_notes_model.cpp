@@ -9,6 +9,9 @@
 #include <QtTest>
 #include <storage/key_value_store.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace diary;
 using namespace notes_test;
 
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void storedDeletionKeysParse_data();
     void storedDeletionKeysParse();
     void searchIgnoresCaseAndPhotoNames();
+    void searchAgreesWithAPlainLowerCaseComparison();
     void imageColumnBecomesBaseNames();
 
     void replaceNotifiesEmptyThenRestored();
@@ -259,6 +263,48 @@ void TestNotesModel::searchIgnoresCaseAndPhotoNames() {
     QCOMPARE(idsOf(model->search(QStringLiteral("pIzZa"))), (QList<qint64>{body, title}));
     QCOMPARE(idsOf(model->search(QStringLiteral("äpfel"))), QList<qint64>{body});
     QCOMPARE(model->search(QString()).size(), 3);
+}
+
+void TestNotesModel::searchAgreesWithAPlainLowerCaseComparison() {
+    // Texts of every length from a few letters, ASCII or not (a sharp s, a dotted capital I
+    // that lowers to two characters, an emoji of two), restored in shuffled order so that
+    // days hold their entries out of order and some share a key.
+    const QStringList letters{"a", "B", "b", " ", "I", "\u00df", "\u0130", "i", "\U0001F600", "\u00c4"};
+    const qsizetype asciiLetters = 5;
+    std::mt19937 random(11);
+    const auto text = [&](int length, bool ascii = false) {
+        QString out;
+        while (out.size() < length)
+            out += letters[qsizetype(random() % (ascii ? asciiLetters : letters.size()))];
+        return out;
+    };
+    QList<Note> notes;
+    for (int id = 1; id <= 400; ++id) {
+        const bool ascii = id % 3 == 0;
+        const QString title = text(int(random() % 12), ascii);
+        const QString body = text(int(random() % 70), ascii);
+        notes << Note(NoteFields{.id = id,
+                                 .dateTimeKey = key(2024, 1, 1 + int(random() % 5), int(random() % 3)),
+                                 .creationDateTimeKey = id,
+                                 .title = title,
+                                 .content = body.isEmpty() ? QString() : content(body)});
+    }
+    std::shuffle(notes.begin(), notes.end(), random);
+    auto model = startModel();
+    runTask(model->replaceWith(notes));
+
+    QStringList queries{"", "a", "B", "ab", "b a", "I", "\u0130", "i\u0307", "SS", "\u00df", "\u00e4b",
+                        "\U0001F600", "\U0001F600a", QString(QChar(0xD83D))};
+    for (int i = 0; i < 40; ++i)
+        queries << text(1 + int(random() % 6));
+    for (const QString& query : std::as_const(queries)) {
+        QList<Note> expected;
+        for (const Note& n : std::as_const(notes))
+            if (n.title().toLower().contains(query.toLower()) || n.text().toLower().contains(query.toLower()))
+                expected << n;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(idsOf(model->search(query)), idsOf(expected));
+    }
 }
 
 void TestNotesModel::imageColumnBecomesBaseNames() {

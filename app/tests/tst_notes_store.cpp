@@ -62,6 +62,8 @@ private Q_SLOTS:
     void bulkInsertsPartition_data();
     void bulkInsertsPartition();
     void getNotesOrdersByDayAndJoinsOwnStickers();
+    void plainTextOfStoredBytesAsOfTheContent_data();
+    void plainTextOfStoredBytesAsOfTheContent();
     void getNotesFailsOnAValueOfTheWrongKind_data();
     void getNotesFailsOnAValueOfTheWrongKind();
     void updateKeepsAnUnsetCreationKey();
@@ -258,6 +260,29 @@ void TestNotesStore::getNotesOrdersByDayAndJoinsOwnStickers() {
     QCOMPARE(notes[1].stickers()->at(1).stickerId, 12);
     QCOMPARE(notes[2].stickers()->size(), std::size_t(1));
     QCOMPARE(notes[2].stickers()->at(0).stickerNoteId, 1);
+}
+
+void TestNotesStore::plainTextOfStoredBytesAsOfTheContent_data() {
+    // The content column as hex bytes: the plain text read from the row must be the text
+    // of the content the entry holds, whatever the bytes.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("non-ASCII") << QByteArray("[{\"insert\":\"Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x98\x80\\n\"}]");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf[{\"insert\":\"x\\n\"}]");
+    QTest::newRow("undecodable byte") << QByteArray("[{\"insert\":\"a\xff" "b\"}]");
+    QTest::newRow("lead byte split by a key") << QByteArray("[{\"insert\":\"a\xc3\"},{\"insert\":\"\xa4\"}]");
+}
+
+void TestNotesStore::plainTextOfStoredBytesAsOfTheContent() {
+    QFETCH(QByteArray, bytes);
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    runTask(provider->insertNotes({note(1, 100)}));
+    exec(provider->databasePath(), "UPDATE notes SET content = CAST(x'" + bytes.toHex().toStdString() + "' AS TEXT)");
+
+    const Note stored = runTask(provider->getNotes()).at(0);
+    const Note fromContent(NoteFields{.id = 1, .dateTimeKey = 1, .creationDateTimeKey = 1, .content = stored.content()});
+    QVERIFY(!stored.text().isEmpty());
+    QCOMPARE(stored.text(), fromContent.text());
 }
 
 void TestNotesStore::getNotesFailsOnAValueOfTheWrongKind_data() {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QString>
+#include <QTimeZone>
 
 namespace diary {
 
@@ -40,8 +41,30 @@ private:
     QDate m_date;
 };
 
+// The local days of many instants, each as `DiaryDate::localTimeFromDateTimeKey` gives it,
+// with one time-zone lookup per stretch of time at one UTC offset instead of one per
+// instant. Meant for one batch: it does not follow a later change of the time zone.
+class LocalDays {
+public:
+    LocalDays();
+    DiaryDate of(qint64 seconds);
+
+private:
+    bool findStretch(qint64 seconds);
+
+    QTimeZone m_zone;
+    // [m_from, m_to) has the offset m_offset; empty at first.
+    qint64 m_from = 0;
+    qint64 m_to = 0;
+    int m_offset = 0;
+    // The last stretch where the zone's rules and the C library disagree: converted one by one.
+    qint64 m_oneByOneFrom = 0;
+    qint64 m_oneByOneTo = 0;
+};
+
 inline size_t qHash(const DiaryDate& d, size_t seed = 0) noexcept {
-    return qHashMulti(seed, d.year(), d.month(), d.day());
+    // The day number, not year, month and day: those take a calendar computation each.
+    return ::qHash(d.date().toJulianDay(), seed);
 }
 
 } // namespace diary
