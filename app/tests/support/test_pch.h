@@ -1,5 +1,20 @@
-// Headers that nearly every app test includes; compiled once for all of them.
+// Headers that many app tests include; compiled once for all of them.
 #pragma once
 #include <QCoroTask>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QtTest>
+#include <nlohmann/json.hpp>
 #include <testing/fake_host.h>
+
+#include "config/flavor_config.h"
+#include "localizations/localization_scope.h"
+#include "navigation/navigator.h"
+#include "plugin/native_interaction.h"
+#include "repository/note.h"
+#include "repository/notes_model.h"
+#include "service/analytics_service.h"
+#include "service/preferences_service.h"
+#include "ui/di/settings_model.h"
+#include "ui/themes/diary_theme.h"

@@ -14,11 +14,11 @@ namespace diary {
 
 namespace {
 
-QDateTime now() {
+QDateTime pickerNow() {
     return platform::Clock::current()->now();
 }
 
-void send(AnalyticsEvent event) {
+void sendPickerEvent(AnalyticsEvent event) {
     platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
 }
 
@@ -74,19 +74,19 @@ void DatePickerState::setValue(const QDateTime& value) {
 }
 
 void DatePickerState::stepDay(int step) {
-    send(CalendarTabEvents::dateDialogChooseDayClick());
+    sendPickerEvent(CalendarTabEvents::dateDialogChooseDayClick());
     if (m_date)
         setValue(DateHelper::addDays(m_date->value(), step));
 }
 
 void DatePickerState::stepMonth(int step) {
-    send(CalendarTabEvents::dateDialogChooseMonthClick());
+    sendPickerEvent(CalendarTabEvents::dateDialogChooseMonthClick());
     if (m_date)
         setValue(DateHelper::addMonths(m_date->value(), step));
 }
 
 void DatePickerState::stepYear(int step) {
-    send(CalendarTabEvents::dateDialogChooseYearClick());
+    sendPickerEvent(CalendarTabEvents::dateDialogChooseYearClick());
     if (m_date)
         setValue(DateHelper::addMonths(m_date->value(), 12 * step));
 }
@@ -96,7 +96,7 @@ qreal DatePickerState::monthPickerWidth(const QFont& font) {
         return *m_monthPickerWidth;
     const DateFormat months(QStringLiteral("MMM"), locale());
     const QFontMetricsF metrics(font);
-    const QDateTime today = now();
+    const QDateTime today = pickerNow();
     qreal widest = 0;
     for (int i = 0; i < 12; ++i)
         widest = std::max(widest, metrics.horizontalAdvance(months.format(DateHelper::addMonths(today, i))));

@@ -1,0 +1,2 @@
+// The object that carries the precompiled header the tests reuse.
+#include "test_pch.h"
