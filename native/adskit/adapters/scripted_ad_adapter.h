@@ -147,6 +147,8 @@ public:
     void close();
     void click() { adClicked(); }
     void setRefusesToShow(bool refuses) { m_refuses = refuses; }
+    // The network's ad expired (or came back).
+    void setLoaded(bool loaded) { m_loaded = loaded; }
     int showCount() const { return m_showCount; }
 
 protected:

@@ -250,6 +250,9 @@ private Q_SLOTS:
         rig.advance(20); // B's display time: A again
         QCOMPARE(a->loadCount(), 2);
         QVERIFY(a->isViewVisible());
+        QCOMPARE(rig.takeLines(), (QStringList{"Start ads", "Next selected provider: A", "Ad unit loaded: A",
+                                               "Next selected provider: B", "Ad unit loaded: B",
+                                               "Next selected provider: A", "Ad unit loaded: A"}));
     }
 
     void bannerDisplayTimeZeroLoadsOnNextPass() {
@@ -519,6 +522,37 @@ private Q_SLOTS:
         center.postDidEnterBackground(&window);
         center.postDidBecomeActive(&window);
         QCOMPARE(fallback->showCount(), 2);
+    }
+
+    void desktopActivityIsMinimiseOrHide() {
+        // Minimised or hidden resigns active (and enters the background); a focus change does not.
+        AdsTestRig rig;
+        QStringList posted;
+        auto& center = ApplicationNotificationCenter::defaultCenter();
+        QObject listener;
+        connect(&center, &ApplicationNotificationCenter::willResignActive, &listener,
+                [&] { posted << "resign"; });
+        connect(&center, &ApplicationNotificationCenter::didEnterBackground, &listener,
+                [&] { posted << "background"; });
+        connect(&center, &ApplicationNotificationCenter::didBecomeActive, &listener,
+                [&] { posted << "active"; });
+        QWidget window;
+        QWidget other;
+        new WindowActivityObserver(&window);
+        window.show(); // the launch
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        other.show();
+        other.activateWindow();
+        QApplication::processEvents();
+        window.showMinimized();
+        QApplication::processEvents();
+        window.showNormal();
+        QApplication::processEvents();
+        window.hide();
+        window.show();
+        QApplication::processEvents();
+        QCOMPARE(posted,
+                 (QStringList{"active", "resign", "background", "active", "resign", "background", "active"}));
     }
 
     void appOpenCapToast() {
