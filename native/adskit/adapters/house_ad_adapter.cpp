@@ -108,44 +108,52 @@ bool HouseFullScreenPresenter::present(QWidget* from, std::function<void()> onCl
     return true;
 }
 
-HouseInterstitialAdUnit::HouseInterstitialAdUnit(std::shared_ptr<AdUnitParametersNative> parameters)
-    : InterstitialAdUnitNativeBase(std::move(parameters)) {}
-
-void HouseInterstitialAdUnit::loadAdsInternal() {
-    const QString name = parameters()->adUnitId();
-    loadPicture(name, [this, name](const std::optional<QImage>& picture) {
+void HouseFullScreenPresenter::loadFullScreen(AdUnitNativeBase& unit) {
+    const QString name = unit.parameters()->adUnitId();
+    loadPicture(name, [this, &unit, name](const std::optional<QImage>& picture) {
         setPicture(picture);
         if (picture)
-            adLoaded();
+            unit.adLoaded();
         else
-            adLoadFailed(missingPicture(name));
+            unit.adLoadFailed(missingPicture(name));
     });
 }
 
-void HouseInterstitialAdUnit::unloadAdsInternal() {
+void HouseFullScreenPresenter::unloadFullScreen() {
     cancelLoad();
     setPicture(std::nullopt);
 }
 
-void HouseInterstitialAdUnit::showInternal(QWidget* from, const QString&) {
+bool HouseFullScreenPresenter::presentFor(AdUnitNativeBase& unit, QWidget* from,
+                                          std::function<void(AdUnitNativeBase&)> beforeCollapse) {
     // The overlay may outlive the unit (a destroy while it is on screen).
-    const std::weak_ptr<AdUnitNativeBase> weak = weak_from_this();
-    present(
+    const std::weak_ptr<AdUnitNativeBase> weak = unit.weak_from_this();
+    return present(
         from,
         [weak] {
-            if (auto unit = weak.lock())
-                unit->adClicked();
+            if (auto shown = weak.lock())
+                shown->adClicked();
         },
-        [weak] {
-            auto unit = std::static_pointer_cast<HouseInterstitialAdUnit>(weak.lock());
-            if (!unit)
+        [weak, beforeCollapse = std::move(beforeCollapse)] {
+            auto shown = weak.lock();
+            if (!shown)
                 return;
-            // Shown once: the next show needs a new load.
-            unit->setPicture(std::nullopt);
-            if (auto host = unit->delegate())
-                host->interstitialAdUnitDidComplete(*unit);
-            unit->adCollapsed();
+            if (beforeCollapse)
+                beforeCollapse(*shown);
+            shown->adCollapsed();
         });
+}
+
+HouseInterstitialAdUnit::HouseInterstitialAdUnit(std::shared_ptr<AdUnitParametersNative> parameters)
+    : InterstitialAdUnitNativeBase(std::move(parameters)) {}
+
+void HouseInterstitialAdUnit::showInternal(QWidget* from, const QString&) {
+    presentFor(*this, from, [](AdUnitNativeBase& shown) {
+        auto& unit = static_cast<HouseInterstitialAdUnit&>(shown);
+        unit.setPicture(std::nullopt); // shown once: the next show needs a new load
+        if (auto host = unit.delegate())
+            host->interstitialAdUnitDidComplete(unit);
+    });
 }
 
 QString HouseInterstitialAdUnit::description() const {
@@ -155,34 +163,8 @@ QString HouseInterstitialAdUnit::description() const {
 HouseAppOpenAdUnit::HouseAppOpenAdUnit(std::shared_ptr<AdUnitParametersNative> parameters)
     : AppOpenAdUnitNativeBase(std::move(parameters)) {}
 
-void HouseAppOpenAdUnit::loadAdsInternal() {
-    const QString name = parameters()->adUnitId();
-    loadPicture(name, [this, name](const std::optional<QImage>& picture) {
-        setPicture(picture);
-        if (picture)
-            adLoaded();
-        else
-            adLoadFailed(missingPicture(name));
-    });
-}
-
-void HouseAppOpenAdUnit::unloadAdsInternal() {
-    cancelLoad();
-    setPicture(std::nullopt);
-}
-
 bool HouseAppOpenAdUnit::showInternal(QWidget* from) {
-    const std::weak_ptr<AdUnitNativeBase> weak = weak_from_this();
-    return present(
-        from,
-        [weak] {
-            if (auto unit = weak.lock())
-                unit->adClicked();
-        },
-        [weak] {
-            if (auto unit = weak.lock())
-                unit->adCollapsed();
-        });
+    return presentFor(*this, from, {});
 }
 
 QString HouseAppOpenAdUnit::description() const {

@@ -60,6 +60,11 @@ public:
 class ADSKIT_EXPORT HouseFullScreenPresenter : protected HousePictureLoader {
 protected:
     bool hasPicture() const { return !m_picture.isNull(); }
+    void loadFullScreen(AdUnitNativeBase& unit);
+    void unloadFullScreen();
+    // Clicks and the close reach `unit`; `beforeCollapse` runs just before it hears of the close.
+    bool presentFor(AdUnitNativeBase& unit, QWidget* from,
+                    std::function<void(AdUnitNativeBase&)> beforeCollapse);
     bool present(QWidget* from, std::function<void()> onClicked, std::function<void()> onClosed);
     void setPicture(const std::optional<QImage>& picture) { m_picture = picture.value_or(QImage()); }
     bool isPresenting() const { return m_view != nullptr; }
@@ -73,8 +78,8 @@ class ADSKIT_EXPORT HouseInterstitialAdUnit : public InterstitialAdUnitNativeBas
                                               private HouseFullScreenPresenter {
 public:
     explicit HouseInterstitialAdUnit(std::shared_ptr<AdUnitParametersNative> parameters);
-    void loadAdsInternal() override;
-    void unloadAdsInternal() override;
+    void loadAdsInternal() override { loadFullScreen(*this); }
+    void unloadAdsInternal() override { unloadFullScreen(); }
     void updatePersonalizedInternal(bool) override {}
     bool isLoaded() const override { return hasPicture(); }
     void showInternal(QWidget* from, const QString& context) override;
@@ -84,8 +89,8 @@ public:
 class ADSKIT_EXPORT HouseAppOpenAdUnit : public AppOpenAdUnitNativeBase, private HouseFullScreenPresenter {
 public:
     explicit HouseAppOpenAdUnit(std::shared_ptr<AdUnitParametersNative> parameters);
-    void loadAdsInternal() override;
-    void unloadAdsInternal() override;
+    void loadAdsInternal() override { loadFullScreen(*this); }
+    void unloadAdsInternal() override { unloadFullScreen(); }
     void updatePersonalizedInternal(bool) override {}
     bool isLoaded() const override { return hasPicture(); }
     bool showInternal(QWidget* from) override;
