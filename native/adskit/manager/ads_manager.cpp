@@ -61,7 +61,8 @@ void AdsManager::addProvider(AdUnitFactoryNative& factory,
     auto unit = factory.createWithParameters(parameters);
     if (auto banner = std::dynamic_pointer_cast<BannerAdUnitNativeBase>(unit)) {
         m_bannerAdsMediator->addAdUnit(banner);
-        m_bannerAdsViewManager->addMediatedView(banner->adUnitView());
+        if (m_bannerAdsViewManager)
+            m_bannerAdsViewManager->addMediatedView(banner->adUnitView());
     } else if (std::dynamic_pointer_cast<InterstitialAdUnitNativeBase>(unit)) {
         m_interstitialAdsMediator->addAdUnit(unit);
     } else if (std::dynamic_pointer_cast<RewardedAdUnitNativeBase>(unit)) {
@@ -104,7 +105,8 @@ void AdsManager::destroy() {
     m_interstitialAdsMediator->destroy();
     m_rewardedAdsMediator->destroy();
     m_appOpenAdsMediator->destroy();
-    m_bannerAdsViewManager->removeAllMediatedViews();
+    if (m_bannerAdsViewManager)
+        m_bannerAdsViewManager->removeAllMediatedViews();
 }
 
 void AdsManager::showInterstitial(QWidget* from, std::weak_ptr<InterstitialAdsDelegate> delegate,
@@ -155,7 +157,8 @@ void AdsManager::updateAppOpenWaitTime(double seconds) {
 }
 
 void AdsManager::setBackgroundImage(const std::optional<QImage>& image) {
-    m_bannerAdsViewManager->setBackgroundImage(image);
+    if (m_bannerAdsViewManager)
+        m_bannerAdsViewManager->setBackgroundImage(image);
 }
 
 void AdsManager::updateAppOpenDelegate(std::weak_ptr<AppOpenAdsDelegate> delegate) {

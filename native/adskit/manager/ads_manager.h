@@ -1,9 +1,11 @@
 #pragma once
 #include "adskit_export.h"
+#include "banner/banner_ads_view_manager.h"
 #include "units/ad_unit_protocols.h"
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -17,7 +19,6 @@ namespace adskit {
 
 class AppOpenAdsMediator;
 class BannerAdsMediator;
-class BannerAdsViewManager;
 class InterstitialAdsMediator;
 class RewardedAdsMediator;
 
@@ -63,7 +64,8 @@ public:
     void applicationWillResignActive(QWidget* window);
     void applicationDidBecomeActive(QWidget* window);
 
-    BannerAdsViewManager& bannerAdsViewManager() const { return *m_bannerAdsViewManager; }
+    // None once the host has deleted the container.
+    BannerAdsViewManager* bannerAdsViewManager() const { return m_bannerAdsViewManager; }
     BannerAdsMediator& bannerAdsMediator() const { return *m_bannerAdsMediator; }
     InterstitialAdsMediator& interstitialAdsMediator() const { return *m_interstitialAdsMediator; }
     RewardedAdsMediator& rewardedAdsMediator() const { return *m_rewardedAdsMediator; }
@@ -72,7 +74,7 @@ public:
 
 private:
     std::unique_ptr<corekit::IosNetworkStatus> m_networkStatus;
-    BannerAdsViewManager* m_bannerAdsViewManager; // a child of the container view
+    QPointer<BannerAdsViewManager> m_bannerAdsViewManager; // a child of the container view
     std::shared_ptr<BannerAdsMediator> m_bannerAdsMediator;
     std::shared_ptr<InterstitialAdsMediator> m_interstitialAdsMediator;
     std::shared_ptr<RewardedAdsMediator> m_rewardedAdsMediator;

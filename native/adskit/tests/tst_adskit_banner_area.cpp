@@ -3,8 +3,10 @@
 #include "adskit_test_support.h"
 #include "banner/ads_kit_bundle.h"
 #include "banner/banner_ads_view_manager.h"
+#include "manager/ads_manager.h"
 #include "mediation/banner_ads_mediator.h"
 #include "mediation/interstitial_ads_mediator.h"
+#include "network/network_monitor.h"
 
 #include <QDir>
 #include <QLabel>
@@ -99,24 +101,19 @@ private Q_SLOTS:
     }
 
     void houseBannerRotationDemo() {
+        // The host's way: a manager over the banner strip, the house banners as its providers.
         AdsTestRig rig;
         HostWindow host;
-        BannerAdsViewManager area(host.container);
-        auto mediator = BannerAdsMediator::create();
+        AdsManager manager(host.container, new corekit::TestNetworkMonitor());
         HouseAdUnitFactory factory(AdFormat::banner);
-        QList<std::shared_ptr<AdUnitNativeBase>> units;
-        for (const char* name : {"house_banner_1", "house_banner_2"}) {
-            auto unit = factory.createWithParameters(params(QString::fromLatin1(name), 5));
-            mediator->addAdUnit(unit);
-            area.addMediatedView(std::static_pointer_cast<BannerAdUnitNativeBase>(unit)->adUnitView());
-            units.append(unit);
-        }
+        for (const char* name : {"house_banner_1", "house_banner_2"})
+            manager.addProvider(factory, params(QString::fromLatin1(name), 5));
         host.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host.window));
 
         QList<QImage> frames;
         frames.append(host.window.grab().toImage()); // only the background
-        mediator->start();
+        manager.start();
         rig.settle();
         QApplication::processEvents();
         frames.append(host.window.grab().toImage()); // the first house banner

@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(m.manager->rewardedAdsMediator().adUnits().size(), size_t(1));
         QCOMPARE(m.manager->appOpenAdsMediator().adUnits().size(), size_t(1));
         auto banner = unitAt<ScriptedBannerAdUnit>(m.banners, 0);
-        QCOMPARE(banner->adUnitView()->parentWidget(), m.manager->bannerAdsViewManager().adMediatorView());
+        QCOMPARE(banner->adUnitView()->parentWidget(), m.manager->bannerAdsViewManager()->adMediatorView());
         QVERIFY(!banner->isViewVisible());
         QCOMPARE(banner->loadCount(), 0); // adding loads nothing
 
@@ -173,7 +173,7 @@ private Q_SLOTS:
         m.manager->addProvider(m.banners, params("B2"));
         m.manager->start();
         m.rig.settle();
-        auto& area = m.manager->bannerAdsViewManager();
+        auto& area = *m.manager->bannerAdsViewManager();
         QVERIFY(!area.backgroundImageView()->image().isNull());
         m.manager->destroy();
         QVERIFY(area.adMediatorView()->findChildren<QWidget*>().isEmpty());
@@ -186,6 +186,22 @@ private Q_SLOTS:
         m.manager->start();
         m.rig.settle();
         QVERIFY(unitAt<ScriptedBannerAdUnit>(m.banners, 2)->isViewVisible());
+    }
+
+    void containerDeletedFirst() {
+        AdsTestRig rig;
+        auto* container = new QWidget;
+        ScriptedAdUnitFactory banners(AdFormat::banner);
+        AdsManager manager(container, new corekit::TestNetworkMonitor());
+        manager.addProvider(banners, params("B1"));
+        manager.start();
+        rig.settle();
+        delete container; // the host's window went first
+        QVERIFY(!manager.bannerAdsViewManager());
+        rig.advance(60); // rotations go on without views
+        manager.setBackgroundImage(std::nullopt);
+        manager.destroy();
+        manager.addProvider(banners, params("B2"));
     }
 
     void waitTimesFromTheDebugMenu() {
