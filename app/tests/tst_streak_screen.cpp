@@ -30,10 +30,7 @@ namespace {
 
 const DiaryTheme& theme(const QString& textForm)
 {
-    for (const auto& t : DiaryTheme::themesList())
-        if (t.toString() == textForm)
-            return t;
-    return DiaryTheme::themesList().front();
+    return themeNamed(textForm);
 }
 
 QQuickItem* findItem(QQuickItem* root, const QString& name)

@@ -3,6 +3,7 @@
 #include "foundation/bundle.h"
 #include "views/linear_gradient_view.h"
 #include "views/ui_image_view_aligned.h"
+#include "views/ui_image_view_tiled.h"
 #include "views/ui_padding_label.h"
 
 #include <QFile>
@@ -25,6 +26,12 @@ public:
             widget = new UIImageViewAligned(parent);
         else if (bare == QStringLiteral("UIPaddingLabel"))
             widget = new UIPaddingLabel(parent);
+        else if (bare == QStringLiteral("UIImageViewTiled"))
+            // A placeholder in a form becomes a view loaded from CoreKit's own form.
+            widget = UIImageViewTiled::isLoadingNib() ? new UIImageViewTiled(parent)
+                                                      : UIImageViewTiled::fromNib(parent);
+        if (!widget && bare == QStringLiteral("UIImageViewTiled"))
+            widget = new UIImageViewTiled(parent);
         if (!widget)
             return QUiLoader::createWidget(className, parent, name);
         widget->setObjectName(name);
