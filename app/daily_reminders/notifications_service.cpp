@@ -5,12 +5,11 @@
 #include "ui/di/model_scope.h"
 
 #include <async/spawn.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
 #include <locator/service_locator.h>
 
 namespace diary {
-
-std::function<void(ModelScope&)> NotificationsService::resetBackupReminder;
-std::function<void(ModelScope&)> NotificationsService::rescheduleBackupReminder;
 
 namespace {
 // The root's themes reminder model, while the root provides one.
@@ -25,8 +24,8 @@ void NotificationsService::resetAllReminders(ModelScope& context)
     platform::ServiceLocator::instance().get<DailyNotificationScheduler>()->reset();
     if (auto* themes = themesReminderModel(context))
         platform::spawn(themes->reset());
-    if (resetBackupReminder)
-        platform::guarded([&] { resetBackupReminder(context); });
+    if (context.has<backup::BackupReminderModel>())
+        platform::spawn(context.get<backup::BackupReminderModel>()->reset());
 }
 
 void NotificationsService::rescheduleAllReminders(ModelScope& context)
@@ -34,8 +33,10 @@ void NotificationsService::rescheduleAllReminders(ModelScope& context)
     platform::spawn(platform::ServiceLocator::instance().get<DailyNotificationScheduler>()->reschedule(context));
     if (auto* themes = themesReminderModel(context))
         platform::spawn(themes->reschedule(context));
-    if (rescheduleBackupReminder)
-        platform::guarded([&] { rescheduleBackupReminder(context); });
+    // The backup reminder runs only while automatic backup is off.
+    if (context.has<backup::BackupReminderModel>() && context.has<backup::AutoBackupModel>())
+        platform::spawn(context.get<backup::BackupReminderModel>()->rescheduleBackupReminderIfNeeded(
+            context.get<backup::AutoBackupModel>()->isAutoBackupEnabled()));
 }
 
 } // namespace diary
