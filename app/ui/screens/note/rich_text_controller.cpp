@@ -85,19 +85,36 @@ bool RichTextController::isAttached() const {
 void RichTextController::attach(QQuickTextDocument* view) {
     if (!view || view == m_view)
         return;
-    const Delta content = delta();
     m_view = view;
-    setDocument(view->textDocument());
-    load(content);
+    moveTo(view->textDocument());
 }
 
 void RichTextController::detach() {
     if (!m_view)
         return;
-    const Delta content = delta();
     m_view = nullptr;
-    setDocument(m_own);
+    moveTo(m_own);
+}
+
+void RichTextController::moveTo(QTextDocument* doc) {
+    // The content and what each line types in (the whole-text style applied before the view came).
+    const Delta content = delta();
+    std::vector<QString> typing;
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
+        typing.push_back(block.charFormat().stringProperty(attributesProperty));
+    setDocument(doc);
     load(content);
+    quietly([&] {
+        QTextCursor cursor(m_doc);
+        std::size_t i = 0;
+        for (QTextBlock block = m_doc->begin(); block.isValid() && i < typing.size();
+             block = block.next(), ++i) {
+            if (typing[i].isEmpty())
+                continue;
+            cursor.setPosition(block.position());
+            cursor.setBlockCharFormat(charFormatFor(typing[i]));
+        }
+    });
 }
 
 // ---- formats

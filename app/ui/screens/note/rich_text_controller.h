@@ -109,6 +109,7 @@ Q_SIGNALS:
 
 private:
     void setDocument(QTextDocument* doc);
+    void moveTo(QTextDocument* doc);
     void onContentsChange();
     void updateCaretState();
     // Programmatic changes: no undo record, no change notification per step.
