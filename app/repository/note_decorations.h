@@ -30,6 +30,9 @@ enum class NoteBackground {
     birds,
 };
 
+// The marker kind of an entry's list lines.
+enum class ListType { point, number, arrow, heart, cherry, strawberry, rectangle, star, diamond };
+
 enum class StickerType {
     banana,
     like,
@@ -104,6 +107,7 @@ QString nameOf(FontStyleType value);
 QString nameOf(TextColorType value);
 QString nameOf(NoteBackground value);
 QString nameOf(StickerType value);
+QString nameOf(ListType value);
 
 template <typename E> std::optional<E> valueByName(const QString& name);
 template <> std::optional<AlignmentType> valueByName<AlignmentType>(const QString& name);
@@ -112,5 +116,6 @@ template <> std::optional<FontStyleType> valueByName<FontStyleType>(const QStrin
 template <> std::optional<TextColorType> valueByName<TextColorType>(const QString& name);
 template <> std::optional<NoteBackground> valueByName<NoteBackground>(const QString& name);
 template <> std::optional<StickerType> valueByName<StickerType>(const QString& name);
+template <> std::optional<ListType> valueByName<ListType>(const QString& name);
 
 } // namespace diary

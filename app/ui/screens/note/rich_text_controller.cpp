@@ -47,6 +47,26 @@ struct Slice {
 
 } // namespace
 
+std::optional<QString> listTypePicture(ListType type, bool dark) {
+    const QString folder = QStringLiteral("assets/note_screen/features/lists/");
+    switch (type) {
+    case ListType::number:
+        return std::nullopt;
+    case ListType::point:
+        return folder + QStringLiteral("bullet.svg");
+    case ListType::heart:
+    case ListType::cherry:
+    case ListType::strawberry:
+        return folder + nameOf(type) + (dark ? QStringLiteral("_dark.svg") : QStringLiteral("_light.svg"));
+    default:
+        return folder + nameOf(type) + QStringLiteral(".svg");
+    }
+}
+
+bool listTypeKeepsColors(ListType type) {
+    return type == ListType::heart || type == ListType::cherry || type == ListType::strawberry;
+}
+
 RichTextController::RichTextController(QObject* parent)
     : QObject(parent)
     , m_own(new QTextDocument(this)) {

@@ -15,6 +15,11 @@ class QTextBlock;
 
 namespace diary {
 
+// The marker picture of a list kind in the light or dark theme; none for `number`, whose lines
+// are numbered. `heart`, `cherry` and `strawberry` keep their own colours.
+std::optional<QString> listTypePicture(ListType type, bool dark);
+bool listTypeKeepsColors(ListType type);
+
 // The body's rich text over a QTextDocument. The operations' attributes live as user properties
 // on the character and block formats; what the text looks like is derived from them and from the
 // entry's style, so export never reads a visual format. Works on a document of its own until a
