@@ -279,8 +279,12 @@ void TestRichTextController::listRunsShareOneListAndRestart() {
 
     // A picture kind leaves the number out: the overlay draws it.
     controller.setListPicture(QUrl(QStringLiteral("qrc:/bullet.svg")), false, 18);
-    QCOMPARE(doc->findBlockByNumber(1).textList()->format().style(), QTextListFormat::ListStyleUndefined);
-    QCOMPARE(doc->findBlockByNumber(1).textList()->format().indent(), 1);
+    QCOMPARE(doc->findBlockByNumber(1).textList(), nullptr);
+    QCOMPARE(doc->findBlockByNumber(1).blockFormat().indent(), 1);
+    QCOMPARE(doc->findBlockByNumber(0).blockFormat().indent(), 0);
+    controller.setListPicture({}, false, 18);
+    QVERIFY(doc->findBlockByNumber(1).textList());
+    QCOMPARE(doc->findBlockByNumber(1).textList()->format().style(), QTextListFormat::ListDecimal);
 }
 
 void TestRichTextController::formatsFollowAttributesAndStyle() {

@@ -102,7 +102,8 @@ Item {
             delegate: DiarySvgPicture {
                 required property int modelData
                 readonly property rect line: { area.contentHeight; return area.positionToRectangle(modelData) }
-                x: 0
+                // Centred in the list lines' indent.
+                x: (root.controller.listIndentWidth - width) / 2
                 y: line.y + 2
                 width: root.controller.listPictureSize
                 height: root.controller.listPictureSize

@@ -449,13 +449,10 @@ void RichTextController::restyle() {
 
 void RichTextController::relist() {
     m_blockCount = m_doc->blockCount();
+    // Picture kinds show no numbers: their lines are only indented, the overlay draws the marker.
+    const bool numbered = m_listPicture.isEmpty();
     QTextListFormat listFormat;
-    if (m_listPicture.isEmpty()) {
-        listFormat.setStyle(QTextListFormat::ListDecimal);
-    } else {
-        // The overlay draws the picture in the indent.
-        listFormat.setStyle(QTextListFormat::ListStyleUndefined);
-    }
+    listFormat.setStyle(QTextListFormat::ListDecimal);
     listFormat.setIndent(1);
     QTextList* current = nullptr;
     QTextCursor cursor(m_doc);
@@ -463,13 +460,15 @@ void RichTextController::relist() {
         const bool isList =
             attributesOf(block.blockFormat().stringProperty(lineAttributesProperty)).contains("list");
         QTextList* list = block.textList();
-        if (!isList) {
-            if (list) {
+        if (!isList || !numbered) {
+            if (list)
                 list->remove(block);
-                cursor.setPosition(block.position());
+            const int indent = isList ? 1 : 0;
+            if (list || block.blockFormat().indent() != indent) {
                 QTextBlockFormat format = block.blockFormat();
-                format.setIndent(0);
+                format.setIndent(indent);
                 format.clearProperty(QTextFormat::ObjectIndex);
+                cursor.setPosition(block.position());
                 cursor.setBlockFormat(format);
             }
             current = nullptr;
@@ -479,8 +478,6 @@ void RichTextController::relist() {
             // Consecutive list lines share one list; a new run starts its numbering again.
             if (list && list->itemNumber(block) == 0) {
                 current = list;
-                if (current->format() != listFormat)
-                    current->setFormat(listFormat);
             } else {
                 cursor.setPosition(block.position());
                 current = cursor.createList(listFormat);
@@ -495,7 +492,7 @@ void RichTextController::relist() {
 QList<int> RichTextController::listLinePositions() const {
     QList<int> positions;
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
-        if (block.textList())
+        if (attributesOf(block.blockFormat().stringProperty(lineAttributesProperty)).contains("list"))
             positions.append(block.position());
     return positions;
 }

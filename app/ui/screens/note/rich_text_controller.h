@@ -32,6 +32,7 @@ class RichTextController : public QObject {
     Q_PROPERTY(QUrl listPicture READ listPicture NOTIFY listStyleChanged)
     Q_PROPERTY(bool listPictureKeepsColors READ listPictureKeepsColors NOTIFY listStyleChanged)
     Q_PROPERTY(int listPictureSize READ listPictureSize NOTIFY listStyleChanged)
+    Q_PROPERTY(double listIndentWidth READ listIndentWidth NOTIFY listStyleChanged)
     Q_PROPERTY(QList<int> listLinePositions READ listLinePositions NOTIFY listLinesChanged)
 
 public:
@@ -83,6 +84,8 @@ public:
     QUrl listPicture() const { return m_listPicture; }
     bool listPictureKeepsColors() const { return m_listPictureKeepsColors; }
     int listPictureSize() const { return m_listPictureSize; }
+    // The indent of the list lines, where their picture goes.
+    double listIndentWidth() const { return m_doc->indentWidth(); }
     // Start positions of the list lines (for the picture overlay).
     QList<int> listLinePositions() const;
 
