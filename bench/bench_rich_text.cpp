@@ -2,6 +2,7 @@
 // plain JSON parsing, plain-text layout input and JSON writing; and one keystroke's notification.
 #include "ui/screens/note/rich_text_controller.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -87,6 +88,13 @@ void BM_OpenIntoController(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenIntoController)->Unit(benchmark::kMillisecond);
 
+void BM_OpenParseOnly(benchmark::State& state) {
+    const QString content = QString::fromStdString(entryJson());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openEntryContent(content));
+}
+BENCHMARK(BM_OpenParseOnly)->Unit(benchmark::kMillisecond);
+
 void BM_FloorDump(benchmark::State& state) {
     const ordered_json parsed = ordered_json::parse(entryJson());
     for (auto _ : state)
@@ -98,14 +106,19 @@ void BM_ExportFromController(benchmark::State& state) {
     RichTextController controller;
     controller.load(openEntryContent(QString::fromStdString(entryJson())));
     for (auto _ : state)
-        benchmark::DoNotOptimize(controller.delta().toJson());
+        benchmark::DoNotOptimize(controller.contentJson());
 }
 BENCHMARK(BM_ExportFromController)->Unit(benchmark::kMillisecond);
 
-// One typed character in the middle of the entry, until every change listener has run.
+// One typed character in the middle of the entry, until every change listener has run; with the
+// argument 1 the document is laid out at the phone's width first, as under a view.
 void BM_KeystrokeNotification(benchmark::State& state) {
     RichTextController controller;
     controller.load(openEntryContent(QString::fromStdString(entryJson())));
+    if (state.range(0) == 1) {
+        controller.document()->setTextWidth(390);
+        benchmark::DoNotOptimize(controller.document()->documentLayout()->documentSize());
+    }
     int notified = 0;
     QObject::connect(&controller, &RichTextController::changed, [&] { ++notified; });
     QTextCursor cursor(controller.document());
@@ -115,7 +128,7 @@ void BM_KeystrokeNotification(benchmark::State& state) {
     if (notified != int(state.iterations()))
         state.SkipWithError("a keystroke went unnoticed");
 }
-BENCHMARK(BM_KeystrokeNotification)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeNotification)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

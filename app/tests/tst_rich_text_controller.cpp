@@ -175,6 +175,7 @@ void TestRichTextController::roundTrip() {
     RichTextController controller;
     controller.load(delta);
     QCOMPARE(controller.delta().toJsonString(), delta.toJsonString());
+    QCOMPARE(controller.contentJson(), delta.toJson());
     QCOMPARE(controller.length(), int(delta.length()));
 }
 
@@ -242,9 +243,11 @@ void TestRichTextController::randomEditsMatchTheReference() {
             break;
         }
         }
-        if (controller.delta() != reference.toDelta()) {
+        if (controller.delta() != reference.toDelta() ||
+            controller.contentJson() != reference.toDelta().toJson()) {
             qWarning().noquote() << steps.join(QStringLiteral("\n"));
             QCOMPARE(controller.delta().toJsonString(), reference.toDelta().toJsonString());
+            QCOMPARE(controller.contentJson(), reference.toDelta().toJson());
         }
     }
 }
@@ -326,6 +329,17 @@ void TestRichTextController::programmaticChangesStayOffTheUndoStack() {
     doc->undo();
     QCOMPARE(controller.delta().toJsonString(),
              QStringLiteral(R"([{"insert":"abc","attributes":{"size":"huge"}},{"insert":"\n"}])"));
+
+    // A typed line break in a list and the list's upkeep are one undo step.
+    const Delta list =
+        parse(R"([{"insert":"a"},{"insert":"\n","attributes":{"list":"ordered"}},{"insert":"b\n"}])");
+    controller.load(list);
+    controller.insertText(1, QStringLiteral("\n"));
+    QCOMPARE(doc->begin().textList()->count(), 2);
+    doc->undo();
+    QCOMPARE(controller.delta(), list);
+    QCOMPARE(doc->begin().textList()->count(), 1);
+    QVERIFY(!doc->isUndoAvailable());
 }
 
 void TestRichTextController::caretAndDetaching() {

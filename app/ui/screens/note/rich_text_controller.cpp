@@ -231,6 +231,8 @@ void RichTextController::load(const Delta& delta) {
     quietly([&] {
         m_doc->clear();
         QTextCursor cursor(m_doc);
+        // One edit for the whole content: the document settles once, not after every insert.
+        cursor.beginEditBlock();
         const auto& ops = delta.ops();
         for (std::size_t i = 0; i < ops.size(); ++i) {
             const DeltaOp& op = ops[i];
@@ -258,6 +260,7 @@ void RichTextController::load(const Delta& delta) {
                 from = lineBreak + 1;
             }
         }
+        cursor.endEditBlock();
         relist();
     });
     m_doc->setModified(false);
@@ -293,6 +296,77 @@ Delta RichTextController::delta() const {
     return out;
 }
 
+std::string RichTextController::contentJson() const {
+    // The attributes of every format in use, once per export, by the formats' indices.
+    const QList<QTextFormat> formats = m_doc->allFormats();
+    std::vector<std::string> attributesByFormat(formats.size());
+    std::vector<std::string> embedByFormat(formats.size());
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        const QTextFormat& format = formats.at(i);
+        const QString attributes =
+            format.stringProperty(format.isBlockFormat() ? lineAttributesProperty : attributesProperty);
+        if (!attributes.isEmpty())
+            attributesByFormat[i] = attributes.toStdString();
+        if (const QString embed = format.stringProperty(embedProperty); !embed.isEmpty())
+            embedByFormat[i] = embed.toStdString();
+    }
+
+    std::string out = "[";
+    QString text;
+    const std::string* textAttributes = nullptr;
+    const auto writeOp = [&out](const auto& writeInsert, const std::string& attributes) {
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"insert\":";
+        writeInsert();
+        if (!attributes.empty()) {
+            out += ",\"attributes\":";
+            out += attributes;
+        }
+        out += '}';
+    };
+    const auto flush = [&] {
+        if (!text.isEmpty())
+            writeOp([&] { appendJsonString(out, text); }, *textAttributes);
+        text.clear();
+    };
+    // Text merges with the text before it when their attributes are equal.
+    const auto addText = [&](QStringView part, const std::string& attributes) {
+        if (part.isEmpty())
+            return;
+        if (!text.isEmpty() && *textAttributes != attributes)
+            flush();
+        text += part;
+        textAttributes = &attributes;
+    };
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int index = fragment.charFormatIndex();
+            const std::string& attributes = attributesByFormat[index];
+            const QString fragmentText = fragment.text();
+            if (embedByFormat[index].empty()) {
+                addText(fragmentText, attributes);
+                continue;
+            }
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < fragmentText.size(); ++i) {
+                if (fragmentText.at(i) != QChar(embedCharacter))
+                    continue;
+                addText(QStringView(fragmentText).mid(from, i - from), attributes);
+                flush();
+                writeOp([&] { out += embedByFormat[index]; }, attributes);
+                from = i + 1;
+            }
+            addText(QStringView(fragmentText).mid(from), attributes);
+        }
+        addText(u"\n", attributesByFormat[block.blockFormatIndex()]);
+    }
+    flush();
+    out += ']';
+    return out;
+}
+
 int RichTextController::length() const {
     return m_doc->characterCount();
 }
@@ -316,6 +390,7 @@ void RichTextController::formatText(int index, int count, std::string_view key,
         return;
     quietly([&] {
         QTextCursor cursor(m_doc);
+        cursor.beginEditBlock();
         const QTextBlock first = m_doc->findBlock(start);
         const QTextBlock last = m_doc->findBlock(qMax(start, end - 1));
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
@@ -353,6 +428,7 @@ void RichTextController::formatText(int index, int count, std::string_view key,
         }
         if (key == "list")
             relist();
+        cursor.endEditBlock();
     });
 }
 
@@ -394,8 +470,12 @@ void RichTextController::onContentsChange() {
     // A line break typed, pasted or removed can join or split list runs.
     const int blocks = m_doc->blockCount();
     if (blocks != m_blockCount) {
+        // Part of the user's edit: one undo step takes back both.
         m_quiet = true;
+        QTextCursor cursor(m_doc);
+        cursor.joinPreviousEditBlock();
         relist();
+        cursor.endEditBlock();
         m_quiet = false;
     }
     updateCaretState();
@@ -425,6 +505,7 @@ void RichTextController::restyle() {
     m_charFormats.clear();
     quietly([this] {
         QTextCursor cursor(m_doc);
+        cursor.beginEditBlock();
         for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
             cursor.setPosition(block.position());
             cursor.setBlockFormat(blockFormatFor(block.blockFormat(),
@@ -444,6 +525,7 @@ void RichTextController::restyle() {
             }
         }
         relist();
+        cursor.endEditBlock();
     });
 }
 
@@ -456,6 +538,7 @@ void RichTextController::relist() {
     listFormat.setIndent(1);
     QTextList* current = nullptr;
     QTextCursor cursor(m_doc);
+    cursor.beginEditBlock();
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
         const bool isList =
             attributesOf(block.blockFormat().stringProperty(lineAttributesProperty)).contains("list");
@@ -486,6 +569,7 @@ void RichTextController::relist() {
             current->add(block);
         }
     }
+    cursor.endEditBlock();
     Q_EMIT listLinesChanged();
 }
 

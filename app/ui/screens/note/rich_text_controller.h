@@ -55,6 +55,8 @@ public:
     void load(const Delta& delta);
     // The content as operations.
     Delta delta() const;
+    // The same content as compact JSON, written straight from the document (what is saved).
+    std::string contentJson() const;
     // In caret units, the final line break included.
     int length() const;
 

@@ -67,7 +67,7 @@ void writeOp(std::string& out, const DeltaOp& op) {
     if (op.isEmbed())
         out += op.embed;
     else
-        appendEscaped(out, op.text.toStdString());
+        appendJsonString(out, op.text);
     if (!op.attributes.isEmpty()) {
         out += ",\"attributes\":";
         out += op.attributes.toJson();
@@ -79,8 +79,13 @@ void writeOp(std::string& out, const DeltaOp& op) {
 
 std::string jsonString(const QString& text) {
     std::string out;
-    appendEscaped(out, text.toStdString());
+    appendJsonString(out, text);
     return out;
+}
+
+void appendJsonString(std::string& out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    appendEscaped(out, std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 // ---- attributes

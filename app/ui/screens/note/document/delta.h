@@ -122,5 +122,6 @@ Delta openEntryContent(const QString& content);
 
 // The JSON text of a string value, as the writer escapes it.
 std::string jsonString(const QString& text);
+void appendJsonString(std::string& out, const QString& text);
 
 } // namespace diary
