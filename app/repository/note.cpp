@@ -22,7 +22,7 @@ QString jsonToText(const QString& content) {
     if (content.isEmpty())
         return {};
     try {
-        return Delta::parse(content.toStdString()).plainText();
+        return Delta::plainTextOf(content.toStdString());
     } catch (const DeltaFormatError& e) {
         throw FormatError(e.what());
     } catch (const DeltaTypeError& e) {

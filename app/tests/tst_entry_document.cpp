@@ -27,15 +27,20 @@ void TestEntryDocument::parseErrors_data() {
     QTest::newRow("element is text") << R"(["x"])" << false;
     QTest::newRow("element is list") << R"([[{"insert":"x"}]])" << false;
     QTest::newRow("element is null") << R"([{"insert":"x"},null])" << false;
+    QTest::newRow("number") << "5" << false;
+    QTest::newRow("empty text") << "" << true;
 }
 
 void TestEntryDocument::parseErrors() {
     QFETCH(QString, json);
     QFETCH(bool, notJson);
-    if (notJson)
+    if (notJson) {
         QVERIFY_THROWS_EXCEPTION(DeltaFormatError, Delta::parse(json.toStdString()));
-    else
+        QVERIFY_THROWS_EXCEPTION(DeltaFormatError, Delta::plainTextOf(json.toStdString()));
+    } else {
         QVERIFY_THROWS_EXCEPTION(DeltaTypeError, Delta::parse(json.toStdString()));
+        QVERIFY_THROWS_EXCEPTION(DeltaTypeError, Delta::plainTextOf(json.toStdString()));
+    }
 }
 
 // Parsed, normalised and written again; with the length in caret units and the plain text.
@@ -72,6 +77,16 @@ void TestEntryDocument::writeAndNormalise_data() {
     QTest::newRow("retain and attribute lists dropped")
         << R"([{"retain":3},{"insert":"a","attributes":[1]},{"insert":5}])"
         << R"([{"insert":"a"}])" << 1 << "a";
+    QTest::newRow("a repeated key counts with its last value")
+        << R"([{"insert":"a","insert":"b","attributes":{"size":"huge","font":"Lora","size":"small"}},)"
+           R"({"insert":{"image":"x"},"insert":"c"},{"insert":"d","insert":{"image":"y"}},)"
+           R"({"insert":"e","attributes":{"size":"huge"},"attributes":7}])"
+        << R"([{"insert":"b","attributes":{"size":"small","font":"Lora"}},{"insert":"c"},{"insert":{"image":"y"}},)"
+           R"({"insert":"e"}])"
+        << 4 << "bce";
+    QTest::newRow("nested embed, insert as a list skipped")
+        << R"([ {"insert" : {"image" : {"p": [1, 2.5, "\n", {}]}, "w": []}} , {"insert": ["x"]} ])"
+        << R"([{"insert":{"image":{"p":[1,2.5,"\n",{}]},"w":[]}}])" << 1 << "";
     QTest::newRow("unknown attributes of any kind kept")
         << R"([{"insert":"a","attributes":{"bold":true,"n":-1.5,"o":{"x":[1,null]}}}])"
         << R"([{"insert":"a","attributes":{"bold":true,"n":-1.5,"o":{"x":[1,null]}}}])" << 1 << "a";
@@ -86,6 +101,7 @@ void TestEntryDocument::writeAndNormalise() {
     QCOMPARE(delta.toJsonString(), written);
     QCOMPARE(delta.length(), length);
     QCOMPARE(delta.plainText(), plainText);
+    QCOMPARE(Delta::plainTextOf(json.toStdString()), plainText);
     QCOMPARE(Delta::parse(delta.toJson()), delta);
 }
 

@@ -55,6 +55,276 @@ void appendEscaped(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
+// Compact JSON of a value met as parse events.
+class CompactWriter {
+public:
+    std::string out;
+
+    bool isDone() const { return m_first.empty(); }
+    void scalar(std::string_view text) {
+        prefix();
+        out += text;
+    }
+    void string(std::string_view text) {
+        prefix();
+        appendEscaped(out, text);
+    }
+    void open(char c) {
+        prefix();
+        out += c;
+        m_first.push_back(true);
+    }
+    void close(char c) {
+        out += c;
+        m_first.pop_back();
+    }
+    void key(std::string_view name) {
+        prefix();
+        appendEscaped(out, name);
+        out += ':';
+        m_afterKey = true;
+    }
+
+private:
+    void prefix() {
+        if (m_afterKey) {
+            m_afterKey = false;
+        } else if (!m_first.empty()) {
+            if (!m_first.back())
+                out += ',';
+            m_first.back() = false;
+        }
+    }
+
+    std::vector<bool> m_first;
+    bool m_afterKey = false;
+};
+
+// Reads a content text in one pass, without building a JSON tree: the operations, or in text-only
+// mode just the text inserts joined. A repeated key counts with its last value.
+class DeltaReader : public nlohmann::json_sax<ordered_json> {
+public:
+    explicit DeltaReader(bool textOnly)
+        : m_textOnly(textOnly) {}
+
+    std::vector<DeltaOp> ops;
+    std::string text;
+
+    bool null() override {
+        return scalar([] { return std::string("null"); });
+    }
+    bool boolean(bool value) override {
+        return scalar([value] { return std::string(value ? "true" : "false"); });
+    }
+    bool number_integer(number_integer_t value) override {
+        return scalar([value] { return std::to_string(value); });
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        return scalar([value] { return std::to_string(value); });
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        return scalar([value] { return ordered_json(value).dump(); });
+    }
+    bool binary(binary_t&) override {
+        return scalar([] { return std::string("null"); });
+    }
+
+    bool string(string_t& value) override {
+        if (m_capture != Capture::none) {
+            if (!m_textOnly)
+                m_writer.string(value);
+            return true;
+        }
+        checkInsideOperation();
+        if (m_depth == 2 && m_field == Field::insert) {
+            m_hasInsert = true;
+            m_embed.clear();
+            m_insert = std::move(value);
+        } else if (m_depth == 2 && m_field == Field::attributes) {
+            m_attributes = {};
+        } else if (m_depth == 3 && !m_textOnly) {
+            m_attributes.set(m_attributeKey, jsonOf(value));
+        }
+        return true;
+    }
+
+    bool start_object(std::size_t) override {
+        if (m_capture != Capture::none) {
+            m_writer.open('{');
+            return true;
+        }
+        if (m_depth == 0)
+            throw DeltaTypeError("entry content is not a list");
+        if (m_depth == 1) {
+            m_hasInsert = false;
+            m_insert.clear();
+            m_embed.clear();
+            m_attributes = {};
+            m_field = Field::other;
+            m_depth = 2;
+        } else if (m_depth == 2 && m_field == Field::attributes) {
+            m_attributes = {};
+            m_depth = 3;
+        } else {
+            beginCapture(m_depth == 2 && m_field == Field::insert ? Capture::embed
+                         : m_depth == 3                           ? Capture::attributeValue
+                                                                  : Capture::skip);
+            m_writer.open('{');
+        }
+        return true;
+    }
+
+    bool start_array(std::size_t) override {
+        if (m_capture != Capture::none) {
+            m_writer.open('[');
+            return true;
+        }
+        if (m_depth == 0) {
+            m_depth = 1;
+            return true;
+        }
+        checkInsideOperation();
+        if (m_depth == 2)
+            valueOfWrongKind();
+        beginCapture(m_depth == 3 ? Capture::attributeValue : Capture::skip);
+        m_writer.open('[');
+        return true;
+    }
+
+    bool end_object() override { return end('}'); }
+    bool end_array() override { return end(']'); }
+
+    bool key(string_t& name) override {
+        if (m_capture != Capture::none) {
+            if (!m_textOnly)
+                m_writer.key(name);
+        } else if (m_depth == 2)
+            m_field = name == "insert"       ? Field::insert
+                      : name == "attributes" ? Field::attributes
+                                             : Field::other;
+        else if (m_depth == 3 && !m_textOnly)
+            m_attributeKey = std::move(name);
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        throw DeltaFormatError(std::string("entry content is not JSON: ") + e.what());
+    }
+
+private:
+    enum class Field { insert, attributes, other };
+    enum class Capture { none, embed, attributeValue, skip };
+
+    static std::string jsonOf(std::string_view text) {
+        std::string out;
+        appendEscaped(out, text);
+        return out;
+    }
+
+    void checkInsideOperation() const {
+        if (m_depth == 0)
+            throw DeltaTypeError("entry content is not a list");
+        if (m_depth == 1)
+            throw DeltaTypeError("entry content holds an operation that is not a map");
+    }
+
+    // An insert that is neither text nor a map holds nothing; attributes that are no map are none.
+    void valueOfWrongKind() {
+        if (m_field == Field::insert) {
+            m_hasInsert = false;
+            m_embed.clear();
+        } else if (m_field == Field::attributes) {
+            m_attributes = {};
+        }
+    }
+
+    // Values are written out only where they are kept.
+    template <typename F> bool scalar(F&& json) {
+        if (m_capture != Capture::none) {
+            if (!m_textOnly)
+                m_writer.scalar(json());
+            return true;
+        }
+        checkInsideOperation();
+        if (m_depth == 2)
+            valueOfWrongKind();
+        else if (m_depth == 3 && !m_textOnly)
+            m_attributes.set(m_attributeKey, json());
+        return true;
+    }
+
+    void beginCapture(Capture capture) {
+        m_capture = capture;
+        m_writer = CompactWriter();
+    }
+
+    bool end(char c) {
+        if (m_capture != Capture::none) {
+            m_writer.close(c);
+            if (!m_writer.isDone())
+                return true;
+            if (m_capture == Capture::embed) {
+                m_hasInsert = true;
+                m_insert.clear();
+                m_embed = std::move(m_writer.out);
+            } else if (m_capture == Capture::attributeValue && !m_textOnly) {
+                m_attributes.set(m_attributeKey, std::move(m_writer.out));
+            }
+            m_capture = Capture::none;
+            return true;
+        }
+        if (m_depth == 3) {
+            m_depth = 2;
+        } else if (m_depth == 2) {
+            m_depth = 1;
+            finishOperation();
+        } else {
+            m_depth = 0;
+        }
+        return true;
+    }
+
+    void finishOperation() {
+        if (!m_hasInsert)
+            return;
+        if (m_textOnly) {
+            if (m_embed.empty())
+                text += m_insert;
+            return;
+        }
+        DeltaOp op;
+        if (m_embed.empty())
+            op.text = QString::fromStdString(m_insert);
+        else
+            op.embed = std::move(m_embed);
+        op.attributes = std::move(m_attributes);
+        ops.push_back(std::move(op));
+    }
+
+    const bool m_textOnly;
+    int m_depth = 0; // 1: in the list, 2: in an operation, 3: in its attributes
+    Field m_field = Field::other;
+    bool m_hasInsert = false;
+    std::string m_insert;
+    std::string m_embed;
+    DeltaAttributes m_attributes;
+    std::string m_attributeKey;
+    Capture m_capture = Capture::none;
+    CompactWriter m_writer;
+};
+
+void read(DeltaReader& reader, std::string_view json) {
+    ordered_json::sax_parse(json.begin(), json.end(), &reader);
+}
+
+QString withoutTrailingWhitespace(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && isTrailingWhitespace(text.at(end - 1)))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
 DeltaAttributes attributesOf(const ordered_json& object) {
     DeltaAttributes attributes;
     for (auto it = object.begin(); it != object.end(); ++it)
@@ -163,33 +433,15 @@ DeltaAttributes DeltaAttributes::fromJson(std::string_view json) {
 // ---- the document
 
 Delta Delta::parse(std::string_view json) {
-    ordered_json document;
-    try {
-        document = ordered_json::parse(json);
-    } catch (const ordered_json::exception& e) {
-        throw DeltaFormatError(std::string("entry content is not JSON: ") + e.what());
-    }
-    if (!document.is_array())
-        throw DeltaTypeError("entry content is not a list");
-    Delta delta;
-    delta.m_ops.reserve(document.size());
-    for (const auto& element : document) {
-        if (!element.is_object())
-            throw DeltaTypeError("entry content holds an operation that is not a map");
-        const auto insert = element.find("insert");
-        if (insert == element.end() || !(insert->is_string() || insert->is_object()))
-            continue;
-        DeltaOp op;
-        if (insert->is_string())
-            op.text = QString::fromStdString(insert->get_ref<const std::string&>());
-        else
-            op.embed = insert->dump();
-        const auto attributes = element.find("attributes");
-        if (attributes != element.end() && attributes->is_object())
-            op.attributes = attributesOf(*attributes);
-        delta.m_ops.push_back(std::move(op));
-    }
-    return delta;
+    DeltaReader reader(false);
+    read(reader, json);
+    return Delta(std::move(reader.ops));
+}
+
+QString Delta::plainTextOf(std::string_view json) {
+    DeltaReader reader(true);
+    read(reader, json);
+    return withoutTrailingWhitespace(QString::fromStdString(reader.text));
 }
 
 std::string Delta::toJson() const {
@@ -244,11 +496,7 @@ QString Delta::plainText() const {
     for (const auto& op : m_ops)
         if (!op.isEmbed())
             text += op.text;
-    qsizetype end = text.size();
-    while (end > 0 && isTrailingWhitespace(text.at(end - 1)))
-        --end;
-    text.truncate(end);
-    return text;
+    return withoutTrailingWhitespace(std::move(text));
 }
 
 bool Delta::endsWithLineBreak() const {

@@ -87,6 +87,8 @@ public:
     // list of maps. An operation without a text or map insert ("retain", "delete") holds nothing
     // of a document and is left out; attributes that are not a map are dropped.
     static Delta parse(std::string_view json);
+    // The plain text of a content text, read without building the document; fails as parse.
+    static QString plainTextOf(std::string_view json);
 
     // Compact JSON: "insert" before "attributes", attributes in their order, no blanks.
     std::string toJson() const;
