@@ -7,48 +7,42 @@ const NoteScreenState& NoteScreenState::initial() {
     return state;
 }
 
+namespace {
+
+// A given change replaces the field; an absent one keeps it.
+template <typename T, typename C> void take(T& field, const C& change) {
+    if (change)
+        field = *change;
+}
+
+} // namespace
+
 NoteScreenState NoteScreenState::copyWith(const NoteScreenStateChanges& c) const {
     NoteScreenState s = *this;
     if (c.note)
         s.note = c.note;
-    if (c.noteTextStyle)
-        s.noteTextStyle = *c.noteTextStyle;
+    take(s.noteTextStyle, c.noteTextStyle);
     if (c.listType)
         s.listType = c.listType;
-    if (c.noteBackground)
-        s.noteBackground = *c.noteBackground;
-    if (c.readOnly)
-        s.readOnly = *c.readOnly;
-    if (c.savedNoteId)
-        s.savedNoteId = *c.savedNoteId;
-    if (c.onBackPressedInProgress)
-        s.onBackPressedInProgress = *c.onBackPressedInProgress;
-    if (c.stickers)
-        s.stickers = *c.stickers;
-    if (c.noteContentConstraints)
-        s.noteContentConstraints = *c.noteContentConstraints;
-    if (c.titleHeight)
-        s.titleHeight = *c.titleHeight;
-    if (c.isOnDoneButtonTap)
-        s.isOnDoneButtonTap = *c.isOnDoneButtonTap;
-    if (c.shouldShowStickerBottomSheet)
-        s.shouldShowStickerBottomSheet = *c.shouldShowStickerBottomSheet;
-    if (c.shouldShowListBottomSheet)
-        s.shouldShowListBottomSheet = *c.shouldShowListBottomSheet;
-    if (c.shouldShowListType)
-        s.shouldShowListType = *c.shouldShowListType;
+    take(s.noteBackground, c.noteBackground);
+    take(s.readOnly, c.readOnly);
+    take(s.savedNoteId, c.savedNoteId);
+    take(s.onBackPressedInProgress, c.onBackPressedInProgress);
+    take(s.stickers, c.stickers);
+    take(s.noteContentConstraints, c.noteContentConstraints);
+    take(s.titleHeight, c.titleHeight);
+    take(s.isOnDoneButtonTap, c.isOnDoneButtonTap);
+    take(s.shouldShowStickerBottomSheet, c.shouldShowStickerBottomSheet);
+    take(s.shouldShowListBottomSheet, c.shouldShowListBottomSheet);
+    take(s.shouldShowListType, c.shouldShowListType);
     if (c.templateTutorialMode)
         s.templateTutorialMode = c.templateTutorialMode;
     if (c.suggestionTemplate)
         s.suggestionTemplate = c.suggestionTemplate;
-    if (c.shouldShowPinScreen)
-        s.shouldShowPinScreen = *c.shouldShowPinScreen;
-    if (c.hasPinDefined)
-        s.hasPinDefined = *c.hasPinDefined;
-    if (c.modeWasChanged)
-        s.modeWasChanged = *c.modeWasChanged;
-    if (c.isNoteUpdated)
-        s.isNoteUpdated = *c.isNoteUpdated;
+    take(s.shouldShowPinScreen, c.shouldShowPinScreen);
+    take(s.hasPinDefined, c.hasPinDefined);
+    take(s.modeWasChanged, c.modeWasChanged);
+    take(s.isNoteUpdated, c.isNoteUpdated);
     if (c.activeSticker)
         s.activeSticker = c.activeSticker;
     if (c.shouldRemoveActiveSticker)
