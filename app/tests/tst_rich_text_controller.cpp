@@ -353,6 +353,12 @@ void TestRichTextController::caretAndDetaching() {
     QCOMPARE(changes.size(), 2);
     controller.insertText(2, QStringLiteral("c"));
     QCOMPARE(changes.size(), 3);
+    controller.formatText(1, 1, "size", R"("huge")");
+    controller.formatText(0, 0, "align", R"("right")");
+    controller.setSelection(2, 2);
+    QCOMPARE(controller.styleAtCaret().toJson(), std::string(R"({"align":"right","size":"huge"})"));
+    controller.formatText(0, 4, "size", {});
+    controller.formatText(0, 0, "align", {});
     controller.detach(); // not attached: nothing changes
     QCOMPARE(controller.delta().toJsonString(), QStringLiteral(R"([{"insert":"abc\n"}])"));
 }

@@ -30,6 +30,8 @@ Item {
         objectName: "diaryTextEditorArea"
         anchors { left: parent.left; right: parent.right; top: parent.top }
         padding: 0
+        // The placeholder decoration's space above the content.
+        topPadding: 12
         background: null
         textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
@@ -115,7 +117,7 @@ Item {
 
     Text {
         objectName: "diaryTextEditorPlaceholder"
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: area.topPadding }
         visible: root.controller.length <= root.emptyDocumentLength
         text: root.placeholderText
         color: root.placeholderColor
