@@ -308,6 +308,9 @@ void TestRichTextController::formatsFollowAttributesAndStyle() {
     QCOMPARE(formatAt(1).anchorHref(), QStringLiteral("https://x.org"));
     QCOMPARE(doc->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
+    QCOMPARE(RichTextController::colorAttribute(QColor(0x22, 0x22, 0x22)), QStringLiteral("#ff222222"));
+    QCOMPARE(RichTextController::colorAttribute(QColor::fromRgba(0x0000ff00)), QStringLiteral("#ff00"));
+
     const QString before = controller.delta().toJsonString();
     controller.setFontStyle(FontStyleType::caveat);
     QCOMPARE(formatAt(0).property(QTextFormat::FontPixelSize).toInt(), 22);

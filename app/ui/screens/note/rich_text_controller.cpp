@@ -153,6 +153,10 @@ QString RichTextController::attributesText(const QTextFormat& format, int proper
     return format.stringProperty(property);
 }
 
+QString RichTextController::colorAttribute(const QColor& color) {
+    return u'#' + QString::number(color.rgba(), 16);
+}
+
 int RichTextController::pixelSizeOf(FontSizeType size, FontStyleType fontStyle) {
     const int base = size == FontSizeType::h1 ? 20 : size == FontSizeType::h2 ? 18 : 16;
     return fontStyle == FontStyleType::caveat ? base + 2 : base;

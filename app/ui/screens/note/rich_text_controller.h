@@ -106,6 +106,8 @@ public:
     // Tests put a recorder here.
     std::function<bool(const QUrl&)> urlLauncher;
 
+    // The "color" attribute's value: "#" and the ARGB value in lower-case hexadecimal.
+    static QString colorAttribute(const QColor& color);
     // The body sizes of the "size" values in a font style.
     static int pixelSizeOf(FontSizeType size, FontStyleType fontStyle);
     static double lineHeightOf(FontStyleType fontStyle); // 0: the font's own
