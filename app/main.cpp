@@ -5,6 +5,8 @@
 #include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
+#include "plugin/notifications_plugin.h"
+#include "repository/notes_model.h"
 #include "repository/image_helper_photo_files.h"
 #include "secure_access/secure_access_model.h"
 #include "service/analytics_service.h"
@@ -54,7 +56,8 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
         co_await Dependencies::init();
         AppRoot::buildNotesModel(); // the backup engine's entry provider wraps this instance
         installImageHelperPhotoFiles();
-        backup::BackupDependencies::setDependencies(std::make_shared<DiaryBackupDependencies>());
+        backup::BackupDependencies::setDependencies(std::make_shared<DiaryBackupDependencies>(
+            NotesModel::instance(), NotificationsPlugin::instance(), AnalyticsService::instance()));
         co_await LoggerFileManager::instance().init();
     } catch (...) {
         const auto error = std::current_exception();

@@ -11,7 +11,10 @@
 #include "ui/app/app_theme_state.h"
 #include "ui/app/splash_placeholder.h"
 #include "ui/base/base_page_state.h"
+#include "ui/common/expandable_text_state.h"
+#include "ui/common/header_title_state.h"
 #include "ui/common/toast_host.h"
+#include "ui/common/view_insets.h"
 #include "ui/di/launch_model.h"
 #include "ui/di/model_scope.h"
 #include "ui/di/privacy_model.h"
@@ -25,6 +28,15 @@
 #include "ui/themes/diary_theme.h"
 #include "ui/themes/feature_type.h"
 #include "ui/themes/theme_notifier.h"
+#include "ui/widgets/dialogs/calendar_date_selector_dialog_state.h"
+#include "ui/widgets/dialogs/diary_custom_dialog_state.h"
+#include "ui/widgets/dialogs/selector_dialog_state.h"
+#include "ui/widgets/dialogs/text_input_dialog_state.h"
+#include "ui/widgets/pickers/arrow_button_state.h"
+#include "ui/widgets/pickers/date_picker_state.h"
+#include "ui/widgets/pickers/horizontal_picker_state.h"
+#include "ui/widgets/pickers/observables.h"
+#include "ui/widgets/pickers/time_picker_state.h"
 #include "ui/widgets/pin/pin_controller.h"
 #include "ui/widgets/pin/pin_icon.h"
 
@@ -165,6 +177,20 @@ public:
     static LaunchModel* create(QQmlEngine*, QJSEngine*) { return providedModel<LaunchModel>(); }
 };
 
+struct ViewInsetsForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ViewInsets)
+    QML_NAMED_ELEMENT(ViewInsets)
+    QML_SINGLETON
+public:
+    static ViewInsets* create(QQmlEngine*, QJSEngine*)
+    {
+        ViewInsets* insets = ViewInsets::fromLocator().get();
+        QJSEngine::setObjectOwnership(insets, QJSEngine::CppOwnership);
+        return insets;
+    }
+};
+
 // --- types QML creates or receives --------------------------------------------------------
 struct SecureAccessModelForeign {
     Q_GADGET
@@ -222,6 +248,85 @@ struct PinIconForeign {
     Q_GADGET
     QML_FOREIGN(diary::PinIcon)
     QML_NAMED_ELEMENT(PinIcon)
+};
+
+// Shared elements, pickers and dialogs.
+struct DateTimeObservableForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DateTimeObservable)
+    QML_NAMED_ELEMENT(DateTimeObservable)
+};
+
+struct IntObservableForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::IntObservable)
+    QML_NAMED_ELEMENT(IntObservable)
+};
+
+struct ArrowButtonStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ArrowButtonState)
+    QML_NAMED_ELEMENT(ArrowButtonState)
+};
+
+struct DatePickerStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DatePickerState)
+    QML_NAMED_ELEMENT(DatePickerState)
+};
+
+struct TimePickerStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::TimePickerState)
+    QML_NAMED_ELEMENT(TimePickerState)
+};
+
+struct HorizontalPickerStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::HorizontalPickerState)
+    QML_NAMED_ELEMENT(HorizontalPickerState)
+};
+
+struct DiaryCustomDialogStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DiaryCustomDialogState)
+    QML_NAMED_ELEMENT(DiaryCustomDialogState)
+};
+
+struct TextInputDialogStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::TextInputDialogState)
+    QML_NAMED_ELEMENT(TextInputDialogState)
+};
+
+struct SelectorDialogStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SelectorDialogState)
+    QML_NAMED_ELEMENT(SelectorDialogState)
+};
+
+struct DateSelectorDialogStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DateSelectorDialogState)
+    QML_NAMED_ELEMENT(DateSelectorDialogState)
+};
+
+struct CalendarDateSelectorDialogStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::CalendarDateSelectorDialogState)
+    QML_NAMED_ELEMENT(CalendarDateSelectorDialogState)
+};
+
+struct ExpandableTextStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ExpandableTextState)
+    QML_NAMED_ELEMENT(ExpandableTextState)
+};
+
+struct HeaderTitleStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::HeaderTitleState)
+    QML_NAMED_ELEMENT(HeaderTitleState)
 };
 
 // --- value types --------------------------------------------------------------------------

@@ -37,7 +37,8 @@ QStringList FontLoader::scriptFallbacks(const QString& languageCode)
         cjk = {tc, sc, jp, kr};
     else
         cjk = {sc, tc, jp, kr};
-    return QStringList{QStringLiteral("DejaVu Sans")} + cjk + QStringList{QStringLiteral("Loma")};
+    return QStringList{QStringLiteral("DejaVu Sans")} + cjk +
+           QStringList{QStringLiteral("Loma"), QStringLiteral("Noto Color Emoji")};
 }
 
 void FontLoader::applyApplicationFallbacks(const QString& languageCode)

@@ -48,6 +48,13 @@ Item {
         replaceExit: stack.pushExit
     }
 
+    // Esc is the desktop's back gesture.
+    Shortcut {
+        sequence: StandardKey.Cancel
+        context: Qt.WindowShortcut
+        onActivated: Navigator.handleBack()
+    }
+
     // The back-swipe from the left edge; the navigator refuses it for full-screen dialogs.
     Item {
         objectName: "backSwipeArea"
@@ -56,7 +63,7 @@ Item {
         DragHandler {
             target: null
             yAxis.enabled: false
-            onActiveChanged: if (!active && translation.x > view.width / 3) Navigator.popByGesture()
+            onActiveChanged: if (!active && translation.x > view.width / 3) Navigator.handleBack()
         }
     }
 

@@ -236,6 +236,14 @@ bool Navigator::popByGesture()
     return pop();
 }
 
+bool Navigator::handleBack()
+{
+    const Route* top = topRoute();
+    if (top && top->kind == Route::Kind::dialog)
+        return pop();
+    return popByGesture();
+}
+
 void Navigator::dismissDialog(int routeId)
 {
     if (m_stack.empty())

@@ -71,6 +71,9 @@ public:
     Q_INVOKABLE void back(const QVariant& result = {});
     // The back-swipe: pops a page route unless it is a full-screen dialog.
     Q_INVOKABLE bool popByGesture();
+    // The system back (Esc, the drag from the left edge): closes the top dialog without a
+    // value, else acts as the back-swipe. False when nothing was popped.
+    Q_INVOKABLE bool handleBack();
     // A tap on the barrier of a dismissible dialog.
     Q_INVOKABLE void dismissDialog(int routeId);
     // The view could not load the page of `routeId`: the failure is reported and the route

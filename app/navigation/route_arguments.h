@@ -26,6 +26,35 @@ public:
 
     QString dialogNameOrEmpty() const { return dialogName.value_or(QString()); }
     bool operator==(const MainScreenArguments&) const = default;
+
+    // Who builds them.
+    // The splash screen's first route: its post-start action or none.
+    static MainScreenArguments fromSplash(std::optional<QString> dialogName)
+    {
+        MainScreenArguments a;
+        a.dialogName = std::move(dialogName);
+        return a;
+    }
+    static MainScreenArguments fromOnboarding()
+    {
+        MainScreenArguments a;
+        a.isFromOnboarding = true;
+        return a;
+    }
+    static MainScreenArguments afterSignIn()
+    {
+        MainScreenArguments a;
+        a.shouldShowWelcomeBack = true;
+        return a;
+    }
+    // A note screen with nothing below it replaces itself with "/main".
+    static MainScreenArguments fromNoteScreen(bool pinNeeded)
+    {
+        MainScreenArguments a;
+        a.shouldShowPinScreen = pinNeeded;
+        a.dialogName = QStringLiteral("streak");
+        return a;
+    }
 };
 
 // What the note screen returns to whoever pushed "/note".
@@ -37,6 +66,15 @@ public:
     QDateTime dateTime;
     bool shouldShowPinScreen = false;
     bool operator==(const MainScreenResults&) const = default;
+
+    // A caller of "/note" acts only on a MainScreenResults; anything else, none included, is
+    // ignored.
+    static std::optional<MainScreenResults> fromResult(const QVariant& result)
+    {
+        if (result.metaType() != QMetaType::fromType<MainScreenResults>())
+            return std::nullopt;
+        return result.value<MainScreenResults>();
+    }
 };
 
 // Arguments of "/note".
@@ -60,6 +98,37 @@ public:
     QDateTime dateTimeOrInvalid() const { return dateTime.value_or(QDateTime()); }
     int moodOrZero() const { return mood.value_or(0); }
     bool operator==(const NoteScreenArguments&) const = default;
+
+    // Who builds them. ("/note" with no arguments at all: a new entry, not in read mode.)
+    // A new entry on a chosen day (calendar add button, streak chart day).
+    static NoteScreenArguments newEntryAt(QDateTime dateTime)
+    {
+        NoteScreenArguments a;
+        a.dateTime = std::move(dateTime);
+        return a;
+    }
+    // A new entry that opens the template picker first (what's-new dialog, template banners).
+    static NoteScreenArguments withTemplatePicker()
+    {
+        NoteScreenArguments a;
+        a.shouldOpenTemplateScreen = true;
+        return a;
+    }
+    // The home-screen widget's mood, 1 to 5.
+    static NoteScreenArguments withMood(int mood)
+    {
+        NoteScreenArguments a;
+        a.mood = mood;
+        return a;
+    }
+    // An existing entry from a day preview; the long-press edit action opens it editable.
+    static NoteScreenArguments forEntry(Note note, bool isReadMode = true)
+    {
+        NoteScreenArguments a;
+        a.note = std::move(note);
+        a.isReadMode = isReadMode;
+        return a;
+    }
 };
 
 // Arguments of "/pin": the route that replaces the PIN screen once the PIN is accepted.
@@ -73,6 +142,16 @@ public:
     bool hasNextRoute() const { return nextRouteSettings.has_value(); }
     RouteSettings nextRouteSettingsOrEmpty() const { return nextRouteSettings.value_or(RouteSettings()); }
     bool operator==(const PinScreenArguments&) const = default;
+
+    // Built only by the splash screen: the route's name, never arguments.
+    static PinScreenArguments thenRoute(const QString& name)
+    {
+        PinScreenArguments a;
+        RouteSettings next;
+        next.name = name;
+        a.nextRouteSettings = next;
+        return a;
+    }
 };
 
 // Arguments of "/image_preview": the photo shown first and the editor's observable list of

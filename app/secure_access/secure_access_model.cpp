@@ -78,8 +78,10 @@ QCoro::Task<void> SecureAccessModel::init() {
             if (pinSet || key.isEmpty())
                 throw;
             // No PIN was ever set in this folder: without a keyring it stays without one (and
-            // setting one fails with the keyring's reason).
-            platform::spawn(AnalyticsService::instance().logException(std::current_exception()));
+            // setting one fails with the keyring's reason). Nothing went wrong yet: a log line,
+            // not a failure toast at every start.
+            platform::spawn(AnalyticsService::instance().log(
+                QStringLiteral("No keyring, no PIN: ") + QString::fromStdString(error.what())));
             co_return;
         }
         // The old plain PIN still locks the diary (and is what a failed change returns to);

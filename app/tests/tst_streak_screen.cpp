@@ -30,10 +30,7 @@ namespace {
 
 const DiaryTheme& theme(const QString& textForm)
 {
-    for (const auto& t : DiaryTheme::themesList())
-        if (t.toString() == textForm)
-            return t;
-    return DiaryTheme::themesList().front();
+    return themeNamed(textForm);
 }
 
 QQuickItem* findItem(QQuickItem* root, const QString& name)
@@ -64,6 +61,8 @@ private Q_SLOTS:
     void screen_data();
     void screen();
     void brokenStreakFromThemesShowsZero();
+    void screenInOtherScripts_data();
+    void screenInOtherScripts();
     void backGestureAndImIn();
     void congratulation_data();
     void congratulation();
@@ -235,6 +234,34 @@ void TestStreakScreen::screen()
     QVERIFY(waitUntil([&] { return events().size() == 2; }));
     QCOMPARE(events().last(), QStringLiteral("StreakDialogClose action=close"));
     runTask(appModels().get<SettingsModel>()->setTheme(theme("pink")));
+}
+
+void TestStreakScreen::screenInOtherScripts_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char* locale : {"ja_JP", "ko_KR", "zh_CN", "th_TH"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestStreakScreen::screenInOtherScripts()
+{
+    QFETCH(QString, locale);
+    // As a system locale change reaches the app.
+    QLocale::setDefault(QLocale(locale));
+    QCoreApplication::sendEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
+    setStreak(3, QDateTime::currentDateTime());
+    StreakScreenArguments arguments;
+    arguments.fromNote = true;
+    NavigationService::navigator().pushNamed("/streak", QVariant::fromValue(arguments));
+    QVERIFY(waitUntil([&] { return item("streakScreen") && settled(); }));
+    const QString countText = item("streakCountText")->property("text").toString();
+    QVERIFY2(!countText.contains(QStringLiteral("days")), qPrintable(countText));
+    shoot(QStringLiteral("3_%1").arg(locale));
+
+    tap("streakCloseTouchArea");
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QCoreApplication::sendEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
 }
 
 void TestStreakScreen::brokenStreakFromThemesShowsZero()

@@ -246,9 +246,7 @@ void TestThemesKit::toastsFadeAfterTheirDuration()
     timers->advance(std::chrono::milliseconds(250)); // faded out
     QCOMPARE(host.texts(), QStringList{"second"});
 
-    host.showToast("third", ToastHost::defaultDuration, true);
-    QVERIFY(host.data(host.index(0), ToastHost::DismissingRole).toBool());
-    timers->advance(std::chrono::milliseconds(250));
+    host.showToast("third", ToastHost::defaultDuration, true); // the others go at once
     QCOMPARE(host.texts(), QStringList{"third"});
     timers->advance(std::chrono::milliseconds(2300 + 250));
     QCOMPARE(host.count(), 0);

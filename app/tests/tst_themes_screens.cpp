@@ -1,6 +1,7 @@
 // The app root on screen: its pages, banner strip and toasts in light, dark and another theme.
 // Saves root_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_root_view.h"
+#include "screen_items.h"
 #include "ads/ads_plugin.h"
 #include "locator/dependencies.h"
 #include "navigation/navigator.h"
@@ -32,10 +33,7 @@ namespace {
 
 const DiaryTheme& theme(const QString& textForm)
 {
-    for (const auto& t : DiaryTheme::themesList())
-        if (t.toString() == textForm)
-            return t;
-    return DiaryTheme::themesList().front();
+    return themeNamed(textForm);
 }
 
 QString routeNameOf(QQuickItem* page)
@@ -120,11 +118,16 @@ void TestThemesScreens::rootInLightPink()
     QCOMPARE(shot.pixelColor(20, 800), QColor(Qt::white));
     // The header picture is drawn in the theme's colours, not left blank.
     QVERIFY(shot.pixelColor(20, 20) != QColor(Qt::white));
-    // The toast sits in the middle on its dark box.
+    // The toast card sits in the middle, its text dark on the light card.
+    QQuickItem* card = findItem(m_view->rootObject(), "toast:success");
+    QVERIFY(card);
+    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+    QVERIFY(qAbs(centre.x() - 195) < 1 && qAbs(centre.y() - 422) < 1);
     int dark = 0;
-    for (int x = 100; x < 290; ++x)
-        dark += shot.pixelColor(x, 422).lightness() < 60;
-    QVERIFY2(dark > 60, qPrintable(QString::number(dark)));
+    for (int x = int(centre.x()) - 60; x < int(centre.x()) + 80; ++x)
+        for (int y = int(centre.y()) - 6; y < int(centre.y()) + 6; ++y)
+            dark += shot.pixelColor(x, y).lightness() < 100;
+    QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
     ToastHost::instance().dismissAll();
     QVERIFY(waitUntil([] { return ToastHost::instance().count() == 0; }));
 }

@@ -2,6 +2,7 @@
 #include "diary_date.h"
 
 #include <QDateTime>
+#include <QList>
 
 namespace diary {
 
@@ -21,6 +22,21 @@ public:
     static QDateTime subDays(const QDateTime& date, int n) { return addDays(date, -n); }
 
     static DiaryDate getTodayDate();
+
+    // Month arithmetic of the pickers and the calendar (date_helper_months.cpp).
+
+    // A local date-time on the calendar day of `date` (read in its own representation, so
+    // 12:00 UTC keeps its day) at the hour and minute of `time`.
+    static QDateTime setTimeOfDay(const QDateTime& date, const QDateTime& time);
+    // Moved by n calendar months; the day is clamped to the new month's length; the time of
+    // day and the representation (UTC or local) stay.
+    static QDateTime addMonths(const QDateTime& date, int n);
+    static int daysInMonth(int year, int month);
+    // Calendar months from the start's month to the target's month, negative backwards.
+    static int getMonthDiff(const QDateTime& start, const QDateTime& target);
+    // Six weeks of seven days (12:00 UTC each) from the last week start on or before `date`.
+    // weekStart: 1 = Sunday, 2 = Monday.
+    static QList<QList<QDateTime>> getMonthDays(const QDateTime& date, int weekStart);
 };
 
 } // namespace diary

@@ -1,35 +1,98 @@
 #include "backup_dependencies.h"
 
+#include <backup/logic/base/backup_fields.h>
+#include <backup/logic/base/cloud_storage_logger_proxy.h>
+#include <backup/logic/interruption_controller.h>
+#include <backup/logic/ios/account_fields.h>
+#include <backup/logic/ios/auth_observer.h>
+#include <backup/logic/ios/diary_icloud_storage.h>
+#include <backup/logic/ios/icloud_api.h>
+#include <backup/logic/ios/icloud_api_proxies.h>
+
 #include <async/errors.h>
+#include <cloud/folder_container.h>
+#include <locator/service_locator.h>
+#include <time/clock.h>
 
 namespace backup {
 namespace {
-std::shared_ptr<BackupDependencies>& slot()
-{
-    static std::shared_ptr<BackupDependencies> dependencies;
-    return dependencies;
+struct Slot {
+    std::shared_ptr<BackupDependencies> dependencies;
+    platform::ServiceLocator registry;
+};
+
+Slot& slot() {
+    static Slot s;
+    return s;
 }
 
 class AlreadyInitialized : public platform::Exception {
 public:
     AlreadyInitialized()
-        : Exception("Dependencies had been already initialized")
-    {
-    }
+        : Exception("Dependencies had been already initialized") {}
 };
-} // namespace
 
-void BackupDependencies::setDependencies(std::shared_ptr<BackupDependencies> dependencies)
-{
-    if (slot())
-        throw AlreadyInitialized();
-    slot() = std::move(dependencies);
+void registerCommonSingletons(platform::ServiceLocator& r, BackupDependencies& d) {
+    r.registerSingleton(std::make_shared<InterruptionController>(), "InterruptionController");
+    r.registerSingleton(std::make_shared<BackupLastSyncTimeField>(d.clock()), "BackupLastSyncTimeField");
+    r.registerSingleton(std::make_shared<AutoBackupErrorField>(), "AutoBackupErrorField");
+    r.registerSingleton(std::make_shared<CachedBackupInfoListField>(), "CachedBackupInfoListField");
+    r.registerSingleton(std::make_shared<BackupProcessStateField>(), "BackupProcessStateField");
 }
 
-BackupDependencies& BackupDependencies::get() { return *slot(); }
+void registerCloudSingletons(platform::ServiceLocator& r, BackupDependencies& d) {
+    r.registerSingleton<AuthObserver>(std::make_shared<ICloudAuthObserver>(), "AuthObserver");
+    r.registerSingleton<BackupEmailField>(std::make_shared<ICloudBackupEmailField>(), "BackupEmailField");
+    r.registerSingleton<BackupActiveField>(std::make_shared<ICloudBackupActiveField>(), "BackupActiveField");
+    r.registerSingleton<ICloudApiBase>(
+        buildICloudApiChain(std::make_shared<ICloudApi>(d.cloudContainer()), r.get<InterruptionController>(),
+                            [&d](const QString& tag) { return d.createLogger(tag); }),
+        "ICloudApiBase");
+    r.registerSingleton<CloudStorage>(
+        std::make_shared<CloudStorageLoggerProxy>(
+            std::make_shared<DiaryICloudStorage>(r.get<ICloudApiBase>(), r.get<CachedBackupInfoListField>(),
+                                                 r.get<InterruptionController>()),
+            d.createLogger(QStringLiteral("CloudStorageLoggerProxy"))),
+        "CloudStorage");
+}
+} // namespace
 
-bool BackupDependencies::isSet() { return slot() != nullptr; }
+std::shared_ptr<platform::Clock> BackupDependencies::clock() {
+    return std::make_shared<platform::SystemClock>();
+}
 
-void BackupDependencies::resetForTests() { slot().reset(); }
+QString BackupDependencies::cloudContainerId() const {
+    return QStringLiteral("iCloud.com.oakhollow.diary");
+}
+
+std::shared_ptr<platform::cloud::CloudContainer> BackupDependencies::cloudContainer() {
+    return platform::cloud::FolderContainer::fromSettings(cloudContainerId());
+}
+
+void BackupDependencies::setDependencies(std::shared_ptr<BackupDependencies> dependencies) {
+    Slot& s = slot();
+    if (s.dependencies)
+        throw AlreadyInitialized();
+    s.dependencies = std::move(dependencies);
+    registerCommonSingletons(s.registry, *s.dependencies);
+    registerCloudSingletons(s.registry, *s.dependencies);
+}
+
+BackupDependencies& BackupDependencies::get() {
+    return *slot().dependencies;
+}
+
+bool BackupDependencies::isSet() {
+    return slot().dependencies != nullptr;
+}
+
+platform::ServiceLocator& BackupDependencies::registry() {
+    return slot().registry;
+}
+
+void BackupDependencies::resetForTests() {
+    slot().registry.reset();
+    slot().dependencies.reset();
+}
 
 } // namespace backup

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void keepsTheModeOfTheDataFolder();
     void namesSettingsThatDoNotParse();
     void secondStartHandsItsRequestToTheFirst();
+    void keepsACorruptSettingsFileAside();
     void quitsOnSigtermOverADamagedStoredNotification();
 };
 
@@ -323,6 +324,34 @@ void TestHostProcess::quitsOnSigtermOverADamagedStoredNotification() {
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
     QVERIFY(app.readAllStandardError().contains("dropped a stored notification"));
+}
+
+void TestHostProcess::keepsACorruptSettingsFileAside()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("support")));
+    const QByteArray bytes("{\"theme\": \"pink\", \"launchCount\": [1,");
+    QFile prefs(dir.path() + QStringLiteral("/support/preferences.json"));
+    QVERIFY(prefs.open(QIODevice::WriteOnly));
+    prefs.write(bytes);
+    prefs.close();
+
+    QProcess app;
+    QVERIFY(startHost(app, dir.path()));
+    QVERIFY(stop(app));
+    const QString err = QString::fromUtf8(app.readAllStandardError());
+    const QStringList said = err.split(u'\n').filter(QStringLiteral("settings"));
+    // One line, no stack trace.
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QStringLiteral("could not be read")), qPrintable(said.first()));
+    QVERIFY(!err.contains(QStringLiteral("#0 ")));
+    // Nothing lost: the old file is kept as it was.
+    const QStringList aside = QDir(dir.path() + QStringLiteral("/support"))
+                                  .entryList({QStringLiteral("preferences.json.corrupt-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(dir.path() + QStringLiteral("/support/") + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestHostProcess)

@@ -1,6 +1,7 @@
 #include "host_channels.h"
 #include "host_window.h"
 #include "main.h"
+#include "navigation/navigator.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -36,7 +37,14 @@ void TestHostWindow::startsTheAppInItsWindow()
     QCOMPARE(channels.windowRequests().value(QStringLiteral("setPreferredOrientations")).toStringList(),
              QStringList{QStringLiteral("portraitUp")});
 
-    QTest::qWait(300); // let the scene render once
+    // Grab once the first route has settled: no page half-way through its slide.
+    QVERIFY(platform::testing::waitUntil([&] {
+        auto* stack = window.appView()->rootObject()->findChild<QObject*>(QStringLiteral("pageStack"));
+        return diary::NavigationService::navigator().topRouteName() == QLatin1String("/main") && stack &&
+               !stack->property("busy").toBool();
+    }));
+    QTest::qWait(100); // one more frame
+    QCOMPARE(window.minimumSize(), QSize(360, 640));
     const QImage shot = window.grab().toImage();
     // The page is drawn, not left blank.
     bool drawn = false;

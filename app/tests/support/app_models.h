@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/app/app_root.h"
 #include "ui/di/model_scope.h"
+#include "ui/themes/diary_theme.h"
 
 #include <locator/service_locator.h>
 
@@ -9,4 +10,13 @@ inline diary::ModelScope& appModels()
 {
     diary::AppRoot::buildModels();
     return *platform::ServiceLocator::instance().get<diary::ModelScope>();
+}
+
+// The theme of that text form ("pink", "pink_dark"), the first theme when none has it.
+inline const diary::DiaryTheme& themeNamed(const QString& textForm)
+{
+    for (const auto& t : diary::DiaryTheme::themesList())
+        if (t.toString() == textForm)
+            return t;
+    return diary::DiaryTheme::themesList().front();
 }

@@ -15,7 +15,9 @@
 #include "service/templates/templates_model.h"
 #include "service/user_name_field.h"
 #include "ui/common/svg_image_provider.h"
+#include "ui/common/diary_toast.h"
 #include "ui/common/toast_host.h"
+#include "ui/common/view_insets.h"
 #include "ui/di/launch_model.h"
 #include "ui/di/model_scope.h"
 #include "ui/di/privacy_model.h"
@@ -23,6 +25,10 @@
 #include "ui/themes/theme_notifier.h"
 
 #include <QFile>
+#include <backup/dependencies/backup_dependencies.h>
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
 #include <QQmlEngine>
 #include <font_loader.h>
 #include <localizations/plinth_localizations.h>
@@ -68,12 +74,19 @@ void AppRoot::buildModels()
     buildNotesModel();
     auto prefs = locator().get<PreferencesService>();
     auto models = std::make_shared<ModelScope>();
-    // The root's order; the three backup models take their places after SecureAccessModel.
+    // The app root's order.
     models->provide("NotesModel", &NotesModel::instance(), false);
     models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
     models->provide("PrivacyModel", new PrivacyModel);
     models->provide("LaunchModel", new LaunchModel(LaunchModel::payloadFromNotifications));
     models->provide("SecureAccessModel", new SecureAccessModel);
+    // The backup models read the engine, which start-up has handed its dependencies (tests
+    // that leave the engine out go without them).
+    if (backup::BackupDependencies::isSet()) {
+        models->provide("BackupModel", new backup::BackupModel);
+        models->provide("AutoBackupModel", new backup::AutoBackupModel);
+        models->provide("BackupReminderModel", new backup::BackupReminderModel);
+    }
     models->provide("DailyReminderModel", new DailyReminderModel);
     models->provide("ThemesReminderModel", new ThemesReminderModel);
     models->provide("TemplatesModel", new TemplatesModel);
@@ -89,6 +102,7 @@ void AppRoot::build()
     plinth::FontLoader::ensureLoaded();
     registerForever(new ToastHost, "ToastHost");
     registerForever(new StatusBarColorNotifier, "StatusBarColorNotifier");
+    ViewInsets::fromLocator(); // the keyboard inset: none on a desktop window, tests set it
     auto* theme = new AppThemeState;
     registerForever(theme, "AppThemeState");
     auto* banner = new AppBannerState;
@@ -100,9 +114,9 @@ void AppRoot::build()
     registerForever(texts, "AppTextsState");
 
     auto& analytics = AnalyticsService::instance();
-    analytics.failToastPresenter = [](const QString& text) { ToastHost::instance().showToast(text); };
+    analytics.failToastPresenter = [](const QString& text) { DiaryToast::showFailToast(text); };
     analytics.successToastPresenter = [](const QString& text, int durationMs) {
-        ToastHost::instance().showToast(text, std::chrono::milliseconds(durationMs));
+        DiaryToast::showSuccessToast(text, std::chrono::milliseconds(durationMs));
     };
     AdsPlugin::instance().addOnAdsHeightChangedListeners(banner, &AppBannerState::onAdsHeightChanged);
     if (locator().isRegistered<NavigatorRouteObserver>())

@@ -15,6 +15,8 @@ Item {
             required property url contentUrl
             required property var contentProperties
             required property bool dismissing
+            required property bool failure
+            required property var textStyle
 
             objectName: "toast"
             anchors.centerIn: overlay
@@ -27,7 +29,7 @@ Item {
                 State { name: "out"; PropertyChanges { target: toast; opacity: 0 } }
             ]
             transitions: Transition {
-                NumberAnimation { property: "opacity"; duration: ToastHost.fadeMs; easing.type: Easing.InQuad }
+                NumberAnimation { property: "opacity"; duration: ToastHost.fadeMs; easing.type: Easing.InCubic }
             }
 
             Loader {
@@ -38,24 +40,11 @@ Item {
 
             Component {
                 id: textToast
-                Rectangle {
-                    width: label.implicitWidth + 16
-                    height: label.implicitHeight + 8
-                    radius: 10
-                    color: Qt.rgba(0, 0, 0, 0.87)
-                    Text {
-                        id: label
-                        objectName: "toastText"
-                        anchors.centerIn: parent
-                        width: Math.min(implicitWidth, overlay.width - 48)
-                        text: toast.text
-                        color: "white"
-                        font.pixelSize: 15
-                        font.weight: Font.Normal
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        LayoutMirroring.enabled: false
-                    }
+                DiaryToast {
+                    message: toast.text
+                    failure: toast.failure
+                    textStyle: toast.textStyle
+                    availableWidth: overlay.width
                 }
             }
         }

@@ -24,10 +24,40 @@ int ToastHost::showToastWidget(const QUrl& component, const QVariantMap& propert
     return add({0, {}, component, properties}, duration, dismissOthers);
 }
 
+int ToastHost::showDiaryToast(const QString& text, bool failure, const QVariant& textStyle,
+                              std::chrono::milliseconds duration)
+{
+    Toast toast{0, text, {}, {}};
+    toast.failure = failure;
+    toast.textStyle = textStyle;
+    return add(std::move(toast), duration, true);
+}
+
+void ToastHost::showSuccess(const QString& text, int durationMs)
+{
+    showDiaryToast(text, false, {}, std::chrono::milliseconds(durationMs));
+}
+
+void ToastHost::showFail(const QString& text)
+{
+    showDiaryToast(text, true, {}, defaultDuration);
+}
+
+bool ToastHost::fitsOnOneLine(qreal messageWidth, qreal availableWidth)
+{
+    // 64: the card's padding, the icon with its margins and the gap before the text.
+    return maxCardWidth(availableWidth) > 64 + messageWidth;
+}
+
 int ToastHost::add(Toast toast, std::chrono::milliseconds duration, bool dismissOthers)
 {
-    if (dismissOthers)
-        dismissAll();
+    if (dismissOthers && !m_toasts.empty()) {
+        // At once: the new toast never shares the screen with the old ones.
+        beginResetModel();
+        m_toasts.clear();
+        endResetModel();
+        Q_EMIT countChanged();
+    }
     toast.id = m_nextId++;
     const int id = toast.id;
     const int row = count();
@@ -103,6 +133,10 @@ QVariant ToastHost::data(const QModelIndex& index, int role) const
         return t.properties;
     case DismissingRole:
         return t.dismissing;
+    case FailureRole:
+        return t.failure;
+    case TextStyleRole:
+        return t.textStyle;
     }
     return {};
 }
@@ -113,7 +147,9 @@ QHash<int, QByteArray> ToastHost::roleNames() const
             {TextRole, "text"},
             {ContentUrlRole, "contentUrl"},
             {ContentPropertiesRole, "contentProperties"},
-            {DismissingRole, "dismissing"}};
+            {DismissingRole, "dismissing"},
+            {FailureRole, "failure"},
+            {TextStyleRole, "textStyle"}};
 }
 
 } // namespace diary

@@ -11,7 +11,8 @@ class QJSEngine;
 namespace diary {
 
 // The toasts drawn above the whole app. A toast fades in, stays for its duration, fades out
-// and is gone; a new toast leaves those already showing unless asked to dismiss them.
+// and is gone; a new toast leaves those already showing unless asked to dismiss them, which
+// removes them at once. The app's own toasts (DiaryToast) always do, so one shows at a time.
 class ToastHost : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -25,7 +26,9 @@ public:
         TextRole,
         ContentUrlRole,
         ContentPropertiesRole,
-        DismissingRole
+        DismissingRole,
+        FailureRole,
+        TextStyleRole
     };
 
     ToastHost() = default;
@@ -39,6 +42,16 @@ public:
     // A toast drawn by its own QML component.
     int showToastWidget(const QUrl& component, const QVariantMap& properties,
                         std::chrono::milliseconds duration = defaultDuration, bool dismissOthers = false);
+    // A success or failure toast of the app; `textStyle` is a plinth::TextStyle or none.
+    int showDiaryToast(const QString& text, bool failure, const QVariant& textStyle,
+                       std::chrono::milliseconds duration);
+    // The toast card's width rule: the message's one-line width when it fits with its icon
+    // and padding into 84 % of the available width, else that 84 % with the text wrapping.
+    Q_INVOKABLE static bool fitsOnOneLine(qreal messageWidth, qreal availableWidth);
+    Q_INVOKABLE static qreal maxCardWidth(qreal availableWidth) { return 0.84 * availableWidth; }
+    // For QML (debug screens): DiaryToast's two toasts.
+    Q_INVOKABLE void showSuccess(const QString& text, int durationMs = 2300);
+    Q_INVOKABLE void showFail(const QString& text);
     Q_INVOKABLE int show(const QString& text, int durationMs = 2300)
     {
         return showToast(text, std::chrono::milliseconds(durationMs));
@@ -63,6 +76,8 @@ private:
         QUrl contentUrl;
         QVariantMap properties;
         bool dismissing = false;
+        bool failure = false;
+        QVariant textStyle;
     };
     int add(Toast toast, std::chrono::milliseconds duration, bool dismissOthers);
     void dismiss(int id);

@@ -1,0 +1,33 @@
+#pragma once
+// How screen tests find and touch items. Every interactive item of a view carries an
+// objectName of the form "kind:name":
+//   "route:/main"       the root item of a route's page
+//   "dialog:textInput"  the frame of a dialog
+//   "btn:save"          a button ("btn:cancel", "btn:back", "btn:am" …)
+//   "field:text"        a text field
+//   "cell:2024-09-01"   a day cell of a calendar
+//   "picker:day:up"     a part of a picker ("picker:<name>:up|down|left|right|label")
+//   "toast:success"     a toast card ("toast:fail")
+// Names repeat across screens; look inside the route's or dialog's item to tell them apart.
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class QQuickItem;
+class QQuickWindow;
+
+// The first visible item named `name` under `root` (depth first), or null.
+QQuickItem* findItem(QQuickItem* root, const QString& name);
+QList<QQuickItem*> findItems(QQuickItem* root, const QString& name);
+// The page of the top route (the page stack's current item), or null.
+QQuickItem* currentPage(QQuickItem* root);
+// The topmost open dialog's frame ("dialog:…"), or null.
+QQuickItem* topDialog(QQuickItem* root);
+
+// A click at the item's centre.
+void tapItem(QQuickWindow* window, QQuickItem* item);
+// Presses at the item's centre, holds for `ms`, then releases.
+void holdItem(QQuickWindow* window, QQuickItem* item, int ms);
+
+// Grabs the window and saves it as $DIARY_TEST_OUTPUT/<name>.png (the working folder when unset).
+QImage saveScreenshot(QQuickWindow* window, const QString& name);

@@ -1,0 +1,223 @@
+// Every shared element and dialog drawn offscreen in the light and the dark theme, saved as
+// shared_gallery_*.png and shared_dialog_*.png to $DIARY_TEST_OUTPUT for a person to look at;
+// with the few behaviours a picture cannot show (the cut title, the expandable text).
+#include "app_models.h"
+#include "app_root_fixture.h"
+#include "navigation/navigator.h"
+#include "screen_items.h"
+#include "service/analytics_service.h"
+#include "ui/common/text_cut.h"
+#include "ui/di/settings_model.h"
+#include "ui/themes/diary_theme.h"
+#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "ui/widgets/dialogs/selector_dialog_state.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+#include <testing/fake_host.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+const DiaryTheme& theme(const QString& textForm) {
+    return themeNamed(textForm);
+}
+
+QUrl galleryFile(const char* name) {
+    return QUrl::fromLocalFile(QStringLiteral(GALLERY_DIR "/") + QLatin1String(name));
+}
+
+} // namespace
+
+class TestSharedGallery : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void elements_data();
+    void elements();
+    void dialogs_data();
+    void dialogs();
+    void headerTitleCut();
+
+private:
+    QQuickItem* root() const { return view()->rootObject(); }
+    void useTheme(const QString& name);
+
+    QQuickView* view() const { return m_root.view.get(); }
+
+    AppRootFixture m_root;
+};
+
+void TestSharedGallery::initTestCase() {
+    QVERIFY(m_root.open());
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
+}
+
+void TestSharedGallery::cleanupTestCase() {
+    m_root.close();
+}
+
+void TestSharedGallery::useTheme(const QString& name) {
+    runTask(appModels().get<SettingsModel>()->setTheme(theme(name)));
+    QTest::qWait(50);
+}
+
+void TestSharedGallery::elements_data() {
+    QTest::addColumn<QString>("themeName");
+    QTest::newRow("light") << "pink";
+    QTest::newRow("dark") << "pink_dark";
+}
+
+void TestSharedGallery::elements() {
+    QFETCH(QString, themeName);
+    useTheme(themeName);
+    QQmlComponent component(view()->engine(), galleryFile("SharedGallery.qml"));
+    QScopedPointer<QQuickItem> gallery(qobject_cast<QQuickItem*>(component.create()));
+    QVERIFY2(gallery, qPrintable(component.errorString()));
+    gallery->setParentItem(root());
+    gallery->setZ(1000);
+    QTest::qWait(300);
+    const QImage elements = saveScreenshot(view(), "shared_gallery_elements_" + themeName);
+    QCOMPARE(elements.pixelColor(380, 835).lightness() < 128, theme(themeName).isDark());
+
+    // A quick tap keeps the pressed colour for 120 ms after the release.
+    QQuickItem* clickable = findItem(gallery.get(), "galleryClickable");
+    QSignalSpy tapped(clickable, SIGNAL(tapped()));
+    tapItem(view(), clickable);
+    QCOMPARE(tapped.count(), 1);
+    QVERIFY(clickable->property("pressed").toBool());
+    QVERIFY(waitUntil([&] { return !clickable->property("pressed").toBool(); }, 1000));
+
+    // A picture that is not an SVG keeps its own colours: no tint.
+    QQuickItem* webp = findItem(gallery.get(), "webpIcon");
+    QVERIFY(findItem(webp, "iconImage") && !findItem(webp, "iconPicture"));
+
+    // The long title is cut three characters before the edge and ends with "…".
+    QQuickItem* title = findItem(findItem(gallery.get(), "longHeader"), "headerTitle");
+    const QString shown = title->property("text").toString();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < 40, qPrintable(shown));
+    QVERIFY(title->property("contentWidth").toReal() <= title->width());
+
+    // The expandable text: three lines with "… more" until the link is tapped, then all of it.
+    QQuickItem* expandable = findItem(gallery.get(), "galleryExpandable");
+    QVERIFY(expandable->property("showsLink").toBool());
+    const qreal lineHeight = QFontMetricsF(expandable->property("font").value<QFont>()).lineSpacing();
+    const qreal collapsedHeight = expandable->property("contentHeight").toReal();
+    QVERIFY2(collapsedHeight > 2.5 * lineHeight && collapsedHeight < 3.5 * lineHeight,
+             qPrintable(QString::number(collapsedHeight)));
+    QMetaObject::invokeMethod(expandable, "linkActivated", Q_ARG(QString, "more"));
+    QVERIFY(!expandable->property("collapsed").toBool());
+    QVERIFY(!expandable->property("showsLink").toBool());
+    QVERIFY(expandable->property("contentHeight").toReal() > 3.5 * lineHeight);
+
+    tapItem(view(), findItem(gallery.get(), "galleryMenu"));
+    QVERIFY(waitUntil([&] { return findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
+    QTest::qWait(300);
+    saveScreenshot(view(), "shared_gallery_menu_" + themeName);
+    QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(200, 800)); // outside: closes it
+    QVERIFY(
+        waitUntil([&] { return !findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
+
+    // A new action row slides in from the right over 400 ms; the old one leaves.
+    QQuickItem* bar = findItem(gallery.get(), "appBarActions");
+    QVERIFY(findItem(bar, "actions:read"));
+    QQuickItem* appBar = bar->parentItem();
+    appBar->setProperty("animateActions", true);
+    appBar->setProperty("actionsKey", "edit");
+    QTest::qWait(150);
+    QVERIFY(findItem(bar, "actions:edit") && findItem(bar, "actions:read")); // both during the change
+    QVERIFY(waitUntil([&] { return !findItem(bar, "actions:read"); }, 1000));
+    QQuickItem* row = findItem(bar, "actions:edit");
+    QCOMPARE(row->opacity(), 1.0);
+    QCOMPARE(row->mapToItem(appBar, QPointF(row->width(), 0)).x(), appBar->width() - 8);
+
+    gallery->setProperty("page", 1);
+    QTest::qWait(300);
+    saveScreenshot(view(), "shared_gallery_pickers_" + themeName);
+}
+
+void TestSharedGallery::dialogs_data() {
+    QTest::addColumn<QString>("themeName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QVariantMap>("properties");
+    const QString initial = SelectorDialogState::toText(QDateTime(QDate(2024, 9, 1), QTime(21, 5)));
+    for (const QString themeName : {"pink", "pink_dark"}) {
+        const QByteArray suffix = themeName.toLatin1();
+        QTest::addRow("text_%s", suffix.constData())
+            << themeName << "text" << galleryFile("SharedGalleryTextDialog.qml") << QVariantMap();
+        QTest::addRow("question_%s", suffix.constData())
+            << themeName << "question" << DiaryDialogUrls::textDialogWithCancelAction()
+            << QVariantMap{{"title", "Delete this entry?"},
+                           {"text", "The entry and its photos are deleted for good."},
+                           {"actionText", "Delete"},
+                           {"actionType", "negative"}};
+        QTest::addRow("question_without_text_%s", suffix.constData())
+            << themeName << "question_without_text" << DiaryDialogUrls::textDialogWithCancelAction()
+            << QVariantMap{{"title", "Leave without saving?"}, {"actionText", "Leave"}};
+        QTest::addRow("input_%s", suffix.constData())
+            << themeName << "input" << DiaryDialogUrls::textInputDialog()
+            << QVariantMap{{"title", "Your name"},
+                           {"description", "We show it on the diary tab."},
+                           {"hint", "Name"},
+                           {"initialText", "Anna"},
+                           {"leadingIcon", "assets/common/more_icon.svg"}};
+        QTest::addRow("date_%s", suffix.constData())
+            << themeName << "date" << DiaryDialogUrls::dateSelectorDialog()
+            << QVariantMap{{"initial", initial}};
+        QTest::addRow("time_%s", suffix.constData())
+            << themeName << "time" << DiaryDialogUrls::timeOfDaySelectorDialog()
+            << QVariantMap{{"initial", initial}, {"amPm", true}};
+        QTest::addRow("calendar_%s", suffix.constData())
+            << themeName << "calendar" << DiaryDialogUrls::calendarDateSelectorDialog()
+            << QVariantMap{{"initial", initial}};
+    }
+}
+
+void TestSharedGallery::dialogs() {
+    QFETCH(QString, themeName);
+    QFETCH(QString, name);
+    QFETCH(QUrl, url);
+    QFETCH(QVariantMap, properties);
+    useTheme(themeName);
+    auto& navigator = NavigationService::navigator();
+    navigator.showDialog(url, properties);
+    QVERIFY(waitUntil([&] { return findItem(topDialog(root()), "dialogCard"); }));
+    QTest::qWait(400);
+    const QImage shot = saveScreenshot(view(), QStringLiteral("shared_dialog_%1_%2").arg(name, themeName));
+    QQuickItem* card = findItem(topDialog(root()), "dialogCard");
+    // 16 from each side; the barrier dims what lies around the card.
+    QCOMPARE(card->width(), view()->width() - 32.0);
+    const QPointF inside = card->mapToScene(QPointF(card->width() - 6, card->height() / 2));
+    QCOMPARE(shot.pixelColor(inside.toPoint()).lightness() < 128, theme(themeName).isDark());
+    if (name.startsWith("question")) { // 16 after the title and 32 after a text; 24 without one
+        const bool withText = name == "question";
+        QCOMPARE(findItem(topDialog(root()), "dialogGap")->height(), withText ? 32.0 : 24.0);
+        QCOMPARE(findItem(topDialog(root()), "dialogText") != nullptr, withText);
+    }
+    navigator.pop();
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+}
+
+void TestSharedGallery::headerTitleCut() {
+    QFont font(QStringLiteral("Nunito"));
+    font.setPixelSize(20);
+    font.setWeight(QFont::DemiBold);
+    const QString title = QStringLiteral("Notification settings");
+    const qreal width = QFontMetricsF(font).horizontalAdvance(title);
+    QCOMPARE(TextCut::headerTitle(title, font, std::ceil(width)), title);
+    // One character too long: the character at the edge is the last one; three further back.
+    QCOMPARE(TextCut::headerTitle(title, font, width - 1), title.left(title.size() - 4) + QChar(0x2026));
+    QCOMPARE(TextCut::headerTitle(title, font, 1), QString(QChar(0x2026)));
+}
+
+QTEST_MAIN(TestSharedGallery)
+#include "tst_shared_gallery.moc"

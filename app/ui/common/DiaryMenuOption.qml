@@ -1,0 +1,54 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// One row of the popup menu: icon, title, in the row's colour.
+Item {
+    id: option
+    property string assetName
+    property string title
+    property color color: ThemeProvider.theme.colors.textPrimary
+    // Open when none.
+    property real optionWidth: 0
+    signal tapped()
+
+    width: optionWidth > 0 ? optionWidth : row.implicitWidth + 32
+    height: row.implicitHeight + 16
+
+    PlinthInkWell {
+        anchors.fill: parent
+        anchors.topMargin: 4
+        anchors.bottomMargin: 4
+        onTapped: {
+            option.tapped()
+            for (let p = option.parent; p; p = p.parent) {
+                if (typeof p.closeMenu === "function") { p.closeMenu(); break }
+            }
+        }
+
+        Row {
+            id: row
+            x: 16
+            y: 4
+            spacing: 16
+            DiarySvgPicture {
+                visible: option.assetName.endsWith(".svg")
+                width: 24; height: 24
+                assetName: visible ? option.assetName : ""
+                color: option.color
+            }
+            Image {
+                visible: !option.assetName.endsWith(".svg") && option.assetName !== ""
+                width: 24; height: 24
+                source: visible ? "qrc:/qt/qml/Diary/" + option.assetName : ""
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: option.title
+                font.family: "Nunito"
+                font.pixelSize: 18
+                color: option.color
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// A text of at most three lines with "… more" while collapsed; a tap on the ellipsis or the
+// link expands it for good (and calls tapped first).
+Text {
+    id: view
+    property string fullText
+    signal tapped()
+
+    ExpandableTextState {
+        id: logic
+        text: view.fullText
+        layoutWidth: view.width
+        font: view.font
+        link: " " + Texts.more
+    }
+
+    function escaped(s) {
+        return s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/\u2028/g, "<br>").replace(/\n/g, "<br>")
+    }
+
+    objectName: "expandableText"
+    clip: true
+    wrapMode: Text.Wrap
+    textFormat: Text.RichText
+    font.family: "Nunito"
+    font.pixelSize: 17
+    color: ThemeProvider.theme.colors.textPrimary
+    text: escaped(logic.head) + (logic.showsLink
+        ? "<a href=\"more\" style=\"text-decoration:none\"><span style=\"color:" + color + "\">\u2026</span>"
+          + "<span style=\"color:" + ThemeProvider.theme.colors.textDisabled + "\">" + escaped(logic.link) + "</span></a>"
+        : "")
+    onLinkActivated: {
+        view.tapped()
+        logic.expand()
+    }
+    readonly property bool collapsed: logic.collapsed
+    readonly property bool showsLink: logic.showsLink
+}

@@ -1,0 +1,143 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// Chooses a day on a month calendar. Swiping (or the arrows) changes the month shown, not the
+// working day; tapping any day cell chooses it; the today icon goes to now.
+DiaryCustomDialog {
+    id: frame
+    // ISO text (SelectorDialogState.toText).
+    property string initial
+
+    dialogName: "calendarDateSelector"
+    noPadding: true
+
+    CalendarDateSelectorDialogState {
+        id: logic
+        initialText: frame.initial
+    }
+
+    Column {
+        width: parent.width
+        Item { width: 1; height: 8 }
+        Item {
+            id: calendar
+            objectName: "calendar"
+            width: parent.width
+            height: width / 1.0445859872611465
+
+            Item {
+                id: title
+                width: parent.width
+                height: 44
+                DiaryIcon {
+                    objectName: "btn:previousMonth"
+                    x: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    assetName: "assets/common/picker_left_arrow.svg"
+                    onTapped: logic.showPreviousMonth()
+                }
+                Text {
+                    objectName: "calendarTitle"
+                    anchors.centerIn: parent
+                    text: logic.monthTitle
+                    font.family: "Nunito"
+                    font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
+                    font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
+                    color: ThemeProvider.theme.colors.textPrimary
+                }
+                DiaryIcon {
+                    objectName: "btn:today"
+                    anchors.right: next.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    assetName: "assets/note_screen/features/check_icon.svg"
+                    tint: AppThemeState.theme.colors.primary
+                    onTapped: logic.showToday()
+                }
+                DiaryIcon {
+                    id: next
+                    objectName: "btn:nextMonth"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    assetName: "assets/common/picker_right_arrow.svg"
+                    onTapped: logic.showNextMonth()
+                }
+            }
+            Row {
+                id: weekdays
+                anchors.top: title.bottom
+                x: 12
+                Repeater {
+                    model: logic.weekdays
+                    Text {
+                        required property string modelData
+                        width: (calendar.width - 24) / 7
+                        horizontalAlignment: Text.AlignHCenter
+                        text: modelData
+                        font.family: "Nunito"
+                        font.pixelSize: 13
+                        color: ThemeProvider.theme.colors.textSecondary
+                    }
+                }
+            }
+            Grid {
+                anchors.top: weekdays.bottom
+                anchors.topMargin: 4
+                x: 12
+                columns: 7
+                Repeater {
+                    model: logic.days
+                    Item {
+                        required property var modelData
+                        objectName: "cell:" + modelData.key
+                        width: (calendar.width - 24) / 7
+                        height: (calendar.height - title.height - weekdays.height - 4) / 6
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: Math.min(parent.width, parent.height) - 4
+                            height: width
+                            radius: width / 2
+                            color: parent.modelData.selected ? AppThemeState.theme.colors.primary : "transparent"
+                            border.width: parent.modelData.today && !parent.modelData.selected ? 1 : 0
+                            border.color: AppThemeState.theme.colors.primary
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            text: parent.modelData.day
+                            font.family: "Nunito"
+                            font.pixelSize: 15
+                            color: parent.modelData.selected ? ThemeProvider.theme.colors.textOnPrimary
+                                 : parent.modelData.inMonth ? ThemeProvider.theme.colors.textPrimary
+                                 : ThemeProvider.theme.colors.textDisabled
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: logic.selectDay(parent.modelData.key)
+                        }
+                    }
+                }
+            }
+            // Swipes move between months.
+            DragHandler {
+                target: null
+                yAxis.enabled: false
+                onActiveChanged: if (!active && Math.abs(translation.x) > calendar.width / 5)
+                                     translation.x < 0 ? logic.showNextMonth() : logic.showPreviousMonth()
+            }
+        }
+        Item { width: 1; height: 26 }
+        Item {
+            width: parent.width
+            height: buttons.height + 48
+            DialogButtonRow {
+                id: buttons
+                x: 24
+                y: 24
+                width: parent.width - 48
+                onNegative: frame.cancel()
+                onPositive: frame.close(logic.save())
+            }
+        }
+    }
+}

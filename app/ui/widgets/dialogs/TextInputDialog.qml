@@ -1,0 +1,70 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// One text field with Cancel and Save. Save is enabled while the validator accepts the text
+// (always without one) and closes with the text exactly as typed.
+DiaryCustomDialog {
+    id: frame
+    property string title
+    property string description
+    property string hint
+    property string initialText
+    property string keyboardType: "text"
+    property var validator
+    property real gap: 36
+    property string leadingIcon
+
+    dialogName: "textInput"
+    curve: "expo"
+
+    TextInputDialogState {
+        id: logic
+        text: field.text
+        validator: frame.validator === undefined ? null : frame.validator
+    }
+
+    Column {
+        width: parent.width
+        Text {
+            objectName: "dialogTitle"
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: frame.title
+            font.family: "Nunito"
+            font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
+            font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
+            color: ThemeProvider.theme.h5SemiBold.color
+        }
+        Item { width: 1; height: 8 }
+        Text {
+            objectName: "dialogDescription"
+            visible: frame.description !== ""
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: frame.description
+            font.family: "Nunito"
+            font.pixelSize: 17
+            color: ThemeProvider.theme.colors.textSecondary
+        }
+        Item { width: 1; height: 4; visible: frame.description !== "" }
+        Item { width: 1; height: 16 }
+        DiaryTextField {
+            id: field
+            objectName: "field:text"
+            width: parent.width
+            hint: frame.hint
+            leadingIcon: frame.leadingIcon
+            keyboardType: frame.keyboardType
+            text: frame.initialText
+        }
+        Item { width: 1; height: frame.gap }
+        DialogButtonRow {
+            positiveEnabled: logic.valid
+            onNegative: frame.cancel()
+            onPositive: frame.close(field.text)
+        }
+    }
+
+    Component.onCompleted: Qt.callLater(() => field.input.forceActiveFocus())
+}

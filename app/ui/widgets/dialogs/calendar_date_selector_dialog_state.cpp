@@ -1,0 +1,110 @@
+#include "calendar_date_selector_dialog_state.h"
+
+#include "analytics/analytics_events.h"
+#include "localizations/app_localizations.h"
+#include "localizations/date_format.h"
+#include "repository/notes_model.h"
+#include "service/analytics_service.h"
+#include "ui/widgets/pickers/picker_locale.h"
+#include "util/date_helper.h"
+
+#include <async/spawn.h>
+#include <time/clock.h>
+
+namespace diary {
+
+namespace {
+
+void send(AnalyticsEvent event) {
+    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
+}
+
+QDateTime now() {
+    return platform::Clock::current()->now();
+}
+
+} // namespace
+
+CalendarDateSelectorDialogState::CalendarDateSelectorDialogState(QObject* parent)
+    : SelectorDialogState(parent) {
+    connect(this, &SelectorDialogState::initialChanged, this, &CalendarDateSelectorDialogState::monthChanged);
+    connect(this, &CalendarDateSelectorDialogState::monthChanged, this,
+            &CalendarDateSelectorDialogState::daysChanged);
+    connect(selected(), &DateTimeObservable::valueChanged, this,
+            &CalendarDateSelectorDialogState::daysChanged);
+}
+
+QString CalendarDateSelectorDialogState::locale() const {
+    return pickerLocale({});
+}
+
+void CalendarDateSelectorDialogState::setPage(int page) {
+    if (page == m_page)
+        return;
+    m_page = page;
+    Q_EMIT monthChanged();
+}
+
+QDateTime CalendarDateSelectorDialogState::monthStart() const {
+    const QDate month = DateHelper::addMonths(initial(), m_page - initialPage).date();
+    return QDateTime(QDate(month.year(), month.month(), 1), QTime(12, 0), Qt::UTC);
+}
+
+QString CalendarDateSelectorDialogState::monthTitle() const {
+    return DateFormat(QStringLiteral("LLLL y"), locale()).format(monthStart());
+}
+
+QStringList CalendarDateSelectorDialogState::weekdays() const {
+    QStringList names = DateFormat::standaloneShortWeekdays(locale()); // Sunday first
+    if (AppLocalizations::firstDayOfWeek() == 2 && names.size() == 7)
+        names.append(names.takeFirst());
+    return names;
+}
+
+QVariantList CalendarDateSelectorDialogState::days() const {
+    const QDateTime start = monthStart();
+    const QDate selectedDay = value().date();
+    const QDate today = now().date();
+    QVariantList cells;
+    for (const auto& week : DateHelper::getMonthDays(start, AppLocalizations::firstDayOfWeek())) {
+        for (const QDateTime& day : week) {
+            const QDate d = day.date();
+            cells << QVariantMap{{QStringLiteral("key"), d.toString(Qt::ISODate)},
+                                 {QStringLiteral("day"), d.day()},
+                                 {QStringLiteral("inMonth"), d.month() == start.date().month()},
+                                 {QStringLiteral("selected"), d == selectedDay},
+                                 {QStringLiteral("today"), d == today}};
+        }
+    }
+    return cells;
+}
+
+void CalendarDateSelectorDialogState::selectDay(const QString& key) {
+    const QDate day = QDate::fromString(key, Qt::ISODate);
+    if (!day.isValid())
+        return;
+    const QDateTime noon(day, QTime(12, 0), Qt::UTC);
+    send(CalendarTabEvents::dayClick(!NotesModel::instance().getNotesForDay(noon).isEmpty()));
+    const QDateTime current = selected()->value();
+    selected()->setValue(
+        QDateTime(day, current.time(), current.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime));
+}
+
+void CalendarDateSelectorDialogState::showNextMonth() {
+    send(CalendarTabEvents::nextMonthSwipe());
+    setPage(m_page + 1);
+}
+
+void CalendarDateSelectorDialogState::showPreviousMonth() {
+    send(CalendarTabEvents::previousMonthSwipe());
+    setPage(m_page - 1);
+}
+
+void CalendarDateSelectorDialogState::showToday() {
+    send(CalendarTabEvents::todayClick());
+    const QDateTime today = now();
+    setPage(initialPage + DateHelper::getMonthDiff(initial(), today));
+    selected()->setValue(today);
+}
+
+} // namespace diary

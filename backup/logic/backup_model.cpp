@@ -1,0 +1,231 @@
+#include "backup_model.h"
+
+#include <backup/dependencies/backup_dependencies.h>
+#include <backup/logic/backup_operation.h>
+#include <backup/logic/base/backup_fields.h>
+#include <backup/logic/base/cloud_storage.h>
+#include <backup/logic/interruption_controller.h>
+#include <backup/logic/ios/account_fields.h>
+#include <backup/logic/ios/auth_observer.h>
+#include <backup/ui/model/auto_backup_model.h>
+
+#include <QPointer>
+#include <async/spawn.h>
+#include <locator/service_locator.h>
+#include <time/clock.h>
+
+namespace backup {
+
+BackupModel::BackupModel(QObject* parent)
+    : QObject(parent) {
+    auto& r = BackupDependencies::registry();
+    m_storage = r.get<CloudStorage>();
+    m_authObserver = r.get<AuthObserver>();
+    m_backupInfoList = r.get<CachedBackupInfoListField>();
+    m_activeField = r.get<BackupActiveField>();
+    m_processState = r.get<BackupProcessStateField>();
+    m_lastSyncTime = r.get<BackupLastSyncTimeField>();
+    m_autoBackupError = r.get<AutoBackupErrorField>();
+    m_emailField = r.get<BackupEmailField>();
+    m_interruption = r.get<InterruptionController>();
+}
+
+BackupModel::~BackupModel() = default;
+
+BackupProcessState BackupModel::processState() const {
+    return m_processState->value();
+}
+
+const std::vector<BackupInfo>& BackupModel::cachedBackupInfoList() const {
+    return m_backupInfoList->value();
+}
+
+std::optional<QDateTime> BackupModel::lastSyncTime() const {
+    return m_lastSyncTime->value();
+}
+
+ImageDownloadingStates& BackupModel::imageDownloadingStatesValueNotifier() const {
+    return m_storage->imageDownloadingStatesValueNotifier();
+}
+
+QCoro::Task<void> BackupModel::init() {
+    QPointer<BackupModel> self(this);
+    m_interruption->addCallback([self] {
+        if (self)
+            self->onInterrupted();
+    });
+    platform::spawn(m_storage->registerListeners());
+    co_await m_activeField->init();
+    m_backupInfoList->loadFromPreferences();
+    co_await m_emailField->init();
+    m_lastSyncTime->loadFromPreferences();
+    if (co_await BackupDependencies::get().internetConnection().isConnected())
+        m_authObserver->signIn();
+}
+
+QCoro::Task<void> BackupModel::perform(BackupOperation operation) {
+    ++m_running;
+    std::exception_ptr failure;
+    try {
+        co_await operation.perform();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A stop asked for while this ran but never reached a cloud call ends here with it.
+    if (--m_running == 0 && m_interruption->isEnabled())
+        m_interruption->clearRequest();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> BackupModel::backupData() {
+    BackupOperation op;
+    op.action = [storage = m_storage] { return storage->sendDataToCloud(); };
+    op.onStateChanged = [this] { notify(); };
+    op.shouldUpdateLastSyncTime = true;
+    op.onSuccess = [field = m_autoBackupError] { return field->clear(); };
+    return perform(std::move(op));
+}
+
+QCoro::Task<void> BackupModel::applyItems(std::shared_ptr<BackupItemList> items, BackupAction action) {
+    m_applyingRestore = true;
+    std::exception_ptr failure;
+    try {
+        co_await BackupDependencies::get().itemProvider().onCloudItemsLoaded(*items, action);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_applyingRestore = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> BackupModel::restoreData(BackupInfo info) {
+    auto items = std::make_shared<BackupItemList>();
+    BackupOperation op;
+    op.action = [storage = m_storage, info, items] {
+        return storage->getDataFromCloud(
+            info, [items](BackupItemList read) { items->insert(items->end(), read.begin(), read.end()); });
+    };
+    op.onStateChanged = [this] { notify(); };
+    op.shouldUpdateLastSyncTime = true;
+    op.onSuccess = [this, items] { return applyItems(items, BackupAction::restoreData); };
+    return perform(std::move(op));
+}
+
+QCoro::Task<BackupProcessState> BackupModel::configureAction(std::shared_ptr<BackupItemList> items) {
+    co_await m_storage->updateBackupInfoList();
+    if (m_backupInfoList->value().empty())
+        co_return co_await m_storage->sendDataToCloud();
+    const BackupInfo newest = m_backupInfoList->value().front();
+    co_return co_await m_storage->getDataFromCloud(
+        newest, [items](BackupItemList read) { items->insert(items->end(), read.begin(), read.end()); });
+}
+
+QCoro::Task<void> BackupModel::configureBackup() {
+    auto items = std::make_shared<BackupItemList>();
+    BackupOperation op;
+    op.action = [this, items] { return configureAction(items); };
+    op.onStateChanged = [this] { notify(); };
+    op.shouldUpdateLastSyncTime = true;
+    op.onSuccess = [this, items] { return applyItems(items, BackupAction::configureBackup); };
+    return perform(std::move(op));
+}
+
+QCoro::Task<void> BackupModel::updateBackupInfoList() {
+    BackupOperation op;
+    op.action = [storage = m_storage] { return storage->updateBackupInfoList(); };
+    op.onStateChanged = [this] { notify(); };
+    return perform(std::move(op));
+}
+
+QCoro::Task<void> BackupModel::deleteBackupDataAndSignOut() {
+    BackupOperation op;
+    op.action = [storage = m_storage] { return storage->deleteAllDataFromCloud(); };
+    op.onStateChanged = [this] { notify(); };
+    op.onSuccess = [this] { return clearBackupLocalData(); };
+    return perform(std::move(op));
+}
+
+QCoro::Task<void> BackupModel::clearBackupLocalData() {
+    co_await m_authObserver->signOut();
+    co_await m_emailField->clear();
+    co_await m_lastSyncTime->clear();
+    co_await m_autoBackupError->clear();
+    m_processState->setValue(BackupProcessState::success);
+    notify();
+}
+
+QCoro::Task<void> BackupModel::stopAllOperations() {
+    if (m_applyingRestore)
+        co_return; // the diary is being replaced: too late to cancel
+    co_await m_storage->stopAllOperations();
+    if (m_running == 0)
+        m_interruption->clearRequest(); // nothing to stop: the request must not outlive this moment
+    m_processState->setValue(BackupProcessState::success);
+}
+
+void BackupModel::onDeleteDataFromPhone() {
+    platform::spawn(m_authObserver->signOut());
+    platform::spawn(m_storage->stopAllOperations());
+    m_interruption->disable();
+}
+
+void BackupModel::resolveError() {
+    m_processState->setValue(BackupProcessState::success);
+}
+
+void BackupModel::onInterrupted() {
+    QPointer<BackupModel> self(this);
+    platform::TimerSource::current().singleShot(std::chrono::milliseconds(50), this, [self] {
+        if (self)
+            self->m_processState->setValue(BackupProcessState::success);
+    });
+}
+
+bool BackupModel::wasBackupToday() const {
+    const auto& last = m_lastSyncTime->value();
+    return last &&
+           last->toLocalTime().date() == BackupDependencies::get().clock()->now().toLocalTime().date();
+}
+
+QCoro::Task<void> BackupModel::initAutoBackup(const AutoBackupModel& autoBackup) {
+    if (!autoBackup.isAutoBackupEnabled() || wasBackupToday())
+        co_return;
+    m_autoBackupError->loadFromPreferences();
+    if (co_await BackupDependencies::get().internetConnection().isConnected()) {
+        platform::spawn(autoBackupData());
+    } else {
+        m_processState->setValue(BackupProcessState::errorNoInternet);
+        notify();
+        handleAutoBackupError();
+    }
+}
+
+QCoro::Task<void> BackupModel::autoBackupData() {
+    if (processState() != BackupProcessState::success)
+        co_await stopAllOperations();
+    BackupOperation op;
+    op.action = [storage = m_storage] { return storage->sendDataToCloud(); };
+    op.onStateChanged = [this] {
+        notify();
+        if (isError(processState()))
+            handleAutoBackupError();
+    };
+    op.shouldUpdateLastSyncTime = true;
+    op.onSuccess = [field = m_autoBackupError] { return field->clear(); };
+    co_await perform(std::move(op));
+}
+
+void BackupModel::handleAutoBackupError() {
+    const BackupProcessState state = processState();
+    if (m_autoBackupError->value() == state) {
+        // The same failure as last time: now it is shown.
+        if (showAutoBackupErrorDialog)
+            showAutoBackupErrorDialog(state);
+    } else {
+        platform::spawn(m_autoBackupError->update(state));
+    }
+}
+
+} // namespace backup

@@ -1,0 +1,183 @@
+#include "base_cloud_storage.h"
+
+#include <backup/dependencies/backup_dependencies.h>
+#include <backup/logic/base/backup_fields.h>
+#include <backup/logic/base/backup_item_codec.h>
+#include <backup/logic/base/backup_preferences.h>
+#include <backup/logic/interruption_controller.h>
+
+#include <QFileInfo>
+#include <QSet>
+#include <async/spawn.h>
+#include <time/clock.h>
+
+namespace backup {
+namespace {
+// Every photo name the items refer to, once each, in the order first met.
+QStringList referencedImageNames(const BackupItemList& items) {
+    QStringList names;
+    QSet<QString> seen;
+    for (const auto& item : items)
+        for (const QString& name : item->imageNameList())
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                names << name;
+            }
+    return names;
+}
+} // namespace
+
+BaseCloudStorage::BaseCloudStorage(std::shared_ptr<CachedBackupInfoListField> cachedList,
+                                   std::shared_ptr<InterruptionController> interruption)
+    : m_cachedList(std::move(cachedList))
+    , m_interruption(std::move(interruption))
+    , m_states(std::make_unique<ImageDownloadingStates>()) {}
+
+BaseCloudStorage::~BaseCloudStorage() = default;
+
+QCoro::Task<BackupProcessState> BaseCloudStorage::sendDataToCloud() {
+    auto& deps = BackupDependencies::get();
+    auto& provider = deps.itemProvider();
+    const QByteArray bytes = BackupItemCodec::encode(provider.items());
+    const QStringList referenced = referencedImageNames(provider.items());
+
+    QSet<QString> inCloud;
+    for (const auto& photo : co_await getCloudImageFiles())
+        inCloud.insert(photo.name);
+    QStringList toSend;
+    for (const QString& name : referenced)
+        if (!inCloud.contains(name))
+            toSend << name;
+    const qint64 photosSize = imagesSize(referenced);
+    const qint64 createdMs = deps.clock()->nowMs();
+
+    co_await sendImagesToCloud(toSend);
+
+    const auto count = qint64(provider.items().size());
+    const BackupInfo info{createdMs, count, bytes.size() + photosSize, provider.dataVersion()};
+    co_await createCloudNotesFile(info.toString(), bytes);
+
+    std::vector<BackupInfo> list{info};
+    for (const auto& old : m_cachedList->value())
+        list.push_back(old);
+    m_cachedList->setValue(std::move(list));
+    co_return BackupProcessState::success;
+}
+
+QCoro::Task<void> BaseCloudStorage::sendImagesToCloud(QStringList names) {
+    // Batches of five run together; each batch ends before the next starts.
+    for (qsizetype start = 0; start < names.size(); start += uploadBatchSize) {
+        std::vector<QCoro::Task<void>> batch;
+        for (qsizetype i = start; i < std::min(names.size(), start + uploadBatchSize); ++i)
+            batch.push_back(createCloudImageFile(names[i]));
+        std::exception_ptr failure;
+        for (auto& upload : batch) {
+            try {
+                co_await std::move(upload);
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+qint64 BaseCloudStorage::imagesSize(const QStringList& names) const {
+    auto& media = BackupDependencies::get().mediaHelper();
+    qint64 size = 0;
+    for (const QString& name : names) {
+        const QFileInfo file(media.getFileFromImage(name));
+        if (file.isFile())
+            size += file.size();
+    }
+    return size;
+}
+
+QCoro::Task<BackupProcessState> BaseCloudStorage::getDataFromCloud(BackupInfo info, ItemsCallback onItems) {
+    m_stopped = false;
+    const QByteArray bytes = co_await getCloudNoteFileBytes(info.toString());
+    if (bytes.isEmpty())
+        co_return BackupProcessState::errorFileNotFound;
+    BackupItemList items = BackupItemCodec::decode(bytes, BackupDependencies::get().itemBuilder());
+    co_await getImagesFromCloud();
+    onItems(std::move(items));
+    co_return BackupProcessState::success;
+}
+
+QCoro::Task<BackupProcessState> BaseCloudStorage::updateBackupInfoList() {
+    std::vector<BackupInfo> backups;
+    for (const QString& name : co_await getCloudNoteFileNames()) {
+        if (auto info = BackupInfo::fromString(name))
+            backups.push_back(*info);
+    }
+    m_cachedList->setValue(std::move(backups));
+    co_return BackupProcessState::success;
+}
+
+QCoro::Task<BackupProcessState> BaseCloudStorage::deleteAllDataFromCloud() {
+    m_stopped = true;
+    platform::spawn(m_cachedList->clear());
+    // Success only once every file is gone; a failure is the caller's to show.
+    co_await deleteCloudBackupFiles();
+    co_return BackupProcessState::success;
+}
+
+QCoro::Task<void> BaseCloudStorage::stopAllOperations() {
+    m_stopped = true;
+    m_interruption->requestInterruption();
+    co_return;
+}
+
+QCoro::Task<void> BaseCloudStorage::registerListeners() {
+    return getImagesFromCloudIfNotLoaded();
+}
+
+QCoro::Task<void> BaseCloudStorage::getImagesFromCloudIfNotLoaded() {
+    if (preferences::getBool(QString::fromLatin1(imagesNotLoadedKey), false))
+        co_await getImagesFromCloud();
+}
+
+QCoro::Task<void> BaseCloudStorage::getImagesFromCloud() {
+    const QList<CloudFileWrapper> cloud = co_await getCloudImageFiles();
+    // Photos no entry of the diary refers to, or whose local file is missing.
+    const QStringList referencedList = referencedImageNames(BackupDependencies::get().itemProvider().items());
+    const QSet<QString> referenced(referencedList.begin(), referencedList.end());
+    auto& media = BackupDependencies::get().mediaHelper();
+    QList<CloudFileWrapper> chosen;
+    for (const auto& photo : cloud)
+        if (!referenced.contains(photo.name) || !QFileInfo::exists(media.getFileFromImage(photo.name)))
+            chosen << photo;
+    co_await preferences::setBool(QString::fromLatin1(imagesNotLoadedKey), true);
+    // Nobody waits for the download: its failure goes to the app's error handler.
+    platform::spawn(downloadThenClearFlag(std::move(chosen)));
+}
+
+QCoro::Task<void> BaseCloudStorage::downloadThenClearFlag(QList<CloudFileWrapper> photos) {
+    co_await handleCloudImages(std::move(photos));
+    if (!m_stopped)
+        platform::spawn(preferences::setBool(QString::fromLatin1(imagesNotLoadedKey), false));
+}
+
+QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> photos) {
+    ImageDownloadingStates::Map states;
+    for (const auto& photo : photos)
+        states.insert(photo.name, ImageDownloadingState::inProgress);
+    m_states->setValue(states);
+
+    auto& media = BackupDependencies::get().mediaHelper();
+    for (const auto& photo : photos) {
+        const QString local = media.getFileFromImage(photo.name);
+        if (!QFileInfo::exists(local))
+            co_await downloadImage(photo, local);
+        if (m_stopped)
+            break;
+        co_await media.onMediaFileReceived(local);
+        states.insert(photo.name, ImageDownloadingState::finished);
+        if (states != m_states->value())
+            m_states->setValue(states);
+    }
+}
+
+} // namespace backup

@@ -1,0 +1,64 @@
+#pragma once
+#include <backup/logic/base/cloud_storage.h>
+#include <backup/logic/ios/icloud_api_base.h>
+
+#include <memory>
+
+namespace backup {
+
+class CachedBackupInfoListField;
+class InterruptionController;
+
+// A photo in the cloud.
+struct CloudFileWrapper {
+    QString name;
+    ICloudFile file;
+};
+
+// The backup logic over any cloud; the cloud's own file handling comes from a subclass.
+class BaseCloudStorage : public CloudStorage {
+public:
+    static constexpr const char* imagesNotLoadedKey = "backupImagesNotLoaded";
+    static constexpr int uploadBatchSize = 5;
+
+    BaseCloudStorage(std::shared_ptr<CachedBackupInfoListField> cachedList,
+                     std::shared_ptr<InterruptionController> interruption);
+    ~BaseCloudStorage() override;
+
+    QCoro::Task<BackupProcessState> sendDataToCloud() override;
+    QCoro::Task<BackupProcessState> getDataFromCloud(BackupInfo info, ItemsCallback onItems) override;
+    QCoro::Task<BackupProcessState> updateBackupInfoList() override;
+    QCoro::Task<BackupProcessState> deleteAllDataFromCloud() override;
+    QCoro::Task<void> stopAllOperations() override;
+    QCoro::Task<void> registerListeners() override;
+    ImageDownloadingStates& imageDownloadingStatesValueNotifier() override { return *m_states; }
+
+    bool isStopped() const { return m_stopped; }
+    // When a photo download is owed, sets it up again (photos already here are skipped).
+    QCoro::Task<void> getImagesFromCloudIfNotLoaded();
+
+protected:
+    virtual QCoro::Task<QList<CloudFileWrapper>> getCloudImageFiles() = 0;
+    virtual QCoro::Task<void> createCloudImageFile(QString imageName) = 0;
+    virtual QCoro::Task<void> createCloudNotesFile(QString name, QByteArray bytes) = 0;
+    // Empty when the backup's file is not there.
+    virtual QCoro::Task<QByteArray> getCloudNoteFileBytes(QString name) = 0;
+    virtual QCoro::Task<QStringList> getCloudNoteFileNames() = 0;
+    virtual QCoro::Task<void> deleteCloudBackupFiles() = 0;
+    virtual QCoro::Task<void> downloadImage(CloudFileWrapper photo, QString localFile) = 0;
+
+private:
+    QCoro::Task<void> sendImagesToCloud(QStringList names);
+    qint64 imagesSize(const QStringList& names) const;
+    // Lists the cloud photos, records that a download is owed and starts it.
+    QCoro::Task<void> getImagesFromCloud();
+    QCoro::Task<void> handleCloudImages(QList<CloudFileWrapper> photos);
+    QCoro::Task<void> downloadThenClearFlag(QList<CloudFileWrapper> photos);
+
+    std::shared_ptr<CachedBackupInfoListField> m_cachedList;
+    std::shared_ptr<InterruptionController> m_interruption;
+    std::unique_ptr<ImageDownloadingStates> m_states;
+    bool m_stopped = false;
+};
+
+} // namespace backup

@@ -1,0 +1,74 @@
+#include "diary_icloud_storage.h"
+
+#include "icloud_api.h"
+
+#include <backup/dependencies/backup_dependencies.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <async/errors.h>
+
+namespace backup {
+namespace {
+QString folder(const char* name) {
+    return QString::fromLatin1(name);
+}
+} // namespace
+
+DiaryICloudStorage::DiaryICloudStorage(std::shared_ptr<ICloudApiBase> api,
+                                       std::shared_ptr<CachedBackupInfoListField> cachedList,
+                                       std::shared_ptr<InterruptionController> interruption)
+    : BaseCloudStorage(std::move(cachedList), std::move(interruption))
+    , m_api(std::move(api)) {}
+
+QCoro::Task<QList<CloudFileWrapper>> DiaryICloudStorage::getCloudImageFiles() {
+    QList<CloudFileWrapper> photos;
+    for (auto& file : co_await m_api->getFileList(std::nullopt, folder(imagesFolder)))
+        photos.push_back({ICloudFilename::name(file), std::move(file)});
+    co_return photos;
+}
+
+QCoro::Task<void> DiaryICloudStorage::createCloudImageFile(QString imageName) {
+    const QString local = BackupDependencies::get().mediaHelper().getFileFromImage(imageName);
+    // A photo whose file is gone is left out quietly.
+    if (!QFileInfo(local).isFile())
+        co_return;
+    co_await m_api->createFile(local, folder(imagesFolder) + u'/' + QFileInfo(imageName).fileName());
+}
+
+QCoro::Task<void> DiaryICloudStorage::createCloudNotesFile(QString name, QByteArray bytes) {
+    const QString temporary = ICloudHelper::createTemporaryFile(name);
+    {
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+            !file.flush())
+            throw platform::Exception("Cannot write the entries file: " + file.errorString().toStdString());
+    }
+    co_await m_api->createFile(temporary, folder(notesFolder) + u'/' + name);
+    QFile::remove(temporary);
+}
+
+QCoro::Task<QByteArray> DiaryICloudStorage::getCloudNoteFileBytes(QString name) {
+    const QList<ICloudFile> found = co_await m_api->getFileList(name, folder(notesFolder));
+    if (found.isEmpty())
+        co_return QByteArray();
+    co_return co_await m_api->getFileBytes(found.first());
+}
+
+QCoro::Task<QStringList> DiaryICloudStorage::getCloudNoteFileNames() {
+    QStringList names;
+    for (const auto& file : co_await m_api->getFileList(std::nullopt, folder(notesFolder)))
+        names << ICloudFilename::name(file);
+    co_return names;
+}
+
+QCoro::Task<void> DiaryICloudStorage::deleteCloudBackupFiles() {
+    for (const auto& file : co_await m_api->getFileList(std::nullopt, std::nullopt))
+        co_await m_api->deleteFile(file.relativePath);
+}
+
+QCoro::Task<void> DiaryICloudStorage::downloadImage(CloudFileWrapper photo, QString localFile) {
+    co_await m_api->downloadFile(std::move(photo.file), std::move(localFile));
+}
+
+} // namespace backup

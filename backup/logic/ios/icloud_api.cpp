@@ -1,0 +1,93 @@
+#include "icloud_api.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <async/errors.h>
+#include <paths/app_paths.h>
+
+namespace backup {
+
+QString ICloudFilename::name(const QString& relativePath) {
+    return relativePath.section(u'/', -1);
+}
+
+QString ICloudFilename::name(const ICloudFile& file) {
+    return name(file.relativePath);
+}
+
+QString ICloudFilename::dirname(const ICloudFile& file) {
+    const qsizetype slash = file.relativePath.lastIndexOf(u'/');
+    return slash < 0 ? QString() : file.relativePath.left(slash);
+}
+
+QString describe(const ICloudFile& file) {
+    return QStringLiteral("ICloudFile(%1, %2)")
+        .arg(file.relativePath, file.creationDate.toString(Qt::ISODateWithMs));
+}
+
+QString ICloudHelper::createTemporaryFile(const QString& name) {
+    const QString base = QFileInfo(name).fileName();
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        throw platform::Exception("Invalid temporary file name");
+    const QString folder = platform::AppPaths::ensurePrivateDir(platform::AppPaths::temporary() +
+                                                                QStringLiteral("/backup_diary"));
+    const QString path = folder + u'/' + base;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::Exception("Cannot create the temporary file: " + file.errorString().toStdString());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+ICloudApi::ICloudApi(std::shared_ptr<platform::cloud::CloudContainer> container)
+    : m_container(std::move(container)) {}
+
+QCoro::Task<QList<ICloudFile>> ICloudApi::getFileList(std::optional<QString> name,
+                                                      std::optional<QString> parent) {
+    QList<ICloudFile> all = co_await m_container->gather();
+    QList<ICloudFile> kept;
+    for (auto& file : all) {
+        if (name && ICloudFilename::name(file) != *name)
+            continue;
+        if (parent && ICloudFilename::dirname(file) != *parent)
+            continue;
+        kept.push_back(std::move(file));
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const ICloudFile& a, const ICloudFile& b) {
+        return a.creationDate > b.creationDate;
+    });
+    co_return kept;
+}
+
+QCoro::Task<QByteArray> ICloudApi::getFileBytes(ICloudFile file) {
+    const QString temporary = ICloudHelper::createTemporaryFile(ICloudFilename::name(file));
+    const auto stream = m_container->download(file.relativePath, temporary);
+    co_await stream->untilEnd();
+    QFile read(temporary);
+    if (!read.open(QIODevice::ReadOnly))
+        throw platform::Exception("Cannot read the downloaded file: " + read.errorString().toStdString());
+    QByteArray bytes = read.readAll();
+    read.close();
+    QFile::remove(temporary);
+    co_return bytes;
+}
+
+QCoro::Task<QString> ICloudApi::createFile(QString localFile, QString destination) {
+    const auto stream = m_container->upload(localFile, destination);
+    co_await stream->untilEnd();
+    co_return localFile;
+}
+
+QCoro::Task<QString> ICloudApi::downloadFile(ICloudFile file, QString localFile) {
+    const auto stream = m_container->download(file.relativePath, localFile);
+    co_await stream->untilEnd();
+    co_return localFile;
+}
+
+QCoro::Task<void> ICloudApi::deleteFile(QString relativePath) {
+    return m_container->remove(std::move(relativePath));
+}
+
+} // namespace backup

@@ -1,0 +1,40 @@
+#pragma once
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <cloud/cloud_container.h>
+#include <optional>
+
+namespace backup {
+
+// A file of the cloud container.
+using ICloudFile = platform::cloud::CloudFileEntry;
+
+namespace ICloudFilename {
+// The base name of the relative path.
+QString name(const ICloudFile& file);
+QString name(const QString& relativePath);
+// The directory part ("" at the top).
+QString dirname(const ICloudFile& file);
+} // namespace ICloudFilename
+
+// The text of a file in log lines.
+QString describe(const ICloudFile& file);
+
+// All file traffic of the engine with the cloud container.
+class ICloudApiBase {
+public:
+    virtual ~ICloudApiBase() = default;
+    // The files whose base name is `name` and folder `parent` (each when given), newest first.
+    virtual QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
+                                                       std::optional<QString> parent) = 0;
+    virtual QCoro::Task<QByteArray> getFileBytes(ICloudFile file) = 0;
+    // Uploads the local file to `destination`; completes with the local file.
+    virtual QCoro::Task<QString> createFile(QString localFile, QString destination) = 0;
+    // Completes with the local file.
+    virtual QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) = 0;
+    virtual QCoro::Task<void> deleteFile(QString relativePath) = 0;
+};
+
+} // namespace backup

@@ -1,0 +1,196 @@
+#pragma once
+// Test doubles of the app's side of the backup engine.
+#include <backup/dependencies/backup_dependencies.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cloud/fault_injecting_container.h>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <time/clock.h>
+
+namespace backup::testing {
+
+// An entry as the engine sees it: its backup map.
+class FakeItem : public BackupItem {
+public:
+    explicit FakeItem(nlohmann::ordered_json map)
+        : m_map(std::move(map)) {}
+    nlohmann::ordered_json toMap() const override { return m_map; }
+    QStringList imageNameList() const override {
+        const QString images = QString::fromStdString(m_map.value("images", std::string()));
+        return images.isEmpty() ? QStringList() : images.split(u',');
+    }
+
+private:
+    nlohmann::ordered_json m_map;
+};
+
+// Requires the keys an entry requires, with their kinds.
+class FakeItemBuilder : public BackupItemBuilder {
+public:
+    BackupItemPtr fromMap(const nlohmann::ordered_json& map) const override {
+        for (const char* key : {"id", "datetimekey", "mood", "creationdatetimekey", "lastupdateddatetimekey"})
+            if (!map.contains(key) || !map[key].is_number_integer())
+                throw std::runtime_error(std::string("TypeError: ") + key);
+        for (const char* key : {"title", "content", "images"})
+            if (!map.contains(key) || !map[key].is_string())
+                throw std::runtime_error(std::string("TypeError: ") + key);
+        return std::make_shared<FakeItem>(map);
+    }
+};
+
+class FakeItemProvider : public BackupItemProvider {
+public:
+    BackupItemList items() const override { return m_items; }
+    int dataVersion() const override { return 5; }
+    QCoro::Task<void> onCloudItemsLoaded(BackupItemList items, BackupAction action) override {
+        if (beforeApply)
+            co_await beforeApply();
+        loaded.push_back({std::move(items), action});
+    }
+    // Runs before the items are applied (a slow diary).
+    std::function<QCoro::Task<void>()> beforeApply;
+
+    BackupItemList m_items;
+    std::vector<std::pair<BackupItemList, BackupAction>> loaded;
+};
+
+class FakeAnalytics : public BackupAnalytics {
+public:
+    void logException(std::exception_ptr, const QString&) override { ++exceptions; }
+    int exceptions = 0;
+};
+
+class FakeInternet : public InternetConnection {
+public:
+    QCoro::Task<bool> isConnected() override { co_return connected; }
+    bool connected = true;
+};
+
+// Photos in one folder.
+class FakeMediaHelper : public MediaHelper {
+public:
+    QString getFileFromImage(const QString& name) const override {
+        return QDir(folder).filePath(name.section(u'/', -1));
+    }
+    QCoro::Task<std::optional<QString>> onMediaFileReceived(QString path) override {
+        thumbnails << path;
+        co_return path;
+    }
+    QString folder;
+    QStringList thumbnails;
+};
+
+class FakeNotifications : public BackupNotifications {
+public:
+    struct Schedule {
+        int hours, minutes, period;
+        std::optional<QDateTime> start;
+    };
+    void scheduleReminder(int hours, int minutes, int period, std::optional<QDateTime> start) override {
+        ++scheduled;
+        last = Schedule{hours, minutes, period, std::move(start)};
+    }
+    std::optional<Schedule> last;
+    QCoro::Task<void> cancel() override {
+        ++cancelled;
+        co_return;
+    }
+    int scheduled = 0;
+    int cancelled = 0;
+};
+
+// Every logger made writes into one shared list of lines.
+class RecordingLogger : public BackupOperationLogger {
+public:
+    RecordingLogger(QString tag, std::shared_ptr<QStringList> lines)
+        : BackupOperationLogger(std::move(tag))
+        , m_lines(std::move(lines)) {}
+    void info(const QString& line) override { m_lines->append(line); }
+    void error(const QString& line, const QString& errorText) override {
+        m_lines->append(QStringLiteral("ERROR ") + line + QStringLiteral(" | ") + errorText);
+    }
+
+private:
+    std::shared_ptr<QStringList> m_lines;
+};
+
+class FakeDependencies : public BackupDependencies {
+public:
+    QString mainRouteName() const override { return QStringLiteral("/main"); }
+    BackupAnalytics& analytics() override { return analyticsDouble; }
+    InternetConnection& internetConnection() override { return internet; }
+    MediaHelper& mediaHelper() override { return media; }
+    BackupItemBuilder& itemBuilder() override { return builder; }
+    BackupItemProvider& itemProvider() override { return provider; }
+    BackupLocalizationStrings& strings() override { return stringsDouble; }
+    BackupTheme& theme() override { return themeDouble; }
+    BackupToast& toast() override { return toastDouble; }
+    BackupWidgets& widgets() override { return widgetsDouble; }
+    BackupNotifications& notifications() override { return notificationsDouble; }
+    std::unique_ptr<BackupOperationLogger> createLogger(const QString& tag) override {
+        return std::make_unique<RecordingLogger>(tag, logLines);
+    }
+    std::shared_ptr<platform::Clock> clock() override { return fixedClock; }
+    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override { return container; }
+    // Another folder as the container (before `setDependencies`).
+    void useContainerRoot(const QString& root) {
+        container = std::make_shared<platform::cloud::FaultInjectingContainer>(
+            std::make_shared<platform::cloud::FolderContainer>(root));
+    }
+
+    FakeAnalytics analyticsDouble;
+    FakeInternet internet;
+    FakeMediaHelper media;
+    FakeItemBuilder builder;
+    FakeItemProvider provider;
+    BackupLocalizationStrings stringsDouble;
+    BackupTheme themeDouble;
+    BackupToast toastDouble;
+    BackupWidgets widgetsDouble;
+    FakeNotifications notificationsDouble;
+    std::shared_ptr<QStringList> logLines = std::make_shared<QStringList>();
+    // A folder container of its own, behind a fault injector.
+    QTemporaryDir containerDir;
+    std::shared_ptr<platform::cloud::FaultInjectingContainer> container =
+        std::make_shared<platform::cloud::FaultInjectingContainer>(
+            std::make_shared<platform::cloud::FolderContainer>(containerDir.path()));
+    std::shared_ptr<platform::FixedClock> fixedClock =
+        std::make_shared<platform::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::LocalTime));
+};
+
+// A full entry map with every key, in the order an entry writes them.
+inline nlohmann::ordered_json entryMap(qint64 id, const std::string& images = {}, int stickers = 0) {
+    nlohmann::ordered_json m;
+    m["id"] = id;
+    m["datetimekey"] = 1765700000 + id;
+    m["mood"] = int(id % 6);
+    m["title"] = "Entry " + std::to_string(id);
+    m["content"] = R"([{"insert":"Day )" + std::to_string(id) + R"(\n"}])";
+    m["images"] = images;
+    m["creationdatetimekey"] = 1765700000000 + id;
+    m["lastupdateddatetimekey"] = 1765700000500 + id;
+    m["style"] = "";
+    m["background"] = "paper";
+    m["listType"] = "";
+    auto list = nlohmann::ordered_json::array();
+    for (int s = 0; s < stickers; ++s) {
+        nlohmann::ordered_json sticker;
+        sticker["stickerType"] = "emoji";
+        sticker["stickerId"] = s + 1;
+        sticker["stickerNoteId"] = id;
+        sticker["stickerPosition"] = R"({"dx":0.5,"dy":12.0})";
+        sticker["stickerRotation"] = s == 0 ? 0.0 : 1.25 * s;
+        list.push_back(sticker);
+    }
+    m["noteStickersBackupKey"] = list;
+    m["shouldShowPin"] = 0;
+    m["shouldUpdateStickerPosition"] = 1;
+    return m;
+}
+
+} // namespace backup::testing

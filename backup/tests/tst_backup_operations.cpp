@@ -1,0 +1,369 @@
+// The backup model's operations under every injected fault, stop requests, automatic
+// backup and the backup reminder.
+#include "backup_test_doubles.h"
+
+#include <backup/logic/backup_model.h>
+#include <backup/logic/backup_operation.h>
+#include <backup/logic/base/backup_fields.h>
+#include <backup/logic/base/cloud_storage.h>
+#include <backup/logic/interruption_controller.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
+
+#include <QtTest>
+#include <async/completer.h>
+#include <cloud/tests/cloud_test_support.h>
+#include <locator/service_locator.h>
+#include <storage/key_value_store.h>
+
+using namespace backup;
+using namespace backup::testing;
+using cloudtest::readFile;
+using cloudtest::runSync;
+using cloudtest::writeFile;
+using platform::cloud::FaultInjectingContainer;
+using S = BackupProcessState;
+
+Q_DECLARE_METATYPE(QList<backup::BackupProcessState>)
+
+namespace {
+platform::KeyValueStore& store() {
+    return *platform::KeyValueStore::shared();
+}
+
+BackupItemList threeEntries() {
+    return {std::make_shared<FakeItem>(entryMap(1)), std::make_shared<FakeItem>(entryMap(2, "", 1)),
+            std::make_shared<FakeItem>(entryMap(3))};
+}
+} // namespace
+
+class TestBackupOperations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        BackupDependencies::resetForTests();
+        BackupOperationLogger::setHideMethodProperties(false);
+        runSync(store().clear());
+        m_timers = std::make_shared<platform::ManualTimerSource>();
+        platform::TimerSource::install(m_timers);
+        m_deps = std::make_shared<FakeDependencies>();
+        m_deps->media.folder = m_photos.path();
+        m_deps->provider.m_items = threeEntries();
+        BackupDependencies::setDependencies(m_deps);
+        m_model = std::make_unique<BackupModel>();
+        m_states.clear();
+        connect(m_model.get(), &BackupModel::changed, this, [this] { m_states << m_model->processState(); });
+        runSync(m_model->init());
+        m_states.clear();
+    }
+
+    void cleanup() {
+        m_model.reset();
+        platform::TimerSource::install(std::make_shared<platform::QtTimerSource>());
+    }
+
+    void faults_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QList<BackupProcessState>>("states");
+        QTest::addColumn<QString>("logLine"); // a line the log must hold ("" for none)
+        const QString ctrLine =
+            "Platform Exception: iCloud container ID is not valid, or user is not signed in for "
+            "iCloud, or user denied iCloud permission for this app";
+        for (const char* op : {"backup", "list", "restore", "merge", "delete"}) {
+            auto row = [&](const char* fault, QList<S> states, QString line) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(op, fault)))
+                    << op << fault << states << line;
+            };
+            row("none", {S::inProgress, S::success}, "");
+            row("E_CTR", {S::inProgress, S::errorICloudConnectionOrPermission}, ctrLine);
+            row("E_FNF", {S::inProgress, S::errorFileNotFound}, "Platform Exception: File not found");
+            row("E_NAT", {S::inProgress, S::errorUnknown},
+                "Platform Exception: Other error from native code");
+            row("unknown code", {S::inProgress, S::errorUnknown},
+                "Platform Exception: Quota; Details: over by 3 MB");
+            row("slow: time-out", {S::inProgress, S::errorUnknown}, "");
+            row("hang", {S::inProgress, S::errorUnknown}, "");
+            row("offline during", {S::inProgress, S::errorNoInternet}, "");
+            row("offline before start", {S::inProgress, S::errorNoInternet},
+                "Platform Exception: Other error from native code");
+        }
+    }
+    void faults() {
+        QFETCH(QString, operation);
+        QFETCH(QString, fault);
+        QFETCH(QList<BackupProcessState>, states);
+        QFETCH(QString, logLine);
+        // A backup to restore from, written before anything misbehaves.
+        runSync(m_model->backupData());
+        const BackupInfo existing = m_model->cachedBackupInfoList().front();
+        runSync(m_model->clearBackupLocalData()); // no last sync time, state success
+        m_states.clear();
+        m_deps->logLines->clear();
+        m_deps->fixedClock->advance(std::chrono::hours(1));
+
+        auto& container = *m_deps->container;
+        if (fault == "E_CTR" || fault == "E_FNF" || fault == "E_NAT")
+            container.failWith(fault, "message");
+        if (fault == "unknown code")
+            container.failWith("E_QUOTA", "Quota", "over by 3 MB");
+        if (fault == "hang" || fault == "offline during")
+            container.hang();
+        if (fault == "slow: time-out")
+            container.setDelay(std::chrono::seconds(40));
+        if (fault == "offline before start") {
+            m_deps->internet.connected = false;
+            container.failWith("E_NAT", "Network is unreachable");
+        }
+
+        QCoro::Task<void> task = operation == "backup"    ? m_model->backupData()
+                                 : operation == "list"    ? m_model->updateBackupInfoList()
+                                 : operation == "restore" ? m_model->restoreData(existing)
+                                 : operation == "merge"   ? m_model->configureBackup()
+                                                          : m_model->deleteBackupDataAndSignOut();
+        if (fault == "slow: time-out" || fault == "hang" || fault == "offline during") {
+            QTest::qWait(20);
+            if (fault == "offline during")
+                m_deps->internet.connected = false;
+            m_timers->advance(std::chrono::seconds(30));
+        }
+        bool threw = false;
+        try {
+            runSync(std::move(task));
+        } catch (const BackupUnknownError&) {
+            threw = true;
+        }
+        const bool unknown = states.last() == S::errorUnknown;
+        QCOMPARE(threw, unknown);
+        QCOMPARE(m_deps->analyticsDouble.exceptions, unknown ? 1 : 0);
+        if (operation == "delete" && fault == "none")
+            states << S::success; // clearing the local data notifies once more
+        QCOMPARE(m_states, states);
+        if (!logLine.isEmpty())
+            QVERIFY2(m_deps->logLines->contains(logLine), qPrintable(m_deps->logLines->join("\n")));
+        QCOMPARE(m_deps->logLines->join("\n").contains("Platform Exception"), !logLine.isEmpty());
+
+        // The diary: restored or merged only on success; otherwise untouched.
+        const bool applies = fault == "none" && (operation == "restore" || operation == "merge");
+        QCOMPARE(m_deps->provider.loaded.size(), std::size_t(applies ? 1 : 0));
+        if (applies) {
+            QCOMPARE(m_deps->provider.loaded[0].first.size(), std::size_t(3));
+            QCOMPARE(m_deps->provider.loaded[0].second,
+                     operation == "restore" ? BackupAction::restoreData : BackupAction::configureBackup);
+        }
+        // The sync time moves only after a success that records it.
+        const bool synced = fault == "none" && operation != "list" && operation != "delete";
+        QTRY_COMPARE(m_model->lastSyncTime().has_value(), synced);
+    }
+
+    void initLoadsTheFieldsAndResumesPhotos() {
+        // A backup with one photo, then a fresh start with that photo owed.
+        QVERIFY(writeFile(m_photos.filePath("p.jpg"), "photo"));
+        m_deps->provider.m_items = {std::make_shared<FakeItem>(entryMap(1, "p.jpg"))};
+        runSync(m_model->backupData());
+        const BackupInfo info = m_model->cachedBackupInfoList().front();
+        QFile::remove(m_photos.filePath("p.jpg"));
+        runSync(store().setBool("backupImagesNotLoaded", true));
+        runSync(store().flush());
+
+        // As at a start: the fields hold nothing until they are loaded.
+        auto& registry = BackupDependencies::registry();
+        registry.get<CachedBackupInfoListField>()->setValue({});
+        runSync(store().setStringList("backupInfoList", {info.toString()}));
+        runSync(registry.get<BackupLastSyncTimeField>()->clear());
+        runSync(store().setInt("lastSyncTime", m_deps->fixedClock->nowMs()));
+        BackupModel fresh;
+        runSync(fresh.init());
+        QCOMPARE(fresh.cachedBackupInfoList(), std::vector<BackupInfo>{info});
+        QVERIFY(fresh.lastSyncTime());
+        QCOMPARE(fresh.lastSyncTime()->toMSecsSinceEpoch(), m_deps->fixedClock->nowMs());
+        QTRY_COMPARE(readFile(m_photos.filePath("p.jpg")), QByteArray("photo"));
+        QTRY_VERIFY(!store().getBool("backupImagesNotLoaded").value_or(true));
+        QCOMPARE(fresh.imageDownloadingStatesValueNotifier().value().value("p.jpg"),
+                 ImageDownloadingState::finished);
+    }
+
+    void failedApplyIsNoSync() {
+        runSync(m_model->backupData());
+        const BackupInfo info = m_model->cachedBackupInfoList().front();
+        runSync(m_model->clearBackupLocalData());
+        m_deps->provider.beforeApply = []() -> QCoro::Task<void> {
+            throw std::runtime_error("SqliteException: disk I/O error");
+            co_return;
+        };
+        QVERIFY_THROWS_EXCEPTION(BackupUnknownError, runSync(m_model->restoreData(info)));
+        QCOMPARE(m_model->processState(), S::errorUnknown);
+        QTest::qWait(20);
+        QVERIFY(!m_model->lastSyncTime());
+    }
+
+    void cancelDuringApplyIsRefused() {
+        runSync(m_model->backupData());
+        const BackupInfo info = m_model->cachedBackupInfoList().front();
+        platform::Completer<platform::Done> applying;
+        m_deps->provider.beforeApply = [applying]() -> QCoro::Task<void> { co_await applying; };
+        QCoro::Task<void> restore = m_model->restoreData(info);
+        QTRY_VERIFY(m_model->isApplyingRestore());
+        runSync(m_model->stopAllOperations());
+        applying.complete({});
+        runSync(std::move(restore));
+        QCOMPARE(m_model->processState(), S::success);
+        QCOMPARE(m_deps->provider.loaded.size(), std::size_t(1));
+        QVERIFY(!m_model->isApplyingRestore());
+    }
+
+    // Cancel a backup, then start another: it completes.
+    void stopRequestRegression() {
+        auto& container = *m_deps->container;
+        container.hold(FaultInjectingContainer::Upload);
+        QCoro::Task<void> first = m_model->backupData(); // the entries file upload is held
+        QTRY_COMPARE(container.heldCount(), 1);
+        runSync(m_model->stopAllOperations());
+        container.hold(0);
+        container.releaseHeld();
+        runSync(std::move(first)); // it finished its last call: nothing was left to interrupt
+        QVERIFY(!BackupDependencies::registry().get<InterruptionController>()->isInterruptionRequested());
+
+        runSync(m_model->backupData());
+        QCOMPARE(m_model->processState(), S::success);
+
+        // A stop asked for while nothing runs is dropped.
+        runSync(m_model->stopAllOperations());
+        runSync(m_model->backupData());
+        QCOMPARE(m_model->processState(), S::success);
+        QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(3));
+    }
+
+    void stopInterruptsTheRunningOperation() {
+        // Seven photos: a stop during the first batch ends the backup at its next call.
+        BackupItemList items;
+        for (int i = 1; i <= 7; ++i) {
+            const QString name = QStringLiteral("p%1.jpg").arg(i);
+            QFile f(m_photos.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("photo");
+            items.push_back(std::make_shared<FakeItem>(entryMap(i, name.toStdString())));
+        }
+        m_deps->provider.m_items = items;
+        auto& container = *m_deps->container;
+        container.hold(FaultInjectingContainer::Upload);
+        QCoro::Task<void> backup = m_model->backupData();
+        QTRY_COMPARE(container.heldCount(), 5);
+        runSync(m_model->stopAllOperations());
+        container.hold(0);
+        container.releaseHeld();
+        runSync(std::move(backup));
+        QCOMPARE(m_states, (QList<S>{S::inProgress, S::interrupted}));
+        QVERIFY(m_model->cachedBackupInfoList().empty());
+        m_timers->advance(std::chrono::milliseconds(50));
+        QCOMPARE(m_model->processState(), S::success); // reset by the interruption callback
+        runSync(m_model->backupData());
+        QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
+    }
+
+    void afterDeleteDataFromPhoneStopsNoLongerInterrupt() {
+        m_model->onDeleteDataFromPhone();
+        auto& container = *m_deps->container;
+        container.hold(FaultInjectingContainer::Upload);
+        QCoro::Task<void> backup = m_model->backupData();
+        QTRY_COMPARE(container.heldCount(), 1);
+        runSync(m_model->stopAllOperations());
+        container.hold(0);
+        container.releaseHeld();
+        runSync(std::move(backup));
+        QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
+    }
+
+    void automaticBackupUnderAFixedClock() {
+        AutoBackupModel autoBackup;
+        runSync(autoBackup.setAutoBackupEnabled(true));
+        QList<S> dialogs;
+        m_model->showAutoBackupErrorDialog = [&](S state) { dialogs << state; };
+
+        // Day 1, offline: stored silently.
+        m_deps->internet.connected = false;
+        runSync(m_model->initAutoBackup(autoBackup));
+        QCOMPARE(m_model->processState(), S::errorNoInternet);
+        runSync(store().flush());
+        QCOMPARE(store().getInt("autoBackupError"), qint64(3));
+        QVERIFY(dialogs.isEmpty());
+        QCOMPARE(m_deps->container->started(FaultInjectingContainer::List), 0); // no cloud call
+
+        // Day 2, still offline: the dialog.
+        m_deps->fixedClock->advance(std::chrono::hours(24));
+        runSync(m_model->initAutoBackup(autoBackup));
+        QCOMPARE(dialogs, QList<S>{S::errorNoInternet});
+
+        // Day 3, online: the backup runs once, clears the stored error and is not repeated.
+        m_deps->fixedClock->advance(std::chrono::hours(24));
+        m_deps->internet.connected = true;
+        runSync(m_model->initAutoBackup(autoBackup));
+        QTRY_COMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
+        QCOMPARE(m_model->processState(), S::success);
+        QTRY_VERIFY(m_model->lastSyncTime().has_value());
+        QCOMPARE(store().getInt("autoBackupError"), qint64(-1));
+        runSync(m_model->initAutoBackup(autoBackup));
+        QTest::qWait(20);
+        QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
+
+        // Switched off: nothing runs.
+        runSync(autoBackup.setAutoBackupEnabled(false));
+        m_deps->fixedClock->advance(std::chrono::hours(24));
+        runSync(m_model->initAutoBackup(autoBackup));
+        QTest::qWait(20);
+        QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
+        QCOMPARE(store().getBool("autoBackupEnabled"), false);
+    }
+
+    void reminder() {
+        BackupReminderModel reminder;
+        reminder.init();
+        auto& notes = m_deps->notificationsDouble;
+        const QDateTime now = m_deps->fixedClock->now();
+
+        // Fresh install: every 7 days at 9:00 from now.
+        runSync(reminder.rescheduleBackupReminderIfNeeded(false));
+        QCOMPARE(notes.cancelled, 1);
+        QCOMPARE(notes.scheduled, 1);
+        QCOMPARE(notes.last->hours, 9);
+        QCOMPARE(notes.last->minutes, 0);
+        QCOMPARE(notes.last->period, 7);
+        QCOMPARE(*notes.last->start, now);
+
+        // After a backup today: from tomorrow (noon UTC of today plus a day).
+        runSync(m_model->backupData());
+        QTRY_VERIFY(m_model->lastSyncTime().has_value());
+        runSync(reminder.rescheduleBackupReminderIfNeeded(false));
+        QCOMPARE(*notes.last->start, QDateTime(now.toLocalTime().date().addDays(1), QTime(12, 0), Qt::UTC));
+
+        // Automatic backup on, or the reminder off: only cancelled.
+        runSync(reminder.rescheduleBackupReminderIfNeeded(true));
+        QCOMPARE(notes.scheduled, 2);
+        QCOMPARE(notes.cancelled, 3);
+        runSync(reminder.setBackupReminderEnabled(false));
+        runSync(reminder.rescheduleBackupReminderIfNeeded(false));
+        QCOMPARE(notes.scheduled, 2);
+
+        // A new time while on schedules from now; the values are stored.
+        runSync(reminder.setBackupReminderEnabled(true));
+        runSync(reminder.setBackupReminderTime(21, 30, 3));
+        QCOMPARE(notes.scheduled, 3);
+        QCOMPARE(notes.last->hours, 21);
+        QVERIFY(!notes.last->start);
+        runSync(store().flush());
+        QCOMPARE(store().getInt("backupReminderPeriodInDays"), qint64(3));
+        runSync(reminder.reset());
+        QVERIFY(!reminder.isBackupReminderEnabled());
+        QCOMPARE(store().getBool("backupReminderEnabled"), false);
+    }
+
+private:
+    std::shared_ptr<FakeDependencies> m_deps;
+    std::shared_ptr<platform::ManualTimerSource> m_timers;
+    std::unique_ptr<BackupModel> m_model;
+    QList<BackupProcessState> m_states;
+    QTemporaryDir m_photos;
+};
+
+QTEST_GUILESS_MAIN(TestBackupOperations)
+#include "tst_backup_operations.moc"

@@ -1,0 +1,322 @@
+// Backup files on the folder container: writing, listing, reading and the photo download
+// after a restore, including one whose process is killed half-way.
+#include "backup_test_doubles.h"
+
+#include <backup/logic/base/backup_fields.h>
+#include <backup/logic/base/backup_item_codec.h>
+#include <backup/logic/base/base_cloud_storage.h>
+#include <backup/logic/base/cloud_storage.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QProcess>
+#include <QtTest>
+#include <channels/method_codec.h>
+#include <cloud/tests/cloud_test_support.h>
+#include <locator/service_locator.h>
+#include <storage/key_value_store.h>
+
+using namespace backup;
+using namespace backup::testing;
+using cloudtest::readFile;
+using cloudtest::runSync;
+using cloudtest::writeFile;
+using platform::PlatformException;
+using platform::cloud::FaultInjectingContainer;
+
+namespace {
+constexpr int photoCount = 7;
+
+QString photoName(int i) {
+    return QStringLiteral("p%1.jpg").arg(i);
+}
+
+QByteArray photoBytes(int i) {
+    return QByteArray(3000 + 100 * i, char('A' + i));
+}
+
+// Visible files under `dir`, relative and sorted.
+QStringList visibleFiles(const QString& dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(dir).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+platform::KeyValueStore& store() {
+    return *platform::KeyValueStore::shared();
+}
+
+bool imagesOwed() {
+    return store().getBool(QString::fromLatin1(BaseCloudStorage::imagesNotLoadedKey)).value_or(false);
+}
+
+// A diary of 20 entries, some with stickers; seven photos spread over them, plus one
+// photo whose file is missing.
+BackupItemList fixtureDiary() {
+    BackupItemList items;
+    for (int id = 1; id <= 20; ++id) {
+        std::string images;
+        if (id <= photoCount)
+            images = photoName(id).toStdString();
+        if (id == 3)
+            images += "," + photoName(1).toStdString(); // shared by two entries
+        if (id == 20)
+            images = "missing.jpg";
+        items.push_back(std::make_shared<FakeItem>(entryMap(id, images, id % 3)));
+    }
+    return items;
+}
+
+// The child of `killedRestoreResumes`: restores slowly until it is killed.
+int runChildRestore() {
+    auto deps = std::make_shared<FakeDependencies>();
+    deps->useContainerRoot(qEnvironmentVariable("BACKUP_CHILD_CONTAINER"));
+    deps->media.folder = qEnvironmentVariable("BACKUP_CHILD_PHOTOS");
+    deps->container->setDelay(std::chrono::milliseconds(300), FaultInjectingContainer::Download);
+    BackupDependencies::setDependencies(deps);
+    auto storage = BackupDependencies::registry().get<CloudStorage>();
+    const auto info = BackupInfo::fromString(qEnvironmentVariable("BACKUP_CHILD_INFO"));
+    const auto state = runSync(storage->getDataFromCloud(*info, [](BackupItemList) {}));
+    if (state != BackupProcessState::success)
+        return 2;
+    return QCoreApplication::exec(); // the download goes on until the parent kills us
+}
+} // namespace
+
+class TestBackupStorage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        BackupDependencies::resetForTests();
+        runSync(store().clear());
+        m_photos.emplace();
+        m_deps = std::make_shared<FakeDependencies>();
+        m_deps->media.folder = m_photos->path();
+        m_deps->provider.m_items = fixtureDiary();
+        for (int i = 1; i <= photoCount; ++i)
+            writeFile(m_photos->filePath(photoName(i)), photoBytes(i));
+        BackupDependencies::setDependencies(m_deps);
+        m_storage = BackupDependencies::registry().get<CloudStorage>();
+        m_root = m_deps->containerDir.path();
+    }
+
+    void backupWritesEntriesAndPhotosInBatches() {
+        auto& container = *m_deps->container;
+        container.hold(FaultInjectingContainer::Upload);
+        QCoro::Task<BackupProcessState> backup = m_storage->sendDataToCloud();
+
+        QTRY_COMPARE(container.heldCount(), 5);
+        QTest::qWait(50); // the second batch waits for the first
+        QCOMPARE(container.started(FaultInjectingContainer::Upload), 5);
+        container.releaseHeld();
+        QTRY_COMPARE(container.heldCount(), 2);
+        QCOMPARE(container.started(FaultInjectingContainer::Upload), 7);
+        container.releaseHeld();
+        QTRY_COMPARE(container.heldCount(), 1);                        // the entries file
+        QCOMPARE(container.started(FaultInjectingContainer::List), 1); // one listing for all photos
+        container.releaseHeld();
+        QCOMPARE(runSync(std::move(backup)), BackupProcessState::success);
+        container.hold(0);
+
+        const QByteArray bytes = BackupItemCodec::encode(m_deps->provider.m_items);
+        qint64 photosSize = 0;
+        QStringList expected;
+        for (int i = 1; i <= photoCount; ++i) {
+            photosSize += photoBytes(i).size();
+            expected << "backup_diary/images/" + photoName(i);
+        }
+        const BackupInfo info{m_deps->fixedClock->nowMs(), 20, bytes.size() + photosSize, 5};
+        expected << "backup_diary/notes/" + info.toString();
+        QCOMPARE(visibleFiles(m_root), expected);
+        QCOMPARE(readFile(m_root + "/backup_diary/notes/" + info.toString()), bytes);
+        auto cached = BackupDependencies::registry().get<CachedBackupInfoListField>();
+        QCOMPARE(cached->value(), std::vector<BackupInfo>{info});
+
+        // Listed back from the cloud (a stray file in the folder is ignored) and read back equal.
+        writeFile(m_root + "/backup_diary/notes/readme.txt", "not a backup");
+        cached->setValue({});
+        QCOMPARE(runSync(m_storage->updateBackupInfoList()), BackupProcessState::success);
+        QCOMPARE(cached->value(), std::vector<BackupInfo>{info});
+        BackupItemList read;
+        QCOMPARE(runSync(m_storage->getDataFromCloud(info,
+                                                     [&](BackupItemList items) { read = std::move(items); })),
+                 BackupProcessState::success);
+        QCOMPARE(read.size(), std::size_t(20));
+        for (std::size_t i = 0; i < read.size(); ++i)
+            QCOMPARE(read[i]->toMap().dump(), m_deps->provider.m_items[i]->toMap().dump());
+
+        // A second backup sends only its entries file: the photos are there already.
+        m_deps->fixedClock->advance(std::chrono::minutes(1));
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        QCOMPARE(container.started(FaultInjectingContainer::Upload), 9);
+        QCOMPARE(cached->value().size(), std::size_t(2));
+        QCOMPARE(cached->value().front().createdMs, m_deps->fixedClock->nowMs()); // newest first
+    }
+
+    void emptyDiaryAndMissingBackup() {
+        m_deps->provider.m_items.clear();
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        const QString name = QStringLiteral("%1_0_2_5").arg(m_deps->fixedClock->nowMs());
+        QCOMPARE(visibleFiles(m_root), QStringList{"backup_diary/notes/" + name});
+        QCOMPARE(readFile(m_root + "/backup_diary/notes/" + name), QByteArray("[]"));
+
+        bool called = false;
+        QFile::remove(m_root + "/backup_diary/notes/" + name);
+        QCOMPARE(runSync(m_storage->getDataFromCloud(*BackupInfo::fromString(name),
+                                                     [&](BackupItemList) { called = true; })),
+                 BackupProcessState::errorFileNotFound);
+        QVERIFY(!called);
+    }
+
+    void unreadableEntriesFileAppliesNothing() {
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        const QString path = m_root + "/backup_diary/notes/" + info.toString();
+        writeFile(path, readFile(path).chopped(10));
+        bool called = false;
+        QVERIFY_THROWS_EXCEPTION(BackupFormatError, runSync(m_storage->getDataFromCloud(
+                                                        info, [&](BackupItemList) { called = true; })));
+        QVERIFY(!called);
+        QVERIFY(!imagesOwed());
+    }
+
+    void restoreDownloadsPhotosThroughTheirStates() {
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        for (int i = 1; i <= photoCount; ++i)
+            QFile::remove(m_photos->filePath(photoName(i)));
+        writeFile(m_photos->filePath(photoName(2)), photoBytes(2)); // already here: not fetched again
+
+        auto& notifier = m_storage->imageDownloadingStatesValueNotifier();
+        QList<ImageDownloadingStates::Map> published;
+        connect(&notifier, &ImageDownloadingStates::changed, this, [&] { published << notifier.value(); });
+        QCOMPARE(runSync(m_storage->getDataFromCloud(info, [](BackupItemList) {})),
+                 BackupProcessState::success);
+        QVERIFY(imagesOwed()); // set up before the read returns
+        QTRY_COMPARE(published.size(), 1 + 6);
+
+        // Photo 2 is in the diary and here: not chosen. Newest first: the listing's order.
+        const auto first = published.first();
+        QCOMPARE(first.size(), 6);
+        QVERIFY(!first.contains(photoName(2)));
+        for (auto state : first)
+            QCOMPARE(state, ImageDownloadingState::inProgress);
+        for (int step = 1; step < published.size(); ++step)
+            QCOMPARE(
+                std::count(published[step].begin(), published[step].end(), ImageDownloadingState::finished),
+                step);
+        QTRY_VERIFY(!imagesOwed());
+        for (int i = 1; i <= photoCount; ++i)
+            QCOMPARE(readFile(m_photos->filePath(photoName(i))), photoBytes(i));
+        QCOMPARE(m_deps->media.thumbnails.size(), 6);
+        QCOMPARE(m_deps->container->started(FaultInjectingContainer::Download),
+                 6 + 1); // photos and the entries file
+    }
+
+    void killedRestoreResumes() {
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        for (int i = 1; i <= photoCount; ++i)
+            QFile::remove(m_photos->filePath(photoName(i)));
+        store().flushNow();
+        platform::KeyValueStore::resetShared(); // the child writes the same preferences file
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("BACKUP_CHILD_CONTAINER", m_root);
+        env.insert("BACKUP_CHILD_PHOTOS", m_photos->path());
+        env.insert("BACKUP_CHILD_INFO", info.toString());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--child-restore"});
+        QVERIFY(child.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(visibleFiles(m_photos->path()).size() >= 3, 15000);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        const int fetched = int(visibleFiles(m_photos->path()).size());
+        QVERIFY2(fetched < photoCount, "the child finished before it was killed");
+
+        platform::KeyValueStore::resetShared();
+        QVERIFY(imagesOwed());
+        // The next start resumes with the photos still missing.
+        QCOMPARE(m_storage->imageDownloadingStatesValueNotifier().value().size(), 0);
+        runSync(m_storage->registerListeners());
+        QCOMPARE(m_storage->imageDownloadingStatesValueNotifier().value().size(), photoCount - fetched);
+        QTRY_VERIFY(!imagesOwed());
+        const auto states = m_storage->imageDownloadingStatesValueNotifier().value();
+        for (auto state : states)
+            QCOMPARE(state, ImageDownloadingState::finished);
+        QStringList expected;
+        for (int i = 1; i <= photoCount; ++i) {
+            QCOMPARE(readFile(m_photos->filePath(photoName(i))), photoBytes(i)); // none truncated
+            expected << photoName(i);
+        }
+        expected.sort();
+        QCOMPARE(visibleFiles(m_photos->path()), expected);
+        qInfo("killed after %d of %d photos; resumed with %d", fetched, photoCount, photoCount - fetched);
+    }
+
+    void stopLeavesTheDownloadOwed() {
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        for (int i = 1; i <= photoCount; ++i)
+            QFile::remove(m_photos->filePath(photoName(i)));
+        m_deps->container->hold(FaultInjectingContainer::Download);
+        QCoro::Task<BackupProcessState> read = m_storage->getDataFromCloud(info, [](BackupItemList) {});
+        QTRY_COMPARE(m_deps->container->heldCount(), 1);
+        m_deps->container->releaseHeld(); // the entries file
+        QCOMPARE(runSync(std::move(read)), BackupProcessState::success);
+        QTRY_COMPARE(m_deps->container->heldCount(), 1); // the first photo
+        runSync(m_storage->stopAllOperations());
+        m_deps->container->reset();
+        QTest::qWait(100);
+        QVERIFY(imagesOwed());
+        const auto states = m_storage->imageDownloadingStatesValueNotifier().value();
+        QCOMPARE(std::count(states.begin(), states.end(), ImageDownloadingState::inProgress), photoCount);
+    }
+
+    void deleteAllData() {
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        QCOMPARE(runSync(m_storage->deleteAllDataFromCloud()), BackupProcessState::success);
+        QCOMPARE(visibleFiles(m_root), QStringList());
+        QVERIFY(BackupDependencies::registry().get<CachedBackupInfoListField>()->value().empty());
+
+        // A failed deletion is no success.
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        m_deps->container->failWith("E_NAT", "Input/output error", {}, FaultInjectingContainer::Delete);
+        QVERIFY_THROWS_EXCEPTION(PlatformException, runSync(m_storage->deleteAllDataFromCloud()));
+    }
+
+    void operationsAreLogged() {
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        runSync(m_storage->registerListeners());
+        const QString log = m_deps->logLines->join('\n');
+        QVERIFY(log.contains("CloudStorageLoggerProxy::sendDataToCloud -> BackupProcessState: "));
+        QVERIFY(log.contains("result = BackupProcessState.success"));
+        QVERIFY(m_deps->logLines->contains("registerListeners"));
+    }
+
+private:
+    std::shared_ptr<FakeDependencies> m_deps;
+    std::shared_ptr<CloudStorage> m_storage;
+    std::optional<QTemporaryDir> m_photos;
+    QString m_root;
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (app.arguments().contains("--child-restore"))
+        return runChildRestore();
+    TestBackupStorage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_backup_storage.moc"

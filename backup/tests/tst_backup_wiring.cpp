@@ -1,0 +1,332 @@
+// The engine's wiring, its persisted fields, the backup record and the entries file.
+#include "backup_test_doubles.h"
+
+#include <backup/logic/backup_model.h>
+#include <backup/logic/base/backup_fields.h>
+#include <backup/logic/base/backup_info.h>
+#include <backup/logic/base/backup_item_codec.h>
+#include <backup/logic/base/backup_process_state.h>
+#include <backup/logic/interruption_controller.h>
+#include <backup/logic/ios/auth_observer.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
+
+#include <QCoroTask>
+#include <QtTest>
+#include <locator/service_locator.h>
+#include <storage/key_value_store.h>
+
+using namespace backup;
+using namespace backup::testing;
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+namespace {
+platform::KeyValueStore& store() {
+    return *platform::KeyValueStore::shared();
+}
+
+void clearStore() {
+    QCoro::waitFor(store().clear());
+}
+} // namespace
+
+class TestBackupWiring : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        BackupDependencies::resetForTests();
+        clearStore();
+        m_deps = std::make_shared<FakeDependencies>();
+        BackupDependencies::setDependencies(m_deps);
+    }
+
+    void registryOrder() {
+        const std::vector<std::string> expected{"InterruptionController",  "BackupLastSyncTimeField",
+                                                "AutoBackupErrorField",    "CachedBackupInfoListField",
+                                                "BackupProcessStateField", "AuthObserver",
+                                                "BackupEmailField",        "BackupActiveField",
+                                                "ICloudApiBase",           "CloudStorage"};
+        QCOMPARE(BackupDependencies::registry().registrationOrder(), expected);
+
+        auto& r = BackupDependencies::registry();
+        QVERIFY(r.get<InterruptionController>() == r.get<InterruptionController>());
+        QVERIFY(!r.get<InterruptionController>()->isInterruptionRequested());
+        QVERIFY(r.get<InterruptionController>()->isEnabled());
+        QCOMPARE(r.get<InterruptionController>()->callbackCount(), 0);
+        QVERIFY(r.get<CachedBackupInfoListField>()->value().empty());
+        QCOMPARE(r.get<BackupProcessStateField>()->value(), BackupProcessState::success);
+        QCOMPARE(&BackupDependencies::get(), m_deps.get());
+    }
+
+    void secondSetDependenciesThrowsAndKeepsTheFirst() {
+        auto registered = BackupDependencies::registry().get<BackupProcessStateField>();
+        try {
+            BackupDependencies::setDependencies(std::make_shared<FakeDependencies>());
+            QFAIL("no exception");
+        } catch (const std::exception& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Dependencies had been already initialized"));
+        }
+        QCOMPARE(&BackupDependencies::get(), m_deps.get());
+        QVERIFY(BackupDependencies::registry().get<BackupProcessStateField>() == registered);
+        QCOMPARE(BackupDependencies::registry().registrationOrder().size(), std::size_t(10));
+    }
+
+    void authObserverSignsInAtOnce() {
+        auto observer = BackupDependencies::registry().get<AuthObserver>();
+        std::optional<AuthStatus> status;
+        observer->signIn([&](AuthStatus s) { status = s; });
+        QVERIFY(status);
+        QCOMPARE(status->toString(), QStringLiteral("AuthStatus(isSignedIn = true)"));
+        observer->signIn(); // no callback: nothing to call
+        QCoro::waitFor(observer->signOut());
+    }
+
+    // "lastSyncTime"
+    void lastSyncTime_data() {
+        QTest::addColumn<std::optional<qint64>>("stored");
+        QTest::addColumn<std::optional<qint64>>("loadedMs");
+        QTest::newRow("missing") << std::optional<qint64>() << std::optional<qint64>();
+        QTest::newRow("zero means none") << std::optional<qint64>(0) << std::optional<qint64>();
+        QTest::newRow("an instant") << std::optional<qint64>(1702483200000)
+                                    << std::optional<qint64>(1702483200000);
+    }
+    void lastSyncTime() {
+        QFETCH(std::optional<qint64>, stored);
+        QFETCH(std::optional<qint64>, loadedMs);
+        if (stored)
+            QCoro::waitFor(store().setInt(QStringLiteral("lastSyncTime"), *stored));
+        auto field = BackupDependencies::registry().get<BackupLastSyncTimeField>();
+        field->loadFromPreferences();
+        QCOMPARE(field->value().has_value(), loadedMs.has_value());
+        if (loadedMs)
+            QCOMPARE(field->value()->toMSecsSinceEpoch(), *loadedMs);
+
+        auto write = field->update(); // the value changes before the write completes
+        QCOMPARE(field->value()->toMSecsSinceEpoch(), m_deps->fixedClock->nowMs());
+        QCoro::waitFor(std::move(write));
+        QCOMPARE(store().getInt(QStringLiteral("lastSyncTime")), m_deps->fixedClock->nowMs());
+        QCoro::waitFor(field->clear());
+        QVERIFY(!field->value());
+        QCOMPARE(store().getInt(QStringLiteral("lastSyncTime")), qint64(0));
+    }
+
+    // "autoBackupError"
+    void autoBackupError_data() {
+        QTest::addColumn<std::optional<qint64>>("stored");
+        QTest::addColumn<BackupProcessState>("loaded");
+        QTest::newRow("missing") << std::optional<qint64>() << BackupProcessState::success;
+        QTest::newRow("-1") << std::optional<qint64>(-1) << BackupProcessState::success;
+        QTest::newRow("no internet") << std::optional<qint64>(3) << BackupProcessState::errorNoInternet;
+        QTest::newRow("container") << std::optional<qint64>(7)
+                                   << BackupProcessState::errorICloudConnectionOrPermission;
+        QTest::newRow("unknown index") << std::optional<qint64>(42) << BackupProcessState::success;
+    }
+    void autoBackupError() {
+        QFETCH(std::optional<qint64>, stored);
+        QFETCH(BackupProcessState, loaded);
+        if (stored)
+            QCoro::waitFor(store().setInt(QStringLiteral("autoBackupError"), *stored));
+        auto field = BackupDependencies::registry().get<AutoBackupErrorField>();
+        field->loadFromPreferences();
+        QCOMPARE(field->value(), std::optional<BackupProcessState>(loaded));
+
+        QCoro::waitFor(field->update(BackupProcessState::errorFileNotFound));
+        QCOMPARE(store().getInt(QStringLiteral("autoBackupError")), qint64(6));
+        QCoro::waitFor(field->clear());
+        QVERIFY(!field->value()); // unlike a load, clearing leaves no value
+        QCOMPARE(store().getInt(QStringLiteral("autoBackupError")), qint64(-1));
+    }
+
+    // "backupInfoList"
+    void backupInfoList() {
+        auto field = BackupDependencies::registry().get<CachedBackupInfoListField>();
+        field->loadFromPreferences();
+        QVERIFY(field->value().empty()); // missing key
+
+        QCoro::waitFor(
+            store().setStringList(QStringLiteral("backupInfoList"),
+                                  {QStringLiteral("1702483200000_12_345678_5"), QStringLiteral("broken"),
+                                   QStringLiteral("1702400000000_3_99_5")}));
+        field->loadFromPreferences();
+        QCOMPARE(field->value().size(), std::size_t(2));
+        QCOMPARE(field->value()[0], (BackupInfo{1702483200000, 12, 345678, 5}));
+
+        field->setValue({BackupInfo{5, 1, 2, 5}});
+        QCOMPARE(field->value().size(), std::size_t(1)); // at once, before the write
+        QCoro::waitFor(store().flush());
+        QCOMPARE(store().getStringList(QStringLiteral("backupInfoList")),
+                 QStringList{QStringLiteral("5_1_2_5")});
+        QCoro::waitFor(field->clear());
+        QVERIFY(field->value().empty());
+        QCOMPARE(store().getStringList(QStringLiteral("backupInfoList")), QStringList());
+    }
+
+    void modelStateAndDefaults() {
+        BackupModel model;
+        QCOMPARE(model.processState(), BackupProcessState::success);
+        QVERIFY(!model.operationInProgress());
+        QVERIFY(!model.hasBackups());
+        QVERIFY(!model.lastSyncTime());
+
+        AutoBackupModel autoBackup;
+        QVERIFY(!autoBackup.isAutoBackupEnabled());
+        autoBackup.init();
+        QVERIFY(!autoBackup.isAutoBackupEnabled()); // missing key
+        QCoro::waitFor(store().setBool(QStringLiteral("autoBackupEnabled"), true));
+        autoBackup.init();
+        QVERIFY(autoBackup.isAutoBackupEnabled());
+
+        BackupReminderModel reminder;
+        auto check = [&](bool enabled, int h, int m, int period) {
+            QCOMPARE(reminder.isBackupReminderEnabled(), enabled);
+            QCOMPARE(reminder.backupReminderHours(), h);
+            QCOMPARE(reminder.backupReminderMinutes(), m);
+            QCOMPARE(reminder.backupReminderPeriodInDays(), period);
+        };
+        check(true, 9, 0, 7); // before init
+        reminder.init();
+        check(true, 9, 0, 7); // fresh install
+        QCoro::waitFor(store().setBool(QStringLiteral("backupReminderEnabled"), false));
+        QCoro::waitFor(store().setInt(QStringLiteral("backupReminderHours"), 21));
+        QCoro::waitFor(store().setInt(QStringLiteral("backupReminderMinutes"), 30));
+        QCoro::waitFor(store().setInt(QStringLiteral("backupReminderPeriodInDays"), 3));
+        reminder.init();
+        check(false, 21, 30, 3);
+    }
+
+    void processStates_data() {
+        QTest::addColumn<BackupProcessState>("state");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("analytics");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("inProgress") << BackupProcessState::inProgress << 0 << "in_progress" << false;
+        QTest::newRow("success") << BackupProcessState::success << 1 << "success" << false;
+        QTest::newRow("interrupted") << BackupProcessState::interrupted << 2 << "interrupted" << false;
+        QTest::newRow("errorNoInternet") << BackupProcessState::errorNoInternet << 3 << "internet" << true;
+        QTest::newRow("errorNoSpace") << BackupProcessState::errorNoSpace << 4 << "free_space" << true;
+        QTest::newRow("errorUnknown") << BackupProcessState::errorUnknown << 5 << "unknown" << true;
+        QTest::newRow("errorFileNotFound")
+            << BackupProcessState::errorFileNotFound << 6 << "file_not_found" << true;
+        QTest::newRow("errorICloud") << BackupProcessState::errorICloudConnectionOrPermission << 7
+                                     << "icloud_connection_or_permission" << true;
+    }
+    void processStates() {
+        QFETCH(BackupProcessState, state);
+        QFETCH(int, index);
+        QFETCH(QString, analytics);
+        QFETCH(bool, error);
+        QCOMPARE(indexOf(state), index);
+        QCOMPARE(backupProcessStateAt(index), std::optional<BackupProcessState>(state));
+        QCOMPARE(analyticsName(state), analytics);
+        QCOMPARE(isError(state), error);
+    }
+
+    void backupNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("parses");
+        QTest::addColumn<QString>("written"); // the name written back
+        QTest::newRow("example") << "1702483200000_12_345678_5" << true << "1702483200000_12_345678_5";
+        QTest::newRow("empty diary") << "1702483200000_0_2_5" << true << "1702483200000_0_2_5";
+        QTest::newRow("five parts") << "1702483200000_12_345678_5_extra" << true
+                                    << "1702483200000_12_345678_5";
+        QTest::newRow("three parts") << "1702483200000_12_345678" << false << "";
+        QTest::newRow("not a number") << "1702483200000_twelve_345678_5" << false << "";
+        QTest::newRow("empty part") << "1702483200000__345678_5" << false << "";
+        QTest::newRow("hex") << "0x10_1_2_5" << false << "";
+        QTest::newRow("space") << "1702483200000_ 12_345678_5" << false << "";
+        QTest::newRow("too large") << "99999999999999999999_1_2_5" << false << "";
+        QTest::newRow("plain file") << "notes.json" << false << "";
+        QTest::newRow("empty") << "" << false << "";
+    }
+    void backupNames() {
+        QFETCH(QString, name);
+        QFETCH(bool, parses);
+        QFETCH(QString, written);
+        const auto info = BackupInfo::fromString(name);
+        QCOMPARE(info.has_value(), parses);
+        if (info)
+            QCOMPARE(info->toString(), written);
+    }
+
+    void backupRecord() {
+        const BackupInfo info{1702483200000, 12, 345678, 5};
+        QCOMPARE(info.toString(), QStringLiteral("1702483200000_12_345678_5"));
+        QCOMPARE(info.dateTime().toMSecsSinceEpoch(), info.createdMs);
+        QCOMPARE(info.dateTime().timeSpec(), Qt::LocalTime);
+        QCOMPARE(info.compareTo(BackupInfo{1702483200001, 0, 0, 5}), -1);
+        QCOMPARE(info.compareTo(BackupInfo{1702483200000, 99, 0, 5}), 0);
+    }
+
+    void entriesFileRoundTrip() {
+        BackupItemList items{std::make_shared<FakeItem>(entryMap(1, "a.jpg,b.jpg", 2)),
+                             std::make_shared<FakeItem>(entryMap(2))};
+        const QByteArray bytes = BackupItemCodec::encode(items);
+        // Keys in the written order; ints stay ints, reals stay reals.
+        const QByteArray text(bytes);
+        QVERIFY(text.startsWith(
+            "[{\"id\":1,\"datetimekey\":1765700001,\"mood\":1,\"title\":\"Entry 1\",\"content\":"));
+        QVERIFY(text.contains(
+            "\"lastupdateddatetimekey\":1765700000501,\"style\":\"\",\"background\":\"paper\",\"listType\":"
+            "\"\",\"noteStickersBackupKey\":[{\"stickerType\":\"emoji\",\"stickerId\":1,\"stickerNoteId\":1,"
+            "\"stickerPosition\":\"{\\\"dx\\\":0.5,\\\"dy\\\":12.0}\",\"stickerRotation\":0.0},"));
+        QVERIFY(text.contains(
+            "\"stickerRotation\":1.25}],\"shouldShowPin\":0,\"shouldUpdateStickerPosition\":1}"));
+
+        const BackupItemList back = BackupItemCodec::decode(bytes, m_deps->builder);
+        QCOMPARE(back.size(), items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            QVERIFY(back[i]->toMap() == items[i]->toMap());
+            QCOMPARE(back[i]->toMap().dump(), items[i]->toMap().dump()); // same order and kinds
+        }
+        QCOMPARE(back[0]->imageNameList(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+        QCOMPARE(BackupItemCodec::encode({}), QByteArray("[]"));
+        QVERIFY(BackupItemCodec::decode("[]", m_deps->builder).empty());
+    }
+
+    void entriesFileUnreadable_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("formatError"); // else the entry builder's type error
+        const QByteArray good = BackupItemCodec::encode(
+            {std::make_shared<FakeItem>(entryMap(1)), std::make_shared<FakeItem>(entryMap(2))});
+        QTest::newRow("truncated") << good.left(good.size() - 7) << true;
+        QTest::newRow("not json") << QByteArray("<html>quota</html>") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("not a list") << QByteArray("{\"id\":1}") << true;
+        QTest::newRow("element not a map") << QByteArray("[1,2]") << true;
+        QTest::newRow("bad utf-8") << QByteArray("[\"\xff\"]") << true;
+        auto missing = entryMap(2);
+        missing.erase("creationdatetimekey");
+        QTest::newRow("second lacks a key")
+            << BackupItemCodec::encode(
+                   {std::make_shared<FakeItem>(entryMap(1)), std::make_shared<FakeItem>(missing)})
+            << false;
+        auto mistyped = entryMap(1);
+        mistyped["mood"] = "3";
+        QTest::newRow("mistyped") << BackupItemCodec::encode({std::make_shared<FakeItem>(mistyped)}) << false;
+    }
+    void entriesFileUnreadable() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, formatError);
+        std::optional<BackupItemList> result;
+        bool sawFormatError = false;
+        bool sawOther = false;
+        try {
+            result = BackupItemCodec::decode(bytes, m_deps->builder);
+        } catch (const BackupFormatError&) {
+            sawFormatError = true;
+        } catch (const std::exception&) {
+            sawOther = true;
+        }
+        QVERIFY(!result); // nothing is returned in part
+        QCOMPARE(sawFormatError, formatError);
+        QCOMPARE(sawOther, !formatError);
+    }
+
+private:
+    std::shared_ptr<FakeDependencies> m_deps;
+};
+
+QTEST_GUILESS_MAIN(TestBackupWiring)
+#include "tst_backup_wiring.moc"

@@ -1,0 +1,72 @@
+#pragma once
+#include "cloud_export.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <async/completer.h>
+#include <memory>
+
+namespace platform::cloud {
+
+// The error codes of the container.
+inline constexpr const char* containerUnavailable = "E_CTR"; // missing or unreadable root, signed out
+inline constexpr const char* fileNotFound = "E_FNF";
+inline constexpr const char* nativeError = "E_NAT"; // any other failure; details hold the system's message
+
+struct CloudFileEntry {
+    QString relativePath; // "/"-separated, inside the container
+    QDateTime creationDate;
+    qint64 size = 0;
+};
+
+// The progress of one transfer. It ends once, with `finished` or `failed`; signals arrive
+// queued on the thread that started the transfer.
+class PLATFORM_CLOUD_EXPORT TransferStream : public QObject {
+    Q_OBJECT
+public:
+    TransferStream();
+    ~TransferStream() override;
+
+    bool isEnded() const { return m_ended; }
+    // Completes when the stream ends; throws its PlatformException when it failed.
+    QCoro::Task<void> untilEnd();
+
+    // For producers, on the stream's thread.
+    void reportProgress(qint64 done, qint64 total);
+    void finish();
+    void fail(const QString& code, const QString& message, const QString& details = {});
+
+Q_SIGNALS:
+    void progress(qint64 done, qint64 total);
+    void finished();
+    void failed(const QString& code, const QString& message, const QString& details);
+
+private:
+    bool m_ended = false;
+    Completer<Done> m_end;
+};
+
+// Deleted on its own thread whoever drops the last reference.
+using TransferStreamPtr = std::shared_ptr<TransferStream>;
+PLATFORM_CLOUD_EXPORT TransferStreamPtr makeTransferStream();
+
+// The user's cloud document container of the app. Failures are PlatformExceptions
+// with the codes above (for transfers: on the stream).
+class PLATFORM_CLOUD_EXPORT CloudContainer {
+public:
+    virtual ~CloudContainer();
+    // Every complete file of the container.
+    virtual QCoro::Task<QList<CloudFileEntry>> gather() = 0;
+    virtual TransferStreamPtr upload(const QString& localPath, const QString& relativePath) = 0;
+    // The local file appears only when complete.
+    virtual TransferStreamPtr download(const QString& relativePath, const QString& localPath) = 0;
+    virtual QCoro::Task<void> remove(QString relativePath) = 0;
+};
+
+// A relative path without "..", ".", empty segments, a leading "/" or NUL.
+PLATFORM_CLOUD_EXPORT bool isValidRelativePath(const QString& path);
+
+} // namespace platform::cloud

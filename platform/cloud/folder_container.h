@@ -1,0 +1,49 @@
+#pragma once
+#include "cloud_container.h"
+
+#include <QThreadPool>
+#include <atomic>
+
+namespace platform::cloud {
+
+// The desktop container: a folder, perhaps one that a sync client carries elsewhere.
+// A file is published by writing it under a hidden name in its folder, flushing it to
+// disk and renaming it; hidden files are never listed. All file work runs off the
+// calling thread.
+class PLATFORM_CLOUD_EXPORT FolderContainer : public CloudContainer {
+public:
+    // A file in the root that marks the container signed out.
+    static constexpr const char* signedOutMarker = ".signed-out";
+
+    // `createRoot`: the folder is the app's own and is made when missing; a folder the
+    // user named is never made (a missing one is an unmounted share or a typo).
+    explicit FolderContainer(QString root, bool createRoot = false);
+    ~FolderContainer() override;
+
+    // The folder from "host.ini" in the data root ([backup] containerFolder), else
+    // "cloud-container/<containerId>" under the data root.
+    static std::shared_ptr<FolderContainer> fromSettings(const QString& containerId);
+
+    const QString& root() const { return m_root; }
+
+    QCoro::Task<QList<CloudFileEntry>> gather() override;
+    TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override;
+    TransferStreamPtr download(const QString& relativePath, const QString& localPath) override;
+    QCoro::Task<void> remove(QString relativePath) override;
+
+    // Test hook: transfers started from now on fail with "E_NAT" once they have written
+    // this many bytes (-1: never).
+    void setFailAfterBytes(qint64 bytes) { m_failAfterBytes = bytes; }
+    void setChunkSize(qint64 bytes) { m_chunkSize = bytes; }
+
+private:
+    TransferStreamPtr transfer(QString from, QString to, bool toContainer, QString relativePath);
+
+    QString m_root;
+    bool m_createRoot;
+    std::atomic<qint64> m_failAfterBytes{-1};
+    std::atomic<qint64> m_chunkSize{256 * 1024};
+    QThreadPool m_pool;
+};
+
+} // namespace platform::cloud

@@ -1,0 +1,376 @@
+// The folder container: what the backup engine relies on of any cloud container.
+#include <cloud/fault_injecting_container.h>
+#include <cloud/folder_container.h>
+
+#include "cloud_test_support.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <channels/method_codec.h>
+#include <paths/app_paths.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+using namespace platform::cloud;
+using cloudtest::readFile;
+using cloudtest::writeFile;
+
+namespace {
+QByteArray pattern(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char('a' + i % 26);
+    return bytes;
+}
+
+// The code a call failed with, or "" when it succeeded.
+template <typename Work> QString codeOf(Work work) {
+    try {
+        work();
+    } catch (const PlatformException& e) {
+        return e.code;
+    }
+    return {};
+}
+
+QString awaitStream(const TransferStreamPtr& stream) {
+    return codeOf([&] { cloudtest::runSync(stream->untilEnd()); });
+}
+
+QStringList listed(CloudContainer& container) {
+    QStringList paths;
+    for (const auto& e : cloudtest::runSync(container.gather()))
+        paths << e.relativePath;
+    paths.sort();
+    return paths;
+}
+
+// Every file under `dir`, hidden ones included.
+QStringList everyFile(const QString& dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(dir).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+} // namespace
+
+class TestCloudContainer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        m_dir.emplace();
+        m_root = m_dir->filePath(QStringLiteral("container"));
+        QDir().mkpath(m_root);
+        m_local = m_dir->filePath(QStringLiteral("local"));
+        QDir().mkpath(m_local);
+        m_container = std::make_shared<FolderContainer>(m_root);
+    }
+
+    void uploadListDownloadDelete() {
+        writeFile(m_local + "/a.jpg", pattern(1000));
+        writeFile(m_local + "/notes", pattern(700 * 1024));
+        QCOMPARE(awaitStream(m_container->upload(m_local + "/a.jpg", "backup_diary/images/a.jpg")),
+                 QString());
+        QCOMPARE(awaitStream(m_container->upload(m_local + "/notes", "backup_diary/notes/1_2_3_5")),
+                 QString());
+
+        const auto entries = cloudtest::runSync(m_container->gather());
+        QCOMPARE(entries.size(), 2);
+        for (const auto& e : entries) {
+            QVERIFY(e.creationDate.isValid());
+            QVERIFY(e.creationDate.secsTo(QDateTime::currentDateTime()) < 60);
+        }
+        QCOMPARE(listed(*m_container),
+                 (QStringList{"backup_diary/images/a.jpg", "backup_diary/notes/1_2_3_5"}));
+
+        // A download replaces what is at its target, and only when complete.
+        writeFile(m_local + "/back/notes", "old");
+        QCOMPARE(awaitStream(m_container->download("backup_diary/notes/1_2_3_5", m_local + "/back/notes")),
+                 QString());
+        QCOMPARE(readFile(m_local + "/back/notes"), pattern(700 * 1024));
+        QCOMPARE(everyFile(m_local + "/back"), QStringList{"notes"});
+
+        cloudtest::runSync(m_container->remove("backup_diary/images/a.jpg"));
+        QCOMPARE(listed(*m_container), QStringList{"backup_diary/notes/1_2_3_5"});
+        // Uploading over an existing file replaces it.
+        writeFile(m_local + "/a.jpg", "new");
+        QCOMPARE(awaitStream(m_container->upload(m_local + "/a.jpg", "backup_diary/notes/1_2_3_5")),
+                 QString());
+        QCOMPARE(readFile(m_root + "/backup_diary/notes/1_2_3_5"), QByteArray("new"));
+    }
+
+    void progressIsQueuedToTheCaller() {
+        writeFile(m_local + "/big", pattern(1024 * 1024));
+        m_container->setChunkSize(64 * 1024);
+        auto stream = m_container->upload(m_local + "/big", "big");
+        QList<qint64> done;
+        bool onCallerThread = true;
+        connect(stream.get(), &TransferStream::progress, this, [&](qint64 d, qint64 total) {
+            onCallerThread = onCallerThread && QThread::currentThread() == thread();
+            QCOMPARE(total, qint64(1024 * 1024));
+            done << d;
+        });
+        QSignalSpy finished(stream.get(), &TransferStream::finished);
+        QCOMPARE(awaitStream(stream), QString());
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(onCallerThread);
+        QCOMPARE(done.size(), 16);
+        QCOMPARE(done.last(), qint64(1024 * 1024));
+    }
+
+    void errorCodes_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("list, root missing") << "list"
+                                            << "noRoot"
+                                            << ""
+                                            << "E_CTR";
+        QTest::newRow("list, signed out") << "list"
+                                          << "signedOut"
+                                          << ""
+                                          << "E_CTR";
+        QTest::newRow("list, root is a file") << "list"
+                                              << "rootIsFile"
+                                              << ""
+                                              << "E_CTR";
+        QTest::newRow("upload, root missing") << "upload"
+                                              << "noRoot"
+                                              << "x"
+                                              << "E_CTR";
+        QTest::newRow("download, signed out") << "download"
+                                              << "signedOut"
+                                              << "x"
+                                              << "E_CTR";
+        QTest::newRow("delete, signed out") << "delete"
+                                            << "signedOut"
+                                            << "x"
+                                            << "E_CTR";
+        QTest::newRow("download, missing file") << "download"
+                                                << ""
+                                                << "nothing/here"
+                                                << "E_FNF";
+        QTest::newRow("download, a folder") << "download"
+                                            << ""
+                                            << "folder"
+                                            << "E_FNF";
+        QTest::newRow("delete, missing file") << "delete"
+                                              << ""
+                                              << "nothing"
+                                              << "E_FNF";
+        QTest::newRow("upload, missing local file") << "uploadMissing"
+                                                    << ""
+                                                    << "x"
+                                                    << "E_FNF";
+        QTest::newRow("upload over a folder") << "upload"
+                                              << ""
+                                              << "folder"
+                                              << "E_NAT";
+        QTest::newRow("upload, parent is a file") << "upload"
+                                                  << ""
+                                                  << "file/x"
+                                                  << "E_NAT";
+        for (const char* bad : {"../escape", "/etc/passwd", "a//b", "a/./b", "a/", ""})
+            QTest::newRow(qPrintable(QStringLiteral("upload refuses \"%1\"").arg(bad)))
+                << "upload"
+                << "" << bad << "E_NAT";
+        QTest::newRow("download refuses ..") << "download"
+                                             << ""
+                                             << "../local/src"
+                                             << "E_NAT";
+        QTest::newRow("delete refuses ..") << "delete"
+                                           << ""
+                                           << "../local/src"
+                                           << "E_NAT";
+        QTest::newRow("upload refuses NUL") << "upload"
+                                            << "" << QString("a") + QChar(0) + "b"
+                                            << "E_NAT";
+    }
+    void errorCodes() {
+        QFETCH(QString, operation);
+        QFETCH(QString, setup);
+        QFETCH(QString, path);
+        QFETCH(QString, code);
+        writeFile(m_local + "/src", "bytes");
+        QDir().mkpath(m_root + "/folder/inside");
+        writeFile(m_root + "/file", "f");
+        if (setup == "noRoot")
+            QVERIFY(QDir(m_root).removeRecursively());
+        if (setup == "rootIsFile") {
+            QVERIFY(QDir(m_root).removeRecursively());
+            writeFile(m_root, "not a folder");
+        }
+        if (setup == "signedOut")
+            writeFile(m_root + "/.signed-out", "");
+        const QStringList before = everyFile(m_dir->path());
+
+        QString actual;
+        if (operation == "list")
+            actual = codeOf([&] { cloudtest::runSync(m_container->gather()); });
+        else if (operation == "upload")
+            actual = awaitStream(m_container->upload(m_local + "/src", path));
+        else if (operation == "uploadMissing")
+            actual = awaitStream(m_container->upload(m_local + "/missing", path));
+        else if (operation == "download")
+            actual = awaitStream(m_container->download(path, m_local + "/out"));
+        else
+            actual = codeOf([&] { cloudtest::runSync(m_container->remove(path)); });
+        QCOMPARE(actual, code);
+        QCOMPARE(everyFile(m_dir->path()), before); // a failure leaves nothing behind
+        QVERIFY(!QFileInfo::exists(m_dir->path() + "/escape"));
+    }
+
+    void otherErrorsCarryTheSystemMessage() {
+        writeFile(m_local + "/src", "bytes");
+        QDir().mkpath(m_root + "/folder/inside");
+        auto stream = m_container->upload(m_local + "/src", "folder");
+        QString details;
+        connect(stream.get(), &TransferStream::failed, this,
+                [&](const QString&, const QString&, const QString& d) { details = d; });
+        QCOMPARE(awaitStream(stream), QStringLiteral("E_NAT"));
+        QCOMPARE(details, QStringLiteral("Is a directory"));
+    }
+
+    void unreadableRootIsUnavailable() {
+        if (::geteuid() == 0)
+            QSKIP("root reads every folder");
+        QVERIFY(QFile::setPermissions(m_root, QFile::WriteOwner));
+        QCOMPARE(codeOf([&] { cloudtest::runSync(m_container->gather()); }), QStringLiteral("E_CTR"));
+        QFile::setPermissions(m_root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A transfer that fails part-way publishes nothing.
+    void atomicPublish_data() {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<qint64>("failAfter");
+        QTest::newRow("upload after 1000 bytes") << true << qint64(1000);
+        QTest::newRow("upload before any byte") << true << qint64(0);
+        QTest::newRow("download after 1000 bytes") << false << qint64(1000);
+    }
+    void atomicPublish() {
+        QFETCH(bool, upload);
+        QFETCH(qint64, failAfter);
+        auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
+        m_container->setChunkSize(256);
+        writeFile(m_local + "/photo.jpg", pattern(10000));
+        writeFile(m_root + "/backup_diary/images/old.jpg", pattern(10000));
+        faulty->failAfterBytes(failAfter);
+        const QString code =
+            upload ? awaitStream(faulty->upload(m_local + "/photo.jpg", "backup_diary/images/photo.jpg"))
+                   : awaitStream(faulty->download("backup_diary/images/old.jpg", m_local + "/old.jpg"));
+        QCOMPARE(code, QStringLiteral("E_NAT"));
+        QCOMPARE(listed(*faulty), QStringList{"backup_diary/images/old.jpg"});
+        QCOMPARE(everyFile(m_root), QStringList{"backup_diary/images/old.jpg"});
+        QCOMPARE(everyFile(m_local), QStringList{"photo.jpg"});
+
+        // A half-written file of another writer (a crash, a sync client) is never listed.
+        writeFile(m_root + "/backup_diary/images/.photo.jpg.1f.part", pattern(10));
+        writeFile(m_root + "/.sync/state", pattern(10));
+        QCOMPARE(listed(*faulty), QStringList{"backup_diary/images/old.jpg"});
+    }
+
+    void fiveUploadsRunTogether() {
+        auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
+        faulty->setDelay(std::chrono::milliseconds(200), FaultInjectingContainer::Upload);
+        for (int i = 0; i < 5; ++i)
+            writeFile(m_local + QStringLiteral("/p%1.jpg").arg(i), pattern(50000));
+
+        QElapsedTimer one;
+        one.start();
+        QCOMPARE(awaitStream(faulty->upload(m_local + "/p0.jpg", "single/p0.jpg")), QString());
+        const qint64 oneMs = one.elapsed();
+        QVERIFY(oneMs >= 200);
+
+        QElapsedTimer five;
+        five.start();
+        std::vector<TransferStreamPtr> streams;
+        for (int i = 0; i < 5; ++i)
+            streams.push_back(faulty->upload(m_local + QStringLiteral("/p%1.jpg").arg(i),
+                                             QStringLiteral("batch/p%1.jpg").arg(i)));
+        for (auto& s : streams)
+            QCOMPARE(awaitStream(s), QString());
+        const qint64 fiveMs = five.elapsed();
+        qInfo("one upload %lld ms, five together %lld ms", oneMs, fiveMs);
+        QVERIFY2(fiveMs < 2 * oneMs, qPrintable(QStringLiteral("%1 ms vs %2 ms").arg(fiveMs).arg(oneMs)));
+        QCOMPARE(listed(*faulty).size(), 6);
+    }
+
+    void injectedFaults() {
+        auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
+        writeFile(m_local + "/src", "bytes");
+        writeFile(m_root + "/backup_diary/notes/1_1_1_5", "[]");
+
+        faulty->failWith("E_XYZ", "Quota", "over by 3 MB", FaultInjectingContainer::List);
+        try {
+            cloudtest::runSync(faulty->gather());
+            QFAIL("no failure");
+        } catch (const PlatformException& e) {
+            QCOMPARE(e.code, QStringLiteral("E_XYZ"));
+            QCOMPARE(e.message, QStringLiteral("Quota"));
+            QCOMPARE(e.details.toString(), QStringLiteral("over by 3 MB"));
+        }
+        QCOMPARE(awaitStream(faulty->upload(m_local + "/src", "ok")),
+                 QString()); // other operations unaffected
+        faulty->failWith("E_CTR", {}, {}, FaultInjectingContainer::All);
+        QCOMPARE(awaitStream(faulty->download("ok", m_local + "/x")), QStringLiteral("E_CTR"));
+        QCOMPARE(codeOf([&] { cloudtest::runSync(faulty->remove("ok")); }), QStringLiteral("E_CTR"));
+        faulty->reset();
+
+        // Hang: the stream never ends.
+        faulty->hang(FaultInjectingContainer::Download);
+        auto stream = faulty->download("ok", m_local + "/x");
+        QTest::qWait(300);
+        QVERIFY(!stream->isEnded());
+        QVERIFY(!QFileInfo::exists(m_local + "/x"));
+        faulty->reset();
+
+        // Vanish: listed, then gone when read.
+        faulty->vanishAfterList();
+        QCOMPARE(listed(*faulty), (QStringList{"backup_diary/notes/1_1_1_5", "ok"}));
+        QCOMPARE(awaitStream(faulty->download("backup_diary/notes/1_1_1_5", m_local + "/n")),
+                 QStringLiteral("E_FNF"));
+        QCOMPARE(faulty->started(FaultInjectingContainer::Download), 3);
+    }
+
+    void containerFolderFromSettings() {
+        const QString dataRoot = AppPaths::root();
+        QFile::remove(dataRoot + "/host.ini");
+        QDir(dataRoot + "/cloud-container").removeRecursively();
+
+        // The default folder is the app's own: made on first use, owner-only.
+        auto byDefault = FolderContainer::fromSettings("iCloud.test");
+        QCOMPARE(byDefault->root(), dataRoot + "/cloud-container/iCloud.test");
+        QVERIFY(cloudtest::runSync(byDefault->gather()).isEmpty());
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(byDefault->root()).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+
+        // A folder the user names is used as it is and never made.
+        const QString named = m_dir->filePath("sync/Diary");
+        writeFile(dataRoot + "/host.ini", "[backup]\ncontainerFolder=" + named.toUtf8() + "\n");
+        auto configured = FolderContainer::fromSettings("iCloud.test");
+        QCOMPARE(configured->root(), named);
+        QCOMPARE(codeOf([&] { cloudtest::runSync(configured->gather()); }), QStringLiteral("E_CTR"));
+        QVERIFY(!QFileInfo::exists(named));
+        QFile::remove(dataRoot + "/host.ini");
+    }
+
+private:
+    std::optional<QTemporaryDir> m_dir;
+    QString m_root;
+    QString m_local;
+    std::shared_ptr<FolderContainer> m_container;
+};
+
+QTEST_GUILESS_MAIN(TestCloudContainer)
+#include "tst_cloud_container.moc"
