@@ -1,11 +1,11 @@
 // The body editor in a window: typing in the entry's style, lists, the copy and paste hooks and
 // link taps. Saves body_editor.png to $DIARY_TEST_OUTPUT for a person to look at.
+#include "screen_items.h"
 #include "service/analytics_service.h"
 #include "ui/common/svg_image_provider.h"
 #include "ui/screens/note/rich_text_controller.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -91,7 +91,7 @@ QQuickItem* TestBodyEditor::open(const std::optional<Delta>& content, bool readO
     m_view->show();
     if (!QTest::qWaitForWindowExposed(m_view.get()))
         return nullptr;
-    m_area = m_view->rootObject()->findChild<QQuickItem*>(QStringLiteral("diaryTextEditorArea"));
+    m_area = findItem(m_view->rootObject(), QStringLiteral("field:body"));
     m_area->forceActiveFocus();
     return m_area;
 }
@@ -114,8 +114,7 @@ void TestBodyEditor::typedTextTakesTheWholeTextStyle() {
     m_controller->formatText(0, all, "size", R"("huge")");
     m_controller->formatText(0, all, "color", R"("#ff222222")");
     QVERIFY(open(std::nullopt, false));
-    const auto placeholder =
-        m_view->rootObject()->findChild<QQuickItem*>(QStringLiteral("diaryTextEditorPlaceholder"));
+    const auto placeholder = m_view->rootObject()->findChild<QQuickItem*>(QStringLiteral("placeholder:body"));
     QVERIFY(placeholder->isVisible());
     typeText(m_view.get(), QStringLiteral("Hi"));
     QTest::keyClick(m_view.get(), Qt::Key_Return);
@@ -145,9 +144,7 @@ void TestBodyEditor::enterInAListLineStaysInTheList() {
 
     m_controller->setListPicture(QUrl(QStringLiteral("assets/common/close_icon.svg")), false, 18);
     QTest::qWait(50);
-    const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());
-    QDir().mkpath(out);
-    QVERIFY(m_view->grabWindow().save(out + QStringLiteral("/body_editor.png")));
+    QVERIFY(!saveScreenshot(m_view.get(), QStringLiteral("body_editor")).isNull());
 }
 
 void TestBodyEditor::copyAndPasteHooks_data() {

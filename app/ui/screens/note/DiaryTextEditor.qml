@@ -27,7 +27,7 @@ Item {
 
     TextArea {
         id: area
-        objectName: "diaryTextEditorArea"
+        objectName: "field:body"
         anchors { left: parent.left; right: parent.right; top: parent.top }
         padding: 0
         // The placeholder decoration's space above the content.
@@ -68,8 +68,7 @@ Item {
 
         // The selection paste of the middle button takes the same road as a paste.
         MouseArea {
-            objectName: "diaryTextEditorMiddleButton"
-            anchors.fill: parent
+                        anchors.fill: parent
             acceptedButtons: Qt.MiddleButton | Qt.RightButton
             onClicked: (mouse) => {
                 if (mouse.button === Qt.MiddleButton) {
@@ -83,15 +82,15 @@ Item {
 
         Menu {
             id: contextMenu
-            objectName: "diaryTextEditorMenu"
+            objectName: "menu:body"
             MenuItem {
-                objectName: "diaryTextEditorCopy"
+                objectName: "btn:copy"
                 text: qsTr("Copy")
                 enabled: area.selectionStart !== area.selectionEnd
                 onTriggered: root.controller.copy(area.selectionStart, area.selectionEnd, "toolbar")
             }
             MenuItem {
-                objectName: "diaryTextEditorPaste"
+                objectName: "btn:paste"
                 text: qsTr("Paste")
                 enabled: !root.readOnly
                 onTriggered: root.controller.paste(area.selectionStart, area.selectionEnd, "toolbar")
@@ -116,7 +115,7 @@ Item {
     }
 
     Text {
-        objectName: "diaryTextEditorPlaceholder"
+        objectName: "placeholder:body"
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: area.topPadding }
         visible: root.controller.length <= root.emptyDocumentLength
         text: root.placeholderText
