@@ -20,6 +20,7 @@
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
 #include "repository/notes_model.h"
+#include "ui/screens/note/rich_text_controller.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/themes/box_shadow.h"
@@ -203,6 +204,13 @@ struct RouteHandleForeign {
     QML_FOREIGN(diary::RouteHandle)
     QML_NAMED_ELEMENT(RouteHandle)
     QML_UNCREATABLE("made by Navigator")
+};
+
+struct RichTextControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::RichTextController)
+    QML_NAMED_ELEMENT(RichTextController)
+    QML_UNCREATABLE("made by the note screen's state holder")
 };
 
 

@@ -2,16 +2,17 @@
 
 #include "data_errors.h"
 #include "field_source.h"
-#include "json_scanner.h"
 #include "note_data.h"
 #include "note_photo_files.h"
 #include "util/seconds_converting.h"
 
-#include <nlohmann/json.hpp>
+#include <document/delta.h>
+
 #include <QHashFunctions>
-#include <type_traits>
 #include <bit>
 #include <cstring>
+#include <nlohmann/json.hpp>
+#include <type_traits>
 #include <stdexcept>
 
 namespace diary {
@@ -19,151 +20,6 @@ namespace diary {
 using nlohmann::ordered_json;
 
 namespace {
-
-// Collects the text inserts of a delta document while it is parsed, without building
-// the document.
-class DeltaTextCollector : public nlohmann::json_sax<ordered_json> {
-public:
-    std::string text;
-
-    bool null() override { return scalar(nullptr); }
-    bool boolean(bool) override { return scalar(nullptr); }
-    bool number_integer(number_integer_t) override { return scalar(nullptr); }
-    bool number_unsigned(number_unsigned_t) override { return scalar(nullptr); }
-    bool number_float(number_float_t, const string_t&) override { return scalar(nullptr); }
-    bool string(string_t& value) override { return scalar(&value); }
-    bool binary(binary_t&) override { return scalar(nullptr); }
-
-    bool start_object(std::size_t) override {
-        if (m_depth == 0)
-            throw TypeError("entry content is not a list");
-        if (m_depth == 1)
-            m_insert.reset();
-        else
-            nestedValue();
-        ++m_depth;
-        return true;
-    }
-    bool end_object() override {
-        --m_depth;
-        if (m_depth == 1 && m_insert)
-            text += *m_insert;
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        if (m_depth == 1)
-            throw TypeError("entry content holds an operation that is not a map");
-        if (m_depth >= 2)
-            nestedValue();
-        ++m_depth;
-        return true;
-    }
-    bool end_array() override {
-        --m_depth;
-        return true;
-    }
-    bool key(string_t& name) override {
-        if (m_depth == 2)
-            m_expectInsert = name == "insert";
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        throw FormatError(std::string("entry content is not JSON: ") + e.what());
-    }
-
-private:
-    bool scalar(string_t* value) {
-        if (m_depth == 0)
-            throw TypeError("entry content is not a list");
-        if (m_depth == 1)
-            throw TypeError("entry content holds an operation that is not a map");
-        if (m_depth == 2 && m_expectInsert) {
-            // A repeated key counts with its last value, as when the map is decoded.
-            if (value)
-                m_insert = *value;
-            else
-                m_insert.reset();
-            m_expectInsert = false;
-        }
-        return true;
-    }
-    void nestedValue() {
-        // An embedded item (an object) as the insert: no text.
-        if (m_depth == 2 && m_expectInsert) {
-            m_insert.reset();
-            m_expectInsert = false;
-        }
-    }
-
-    int m_depth = 0;
-    bool m_expectInsert = false;
-    std::optional<std::string> m_insert;
-};
-
-bool isTrailingWhitespace(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0 || u == 0x1680 ||
-           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F ||
-           u == 0x3000 || u == 0xFEFF;
-}
-
-// The text inserts of a plain, valid delta document; none for anything else, which the
-// full parser then reads (or rejects) exactly.
-std::optional<std::string> scanDeltaText(std::string_view json) {
-    JsonScanner scanner(json);
-    std::string text;
-    text.reserve(json.size()); // the inserts are never longer than the document
-    scanner.skipWhitespace();
-    if (!scanner.consume('['))
-        return std::nullopt;
-    scanner.skipWhitespace();
-    if (!scanner.consume(']')) {
-        for (;;) {
-            scanner.skipWhitespace();
-            if (!scanner.consume('{'))
-                return std::nullopt;
-            // The operation's insert is read straight onto the text; a later "insert" key
-            // replaces it, as when the map is decoded, and an embedded item has no text.
-            const std::size_t opStart = text.size();
-            scanner.skipWhitespace();
-            if (!scanner.consume('}')) {
-                for (;;) {
-                    std::string key;
-                    scanner.skipWhitespace();
-                    if (!scanner.readString(&key))
-                        return std::nullopt;
-                    scanner.skipWhitespace();
-                    if (!scanner.consume(':'))
-                        return std::nullopt;
-                    scanner.skipWhitespace();
-                    const bool isInsert = key == "insert";
-                    if (isInsert)
-                        text.resize(opStart);
-                    if (isInsert && scanner.peek() == '"') {
-                        if (!scanner.readString(&text))
-                            return std::nullopt;
-                    } else if (!scanner.skipValue()) {
-                        return std::nullopt;
-                    }
-                    scanner.skipWhitespace();
-                    if (scanner.consume('}'))
-                        break;
-                    if (!scanner.consume(','))
-                        return std::nullopt;
-                }
-            }
-            scanner.skipWhitespace();
-            if (scanner.consume(']'))
-                break;
-            if (!scanner.consume(','))
-                return std::nullopt;
-        }
-    }
-    scanner.skipWhitespace();
-    if (!scanner.atEnd())
-        return std::nullopt;
-    return text;
-}
 
 // Whether `text` holds `needle` (not empty), in UTF-16 (the C library's vectorized byte
 // search has no match for it). Candidates are the positions where the needle's first two
@@ -466,18 +322,13 @@ ordered_json Note::getDeltaByString(const QString& content) {
 QString Note::plainTextOf(std::string_view json) {
     if (json.empty())
         return {};
-    std::optional<std::string> inserts = scanDeltaText(json);
-    if (!inserts) {
-        DeltaTextCollector collector;
-        ordered_json::sax_parse(json, &collector);
-        inserts = std::move(collector.text);
+    try {
+        return Delta::plainTextOf(json);
+    } catch (const DeltaFormatError& e) {
+        throw FormatError(e.what());
+    } catch (const DeltaTypeError& e) {
+        throw TypeError(e.what());
     }
-    QString text = QString::fromStdString(*inserts);
-    qsizetype end = text.size();
-    while (end > 0 && isTrailingWhitespace(text.at(end - 1)))
-        --end;
-    text.truncate(end);
-    return text;
 }
 
 ordered_json Note::rowMap(bool withStickers) const {

@@ -28,6 +28,9 @@ constexpr std::array stickerNames{"banana",     "like",      "sunflower",    "bu
                                   "cosmetics",  "teapot",    "letters",      "puppy",     "kitty",
                                   "bakery",     "leafes",    "lemonade",     "cup"};
 
+constexpr std::array listTypeNames{"point",      "number",    "arrow", "heart",  "cherry",
+                                   "strawberry", "rectangle", "star",  "diamond"};
+
 static_assert(backgroundNames.size() == 16);
 static_assert(stickerNames.size() == 64);
 
@@ -63,6 +66,9 @@ QString nameOf(NoteBackground value) {
 QString nameOf(StickerType value) {
     return nameIn(stickerNames, value);
 }
+QString nameOf(ListType value) {
+    return nameIn(listTypeNames, value);
+}
 
 template <> std::optional<AlignmentType> valueByName<AlignmentType>(const QString& name) {
     return findIn<AlignmentType>(alignmentNames, name);
@@ -85,6 +91,9 @@ template <> std::optional<NoteBackground> valueByName<NoteBackground>(const QStr
 }
 template <> std::optional<StickerType> valueByName<StickerType>(const QString& name) {
     return findIn<StickerType>(stickerNames, name);
+}
+template <> std::optional<ListType> valueByName<ListType>(const QString& name) {
+    return findIn<ListType>(listTypeNames, name);
 }
 
 std::optional<StickerType> stickerTypeByName(std::string_view name) {

@@ -31,6 +31,9 @@ enum class NoteBackground {
     birds,
 };
 
+// The marker kind of an entry's list lines.
+enum class ListType { point, number, arrow, heart, cherry, strawberry, rectangle, star, diamond };
+
 enum class StickerType {
     banana,
     like,
@@ -105,6 +108,7 @@ QString nameOf(FontStyleType value);
 QString nameOf(TextColorType value);
 QString nameOf(NoteBackground value);
 QString nameOf(StickerType value);
+QString nameOf(ListType value);
 
 template <typename E> std::optional<E> valueByName(const QString& name);
 template <> std::optional<AlignmentType> valueByName<AlignmentType>(const QString& name);
@@ -113,6 +117,7 @@ template <> std::optional<FontStyleType> valueByName<FontStyleType>(const QStrin
 template <> std::optional<TextColorType> valueByName<TextColorType>(const QString& name);
 template <> std::optional<NoteBackground> valueByName<NoteBackground>(const QString& name);
 template <> std::optional<StickerType> valueByName<StickerType>(const QString& name);
+template <> std::optional<ListType> valueByName<ListType>(const QString& name);
 // The same for a name given as bytes, found without making a text of them.
 std::optional<StickerType> stickerTypeByName(std::string_view name);
 
