@@ -1,3 +1,12 @@
+# diary_test_reuse_pch(<test> <support target>)
+# The test takes the support target's precompiled header; its generated moc file, which holds
+# nothing of the test's own, skips it (loading a large header costs more than that file).
+function(diary_test_reuse_pch name support)
+  target_precompile_headers(${name} REUSE_FROM ${support})
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # diary_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One QtTest executable per topic, run headless with a private data root.
 function(diary_add_test name)

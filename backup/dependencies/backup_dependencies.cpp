@@ -58,7 +58,8 @@ void registerCloudSingletons(platform::ServiceLocator& r, BackupDependencies& d)
 } // namespace
 
 std::shared_ptr<platform::Clock> BackupDependencies::clock() {
-    return std::make_shared<platform::SystemClock>();
+    // The process's one clock, so the engine dates what it does as the app and the host do.
+    return platform::Clock::current();
 }
 
 QString BackupDependencies::cloudContainerId() const {

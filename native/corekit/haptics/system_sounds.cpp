@@ -14,12 +14,12 @@ namespace corekit {
 
 namespace {
 
-std::mutex& slotMutex() {
+std::mutex& soundPlayerMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::shared_ptr<SystemSoundPlayer>& slot() {
+std::shared_ptr<SystemSoundPlayer>& soundPlayerSlot() {
     static std::shared_ptr<SystemSoundPlayer> player = std::make_shared<DesktopSoundPlayer>();
     return player;
 }
@@ -31,13 +31,13 @@ const void* anchor() {
 } // namespace
 
 std::shared_ptr<SystemSoundPlayer> SystemSoundPlayer::current() {
-    std::lock_guard lock(slotMutex());
-    return slot();
+    std::lock_guard lock(soundPlayerMutex());
+    return soundPlayerSlot();
 }
 
 void SystemSoundPlayer::install(std::shared_ptr<SystemSoundPlayer> player) {
-    std::lock_guard lock(slotMutex());
-    slot() = player ? std::move(player) : std::make_shared<DesktopSoundPlayer>();
+    std::lock_guard lock(soundPlayerMutex());
+    soundPlayerSlot() = player ? std::move(player) : std::make_shared<DesktopSoundPlayer>();
 }
 
 QString DesktopSoundPlayer::soundsFolder() {
