@@ -269,7 +269,8 @@ void TestBackupDialogsView::gallery() {
     } else if (name == "text") {
         platform::spawn(backup::showBackupDialog(backup::BackupDialogUrls::textDialog(),
                                                  {{"title", strings.restoreData()},
-                                                  {"text", strings.restoreDataDialogDescription()}}));
+                                                  {"text", strings.restoreDataDialogDescription()},
+                                                  {"positiveText", strings.restore()}}));
     } else if (name == "text_with_cancel") {
         platform::spawn(backup::showBackupDialog(backup::BackupDialogUrls::textDialogWithCancel(),
                                                  {{"title", strings.replaceEntries()},

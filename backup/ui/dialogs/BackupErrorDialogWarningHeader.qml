@@ -1,12 +1,18 @@
 import QtQuick
 import Diary.Backup
 
-// The warning picture on the negative colour at 20 %.
-Rectangle {
+// The warning picture on the negative colour at 20 %, rounded at the top like the card.
+Item {
     objectName: "warningHeader"
     width: parent ? parent.width : 0
     height: 124
-    color: Qt.rgba(BackupUi.backgroundNegative.r, BackupUi.backgroundNegative.g, BackupUi.backgroundNegative.b, 0.2)
+    clip: true
+    Rectangle {
+        width: parent.width
+        height: parent.height + 16
+        radius: 16
+        color: Qt.rgba(BackupUi.backgroundNegative.r, BackupUi.backgroundNegative.g, BackupUi.backgroundNegative.b, 0.2)
+    }
     Image {
         anchors.centerIn: parent
         width: 52; height: 52

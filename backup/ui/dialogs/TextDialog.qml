@@ -1,11 +1,14 @@
 import QtQuick
 import Diary.Backup
 
-// Title, text and the buttons below.
+// Title, text and the positive button, which closes with true (a subtype may put its own
+// buttons in its place).
 DiaryCustomDialog {
     id: frame
     property string title
     property string text
+    property string positiveText: BackupUi.text("ok")
+    property bool singleButton: true
     property alias buttons: buttonHolder.data
     dialogName: "backupText"
 
@@ -18,6 +21,14 @@ DiaryCustomDialog {
             visible: text !== ""
         }
         Item { width: 1; height: 8 }
-        Item { id: buttonHolder; width: parent.width; height: childrenRect.height }
+        BackupButton {
+            objectName: "btn:positive"
+            visible: frame.singleButton
+            width: parent.width
+            positive: true
+            text: frame.positiveText
+            onTapped: frame.close(true)
+        }
+        Item { id: buttonHolder; width: parent.width; height: childrenRect.height; visible: !frame.singleButton }
     }
 }

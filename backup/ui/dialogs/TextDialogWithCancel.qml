@@ -4,8 +4,8 @@ import Diary.Backup
 // Cancel and the given positive button; closes with true on the positive one.
 TextDialog {
     id: frame
-    property string positiveText
     dialogName: "backupTextWithCancel"
+    singleButton: false
     buttons: TwoButtonRow {
         neutralName: "cancel"
         neutralText: BackupUi.text("cancel")
