@@ -4,12 +4,15 @@
 #include "app_models.h"
 #include "app_root_fixture.h"
 #include "backup/diary_backup_dependencies.h"
+#include "localizations/localization_scope.h"
 #include "navigation/navigator.h"
 #include "repository/notes_model.h"
 #include "screen_items.h"
 #include "ui/di/settings_model.h"
 #include "ui/themes/diary_theme.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
@@ -46,6 +49,11 @@ private Q_SLOTS:
     void errorDialogReportAndRetry();
     void gallery_data();
     void gallery();
+    void analyticsEvents_data();
+    void analyticsEvents();
+    void adapterTexts();
+    void reminderTime_data();
+    void reminderTime();
 
 private:
     QQuickItem* root() const { return m_root.view->rootObject(); }
@@ -290,6 +298,71 @@ void TestBackupDialogsView::gallery() {
     const QPointF inside = card->mapToScene(QPointF(card->width() / 2, card->height() - 4));
     // The card is on the theme's floor-2 colour: light or dark as the theme is.
     QCOMPARE(shot.pixelColor(inside.toPoint()).lightness() < 128, themeNamed(themeName).isDark());
+}
+
+// The engine's events as the host receives them.
+void TestBackupDialogsView::analyticsEvents_data() {
+    using Call = std::function<void(backup::BackupAnalytics&)>;
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("params"); // the parameters as JSON
+    QTest::newRow("time to backup") << Call([](auto& a) { a.timeToBackupShow(); }) << "BackupTimeToBackupShow" << "{}";
+    QTest::newRow("create shown") << Call([](auto& a) { a.createDialogShow("onboarding"); }) << "BackupCreateDialogShow"
+                                  << R"({"from":"onboarding"})";
+    QTest::newRow("error") << Call([](auto& a) { a.processingErrorAppeared("errorNoSpace"); })
+                           << "BackupProcessingErrorAppeared" << R"({"error":"errorNoSpace"})";
+    QTest::newRow("restore shown") << Call([](auto& a) { a.restoreDialogShow(); }) << "BackupRestoreDialogShow"
+                                   << R"({"from":"settings"})";
+    QTest::newRow("restore cancel") << Call([](auto& a) { a.backupRestoreDataCancel(); }) << "BackupRestoreDataCancel"
+                                    << R"({"from":"replace"})";
+    QTest::newRow("auto backup") << Call([](auto& a) { a.autoBackupClick(false); }) << "SettingsAutoBackupClick"
+                                 << R"({"enabled":false})";
+    QTest::newRow("reminder close") << Call([](auto& a) { a.reminderClose(true, 14); })
+                                    << "SettingsMyDataBackupReminderClose" << R"({"enabled":true,"period":14})";
+    QTest::newRow("now") << Call([](auto& a) { a.backupNowClick(); }) << "SettingsMyDataBackupNowClick" << "{}";
+}
+
+void TestBackupDialogsView::analyticsEvents() {
+    using Call = std::function<void(backup::BackupAnalytics&)>;
+    QFETCH(Call, call);
+    QFETCH(QString, name);
+    QFETCH(QString, params);
+    const qsizetype before = m_root.host.calls(AppRootFixture::loggingChannel, "trackEvent").size();
+    call(backup::BackupDependencies::get().analytics());
+    QTRY_COMPARE(m_root.host.calls(AppRootFixture::loggingChannel, "trackEvent").size(), before + 1);
+    const QCborMap sent = m_root.host.calls(AppRootFixture::loggingChannel, "trackEvent").last().arguments.toMap();
+    QCOMPARE(sent.value(QStringLiteral("name")).toString(), name);
+    QCOMPARE(QString::fromUtf8(QJsonDocument(sent.value(QStringLiteral("params")).toMap().toJsonObject())
+                                   .toJson(QJsonDocument::Compact)),
+             params);
+}
+
+void TestBackupDialogsView::adapterTexts() {
+    const auto& strings = backup::BackupDependencies::get().strings();
+    QCOMPARE(strings.gotIt(), QStringLiteral("Got it!"));
+    QCOMPARE(strings.text(QStringLiteral("backupICloudIsChooseICloudDrive")), QStringLiteral("Choose iCloud > iCloud Drive"));
+    QCOMPARE(strings.text(QStringLiteral("noSuchKey")), QString());
+    QCOMPARE(strings.ok(), QStringLiteral("OK"));
+    QCOMPARE(strings.languageCode(), QStringLiteral("en"));
+    const auto colors = backup::BackupDependencies::get().theme().colors();
+    QVERIFY(colors.primary.isValid() && colors.scrim.isValid() && colors.backgroundFloor2.isValid());
+    QCOMPARE(backup::BackupDependencies::get().theme().getH5SemiBold().fontFamily, QStringLiteral("Nunito"));
+    QCOMPARE(backup::BackupDependencies::get().theme().getH5SemiBold().fontSize, 20.0);
+}
+
+void TestBackupDialogsView::reminderTime_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12-hour") << "en_US" << "9:00 PM";
+    QTest::newRow("24-hour") << "de_DE" << "21:00";
+}
+
+void TestBackupDialogsView::reminderTime() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    LocalizationScope::load(LocaleId::parse(locale));
+    QCOMPARE(DateFormatter::toHoursAndMinutes(QTime(21, 0)).replace(QChar(0x202F), u' '), text);
+    LocalizationScope::load(LocaleId(QStringLiteral("en"), QStringLiteral("US")));
 }
 
 QTEST_MAIN(TestBackupDialogsView)
