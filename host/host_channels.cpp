@@ -97,6 +97,8 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     m_biometrics = HostBiometrics::fromConfig(m_config);
     m_channels.push_back(m_biometrics->serve(m_hostEnd));
     m_channels.push_back(serveHostConfig(m_hostEnd, m_config));
+    m_mailComposer = HostMailComposer::fromDataRoot();
+    m_channels.push_back(m_mailComposer->serve(m_hostEnd));
 }
 
 HostChannels::~HostChannels() {

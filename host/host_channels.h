@@ -1,6 +1,7 @@
 #pragma once
 #include "host_biometrics.h"
 #include "host_config.h"
+#include "host_mail_composer.h"
 #include "host_options.h"
 
 #include <QCoroTask>
@@ -77,6 +78,7 @@ private:
     QVariantMap m_notedCalls;
     HostConfig m_config = HostConfig::load();
     std::unique_ptr<HostBiometrics> m_biometrics;
+    std::unique_ptr<HostMailComposer> m_mailComposer;
     std::vector<std::unique_ptr<platform::MethodChannel>> m_channels;
     platform::MethodChannel* m_nativeInteraction = nullptr;
     platform::MethodChannel* m_ads = nullptr;

@@ -7,7 +7,16 @@
 #include "service/internet_connection_service.h"
 #include "util/image_helper.h"
 
+#include "localizations/app_localizations.h"
+#include "localizations/date_format.h"
+#include "localizations/gen/app_localizations.h"
+#include "localizations/localization_strings.h"
+#include "navigation/navigator.h"
+#include "ui/common/diary_toast.h"
+
 #include <async/spawn.h>
+#include <plinth_theme.h>
+#include <theme_provider.h>
 
 namespace diary {
 namespace {
@@ -75,6 +84,217 @@ QCoro::Task<void> DiaryBackupNotifications::cancel() {
 
 void DiaryBackupAnalytics::logException(std::exception_ptr error, const QString& stack) {
     platform::spawn(m_analytics().logException(std::move(error), stack.toStdString()));
+}
+
+void DiaryBackupAnalytics::timeToBackupShow() {
+    track(QStringLiteral("BackupTimeToBackupShow"));
+}
+
+void DiaryBackupAnalytics::timeToBackupCancel() {
+    track(QStringLiteral("BackupTimeToBackupCancel"));
+}
+
+void DiaryBackupAnalytics::timeToBackupConfirm() {
+    track(QStringLiteral("BackupTimeToBackupConfirm"));
+}
+
+void DiaryBackupAnalytics::backupProcessingErrorRetry() {
+    track(QStringLiteral("BackupProcessingErrorRetry"));
+}
+
+void DiaryBackupAnalytics::backupProcessingErrorReport() {
+    track(QStringLiteral("BackupProcessingErrorReport"));
+}
+
+void DiaryBackupAnalytics::backupRestoreDataReplace() {
+    track(QStringLiteral("BackupRestoreDataReplace"));
+}
+
+void DiaryBackupAnalytics::backupRestoreDataRestore() {
+    track(QStringLiteral("BackupRestoreDataRestore"));
+}
+
+void DiaryBackupAnalytics::backupNowClick() {
+    track(QStringLiteral("SettingsMyDataBackupNowClick"));
+}
+
+void DiaryBackupAnalytics::reminderClick() {
+    track(QStringLiteral("SettingsMyDataBackupReminderClick"));
+}
+
+void DiaryBackupAnalytics::restoreClick() {
+    track(QStringLiteral("SettingsMyDataBackupRestoreClick"));
+}
+
+void DiaryBackupAnalytics::restoreListItemClick() {
+    track(QStringLiteral("SettingsMyDataBackupRestoreListItemClick"));
+}
+
+void DiaryBackupAnalytics::reminderTimeSet() {
+    track(QStringLiteral("SettingsMyDataBackupReminderTimeSet"));
+}
+
+void DiaryBackupAnalytics::reminderPeriodSet() {
+    track(QStringLiteral("SettingsMyDataBackupReminderPeriodSet"));
+}
+
+void DiaryBackupAnalytics::restoreDialogShow() {
+    track(QStringLiteral("BackupRestoreDialogShow"), QCborMap{{QStringLiteral("from"), QStringLiteral("settings")}});
+}
+
+// Both restore confirmations cancel as "replace".
+void DiaryBackupAnalytics::backupRestoreDataCancel() {
+    track(QStringLiteral("BackupRestoreDataCancel"), QCborMap{{QStringLiteral("from"), QStringLiteral("replace")}});
+}
+
+void DiaryBackupAnalytics::createDialogShow(const QString& from) {
+    track(QStringLiteral("BackupCreateDialogShow"), QCborMap{{QStringLiteral("from"), from}});
+}
+
+void DiaryBackupAnalytics::backupCreateDialogCancel(const QString& from) {
+    track(QStringLiteral("BackupCreateDialogCancel"), QCborMap{{QStringLiteral("from"), from}});
+}
+
+void DiaryBackupAnalytics::restoreDialogCancel(const QString& from) {
+    track(QStringLiteral("BackupRestoreDialogCancel"), QCborMap{{QStringLiteral("from"), from}});
+}
+
+void DiaryBackupAnalytics::successDialogOk(const QString& from) {
+    track(QStringLiteral("BackupSuccessDialogOk"), QCborMap{{QStringLiteral("from"), from}});
+}
+
+void DiaryBackupAnalytics::processingErrorAppeared(const QString& error) {
+    track(QStringLiteral("BackupProcessingErrorAppeared"), QCborMap{{QStringLiteral("error"), error}});
+}
+
+void DiaryBackupAnalytics::autoBackupClick(bool enabled) {
+    track(QStringLiteral("SettingsAutoBackupClick"), QCborMap{{QStringLiteral("enabled"), enabled}});
+}
+
+void DiaryBackupAnalytics::reminderChange(bool enabled) {
+    track(QStringLiteral("SettingsMyDataBackupReminderChange"), QCborMap{{QStringLiteral("enabled"), enabled}});
+}
+
+void DiaryBackupAnalytics::reminderClose(bool enabled, int period) {
+    track(QStringLiteral("SettingsMyDataBackupReminderClose"),
+          QCborMap{{QStringLiteral("enabled"), enabled}, {QStringLiteral("period"), period}});
+}
+
+void DiaryBackupAnalytics::track(const QString& name, std::optional<QCborMap> parameters) {
+    platform::spawn(m_analytics().trackEvent(AnalyticsEvent(name, std::move(parameters))));
+}
+
+#define DIARY_BACKUP_TEXT(key)                                                                                         \
+    QString DiaryBackupStrings::key() const {                                                                          \
+        return AppLocalizations::externalStrings()->key();                                                             \
+    }
+BACKUP_TEXT_KEYS(DIARY_BACKUP_TEXT)
+#undef DIARY_BACKUP_TEXT
+
+QString DiaryBackupStrings::backupDataDialogDescription() const {
+    return AppLocalizations::localizationStrings()->backupDataDialogDescription();
+}
+
+QString DiaryBackupStrings::autoBackupErrorDialogDescriptionNoSpace() const {
+    return AppLocalizations::localizationStrings()->autoBackupErrorDialogDescriptionNoSpace();
+}
+
+QString DiaryBackupStrings::ok() const {
+    return AppLocalizations::localizationStrings()->ok();
+}
+
+QString DiaryBackupStrings::daysPlural(int count) const {
+    return AppLocalizations::localizationStrings()->daysPlural(count);
+}
+
+QString DiaryBackupStrings::entriesAndSize(int count, const QString& size) const {
+    return AppLocalizations::localizationStrings()->entriesAndSize(count, size);
+}
+
+QString DiaryBackupStrings::getBackupReminderDescriptionOnState(int period, const QString& time) const {
+    return AppLocalizations::localizationStrings()->getBackupReminderDescriptionOnState(period, time);
+}
+
+QString DiaryBackupStrings::languageCode() const {
+    return AppLocalizations::localizationStrings()->languageCode();
+}
+
+namespace {
+backup::BackupTextStyle styleOf(const plinth::TextStyle& style, QString family = {}) {
+    backup::BackupTextStyle out;
+    out.fontFamily = family.isEmpty() ? style.fontFamilyFallback.value(0) : family;
+    out.fontSize = style.fontSize;
+    out.fontWeight = style.fontWeight > 0 ? style.fontWeight : 400;
+    out.color = style.color;
+    return out;
+}
+const QString nunito = QStringLiteral("Nunito");
+} // namespace
+
+backup::BackupColors DiaryBackupTheme::colors() const {
+    const plinth::PlinthTheme& theme = plinth::ThemeExtensions::plinthTheme();
+    backup::BackupColors colors;
+    colors.primary = theme.colors.primary;
+    colors.backgroundNegative = theme.colors.backgroundNegative;
+    colors.backgroundFloor2 = theme.colors.backgroundFloor2;
+    colors.scrim = theme.colors.scrim;
+    colors.textPrimary = theme.colors.textPrimary;
+    colors.textSecondary = theme.colors.textSecondary;
+    return colors;
+}
+
+backup::BackupTextStyle DiaryBackupTheme::getSubtitle1() const {
+    const plinth::PlinthTheme& theme = plinth::ThemeExtensions::plinthTheme();
+    return styleOf(theme.baseTextStyle().copyWith(17).withColor(theme.colors.textSecondary), nunito);
+}
+
+backup::BackupTextStyle DiaryBackupTheme::getH5SemiBold() const {
+    return styleOf(plinth::ThemeExtensions::plinthTheme().h5SemiBold(), nunito);
+}
+
+backup::BackupTextStyle DiaryBackupTheme::getBody1() const {
+    const plinth::PlinthTheme& theme = plinth::ThemeExtensions::plinthTheme();
+    return styleOf(theme.baseTextStyle().copyWith(15).withColor(theme.colors.textSecondary));
+}
+
+backup::BackupTextStyle DiaryBackupTheme::getSubtitle2SemiBold() const {
+    return styleOf(plinth::ThemeExtensions::plinthTheme().subtitle2SemiBold());
+}
+
+void DiaryBackupToast::showFailToast(const QString& message, const backup::BackupTextStyle& style) {
+    plinth::TextStyle kitStyle;
+    kitStyle.color = style.color;
+    kitStyle.fontSize = style.fontSize;
+    kitStyle.fontWeight = style.fontWeight;
+    if (!style.fontFamily.isEmpty())
+        kitStyle.fontFamilyFallback = {style.fontFamily};
+    DiaryToast::showFailToast(message, kitStyle);
+}
+
+QCoro::Task<std::optional<QVariant>> DiaryBackupWidgets::showDialog(QUrl dialog, QVariantMap properties,
+                                                                    bool barrierDismissible) {
+    const RouteFuture closed = NavigationService::navigator().showDialog(dialog, properties, barrierDismissible);
+    QVariant result = co_await closed;
+    if (!result.isValid())
+        co_return std::nullopt;
+    co_return result;
+}
+
+void DiaryBackupWidgets::closeTopDialog(QVariant result) {
+    NavigationService::navigator().pop(std::move(result));
+}
+
+QUrl DiaryBackupWidgets::buttonComponent() const {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/backup/DiaryBackupButton.qml"));
+}
+
+QString DiaryBackupWidgets::toHoursAndMinutes(const QTime& time) const {
+    return DateFormatter::toHoursAndMinutes(time);
+}
+
+QString DateFormatter::toHoursAndMinutes(const QTime& time) {
+    return DateFormat::hoursAndMinutes(time, AppLocalizations::localizationStrings()->languageCode(),
+                                       AppLocalizations::isAmPmTimeFormat());
 }
 
 } // namespace diary

@@ -3,7 +3,9 @@
 
 #include <backup/dependencies/backup_adapters.h>
 
+#include <QCborMap>
 #include <functional>
+#include <optional>
 
 namespace diary {
 
@@ -67,20 +69,84 @@ private:
     std::function<NotificationsPlugin&()> m_plugin;
 };
 
-// Only the failure report is used by the engine so far; the screens' events join it.
+// The engine's events as the app's analytics events, sent without waiting.
 class DiaryBackupAnalytics : public backup::BackupAnalytics {
 public:
     explicit DiaryBackupAnalytics(std::function<AnalyticsService&()> analytics)
         : m_analytics(std::move(analytics)) {}
     void logException(std::exception_ptr error, const QString& stack) override;
+    void timeToBackupShow() override;
+    void timeToBackupCancel() override;
+    void timeToBackupConfirm() override;
+    void backupProcessingErrorRetry() override;
+    void backupProcessingErrorReport() override;
+    void restoreDialogShow() override;
+    void backupRestoreDataCancel() override;
+    void backupRestoreDataReplace() override;
+    void backupRestoreDataRestore() override;
+    void backupNowClick() override;
+    void reminderClick() override;
+    void restoreClick() override;
+    void restoreListItemClick() override;
+    void reminderTimeSet() override;
+    void reminderPeriodSet() override;
+    void createDialogShow(const QString& from) override;
+    void backupCreateDialogCancel(const QString& from) override;
+    void processingErrorAppeared(const QString& error) override;
+    void restoreDialogCancel(const QString& from) override;
+    void successDialogOk(const QString& from) override;
+    void autoBackupClick(bool enabled) override;
+    void reminderChange(bool enabled) override;
+    void reminderClose(bool enabled, int period) override;
 
 private:
+    void track(const QString& name, std::optional<QCborMap> parameters = std::nullopt);
     std::function<AnalyticsService&()> m_analytics;
 };
 
-class DiaryBackupStrings : public backup::BackupLocalizationStrings {};
-class DiaryBackupTheme : public backup::BackupTheme {};
-class DiaryBackupToast : public backup::BackupToast {};
-class DiaryBackupWidgets : public backup::BackupWidgets {};
+// The texts of the current language.
+class DiaryBackupStrings : public backup::BackupLocalizationStrings {
+public:
+#define DIARY_BACKUP_TEXT(key) QString key() const override;
+    BACKUP_TEXT_KEYS(DIARY_BACKUP_TEXT)
+#undef DIARY_BACKUP_TEXT
+    QString backupDataDialogDescription() const override;
+    QString autoBackupErrorDialogDescriptionNoSpace() const override;
+    QString ok() const override;
+    QString daysPlural(int count) const override;
+    QString entriesAndSize(int count, const QString& size) const override;
+    QString getBackupReminderDescriptionOnState(int period, const QString& time) const override;
+    QString languageCode() const override;
+};
+
+// The kit theme in force.
+class DiaryBackupTheme : public backup::BackupTheme {
+public:
+    backup::BackupColors colors() const override;
+    backup::BackupTextStyle getSubtitle1() const override;
+    backup::BackupTextStyle getH5SemiBold() const override;
+    backup::BackupTextStyle getBody1() const override;
+    backup::BackupTextStyle getSubtitle2SemiBold() const override;
+};
+
+class DiaryBackupToast : public backup::BackupToast {
+public:
+    void showFailToast(const QString& message, const backup::BackupTextStyle& style) override;
+};
+
+// The app's navigator and shared views.
+class DiaryBackupWidgets : public backup::BackupWidgets {
+public:
+    QCoro::Task<std::optional<QVariant>> showDialog(QUrl dialog, QVariantMap properties,
+                                                    bool barrierDismissible) override;
+    void closeTopDialog(QVariant result) override;
+    QUrl buttonComponent() const override;
+    QString toHoursAndMinutes(const QTime& time) const override;
+};
+
+// A time of day as the backup screens show it (9:05 PM on the 12-hour clock, else 21:05).
+struct DateFormatter {
+    static QString toHoursAndMinutes(const QTime& time);
+};
 
 } // namespace diary

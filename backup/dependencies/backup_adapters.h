@@ -1,5 +1,10 @@
 #pragma once
+#include <QColor>
 #include <QCoroTask>
+#include <QTime>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -48,6 +53,31 @@ public:
     virtual ~BackupAnalytics() = default;
     // Reports a caught failure; never throws.
     virtual void logException(std::exception_ptr error, const QString& stack) = 0;
+
+    // The engine's usage events; each is sent without waiting.
+    virtual void timeToBackupShow() = 0;
+    virtual void timeToBackupCancel() = 0;
+    virtual void timeToBackupConfirm() = 0;
+    virtual void createDialogShow(const QString& from) = 0;
+    virtual void backupCreateDialogCancel(const QString& from) = 0;
+    virtual void processingErrorAppeared(const QString& error) = 0;
+    virtual void backupProcessingErrorRetry() = 0;
+    virtual void backupProcessingErrorReport() = 0;
+    virtual void restoreDialogShow() = 0;
+    virtual void restoreDialogCancel(const QString& from) = 0;
+    virtual void backupRestoreDataCancel() = 0;
+    virtual void backupRestoreDataReplace() = 0;
+    virtual void backupRestoreDataRestore() = 0;
+    virtual void successDialogOk(const QString& from) = 0;
+    virtual void backupNowClick() = 0;
+    virtual void autoBackupClick(bool enabled) = 0;
+    virtual void reminderClick() = 0;
+    virtual void restoreClick() = 0;
+    virtual void restoreListItemClick() = 0;
+    virtual void reminderChange(bool enabled) = 0;
+    virtual void reminderTimeSet() = 0;
+    virtual void reminderPeriodSet() = 0;
+    virtual void reminderClose(bool enabled, int period) = 0;
 };
 
 class InternetConnection {
@@ -75,25 +105,128 @@ public:
     virtual QCoro::Task<void> cancel() = 0;
 };
 
-// The view-side adapters; the backup screens add their members.
+// The texts the engine shows, each the app's text of the same key in the current language.
+#define BACKUP_TEXT_KEYS(X) \
+    X(backUpShort) \
+    X(backUpLong) \
+    X(backupDataDialogTitle) \
+    X(internetConnectionProblemsMessage) \
+    X(creatingBackup) \
+    X(backupsDeleted) \
+    X(backupsNotAvailable) \
+    X(noFreeSpaceOnGoogleDrive) \
+    X(noFreeSpaceOnGoogleDriveDescription) \
+    X(retry) \
+    X(report) \
+    X(backupError) \
+    X(backupErrorDescription) \
+    X(restoringData) \
+    X(backupReminder) \
+    X(period) \
+    X(time) \
+    X(restoreData) \
+    X(backupReminderDescriptionOffState) \
+    X(autoBackupTitle) \
+    X(autoBackupDescription) \
+    X(backupAndRestoreData) \
+    X(megabyte) \
+    X(kilobyte) \
+    X(today) \
+    X(restore) \
+    X(restoreDataDialogDescription) \
+    X(restoreError) \
+    X(restoreErrorDescription) \
+    X(replace) \
+    X(replaceEntries) \
+    X(replaceDataDialogDescription) \
+    X(welcomeBack) \
+    X(loggedOutMessage) \
+    X(deletingBackup) \
+    X(completedSuccessfully) \
+    X(notNow) \
+    X(gotIt) \
+    X(backupICloudIsNotAvailableTitle) \
+    X(backupICloudIsNotAvailableDescription) \
+    X(autoBackupErrorDialogTitle) \
+    X(autoBackupErrorDialogDescriptionICloudError) \
+    X(autoBackupErrorDialogDescriptionNoInternet) \
+    X(backupICloudGoToIPhoneSettings) \
+    X(backupICloudTapOnYourNameItem) \
+    X(backupICloudIsChooseICloudDrive) \
+    X(backupICloudIsSwitchOnICloudDrive) \
+    X(cancel) \
+    X(lastSync) \
+    X(iCloudBackupDescription) \
+    X(backupToICloud) \
+    X(exceptionMessage)
+
 class BackupLocalizationStrings {
 public:
     virtual ~BackupLocalizationStrings() = default;
+#define BACKUP_TEXT_GETTER(key) virtual QString key() const = 0;
+    BACKUP_TEXT_KEYS(BACKUP_TEXT_GETTER)
+#undef BACKUP_TEXT_GETTER
+    // The hand-written texts of the current language.
+    virtual QString backupDataDialogDescription() const = 0;
+    virtual QString autoBackupErrorDialogDescriptionNoSpace() const = 0;
+    virtual QString ok() const = 0;
+    virtual QString daysPlural(int count) const = 0;
+    virtual QString entriesAndSize(int count, const QString& size) const = 0;
+    virtual QString getBackupReminderDescriptionOnState(int period, const QString& time) const = 0;
+    virtual QString languageCode() const = 0;
+    // The text of a key of BACKUP_TEXT_KEYS by name ("" for any other name), for the views.
+    QString text(const QString& key) const;
+};
+
+// The colours the backup views draw with, from the app's kit theme.
+struct BackupColors {
+    QColor primary;
+    QColor backgroundNegative;
+    QColor backgroundFloor2;
+    QColor scrim;
+    QColor textPrimary;
+    QColor textSecondary;
+};
+
+// A text style of the app's kit.
+struct BackupTextStyle {
+    QString fontFamily;
+    qreal fontSize = 0;
+    int fontWeight = 400;
+    QColor color;
 };
 
 class BackupTheme {
 public:
     virtual ~BackupTheme() = default;
+    virtual BackupColors colors() const = 0;
+    virtual BackupTextStyle getSubtitle1() const = 0;
+    virtual BackupTextStyle getH5SemiBold() const = 0;
+    virtual BackupTextStyle getBody1() const = 0;
+    virtual BackupTextStyle getSubtitle2SemiBold() const = 0;
 };
 
+// The engine's one toast: a failure toast in the app's toast layer.
 class BackupToast {
 public:
     virtual ~BackupToast() = default;
+    virtual void showFailToast(const QString& message, const BackupTextStyle& style) = 0;
 };
 
+// Shows the engine's views with the app's navigator and shared views.
 class BackupWidgets {
 public:
     virtual ~BackupWidgets() = default;
+    // A dialog (a QML file of the engine) over the app's pages with the kit's scrim as the
+    // barrier; completes with the value it closed with, none without one.
+    virtual QCoro::Task<std::optional<QVariant>> showDialog(QUrl dialog, QVariantMap properties,
+                                                            bool barrierDismissible) = 0;
+    // Closes the top dialog (the progress dialog when it is on top).
+    virtual void closeTopDialog(QVariant result = {}) = 0;
+    // The app's button component (a QML file with `text`, `positive` and a `tapped` signal).
+    virtual QUrl buttonComponent() const = 0;
+    // How a time of day reads in the current language (9:05 PM or 21:05).
+    virtual QString toHoursAndMinutes(const QTime& time) const = 0;
 };
 
 } // namespace backup

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QCoroSignal>
 #include <cloud/fault_injecting_container.h>
 #include <functional>
 #include <memory>
@@ -59,10 +61,87 @@ public:
     std::vector<std::pair<BackupItemList, BackupAction>> loaded;
 };
 
+// Records the events by method name with their values ("processingErrorAppeared:unknown").
 class FakeAnalytics : public BackupAnalytics {
 public:
     void logException(std::exception_ptr, const QString&) override { ++exceptions; }
+    void timeToBackupShow() override { events << QStringLiteral("timeToBackupShow"); }
+    void timeToBackupCancel() override { events << QStringLiteral("timeToBackupCancel"); }
+    void timeToBackupConfirm() override { events << QStringLiteral("timeToBackupConfirm"); }
+    void backupProcessingErrorRetry() override { events << QStringLiteral("backupProcessingErrorRetry"); }
+    void backupProcessingErrorReport() override { events << QStringLiteral("backupProcessingErrorReport"); }
+    void restoreDialogShow() override { events << QStringLiteral("restoreDialogShow"); }
+    void backupRestoreDataCancel() override { events << QStringLiteral("backupRestoreDataCancel"); }
+    void backupRestoreDataReplace() override { events << QStringLiteral("backupRestoreDataReplace"); }
+    void backupRestoreDataRestore() override { events << QStringLiteral("backupRestoreDataRestore"); }
+    void backupNowClick() override { events << QStringLiteral("backupNowClick"); }
+    void reminderClick() override { events << QStringLiteral("reminderClick"); }
+    void restoreClick() override { events << QStringLiteral("restoreClick"); }
+    void restoreListItemClick() override { events << QStringLiteral("restoreListItemClick"); }
+    void reminderTimeSet() override { events << QStringLiteral("reminderTimeSet"); }
+    void reminderPeriodSet() override { events << QStringLiteral("reminderPeriodSet"); }
+    void createDialogShow(const QString& v) override { events << QStringLiteral("createDialogShow:") + v; }
+    void backupCreateDialogCancel(const QString& v) override { events << QStringLiteral("backupCreateDialogCancel:") + v; }
+    void processingErrorAppeared(const QString& v) override { events << QStringLiteral("processingErrorAppeared:") + v; }
+    void restoreDialogCancel(const QString& v) override { events << QStringLiteral("restoreDialogCancel:") + v; }
+    void successDialogOk(const QString& v) override { events << QStringLiteral("successDialogOk:") + v; }
+    void autoBackupClick(bool v) override { events << QStringLiteral("autoBackupClick:") + QString::fromLatin1(v ? "true" : "false"); }
+    void reminderChange(bool v) override { events << QStringLiteral("reminderChange:") + QString::fromLatin1(v ? "true" : "false"); }
+    void reminderClose(bool e, int p) override { events << QStringLiteral("reminderClose:%1:%2").arg(e).arg(p); }
     int exceptions = 0;
+    QStringList events;
+};
+
+// Each text is its key.
+class FakeStrings : public BackupLocalizationStrings {
+public:
+#define FAKE_TEXT(key) QString key() const override { return QStringLiteral(#key); }
+    BACKUP_TEXT_KEYS(FAKE_TEXT)
+#undef FAKE_TEXT
+    QString backupDataDialogDescription() const override { return QStringLiteral("backupDataDialogDescription"); }
+    QString autoBackupErrorDialogDescriptionNoSpace() const override { return QStringLiteral("noSpace"); }
+    QString ok() const override { return QStringLiteral("ok"); }
+    QString daysPlural(int n) const override { return QStringLiteral("%1 days").arg(n); }
+    QString entriesAndSize(int n, const QString& size) const override { return QStringLiteral("%1, %2").arg(n).arg(size); }
+    QString getBackupReminderDescriptionOnState(int p, const QString& t) const override {
+        return QStringLiteral("%1 at %2").arg(p).arg(t);
+    }
+    QString languageCode() const override { return QStringLiteral("en"); }
+};
+
+class FakeTheme : public BackupTheme {
+public:
+    BackupColors colors() const override { return {}; }
+    BackupTextStyle getSubtitle1() const override { return {}; }
+    BackupTextStyle getH5SemiBold() const override { return {}; }
+    BackupTextStyle getBody1() const override { return {}; }
+    BackupTextStyle getSubtitle2SemiBold() const override { return {}; }
+};
+
+class FakeToast : public BackupToast {
+public:
+    void showFailToast(const QString& message, const BackupTextStyle&) override { toasts << message; }
+    QStringList toasts;
+};
+
+// Records the dialogs; each closes with `answer`, at once or (holdOpen) when release() is called.
+class FakeWidgets : public BackupWidgets {
+public:
+    QCoro::Task<std::optional<QVariant>> showDialog(QUrl dialog, QVariantMap properties, bool) override {
+        shown.emplace_back(dialog, properties);
+        if (holdOpen)
+            co_await qCoro(&releaser, &QTimer::timeout);
+        co_return answer;
+    }
+    void release() { releaser.start(0); }
+    bool holdOpen = false;
+    QTimer releaser;
+    void closeTopDialog(QVariant) override { ++closed; }
+    QUrl buttonComponent() const override { return {}; }
+    QString toHoursAndMinutes(const QTime& time) const override { return time.toString(QStringLiteral("HH:mm")); }
+    std::vector<std::pair<QUrl, QVariantMap>> shown;
+    std::optional<QVariant> answer;
+    int closed = 0;
 };
 
 class FakeInternet : public InternetConnection {
@@ -148,10 +227,10 @@ public:
     FakeMediaHelper media;
     FakeItemBuilder builder;
     FakeItemProvider provider;
-    BackupLocalizationStrings stringsDouble;
-    BackupTheme themeDouble;
-    BackupToast toastDouble;
-    BackupWidgets widgetsDouble;
+    FakeStrings stringsDouble;
+    FakeTheme themeDouble;
+    FakeToast toastDouble;
+    FakeWidgets widgetsDouble;
     FakeNotifications notificationsDouble;
     std::shared_ptr<QStringList> logLines = std::make_shared<QStringList>();
     // A folder container of its own, behind a fault injector.

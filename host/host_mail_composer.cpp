@@ -1,0 +1,116 @@
+#include "host_mail_composer.h"
+
+#include <QCborArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+#include <QUuid>
+#include <channels/method_codec.h>
+#include <mail/mail_composer.h>
+#include <paths/app_paths.h>
+
+namespace host {
+
+namespace {
+constexpr auto failedCode = "MAIL_FAILED";
+
+[[noreturn]] void fail(const QString& message) {
+    throw platform::PlatformException(QString::fromLatin1(failedCode), message);
+}
+
+QStringList textList(const QCborValue& value) {
+    QStringList out;
+    for (const QCborValue& item : value.toArray())
+        if (item.isString())
+            out << item.toString();
+    return out;
+}
+} // namespace
+
+HostMailComposer::HostMailComposer(QString outboxFolder, QString supportAddress, Launcher launcher)
+    : m_outbox(std::move(outboxFolder)), m_supportAddress(std::move(supportAddress)), m_launcher(std::move(launcher)) {}
+
+QString HostMailComposer::defaultSupportAddress() {
+    return QStringLiteral("support@oakhollow.com");
+}
+
+std::unique_ptr<HostMailComposer> HostMailComposer::fromDataRoot() {
+    const QString root = platform::AppPaths::root();
+    const QSettings settings(QDir(root).filePath(QStringLiteral("host.ini")), QSettings::IniFormat);
+    QString address = settings.value(QStringLiteral("backup/supportAddress")).toString().trimmed();
+    if (address.isEmpty())
+        address = defaultSupportAddress();
+    return std::make_unique<HostMailComposer>(QDir(root).filePath(QStringLiteral("outbox")), address,
+                                              detachedLauncher());
+}
+
+HostMailComposer::Launcher HostMailComposer::detachedLauncher() {
+    return [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+}
+
+QString HostMailComposer::compose(Mail mail) {
+    mail.to.removeAll(QString());
+    if (mail.to.isEmpty())
+        mail.to << m_supportAddress;
+
+    feedbackkit::MailDraft draft;
+    draft.toRecipients = mail.to;
+    draft.subject = mail.subject;
+    draft.body = mail.body;
+    const QMimeDatabase mimes;
+    for (const QString& path : mail.attachments) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("The attachment cannot be read: %1").arg(path));
+        draft.attachments << feedbackkit::MailAttachment(file.readAll(), mimes.mimeTypeForFile(path).name(),
+                                                         QFileInfo(path).fileName());
+    }
+
+    if (!QDir().mkpath(m_outbox))
+        fail(QStringLiteral("The outbox folder cannot be made: %1").arg(m_outbox));
+    QFile::setPermissions(m_outbox, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString name = now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) + QLatin1Char('-') +
+                         QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".eml");
+    const QString path = QDir(m_outbox).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(feedbackkit::emlMessage(draft, now)) < 0 || !file.commit())
+        fail(QStringLiteral("The mail cannot be written: %1").arg(path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // Each value is its own argument: nothing of the mail reaches a shell.
+    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), mail.subject,
+                          QStringLiteral("--body"), mail.body};
+    for (const QString& attachment : std::as_const(mail.attachments))
+        arguments << QStringLiteral("--attach") << attachment;
+    arguments << mail.to;
+    if (m_launcher(QStringLiteral("xdg-email"), arguments))
+        return path;
+    if (m_launcher(QStringLiteral("xdg-open"), {path}))
+        return path;
+    fail(QStringLiteral("No mail program could be started; the mail is kept in %1").arg(path));
+}
+
+std::unique_ptr<platform::MethodChannel> HostMailComposer::serve(platform::Messenger* hostEnd) {
+    auto channel = std::make_unique<platform::MethodChannel>(QStringLiteral("com.oakhollow.diary/mail"), hostEnd);
+    channel->setSyncMethodCallHandler([this](const platform::MethodCall& call) -> QCborValue {
+        if (call.method != QLatin1String("compose"))
+            throw platform::MissingPluginException(call.method);
+        Mail mail;
+        mail.to = textList(call.argument(QStringLiteral("to")));
+        mail.subject = call.argument(QStringLiteral("subject")).toString();
+        mail.body = call.argument(QStringLiteral("body")).toString();
+        mail.attachments = textList(call.argument(QStringLiteral("attachments")));
+        return compose(std::move(mail));
+    });
+    return channel;
+}
+
+} // namespace host

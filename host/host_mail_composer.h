@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <channels/method_channel.h>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Messenger;
+}
+
+namespace host {
+
+// Writes the app's mails into the user's own mail program: each mail is first kept as an .eml
+// file in "<data root>/outbox" (written atomically), then handed to the desktop's mail handler
+// with xdg-email; when that cannot start, the .eml file itself is opened with xdg-open.
+//
+// Serves "com.oakhollow.diary/mail": "compose" with {"to": [addresses] (optional: the support
+// address when missing or empty), "subject", "body", "attachments": [file paths] (optional)}.
+// Answers the path of the .eml file; a mail that cannot be written or opened answers the
+// platform error "MAIL_FAILED".
+class HostMailComposer {
+public:
+    // Starts a program detached; false when it could not be started. Tests record instead.
+    using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+    HostMailComposer(QString outboxFolder, QString supportAddress, Launcher launcher);
+    // Over "<data root>/outbox", `[backup] supportAddress` of host.ini and the real programs.
+    static std::unique_ptr<HostMailComposer> fromDataRoot();
+    static Launcher detachedLauncher();
+    // Used when host.ini names no support address.
+    static QString defaultSupportAddress();
+
+    struct Mail {
+        QStringList to;
+        QString subject;
+        QString body;
+        QStringList attachments;
+    };
+    // The path of the written .eml file; throws platform::PlatformException ("MAIL_FAILED").
+    QString compose(Mail mail);
+
+    std::unique_ptr<platform::MethodChannel> serve(platform::Messenger* hostEnd);
+
+    const QString& outboxFolder() const { return m_outbox; }
+    const QString& supportAddress() const { return m_supportAddress; }
+
+private:
+    QString m_outbox;
+    QString m_supportAddress;
+    Launcher m_launcher;
+};
+
+} // namespace host

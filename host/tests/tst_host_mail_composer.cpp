@@ -1,0 +1,212 @@
+#include "host_mail_composer.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <backup/logic/mail/backup_mail.h>
+#include <channels/messenger.h>
+#include <paths/app_paths.h>
+#include <storage/key_value_store.h>
+#include <testing/fake_host.h>
+
+using platform::testing::runTask;
+
+namespace {
+struct Launch {
+    QString program;
+    QStringList arguments;
+};
+
+// Fixed device facts, so the report's first line is known.
+class FixedDeviceInfo : public backup::DeviceInfoSource {
+public:
+    QString appVersion() const override { return QStringLiteral("2.4.1"); }
+    QString buildNumber() const override { return QStringLiteral("87"); }
+    QString model() const override { return QStringLiteral("ThinkPad X1"); }
+    QString machine() const override { return QStringLiteral("x86_64"); }
+    QString systemVersion() const override { return QStringLiteral("debian system 12"); }
+    QString localeName() const override { return QStringLiteral("en_US"); }
+    QDateTime now() const override { return QDateTime(QDate(2026, 3, 9), QTime(21, 5, 7)); }
+};
+
+// The decoded text body and the headers of an .eml file.
+struct Eml {
+    QMap<QString, QString> headers;
+    QString body;
+};
+
+Eml readEml(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = file.readAll();
+    const qsizetype split = all.indexOf("\r\n\r\n");
+    Eml eml;
+    for (const QByteArray& line : all.left(split).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            eml.headers.insert(QString::fromLatin1(line.left(colon)), QString::fromUtf8(line.mid(colon + 1).trimmed()));
+    }
+    eml.body = QString::fromUtf8(QByteArray::fromBase64(all.mid(split + 4)));
+    return eml;
+}
+} // namespace
+
+// The problem report goes from the engine's send() through the channel to the host's composer,
+// which keeps it as an .eml and hands it to the desktop (recorded here, never run).
+class TestHostMailComposer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void problemReportIsWrittenAndHandedToTheMailProgram();
+    void subjectWithoutStoredVersion();
+    void fallsBackToOpeningTheFile_data();
+    void fallsBackToOpeningTheFile();
+    void unwritableOutboxFailsWithoutLaunching();
+    void supportAddressIsASetting_data();
+    void supportAddressIsASetting();
+
+private:
+    void serve(QString outbox, QStringList working);
+    QStringList outboxFiles() const;
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<platform::MessengerPair> m_messengers;
+    std::unique_ptr<host::HostMailComposer> m_composer;
+    std::unique_ptr<platform::MethodChannel> m_channel;
+    QList<Launch> m_launches;
+    QString m_outbox;
+};
+
+void TestHostMailComposer::init() {
+    m_root = std::make_unique<QTemporaryDir>();
+    platform::AppPaths::setRoot(m_root->path());
+    m_messengers = std::make_unique<platform::MessengerPair>();
+    platform::Messenger::setAppDefault(m_messengers->app.get());
+    m_launches.clear();
+    serve(m_root->filePath(QStringLiteral("outbox")), {QStringLiteral("xdg-email"), QStringLiteral("xdg-open")});
+}
+
+void TestHostMailComposer::cleanup() {
+    platform::Messenger::setAppDefault(nullptr);
+    m_channel.reset();
+    m_composer.reset();
+    m_messengers.reset();
+}
+
+// `working`: the programs that start.
+void TestHostMailComposer::serve(QString outbox, QStringList working) {
+    m_outbox = outbox;
+    m_channel.reset();
+    m_composer = std::make_unique<host::HostMailComposer>(
+        outbox, QStringLiteral("help@example.org"), [this, working](const QString& program, const QStringList& arguments) {
+            m_launches << Launch{program, arguments};
+            return working.contains(program);
+        });
+    m_channel = m_composer->serve(m_messengers->host.get());
+}
+
+QStringList TestHostMailComposer::outboxFiles() const {
+    return QDir(m_outbox).entryList(QDir::Files | QDir::Hidden);
+}
+
+void TestHostMailComposer::problemReportIsWrittenAndHandedToTheMailProgram() {
+    backup::EmailBody emailBody(std::make_shared<FixedDeviceInfo>());
+    runTask(emailBody.fill());
+    QCOMPARE(platform::KeyValueStore::shared()->getString(QStringLiteral("versionApp")), QStringLiteral("2.4.1"));
+    const QString version = platform::KeyValueStore::shared()->getString(QStringLiteral("versionApp")).value_or(QString());
+    const QString error = QStringLiteral("Exception: quota\n#0 backupData");
+    runTask(backup::send(backup::backupReportBody(emailBody.deviceInfo(), error), backup::backupReportSubject(version)));
+
+    const QStringList files = outboxFiles();
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files.first().endsWith(QLatin1String(".eml")));
+    const QString path = QDir(m_outbox).filePath(files.first());
+    QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    const Eml eml = readEml(path);
+    QCOMPARE(eml.headers.value(QStringLiteral("To")), QStringLiteral("help@example.org"));
+    QVERIFY(!eml.headers.contains(QStringLiteral("Cc")));
+    QCOMPARE(eml.headers.value(QStringLiteral("Subject")), QStringLiteral("Penwick-2.4.1 (Backup issue)"));
+    QCOMPARE(QString(emailBody.deviceInfo().dateTime).replace(QChar(0x202F), u' '), QStringLiteral("03.09.2026 9:05:07 PM"));
+    QCOMPARE(eml.body, QStringLiteral("PLEASE DON\u2019T REMOVE - [2.4.1,87][x86_64][ThinkPad X1][debian system 12][") +
+                           emailBody.deviceInfo().dateTime + QStringLiteral("][en_US]\n\nException: quota\n#0 backupData"));
+
+    QCOMPARE(m_launches.size(), 1);
+    QCOMPARE(m_launches[0].program, QStringLiteral("xdg-email"));
+    QCOMPARE(m_launches[0].arguments,
+             (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Penwick-2.4.1 (Backup issue)"),
+                          QStringLiteral("--body"), backup::backupReportBody(emailBody.deviceInfo(), error),
+                          QStringLiteral("help@example.org")}));
+}
+
+void TestHostMailComposer::subjectWithoutStoredVersion() {
+    QCOMPARE(backup::backupReportSubject(QString()), QStringLiteral("Penwick- (Backup issue)"));
+    QCOMPARE(backup::DeviceInfo().toString(), QStringLiteral("PLEASE DON\u2019T REMOVE - [,][][][][][]"));
+}
+
+void TestHostMailComposer::fallsBackToOpeningTheFile_data() {
+    QTest::addColumn<QStringList>("working");
+    QTest::addColumn<QStringList>("launched");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("xdg-email") << QStringList{"xdg-email", "xdg-open"} << QStringList{"xdg-email"} << true;
+    QTest::newRow("only xdg-open") << QStringList{"xdg-open"} << QStringList{"xdg-email", "xdg-open"} << true;
+    QTest::newRow("neither") << QStringList{} << QStringList{"xdg-email", "xdg-open"} << false;
+}
+
+void TestHostMailComposer::fallsBackToOpeningTheFile() {
+    QFETCH(QStringList, working);
+    QFETCH(QStringList, launched);
+    QFETCH(bool, sent);
+    serve(m_outbox, working);
+    QString failure;
+    try {
+        runTask(backup::send(QStringLiteral("body"), QStringLiteral("subject")));
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(failure, sent ? QString() : QStringLiteral("Sending email was failed"));
+    QStringList programs;
+    for (const Launch& launch : std::as_const(m_launches))
+        programs << launch.program;
+    QCOMPARE(programs, launched);
+    // The mail stays in the outbox either way; xdg-open is given that file.
+    QCOMPARE(outboxFiles().size(), 1);
+    if (launched.size() == 2)
+        QCOMPARE(m_launches[1].arguments, QStringList{QDir(m_outbox).filePath(outboxFiles().first())});
+}
+
+void TestHostMailComposer::unwritableOutboxFailsWithoutLaunching() {
+    const QString blocked = m_root->filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    serve(blocked + QStringLiteral("/outbox"), {QStringLiteral("xdg-email")});
+    QVERIFY_THROWS_EXCEPTION(backup::SendEmailError, runTask(backup::send(QStringLiteral("b"), QStringLiteral("s"))));
+    QVERIFY(m_launches.isEmpty());
+}
+
+void TestHostMailComposer::supportAddressIsASetting_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("no host.ini") << QByteArray() << host::HostMailComposer::defaultSupportAddress();
+    QTest::newRow("set") << QByteArray("[backup]\nsupportAddress=team@example.net\n") << QStringLiteral("team@example.net");
+    QTest::newRow("blank") << QByteArray("[backup]\nsupportAddress=  \n") << host::HostMailComposer::defaultSupportAddress();
+}
+
+void TestHostMailComposer::supportAddressIsASetting() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, address);
+    if (!ini.isEmpty()) {
+        QFile file(m_root->filePath(QStringLiteral("host.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    const auto composer = host::HostMailComposer::fromDataRoot();
+    QCOMPARE(composer->supportAddress(), address);
+    QCOMPARE(composer->outboxFolder(), m_root->filePath(QStringLiteral("outbox")));
+}
+
+QTEST_GUILESS_MAIN(TestHostMailComposer)
+#include "tst_host_mail_composer.moc"
