@@ -161,6 +161,9 @@ DiaryMoodWidgetEntryView::DiaryMoodWidgetEntryView(DiaryMoodWidgetEntry entry, W
     default: {
         auto* label = new QLabel(resources::text(QStringLiteral("Not implemented")), this);
         label->setAlignment(Qt::AlignCenter);
+        label->setMinimumSize(160, 60);
+        // The window itself is see-through.
+        label->setAutoFillBackground(true);
         m_content = label;
         break;
     }
