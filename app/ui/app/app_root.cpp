@@ -27,9 +27,11 @@
 #include <QFile>
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/logic/backup_model.h>
+#include <backup/ui/dialogs/backup_dialogs.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
 #include <QQmlEngine>
+#include <async/spawn.h>
 #include <font_loader.h>
 #include <localizations/plinth_localizations.h>
 #include <locator/service_locator.h>
@@ -83,7 +85,11 @@ void AppRoot::buildModels()
     // The backup models read the engine, which start-up has handed its dependencies (tests
     // that leave the engine out go without them).
     if (backup::BackupDependencies::isSet()) {
-        models->provide("BackupModel", new backup::BackupModel);
+        auto* backupModel = new backup::BackupModel;
+        backupModel->showAutoBackupErrorDialog = [](backup::BackupProcessState state) {
+            platform::spawn(backup::showAutoBackupErrorDialog(state));
+        };
+        models->provide("BackupModel", backupModel);
         models->provide("AutoBackupModel", new backup::AutoBackupModel);
         models->provide("BackupReminderModel", new backup::BackupReminderModel);
     }
