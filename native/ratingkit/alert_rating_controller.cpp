@@ -16,7 +16,7 @@ namespace ratingkit {
 using localekit::Localization;
 
 namespace {
-void record(const QString& name) {
+void recordAlertEvent(const QString& name) {
     eventtrail::EventTrail::getEventTrail()->logEvent(eventtrail::UsageLoggerEvent::event(name));
 }
 } // namespace
@@ -67,7 +67,7 @@ std::unique_ptr<VelmoraAlertRatingController> VelmoraAlertRatingController::crea
 void VelmoraAlertRatingController::show() {
     if (m_alert)
         m_alert->presentFrom(m_presenter.data());
-    record(QStringLiteral("RatingShow"));
+    recordAlertEvent(QStringLiteral("RatingShow"));
 }
 
 bool VelmoraAlertRatingController::shouldShow() {
@@ -124,21 +124,21 @@ void VelmoraAlertRatingController::dismissAlert() {
 
 void VelmoraAlertRatingController::likeItTapped() {
     m_ratingSettings->setRatingScreenUserChoice(VelmoraRatingScreenUserChoice::likeIt);
-    record(QStringLiteral("RatingLikeClick"));
+    recordAlertEvent(QStringLiteral("RatingLikeClick"));
     const auto url = feedbackkit::writeReviewUrl();
     if (!url)
         return;
     auto opener = corekit::UrlOpener::current();
     if (opener->canOpen(*url)) {
         opener->open(*url);
-        record(QStringLiteral("RatingStoreOpen"));
+        recordAlertEvent(QStringLiteral("RatingStoreOpen"));
     }
     dismissAlert();
 }
 
 void VelmoraAlertRatingController::haveProblemTapped() {
     m_ratingSettings->setRatingScreenUserChoice(VelmoraRatingScreenUserChoice::haveProblem);
-    record(QStringLiteral("RatingProblemClick"));
+    recordAlertEvent(QStringLiteral("RatingProblemClick"));
     auto reasons = m_supportsAds ? feedbackkit::UserFeedbackReason::allGlobalReasons(m_adsReasonAction)
                                  : feedbackkit::UserFeedbackReason::allGlobalExceptAdsReasons();
     m_feedbackManager = std::make_unique<VelmoraAlertRatingFeedbackManager>(std::move(reasons), m_feedbackAppearance);
@@ -150,7 +150,7 @@ void VelmoraAlertRatingController::haveProblemTapped() {
 
 void VelmoraAlertRatingController::askLaterTapped() {
     m_ratingSettings->setRatingScreenUserChoice(VelmoraRatingScreenUserChoice::askLater);
-    record(QStringLiteral("RatingAskMeLaterClick"));
+    recordAlertEvent(QStringLiteral("RatingAskMeLaterClick"));
     const qint64 launch = corekit::SettingsProvider::getUserExperienceSettings()->getLaunchCount();
     m_ratingSettings->setNextLaunchWhenRatingShouldShow(launch + 10);
     dismissAlert();
