@@ -20,5 +20,5 @@ function(diary_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=${T_TZ};LC_ALL=C.UTF-8;DIARY_INTERNET_CHECK_ADDRESSES=127.0.0.1:9;DIARY_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};DIARY_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=${T_TZ};LC_ALL=C.UTF-8;DIARY_INTERNET_CHECK_ADDRESSES=127.0.0.1:9;DIARY_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${name}/xdg-data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-data/${name}/xdg-config;DIARY_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 endfunction()

@@ -6,9 +6,11 @@
 #include "host_notifications.h"
 #include "host_window.h"
 #include "notification_banner.h"
+#include "widget_links.h"
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCoroTimer>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
@@ -353,6 +355,36 @@ bool HostChannels::openNotification(int id) {
     }
     runQuietly(sendNotificationClick(last->value(QStringLiteral("payload")).toString()),
                QStringLiteral("onNotificationClicked"));
+    return true;
+}
+
+bool HostChannels::openLink(const QUrl& link) {
+    const auto parsed = parseWidgetLink(link);
+    if (!parsed) {
+        m_log->write(QStringLiteral("[link] not a link of the app: %1").arg(link.toString()));
+        return false;
+    }
+    if (parsed->kind == WidgetLink::Kind::raise)
+        return true;
+    const QCborValue mood = parsed->mood ? QCborValue(*parsed->mood) : QCborValue(nullptr);
+    platform::spawn([](QPointer<HostChannels> self, QCborValue mood, QString link) -> QCoro::Task<void> {
+        // The app answers once it has started; a link given at start waits for it.
+        for (int attempt = 0; self && attempt < 40; ++attempt) {
+            try {
+                co_await self->m_nativeInteraction->invokeMethod(QStringLiteral("onMoodAppWidgetClicked"), mood);
+                if (self)
+                    self->m_log->write(QStringLiteral("[link] %1 reached the app").arg(link));
+                co_return;
+            } catch (const platform::MissingPluginException&) {
+            } catch (...) {
+                if (self)
+                    self->m_log->write(QStringLiteral("[link] onMoodAppWidgetClicked failed: %1")
+                                           .arg(QString::fromStdString(platform::describe(std::current_exception()))));
+                co_return;
+            }
+            co_await QCoro::sleepFor(std::chrono::milliseconds(250));
+        }
+    }(this, mood, link.toString()));
     return true;
 }
 

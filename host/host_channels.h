@@ -43,6 +43,9 @@ public:
     QCoro::Task<void> sendNotificationClick(QString payload);
     // A later start asked to open notification `id`: its last delivery counts as tapped now.
     bool openNotification(int id);
+    // A link of the app's scheme: the widget's mood or new-entry click reaches the app (tried
+    // again while the app is still starting). False for a link the app does not know.
+    bool openLink(const QUrl& link);
     QCoro::Task<void> sendApplicationStarted();
     QCoro::Task<void> sendApplicationStopped();
     QCoro::Task<void> sendAdsHeight(double height);

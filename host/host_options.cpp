@@ -1,5 +1,7 @@
 #include "host_options.h"
 
+#include "widget_links.h"
+
 #include <QCommandLineParser>
 #include <QLocale>
 #include <QRegularExpression>
@@ -76,6 +78,8 @@ ParsedOptions parseOptions(const QStringList& arguments)
                                               QStringLiteral("Start as if notification ID had been tapped."),
                                               QStringLiteral("ID"));
     parser.addOptions({help, version, dataDir, flavor, locale, openNotification});
+    parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A link of the app (wrenjot://mood_3) to open."),
+                                 QStringLiteral("[link]"));
 
     ParsedOptions result;
     if (!parser.parse(withoutQtOptions(arguments))) {
@@ -90,8 +94,12 @@ ParsedOptions parseOptions(const QStringList& arguments)
         result.answer = QStringLiteral("Penwick %1").arg(QStringLiteral(DIARY_VERSION));
         return result;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        result.error = QStringLiteral("Unexpected argument \"%1\" (see --help).").arg(parser.positionalArguments().first());
+    // One link of the app's scheme may follow (the desktop hands the widget's links over so).
+    QStringList positional = parser.positionalArguments();
+    if (positional.size() == 1 && positional.first().startsWith(QLatin1String(appScheme) + QStringLiteral("://")))
+        result.options.link = positional.takeFirst();
+    if (!positional.isEmpty()) {
+        result.error = QStringLiteral("Unexpected argument \"%1\" (see --help).").arg(positional.first());
         return result;
     }
     result.options.dataDir = parser.value(dataDir);

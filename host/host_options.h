@@ -11,6 +11,8 @@ struct HostOptions {
     QString locale;
     // Start as if the last delivery of this notification had been tapped.
     std::optional<int> openNotification;
+    // A link of the app's scheme to open (the mood widget's).
+    QString link;
 };
 
 // What the command line asks for. Read before the application object exists, so that --help

@@ -6,6 +6,7 @@
 #include "host_window.h"
 #include "notification_banner.h"
 #include "single_instance.h"
+#include "widget_links.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +54,8 @@ void quitOnSignals(QApplication& app) {
 
 // What a later start hands to the running host.
 QStringList requestFor(const host::HostOptions& options) {
+    if (!options.link.isEmpty())
+        return {QStringLiteral("link"), options.link};
     if (options.openNotification)
         return {QStringLiteral("open-notification"), QString::number(*options.openNotification)};
     return {};
@@ -126,6 +129,8 @@ int main(int argc, char* argv[]) {
                          window.activateWindow();
                          if (request.size() == 2 && request[0] == QLatin1String("open-notification"))
                              channels.openNotification(request[1].toInt());
+                         if (request.size() == 2 && request[0] == QLatin1String("link"))
+                             channels.openLink(QUrl(request[1]));
                      });
     // A settings file that could not be read was put aside: the user hears of it once.
     QObject::connect(platform::KeyValueStore::shared().get(), &platform::KeyValueStore::corruptFileMovedAside,
@@ -147,6 +152,13 @@ int main(int argc, char* argv[]) {
         exitCode = 1;
         QApplication::exit(1);
     });
+
+    if (!parsed.options.link.isEmpty())
+        channels.openLink(QUrl(parsed.options.link));
+    // The widget's links reach this host through the desktop's handler of the app's scheme.
+    if (const QString why = host::registerSchemeHandler(QCoreApplication::applicationFilePath(), dataFolder);
+        !why.isEmpty())
+        std::fprintf(stderr, "Penwick cannot take the widget's links: %s\n", qPrintable(why));
 
     const int result = app.exec();
     if (!exitCode)

@@ -149,6 +149,7 @@ void TestHostProcess::answersOrRefusesItsInput_data()
     QTest::newRow("help") << QStringList{"--help"} << "" << 0 << "--data-dir" << "";
     QTest::newRow("version") << QStringList{"--version"} << "" << 0 << "Penwick 1.0.0" << "";
     QTest::newRow("stray argument") << QStringList{"diary.db"} << "" << 2 << "" << "Unexpected argument \"diary.db\"";
+    QTest::newRow("foreign link") << QStringList{"https://example.com"} << "" << 2 << "" << "Unexpected argument \"https://example.com\"";
     QTest::newRow("unknown option") << QStringList{"--colour=pink"} << "" << 2 << "" << "Unknown option 'colour'";
     QTest::newRow("bad locale") << QStringList{"--locale", "klingon!"} << "" << 2 << "" << "Unknown locale \"klingon!\"";
     QTest::newRow("bad notification id") << QStringList{"--open-notification", "x"} << "" << 2 << ""
@@ -267,6 +268,13 @@ void TestHostProcess::secondStartHandsItsRequestToTheFirst()
     QString said;
     QTRY_VERIFY_WITH_TIMEOUT((said += QString::fromUtf8(first.readAllStandardError()))
                                  .contains(QStringLiteral("nothing was delivered under id 40")),
+                             5000);
+
+    // The widget's link, as the desktop hands it over, reaches the running app.
+    const Finished link = runToEnd({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("wrenjot://mood_3")}, env);
+    QCOMPARE(link.exitCode, 0);
+    QTRY_VERIFY_WITH_TIMEOUT((said += QString::fromUtf8(first.readAllStandardError()))
+                                 .contains(QStringLiteral("wrenjot://mood_3 reached the app")),
                              5000);
     QVERIFY(stop(first));
 

@@ -1,0 +1,113 @@
+// The widget's links: which ones the host takes, how they reach the app, and the desktop's
+// handler of the app's scheme (written into the test's private XDG folders).
+#include "host_channels.h"
+#include "host_options.h"
+#include "widget_links.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+#include <channels/messenger.h>
+#include <channels/method_channel.h>
+
+class TestHostLinks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parsesTheWidgetsLinks_data();
+    void parsesTheWidgetsLinks();
+    void linkReachesTheAppOnceItListens();
+    void registersTheSchemeHandler();
+};
+
+void TestHostLinks::parsesTheWidgetsLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("expected"); // "none", "raise", "new", "mood N"
+    QTest::newRow("mood 1") << "wrenjot://mood_1" << "mood 1";
+    QTest::newRow("mood 5") << "wrenjot://mood_5" << "mood 5";
+    QTest::newRow("add note") << "wrenjot://add_note" << "new";
+    QTest::newRow("bare scheme") << "wrenjot://" << "raise";
+    QTest::newRow("mood 6") << "wrenjot://mood_6" << "none";
+    QTest::newRow("mood 0") << "wrenjot://mood_0" << "none";
+    QTest::newRow("other host") << "wrenjot://settings" << "none";
+    QTest::newRow("other scheme") << "https://mood_3" << "none";
+}
+
+void TestHostLinks::parsesTheWidgetsLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, expected);
+    const auto parsed = host::parseWidgetLink(QUrl(link));
+    QString got = QStringLiteral("none");
+    if (parsed && parsed->kind == host::WidgetLink::Kind::raise)
+        got = QStringLiteral("raise");
+    else if (parsed && parsed->mood)
+        got = QStringLiteral("mood %1").arg(*parsed->mood);
+    else if (parsed)
+        got = QStringLiteral("new");
+    QCOMPARE(got, expected);
+    // The command line takes the app's links and nothing else.
+    const auto options = host::parseOptions({QStringLiteral("diary"), link});
+    QCOMPARE(options.options.link.isEmpty(), !link.startsWith(QLatin1String("wrenjot://")));
+}
+
+void TestHostLinks::linkReachesTheAppOnceItListens()
+{
+    platform::MessengerPair messengers;
+    host::HostOptions options;
+    host::HostChannels channels(messengers.host.get(), options);
+
+    // Given before the app listens (a start by link): it arrives once the app is there.
+    QVERIFY(channels.openLink(QUrl(QStringLiteral("wrenjot://mood_3"))));
+    QTest::qWait(300);
+    QList<QCborValue> received;
+    platform::MethodChannel app(QStringLiteral("com.oakhollow.diary/native_interaction"), messengers.app.get());
+    app.setSyncMethodCallHandler([&](const platform::MethodCall& call) {
+        if (call.method == QLatin1String("onMoodAppWidgetClicked"))
+            received << call.arguments;
+        return QCborValue(nullptr);
+    });
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.first(), QCborValue(3));
+
+    QVERIFY(channels.openLink(QUrl(QStringLiteral("wrenjot://add_note"))));
+    QTRY_COMPARE(received.size(), 2);
+    QVERIFY(received.last().isNull());
+    // Only bringing the window forward tells the app nothing; a foreign link is refused.
+    QVERIFY(channels.openLink(QUrl(QStringLiteral("wrenjot://"))));
+    QVERIFY(!channels.openLink(QUrl(QStringLiteral("wrenjot://settings"))));
+    QTest::qWait(100);
+    QCOMPARE(received.size(), 2);
+}
+
+void TestHostLinks::registersTheSchemeHandler()
+{
+    const QString data = QStringLiteral("/srv/diaries/anna's 100% \"best\"");
+    QCOMPARE(host::registerSchemeHandler(QStringLiteral("/opt/penwick/diary"), data), QString());
+    QFile entry(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) +
+                QStringLiteral("/penwick-diary.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    // A plain path stays plain (the generic xdg-open takes quotes literally); others are quoted.
+    QVERIFY2(text.contains(QStringLiteral("Exec=/opt/penwick/diary --data-dir \"/srv/diaries/anna's 100%% \\\\\"best\\\\\"\" %u")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("MimeType=x-scheme-handler/wrenjot;")));
+
+    // A second registration replaces the default and keeps the user's other lines.
+    const QString listPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                             QStringLiteral("/mimeapps.list");
+    {
+        QFile list(listPath);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("[Default Applications]\ntext/html=firefox.desktop\nx-scheme-handler/wrenjot=old.desktop\n");
+    }
+    QCOMPARE(host::registerSchemeHandler(QStringLiteral("/opt/penwick/diary"), data), QString());
+    QFile list(listPath);
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(list.readAll()),
+             QStringLiteral("[Default Applications]\ntext/html=firefox.desktop\n"
+                            "x-scheme-handler/wrenjot=penwick-diary.desktop;\n"));
+}
+
+QTEST_MAIN(TestHostLinks)
+#include "tst_host_links.moc"

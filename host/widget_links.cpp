@@ -1,0 +1,94 @@
+#include "widget_links.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace host {
+
+std::optional<WidgetLink> parseWidgetLink(const QUrl& link)
+{
+    if (!link.isValid() || link.scheme() != QLatin1String(appScheme))
+        return std::nullopt;
+    const QString host = link.host();
+    if (host.isEmpty())
+        return WidgetLink{};
+    if (host == QLatin1String("add_note"))
+        return WidgetLink{WidgetLink::Kind::newEntry, std::nullopt};
+    static const QRegularExpression mood(QStringLiteral("^mood_([1-5])$"));
+    if (const auto m = mood.match(host); m.hasMatch())
+        return WidgetLink{WidgetLink::Kind::newEntry, m.captured(1).toInt()};
+    return std::nullopt;
+}
+
+namespace {
+
+bool writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// A desktop-entry argument. Plain when it needs no quoting (the generic xdg-open splits the
+// line on blanks and takes quotes literally); else quoted, with the reserved characters escaped.
+QString quoted(QString text)
+{
+    text.replace(u'%', QStringLiteral("%%"));
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@=-]+$"));
+    if (plain.match(text).hasMatch())
+        return text;
+    text.replace(u'\\', QStringLiteral("\\\\\\\\")).replace(u'"', QStringLiteral("\\\\\"")).replace(u'`', QStringLiteral("\\\\`"))
+        .replace(u'$', QStringLiteral("\\\\$"));
+    return u'"' + text + u'"';
+}
+
+} // namespace
+
+QString registerSchemeHandler(const QString& program, const QString& dataFolder)
+{
+    const QString entryName = QStringLiteral("penwick-diary.desktop");
+    const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (applications.isEmpty() || config.isEmpty())
+        return QStringLiteral("no applications or configuration folder");
+    const QString mime = QStringLiteral("x-scheme-handler/%1").arg(QLatin1String(appScheme));
+    const QByteArray entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Penwick\nNoDisplay=true\n"
+                                            "Exec=%1 --data-dir %2 %u\nMimeType=%3;\n")
+                                 .arg(quoted(program), quoted(dataFolder), mime)
+                                 .toUtf8();
+    if (!writeAtomically(applications + u'/' + entryName, entry))
+        return QStringLiteral("cannot write the desktop entry");
+
+    // The scheme's default in mimeapps.list, other lines kept as they are.
+    const QString listPath = config + QStringLiteral("/mimeapps.list");
+    QStringList lines;
+    if (QFile list(listPath); list.open(QIODevice::ReadOnly | QIODevice::Text))
+        lines = QString::fromUtf8(list.readAll()).split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QString setting = mime + u'=' + entryName + u';';
+    int section = lines.indexOf(QStringLiteral("[Default Applications]"));
+    if (section < 0) {
+        lines << QStringLiteral("[Default Applications]") << setting;
+    } else {
+        int i = section + 1;
+        bool replaced = false;
+        for (; i < lines.size() && !lines[i].startsWith(u'['); ++i) {
+            if (lines[i].startsWith(mime + u'=')) {
+                lines[i] = setting;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            lines.insert(section + 1, setting);
+    }
+    if (!writeAtomically(listPath, (lines.join(u'\n') + u'\n').toUtf8()))
+        return QStringLiteral("cannot write mimeapps.list");
+    return {};
+}
+
+} // namespace host
