@@ -13,11 +13,12 @@ AdArea::AdArea(QWidget* parent)
 }
 
 void AdArea::setBanner(QWidget* banner, int height) {
-    if (m_banner && m_banner != banner)
+    const bool replaced = m_banner != banner;
+    if (m_banner && replaced)
         m_banner->deleteLater();
     m_banner = banner;
     const int newHeight = banner ? std::max(0, height) : 0;
-    if (banner) {
+    if (banner && replaced) {
         banner->setParent(this);
         layout()->addWidget(banner);
     }

@@ -78,6 +78,7 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     for (const QString& warning : m_config.warnings + environmentWarnings())
         m_log->write(QStringLiteral("[settings] ") + warning);
     countLaunch();
+    m_kits = std::make_unique<HostKits>(options.flavor, m_config.debugAccessCode);
 
     m_nativeInteraction = &addChannel("com.oakhollow.diary/native_interaction");
     m_nativeInteraction->setSyncMethodCallHandler(
@@ -116,6 +117,7 @@ platform::MethodChannel& HostChannels::addChannel(const char* name) {
 
 void HostChannels::attachWindow(HostWindow* window, bool preferBanner) {
     m_window = window;
+    m_kits->attachWindow(window, window->adArea());
     if (!preferBanner && !m_desktop && DesktopNotifications::available())
         m_desktop = new DesktopNotifications(this);
     connect(window->adArea(), &AdArea::bannerHeightChanged, this, [this](double height) {
@@ -171,7 +173,17 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
         return 0;
     if (m == QLatin1String("showRating")) {
         note(call);
-        return false; // no rating prompt on this desktop
+        return m_kits->showRating(call.argument(QStringLiteral("forceShow")).toBool());
+    }
+    if (m == QLatin1String("showFeedback")) {
+        note(call);
+        m_kits->showFeedback();
+        return QCborValue(nullptr);
+    }
+    if (m == QLatin1String("showDebugMenu")) {
+        note(call);
+        m_kits->showDebugMenu();
+        return QCborValue(nullptr);
     }
     if (m == QLatin1String("resetAppLaunchCount")) {
         m_launchCount = 1;
@@ -192,8 +204,7 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
     static const QStringList noted{
         QStringLiteral("setTheme"),         QStringLiteral("setWindowSecureAttribute"),
         QStringLiteral("hideSplashScreen"), QStringLiteral("showFeaturesPromotionDialog"),
-        QStringLiteral("showFeedback"),     QStringLiteral("shareAppLink"),
-        QStringLiteral("showDebugMenu"),    QStringLiteral("showFAQCongratulations")};
+        QStringLiteral("shareAppLink"),     QStringLiteral("showFAQCongratulations")};
     if (noted.contains(m)) {
         note(call);
         return QCborValue(nullptr);
@@ -202,12 +213,21 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
 }
 
 QCborValue HostChannels::handleAds(const platform::MethodCall& call) {
-    if (call.method == QLatin1String("shouldShowPrivacyMenuItem"))
+    const QString& m = call.method;
+    if (m == QLatin1String("shouldShowPrivacyMenuItem"))
         return false;
-    static const QStringList noted{QStringLiteral("startAds"),          QStringLiteral("stopAds"),
-                                   QStringLiteral("requestConsent"),    QStringLiteral("showPrivacyDialog"),
-                                   QStringLiteral("forbidAppShutdown"), QStringLiteral("allowAppShutdown"),
-                                   QStringLiteral("showInterstitial")};
+    if (m == QLatin1String("startAds") || m == QLatin1String("stopAds") || m == QLatin1String("showInterstitial")) {
+        note(call);
+        if (m == QLatin1String("startAds"))
+            m_kits->startAds();
+        else if (m == QLatin1String("stopAds"))
+            m_kits->stopAds();
+        else
+            m_kits->showInterstitial(call.argument(QStringLiteral("context")).toString());
+        return QCborValue(nullptr);
+    }
+    static const QStringList noted{QStringLiteral("requestConsent"), QStringLiteral("showPrivacyDialog"),
+                                   QStringLiteral("forbidAppShutdown"), QStringLiteral("allowAppShutdown")};
     if (noted.contains(call.method)) {
         note(call);
         return QCborValue(nullptr);

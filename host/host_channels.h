@@ -1,6 +1,7 @@
 #pragma once
 #include "host_biometrics.h"
 #include "host_config.h"
+#include "host_kits.h"
 #include "host_mail_composer.h"
 #include "host_options.h"
 
@@ -38,6 +39,7 @@ public:
     const QVariantMap& notedCalls() const { return m_notedCalls; }
     HostNotifications& notifications() const { return *m_notifications; }
     HostLog& log() const { return *m_log; }
+    HostKits& kits() const { return *m_kits; }
 
     // Host to app.
     QCoro::Task<void> sendNotificationClick(QString payload);
@@ -82,6 +84,7 @@ private:
     HostConfig m_config = HostConfig::load();
     std::unique_ptr<HostBiometrics> m_biometrics;
     std::unique_ptr<HostMailComposer> m_mailComposer;
+    std::unique_ptr<HostKits> m_kits;
     std::vector<std::unique_ptr<platform::MethodChannel>> m_channels;
     platform::MethodChannel* m_nativeInteraction = nullptr;
     platform::MethodChannel* m_ads = nullptr;

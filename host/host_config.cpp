@@ -87,6 +87,10 @@ HostConfig HostConfig::fromFile(const QString& path) {
         else
             bad(answerKey, settings.value(answerKey).toString(), QStringLiteral("ask"));
     }
+
+    const QString code = settings.value(QStringLiteral("debug/accessCode")).toString().trimmed();
+    if (!code.isEmpty())
+        config.debugAccessCode = code;
     return config;
 }
 

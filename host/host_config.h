@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <channels/method_channel.h>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Messenger;
@@ -16,10 +17,14 @@ namespace host {
 //                                                     fails as offline)
 //   biometrics=true                                    (whether the biometric stand-in is enabled)
 //   biometricAnswer=ask                                (ask, pass, fail or cancel)
+//   [debug]
+//   accessCode=...                                     (opens the debug menu in production;
+//                                                       none by default: it never opens there)
 struct HostConfig {
     QString pinRecoveryServer;
     bool biometricsEnabled = true;
     QString biometricAnswer = QStringLiteral("ask");
+    std::optional<QString> debugAccessCode;
     // One line for each value that did not parse (its default is used) and each junk line.
     QStringList warnings;
 

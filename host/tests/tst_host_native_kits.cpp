@@ -1,0 +1,107 @@
+#include "ad_area.h"
+#include "host_channels.h"
+#include "host_window.h"
+
+#include "adapters/house_ad_adapter.h"
+#include "alert_rating_controller.h"
+#include "feedback_screens.h"
+#include "manager/ads_manager.h"
+#include "menu/debug_menu_manager.h"
+#include "rating_alert_controller.h"
+#include "user_feedback_manager.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QPainter>
+#include <QtTest>
+#include <channels/messenger.h>
+#include <testing/fake_host.h>
+
+using platform::testing::runTask;
+
+// The app's rating, feedback, debug-menu and ads calls open the native screens over the host
+// window and drive the house ads.
+class TestHostNativeKits : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void appCallsReachTheKits();
+};
+
+void TestHostNativeKits::appCallsReachTheKits()
+{
+    platform::MessengerPair messengers;
+    host::HostOptions options;
+    options.flavor = QStringLiteral("dev");
+    host::HostChannels channels(messengers.host.get(), options);
+    host::HostWindow window;
+    channels.attachWindow(&window, true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+
+    platform::MethodChannel native(QStringLiteral("com.oakhollow.diary/native_interaction"), messengers.app.get());
+    platform::MethodChannel ads(QStringLiteral("com.oakhollow.diary/ads"), messengers.app.get());
+    QList<double> heights;
+    ads.setSyncMethodCallHandler([&](const platform::MethodCall& call) {
+        if (call.method == QLatin1String("onAdsHeightChanged"))
+            heights << call.arguments.toDouble();
+        return QCborValue(nullptr);
+    });
+    host::HostKits& kits = channels.kits();
+
+    // Ads: the house banner fills the strip the app is told to keep free.
+    runTask(ads.invokeMethod(QStringLiteral("startAds")));
+    QVERIFY(kits.adsRunning());
+    QCOMPARE(window.adArea()->bannerHeight(), 50);
+    QTRY_COMPARE(heights.value(heights.size() - 1), 50.0);
+
+    // The house interstitial covers the window once loaded.
+    QTRY_VERIFY(kits.ads()->isInterstitialLoaded());
+    QCborMap context;
+    context.insert(QStringLiteral("context"), QStringLiteral("save_note"));
+    runTask(ads.invokeMethod(QStringLiteral("showInterstitial"), context));
+    auto* interstitial = window.findChild<adskit::HouseFullScreenAdView*>();
+    QVERIFY(interstitial && interstitial->isVisible());
+    QTest::mouseClick(interstitial->findChild<QPushButton*>(QStringLiteral("houseAdCloseButton")), Qt::LeftButton);
+    QTRY_VERIFY(!window.findChild<adskit::HouseFullScreenAdView*>());
+
+    // Rating, asked for outright; shown modal over the window without blocking.
+    QCborMap rating;
+    rating.insert(QStringLiteral("forceShow"), true);
+    QCOMPARE(runTask(native.invokeMethod(QStringLiteral("showRating"), rating)), QCborValue(true));
+    ratingkit::RatingAlertController* alert = kits.rating()->ratingAlert();
+    QVERIFY(alert);
+    QTRY_VERIFY(alert->isVisible());
+    QVERIFY(alert->isModal());
+
+    // The rating alert over the window with its banner, as the user sees it.
+    QImage shot(window.size(), QImage::Format_ARGB32);
+    QPainter painter(&shot);
+    painter.drawPixmap(0, 0, window.grab());
+    painter.fillRect(shot.rect(), QColor(0, 0, 0, 100));
+    painter.drawPixmap((window.width() - alert->width()) / 2, (window.height() - alert->height()) / 2, alert->grab());
+    painter.end();
+    const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT");
+    QDir().mkpath(out);
+    QVERIFY(shot.save(out + QStringLiteral("/host_rating_over_window.png")));
+    alert->reject();
+
+    runTask(native.invokeMethod(QStringLiteral("showFeedback")));
+    QTRY_VERIFY(kits.feedback().feedbackNavigationController() &&
+                kits.feedback().feedbackNavigationController()->isVisible());
+    kits.feedback().feedbackNavigationController()->close();
+
+    // Outside production the menu opens without the access code.
+    runTask(native.invokeMethod(QStringLiteral("showDebugMenu")));
+    QTRY_VERIFY(debugkit::DebugMenuManager::presentedMenu() && debugkit::DebugMenuManager::presentedMenu()->isVisible());
+    debugkit::DebugMenuManager::presentedMenu()->reject();
+
+    runTask(ads.invokeMethod(QStringLiteral("stopAds")));
+    QVERIFY(!kits.adsRunning());
+    QCOMPARE(window.adArea()->bannerHeight(), 0);
+    QTRY_COMPARE(heights.value(heights.size() - 1), 0.0);
+}
+
+QTEST_MAIN(TestHostNativeKits)
+#include "tst_host_native_kits.moc"
