@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <optional>
 #include <paths/app_paths.h>
+#include <service/internet_connection_checker.h>
 
 namespace host {
 
@@ -98,17 +99,11 @@ QStringList environmentWarnings() {
     QStringList out;
     const QString name = QStringLiteral("DIARY_INTERNET_CHECK_ADDRESSES");
     const QString value = qEnvironmentVariable(qPrintable(name));
-    int usable = 0;
-    for (const QString& entry : value.split(u',', Qt::SkipEmptyParts)) {
-        const int colon = entry.lastIndexOf(u':');
-        bool ok = false;
-        const uint port = colon > 0 ? entry.mid(colon + 1).toUInt(&ok) : 0;
-        if (ok && port > 0 && port <= 65535 && !entry.left(colon).trimmed().isEmpty())
-            ++usable;
-        else
-            out << QStringLiteral("%1 entry \"%2\" is not host:port and is ignored.").arg(name, entry.trimmed());
-    }
-    if (!value.isEmpty() && usable == 0)
+    QStringList rejected;
+    const bool usable = !diary::InternetConnectionChecker::addressesFrom(value, &rejected).isEmpty();
+    for (const QString& entry : rejected)
+        out << QStringLiteral("%1 entry \"%2\" is not host:port and is ignored.").arg(name, entry);
+    if (!value.isEmpty() && !usable)
         out << QStringLiteral("%1 names no usable address; the default addresses are used.").arg(name);
     return out;
 }

@@ -10,20 +10,6 @@
 namespace diary {
 namespace {
 
-QList<InternetConnectionChecker::Address> addressesFrom(const QString& text) {
-    QList<InternetConnectionChecker::Address> addresses;
-    for (const QString& entry : text.split(u',', Qt::SkipEmptyParts)) {
-        const int colon = entry.lastIndexOf(u':');
-        if (colon <= 0)
-            continue;
-        bool ok = false;
-        const uint port = entry.mid(colon + 1).toUInt(&ok);
-        if (ok && port > 0 && port <= 65535)
-            addresses.append({entry.left(colon).trimmed(), quint16(port)});
-    }
-    return addresses;
-}
-
 // One connection attempt; true when it opens in time.
 QCoro::Task<bool> canConnect(InternetConnectionChecker::Address address, std::chrono::milliseconds timeout) {
     auto socket = std::make_shared<QTcpSocket>();
@@ -44,6 +30,22 @@ QCoro::Task<bool> canConnect(InternetConnectionChecker::Address address, std::ch
 }
 
 } // namespace
+
+QList<InternetConnectionChecker::Address> InternetConnectionChecker::addressesFrom(const QString& text,
+                                                                                 QStringList* rejected) {
+    QList<Address> addresses;
+    for (const QString& entry : text.split(u',', Qt::SkipEmptyParts)) {
+        const int colon = entry.lastIndexOf(u':');
+        bool ok = false;
+        const uint port = colon > 0 ? entry.mid(colon + 1).toUInt(&ok) : 0;
+        const QString host = colon > 0 ? entry.left(colon).trimmed() : QString();
+        if (ok && port > 0 && port <= 65535 && !host.isEmpty())
+            addresses.append({host, quint16(port)});
+        else if (rejected)
+            *rejected << entry.trimmed();
+    }
+    return addresses;
+}
 
 InternetConnectionChecker::Settings InternetConnectionChecker::defaultSettings() {
     Settings settings;

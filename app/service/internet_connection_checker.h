@@ -28,6 +28,8 @@ public:
     // Public DNS resolvers on port 53, unless DIARY_INTERNET_CHECK_ADDRESSES
     // ("host:port,host:port") names others.
     static Settings defaultSettings();
+    // The "host:port" entries of a comma-separated list; the entries that are not go to `rejected`.
+    static QList<Address> addressesFrom(const QString& text, QStringList* rejected = nullptr);
 
     explicit InternetConnectionChecker(Settings settings = defaultSettings(), QObject* parent = nullptr);
 

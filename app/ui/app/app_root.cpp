@@ -24,7 +24,6 @@
 #include "ui/di/settings_model.h"
 #include "ui/themes/theme_notifier.h"
 
-#include <QFile>
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/logic/backup_model.h>
 #include <backup/ui/dialogs/backup_dialogs.h>
@@ -52,12 +51,10 @@ template <typename T> void registerForever(T* object, const char* label)
     locator().registerSingleton<T>(std::shared_ptr<T>(object, [](T*) {}), label);
 }
 
-// The home page: the splash screen, or a placeholder until that screen exists.
+// The home page. The splash screen takes this place once it is built; a missing file then
+// shows the error page rather than quietly falling back.
 QUrl homePageUrl()
 {
-    const QString splash = QStringLiteral("ui/screens/splash/SplashScreen.qml");
-    if (QFile::exists(QStringLiteral(":/qt/qml/Diary/") + splash))
-        return QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + splash);
     return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/app/SplashPlaceholderPage.qml"));
 }
 
