@@ -21,6 +21,9 @@
 #include "ui/di/settings_model.h"
 #include "repository/notes_model.h"
 #include "ui/screens/note/rich_text_controller.h"
+#include "ui/screens/note/decorations/decoration_catalogue.h"
+#include "ui/screens/note/decorations/editable_sticker_state.h"
+#include "ui/screens/note/decorations/sticker_sheet_controller.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/themes/box_shadow.h"
@@ -401,5 +404,24 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(diary::FeatureTypeNs)
 QML_NAMED_ELEMENT(FeatureType)
 } // namespace FeatureTypeForeign
+
+// note decorations
+struct DecorationCatalogueForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DecorationCatalogue)
+    QML_NAMED_ELEMENT(DecorationCatalogue)
+};
+
+struct StickerSheetControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::StickerSheetController)
+    QML_NAMED_ELEMENT(StickerSheetController)
+};
+
+struct EditableStickerStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::EditableStickerState)
+    QML_NAMED_ELEMENT(EditableStickerState)
+};
 
 } // namespace diary::qml
