@@ -16,8 +16,15 @@ Rectangle {
         background: "rabbit"
         themePageColor: entry.color
     }
-    Text {
+    DiarySvgPicture {
         x: 20
+        y: 18
+        width: 40
+        height: 40
+        assetName: "assets/moods/mood_5.svg"
+    }
+    Text {
+        x: 70
         y: 24
         text: "A sunny Saturday"
         font.family: "Nunito"
@@ -42,5 +49,41 @@ Rectangle {
             {id: 3, type: "bubbleTea", dx: 0.60, dy: 0.52, rotation: 0.0}
         ]
         activeStickerId: 3
+    }
+    // The bottom bar's toolbar pictures, and the other mood faces.
+    Row {
+        objectName: "toolbarPictures"
+        y: parent.height
+        x: 12
+        spacing: 8
+        Repeater {
+            model: ["template_icon", "image_icon", "text_style_icon", "list_icon", "background_icon", "sticker_icon"]
+            DiarySvgPicture {
+                required property string modelData
+                width: 40
+                height: 40
+                assetName: "assets/note_screen/" + modelData + (AppThemeState.theme.isDark ? "_dark.svg" : "_light.svg")
+            }
+        }
+    }
+    Row {
+        y: parent.height + 56
+        x: 12
+        spacing: 10
+        Repeater {
+            model: [1, 2, 3, 4, 5]
+            DiarySvgPicture {
+                required property int modelData
+                width: 48
+                height: 48
+                assetName: "assets/moods/mood_" + modelData + ".svg"
+            }
+        }
+        DiarySvgPicture {
+            width: 48
+            height: 48
+            assetName: "assets/note_screen/empty_mood.svg"
+            color: AppThemeState.theme.colors.textPrimary
+        }
     }
 }
