@@ -1,5 +1,7 @@
 #include "decoration_catalogue.h"
 
+#include "service/new_feature_manager.h"
+
 
 namespace diary {
 
@@ -9,43 +11,6 @@ const QString stickerFolder = QStringLiteral("assets/note_screen/features/sticke
 const QString backgroundFolder = QStringLiteral("assets/note_screen/features/backgrounds/");
 const QString listFolder = QStringLiteral("assets/note_screen/features/lists/");
 const QString textStyleFolder = QStringLiteral("assets/note_screen/features/text_styles/");
-
-struct BackgroundRow {
-    NoteBackground value;
-    QRgb lightPage, lightBar;
-    double lightBackground, lightForeground;
-    QRgb darkPage, darkBar;
-    double darkBackground, darkForeground;
-    bool isNew;
-};
-
-// 0 stands for "none" (every real colour here is opaque).
-constexpr BackgroundRow backgroundRows[] = {
-    {NoteBackground::empty, 0, 0, 0, 0, 0, 0, 0, 0, false},
-    {NoteBackground::collage, 0xFFFFFBFA, 0xFFF5F1F0, 1.0, 1.0, 0xFF1C1716, 0xFF3B3635, 0.38, 0.6, false},
-    {NoteBackground::pinkWatercolor, 0xFFFAF5F9, 0xFFFAF5F9, 0, 1.0, 0xFF281E24, 0xFF281E24, 0, 0.3, false},
-    {NoteBackground::blueWatercolor, 0xFFF4FAFF, 0xFFF4FAFF, 0, 1.0, 0xFF1E1D30, 0xFF1E1D30, 0, 0.2, false},
-    {NoteBackground::rabbit, 0xFFFFFAFF, 0xFFFFFAFF, 0, 1.0, 0xFF201C21, 0xFF201C21, 0, 0.35, true},
-    {NoteBackground::martianScenery, 0xFFFFF4F1, 0xFFFFF4F1, 0, 1.0, 0xFF302932, 0xFF302932, 0, 0.35, true},
-    {NoteBackground::heartFlowers, 0xFFFFFAFA, 0xFFFFFAFA, 0, 1.0, 0xFF201C21, 0xFF201C21, 0, 0.25, true},
-    {NoteBackground::winterScenery, 0xFFFDFCFF, 0xFFFDFCFF, 0, 1.0, 0xFF2C2932, 0xFF2C2932, 0, 0.45, true},
-    {NoteBackground::flowers, 0xFFFFFBFA, 0xFFFFFBFA, 0, 1.0, 0xFF1C1716, 0xFF1C1716, 0, 0.4, false},
-    {NoteBackground::orange, 0xFFFDF6E4, 0xFFFDF6E4, 0, 1.0, 0xFF22211F, 0xFF22211F, 0, 0.5, false},
-    {NoteBackground::clouds, 0xFFD2E6F2, 0xFFD2E6F2, 1.0, 0, 0xFF1D2124, 0xFF1D2124, 0.15, 0, false},
-    {NoteBackground::hearts, 0xFFFFF0F5, 0xFFFFF9FB, 1.0, 0, 0xFF10000F, 0xFF574C57, 0.5, 0, false},
-    {NoteBackground::stripes, 0xFFFFFEFA, 0xFFF6F0E8, 1.0, 1.0, 0xFF1C1716, 0xFF514B45, 0.9, 0.5, false},
-    {NoteBackground::floral, 0xFFFFFBFA, 0xFFFFFBFA, 1.0, 0, 0xFF1C1716, 0xFF1C1716, 1.0, 0, false},
-    {NoteBackground::kawaii, 0xFFFFFBFA, 0xFFFFFBFA, 0, 1.0, 0xFF201C21, 0xFF201C21, 0, 0.5, false},
-    {NoteBackground::birds, 0xFFF6F4F0, 0xFFF6F4F0, 0, 1.0, 0xFF22211F, 0xFF22211F, 0, 0.9, false},
-};
-
-const BackgroundRow& rowOf(NoteBackground background) {
-    return backgroundRows[static_cast<int>(background)];
-}
-
-std::optional<QColor> colorOrNone(QRgb argb) {
-    return argb == 0 ? std::nullopt : std::optional<QColor>(QColor::fromRgba(argb));
-}
 
 template <typename E> QList<E> allOf(E last) {
     QList<E> values;
@@ -110,31 +75,8 @@ QString stickerAsset(StickerType sticker) {
     return stickerFolder + nameOf(packOf(sticker)) + u'/' + nameOf(sticker) + QStringLiteral(".svg");
 }
 
-NoteBackgroundLook backgroundLook(NoteBackground background, bool dark) {
-    const BackgroundRow& row = rowOf(background);
-    if (dark)
-        return {colorOrNone(row.darkPage), colorOrNone(row.darkBar), row.darkBackground, row.darkForeground};
-    return {colorOrNone(row.lightPage), colorOrNone(row.lightBar), row.lightBackground, row.lightForeground};
-}
-
-bool isNewBackground(NoteBackground background) {
-    return rowOf(background).isNew;
-}
-
 QString backgroundPreviewAsset(NoteBackground background, bool dark) {
     return backgroundFolder + nameOf(background) + (dark ? QStringLiteral("/preview_dark.svg") : QStringLiteral("/preview_light.svg"));
-}
-
-QString backgroundLayerAsset(NoteBackground background) {
-    const BackgroundRow& row = rowOf(background);
-    return row.lightBackground > 0 && row.darkBackground > 0 ? backgroundFolder + nameOf(background) + QStringLiteral("/background.svg")
-                                                             : QString();
-}
-
-QString foregroundLayerAsset(NoteBackground background) {
-    const BackgroundRow& row = rowOf(background);
-    return row.lightForeground > 0 && row.darkForeground > 0 ? backgroundFolder + nameOf(background) + QStringLiteral("/foreground.svg")
-                                                             : QString();
 }
 
 bool isNewFontStyle(FontStyleType type) {
@@ -177,10 +119,10 @@ QVariantList DecorationCatalogue::backgrounds() const {
 
 QVariantMap DecorationCatalogue::backgroundLook(const QString& background, bool dark) const {
     const NoteBackground value = valueByName<NoteBackground>(background).value_or(NoteBackground::empty);
-    const NoteBackgroundLook look = diary::backgroundLook(value, dark);
-    return {{"pageColor", look.pageColor.value_or(QColor())},
-            {"background", backgroundLayerAsset(value)},
-            {"foreground", foregroundLayerAsset(value)},
+    const NoteBackgroundLook look = NoteBackgroundLook::of(value, dark);
+    return {{"pageColor", look.pageColorOrNone()},
+            {"background", look.backgroundPicture},
+            {"foreground", look.foregroundPicture},
             {"backgroundOpacity", look.backgroundOpacity},
             {"foregroundOpacity", look.foregroundOpacity}};
 }
@@ -244,6 +186,10 @@ QVariantList DecorationCatalogue::fontStyles(bool newFontsAvailable) const {
                                 {"font", mapFontStyleTypeToTextStyle(value).font()}});
     }
     return list;
+}
+
+bool DecorationCatalogue::newFontsAvailable() const {
+    return NewFeatureManager::instance().isNewFontsAvailable();
 }
 
 } // namespace diary

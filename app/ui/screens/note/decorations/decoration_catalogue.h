@@ -1,5 +1,6 @@
 #pragma once
 #include "repository/note_decorations.h"
+#include "ui/screens/note/note_background_look.h"
 
 #include <QColor>
 #include <QObject>
@@ -22,19 +23,8 @@ bool isPromotedPack(StickerPackType pack);
 StickerType packPreviewSticker(StickerPackType pack);
 QString stickerAsset(StickerType sticker);
 
-// How a background draws the page for one theme brightness.
-struct NoteBackgroundLook {
-    std::optional<QColor> pageColor;      // none: the theme's own
-    std::optional<QColor> statusBarColor; // none: cleared
-    double backgroundOpacity = 0;
-    double foregroundOpacity = 0;
-};
-NoteBackgroundLook backgroundLook(NoteBackground background, bool dark);
-bool isNewBackground(NoteBackground background);
-// The picture paths; empty where the background has no such layer.
+// The sheet's tile picture of a background.
 QString backgroundPreviewAsset(NoteBackground background, bool dark);
-QString backgroundLayerAsset(NoteBackground background);
-QString foregroundLayerAsset(NoteBackground background);
 
 bool isNewFontStyle(FontStyleType type);
 
@@ -59,6 +49,8 @@ public:
     Q_INVOKABLE QVariantList textColors() const;
     // [{name, label, labelKey, isNew, font}]: a label key names a text of the app of the fonts offered: all of them, or only the older ones.
     Q_INVOKABLE QVariantList fontStyles(bool newFontsAvailable) const;
+    // Whether the app's language may use the new font styles.
+    Q_INVOKABLE bool newFontsAvailable() const;
 };
 
 } // namespace diary
