@@ -10,6 +10,7 @@
 #include "ui/di/settings_model.h"
 #include "ui/screens/note/decorations/decoration_catalogue.h"
 #include "ui/screens/note/decorations/sticker_sheet_controller.h"
+#include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/themes/diary_theme.h"
 
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void placedStickerGestures();
     void stickerSheet();
     void choicesReported();
+    void stickersThroughStateHolder();
+    void sheetsThroughStateHolder();
 
     void sheetPictures_data();
     void sheetPictures();
@@ -64,6 +67,9 @@ private:
     QQuickItem* create(const QByteArray& qml, const QVariantMap& properties = {});
     void useTheme(const QString& name);
     void scriptNewUser(bool isNew);
+    QStringList events() const;
+    std::shared_ptr<NoteScreenCubit> newEntry();
+    void drag(const QPoint& from, const QPoint& to, int steps = 5);
 
     AppRootFixture m_root;
     std::unique_ptr<QQuickItem> m_item;
@@ -108,6 +114,36 @@ void TestNoteDecorations::useTheme(const QString& name) {
 
 void TestNoteDecorations::scriptNewUser(bool isNew) {
     m_root.host.script(QString::fromLatin1(NativeInteraction::channelName), "isNewUser", FakeHost::Answer::with(isNew));
+}
+
+QStringList TestNoteDecorations::events() const {
+    QStringList out;
+    for (const auto& call : m_root.host.calls(AppRootFixture::loggingChannel, "trackEvent")) {
+        const QCborMap args = call.arguments.toMap();
+        QString text = args.value(QStringLiteral("name")).toString();
+        const QCborMap params = args.value(QStringLiteral("params")).toMap();
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
+        out << text;
+    }
+    return out;
+}
+
+std::shared_ptr<NoteScreenCubit> TestNoteDecorations::newEntry() {
+    auto cubit = platform::ServiceLocator::instance().get<NoteScreenCubit>();
+    cubit->initNoteScreenStateWithData(std::nullopt, std::nullopt, std::nullopt, false);
+    cubit->onDidChangeDependencies();
+    cubit->setNoteContentConstraints(390, 600);
+    QTest::qWait(50);
+    m_root.host.clearCalls();
+    return cubit;
+}
+
+void TestNoteDecorations::drag(const QPoint& from, const QPoint& to, int steps) {
+    QTest::mousePress(view(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(view(), from + (to - from) * step / steps);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
 }
 
 void TestNoteDecorations::catalogue() {
@@ -398,6 +434,100 @@ void TestNoteDecorations::choicesReported() {
     QVERIFY(!findItem(style, "alignment:start")->property("highlighted").toBool());
     style->setProperty("isFontStyleSupported", false);
     QVERIFY(!findItem(style, "fontGrid"));
+}
+
+void TestNoteDecorations::stickersThroughStateHolder() {
+    auto cubit = newEntry();
+    QQuickItem* layer = create(R"(
+        import QtQuick
+        import Diary
+        PlacedStickerLayer {
+            width: 390; height: 600
+            property NoteScreenCubit cubit
+            stickers: cubit ? cubit.stickers : []
+            activeStickerId: cubit && cubit.hasActiveSticker ? cubit.activeStickerId : null
+            onStickerTapped: id => cubit.selectSticker(id)
+            onRemoveRequested: id => cubit.removeSticker(id)
+            onMoveRequested: position => cubit.changePosition(position)
+            onRotateRequested: angle => cubit.changeRotation(angle)
+        })", {{"cubit", QVariant::fromValue(cubit.get())}});
+    QVERIFY(layer);
+    cubit->stickerTap("corgi");
+    QTest::qWait(50);
+    auto record = [&] { return cubit->stickerList().value(0).toMap(); };
+    QCOMPARE(record()["type"].toString(), "corgi");
+    QCOMPARE(record()["rotation"].toDouble(), 0.0);
+    QQuickItem* sticker = findItem(layer, "sticker:corgi");
+    QVERIFY(sticker);
+    auto centre = [&] { return sticker->mapToScene(QPointF(66, 66)).toPoint(); };
+
+    // The selected sticker follows the finger, its box centre under it; its moves send one
+    // event. A new touch selects it again, and its drag sends another.
+    const QPoint from = centre();
+    drag(from, from + QPoint(30, 40));
+    QTest::qWait(20);
+    QCOMPARE(QPointF(record()["x"].toDouble() * 390, record()["y"].toDouble() * 600),
+             QPointF(from + QPoint(30, 40)) - QPointF(55, 55));
+    QCOMPARE(events().filter("NoteAddStickerMove"), QStringList{"NoteAddStickerMove sticker=corgi"});
+    drag(centre(), centre() + QPoint(-10, 60));
+    QTest::qWait(20);
+    QCOMPARE(events().filter("NoteAddStickerMove").size(), 2);
+
+    // The rotation handle dragged to the window point (300, 400).
+    const QPoint handle = findItem(sticker, "stickerRotate")->mapToScene(QPointF(12, 12)).toPoint();
+    drag(handle, QPoint(300, 400));
+    QTest::qWait(20);
+    QCOMPARE(record()["rotation"].toDouble(), 16.666666666666668);
+    QCOMPARE(events().filter("NoteAddStickerRotate"), QStringList{"NoteAddStickerRotate sticker=corgi"});
+
+    // A click on the remove handle leaves the sticker; a pan on it removes it at once.
+    sticker = findItem(layer, "sticker:corgi");
+    auto removeHandle = [&] { return findItem(sticker, "stickerRemove")->mapToScene(QPointF(12, 12)).toPoint(); };
+    QTest::mouseClick(view(), Qt::LeftButton, {}, removeHandle());
+    QTest::qWait(20);
+    QCOMPARE(cubit->stickerList().size(), 1);
+    drag(removeHandle(), removeHandle() + QPoint(30, 0));
+    QTest::qWait(20);
+    QCOMPARE(cubit->stickerList().size(), 0);
+    QCOMPARE(events().filter("NoteAddStickerDelete"), QStringList{"NoteAddStickerDelete sticker=corgi"});
+}
+
+void TestNoteDecorations::sheetsThroughStateHolder() {
+    auto cubit = newEntry();
+    const QVariantMap props{{"cubit", QVariant::fromValue(cubit.get())}};
+
+    QQuickItem* backgrounds = create("import Diary\nBackgroundsBottomSheet { width: 390; height: 400 }", props);
+    QVERIFY(backgrounds);
+    QTest::qWait(50);
+    tapItem(view(), findItem(backgrounds, "background:hearts"));
+    QCOMPARE(cubit->backgroundName(), "hearts");
+    QVERIFY(findItem(findItem(backgrounds, "background:hearts"), "tileSelection")->opacity() > 0 ||
+            waitUntil([&] { return findItem(findItem(backgrounds, "background:hearts"), "tileSelection")->opacity() > 0.9; }));
+
+    QQuickItem* style = create("import Diary\nTextStyleBottomSheet { width: 390; height: 400 }", props);
+    QVERIFY(style);
+    QTest::qWait(50);
+    tapItem(view(), findItem(style, "alignment:end"));
+    tapItem(view(), findItem(style, "fontSize:h3"));
+    tapItem(view(), findItem(style, "textColor:green"));
+    tapItem(view(), findItem(style, "fontStyle:italic"));
+    QCOMPARE((QStringList{cubit->alignmentName(), cubit->fontSizeName(), cubit->textColorName(), cubit->fontStyleName()}),
+             (QStringList{"end", "h3", "green", "italic"}));
+
+    QQuickItem* lists = create("import Diary\nListsBottomSheet { width: 390; height: 600 }", props);
+    QVERIFY(lists);
+    QTest::qWait(50);
+    tapItem(view(), findItem(lists, "listKind:strawberry"));
+    QCOMPARE(cubit->listTypeName(), "strawberry");
+    // The caret is now in a list: the chosen kind is highlighted.
+    QVERIFY(waitUntil([&] { return findItem(lists, "listKind:strawberry")->property("highlighted").toBool(); }));
+
+    QStringList sent;
+    for (const QString& event : events())
+        sent << event.section(' ', 0, 0);
+    QCOMPARE(sent, (QStringList{"NoteAddBackgroundChoose", "NoteTextStyleAlignClick", "NoteTextStyleSizeClick",
+                                "NoteTextStyleColorClick", "NoteTextStyleFontClick", "NoteListChoose"}));
+    QCOMPARE(events().first(), "NoteAddBackgroundChoose background=hearts type=free");
 }
 
 void TestNoteDecorations::sheetPictures_data() {

@@ -44,9 +44,9 @@ Rectangle {
         objectName: "stickerLayer"
         anchors.fill: parent
         stickers: [
-            {id: 1, type: "corgi", dx: 0.55, dy: 0.30, rotation: -0.2},
-            {id: 2, type: "love", dx: 0.08, dy: 0.50, rotation: 0.3},
-            {id: 3, type: "bubbleTea", dx: 0.60, dy: 0.52, rotation: 0.0}
+            {id: 1, type: "corgi", x: 0.55, y: 0.30, rotation: -0.2},
+            {id: 2, type: "love", x: 0.08, y: 0.50, rotation: 0.3},
+            {id: 3, type: "bubbleTea", x: 0.60, y: 0.52, rotation: 0.0}
         ]
         activeStickerId: 3
     }
