@@ -2,7 +2,9 @@
 // state holder): the sticker tab rules and promotion dots, the gestures of a placed sticker
 // driven by the mouse, what each sheet reports, and pictures of every sheet and of a decorated
 // entry in a light and a dark theme, saved as note_decorations_*.png.
+#include "ads/ads_plugin.h"
 #include "app_models.h"
+#include "repository/notes_model.h"
 #include "app_root_fixture.h"
 #include "navigation/navigator.h"
 #include "screen_items.h"
@@ -10,6 +12,7 @@
 #include "ui/di/settings_model.h"
 #include "ui/screens/note/decorations/decoration_catalogue.h"
 #include "ui/screens/note/decorations/sticker_sheet_controller.h"
+#include "repository/sqlite_database_provider.h"
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/themes/diary_theme.h"
@@ -21,6 +24,7 @@
 #include <QtTest>
 #include <paths/app_paths.h>
 #include <storage/key_value_store.h>
+#include <sqlite3.h>
 #include <testing/fake_host.h>
 
 using namespace diary;
@@ -57,6 +61,7 @@ private Q_SLOTS:
     void stickerSheet();
     void choicesReported();
     void stickersThroughStateHolder();
+    void placedStickerStored();
     void sheetsThroughStateHolder();
 
     void sheetPictures_data();
@@ -490,6 +495,38 @@ void TestNoteDecorations::stickersThroughStateHolder() {
     QTest::qWait(20);
     QCOMPARE(cubit->stickerList().size(), 0);
     QCOMPARE(events().filter("NoteAddStickerDelete"), QStringList{"NoteAddStickerDelete sticker=corgi"});
+}
+
+// A sticker chosen for a new entry is stored with it on Done, unturned.
+void TestNoteDecorations::placedStickerStored() {
+    const QString native = QString::fromLatin1(NativeInteraction::channelName);
+    m_root.host.script(native, "getDatabasePath", FakeHost::Answer::with(QString()));
+    m_root.host.serve(QString::fromLatin1(AdsPlugin::channelName));
+    m_root.host.script(QString::fromLatin1(AdsPlugin::channelName), "showInterstitial", FakeHost::Answer::with({}));
+    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    auto cubit = newEntry();
+    cubit->stickerTap("corgi");
+    try {
+        runTask(cubit->onDoneButtonTap([] {}));
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    QTest::qWait(50);
+
+    const QByteArray path = (platform::AppPaths::databases() + u'/' + QLatin1String(SQLiteDatabaseProvider::databaseFileName)).toUtf8();
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT stickerType, stickerPosition, stickerRotation, typeof(stickerRotation) FROM stickers "
+                                    "ORDER BY stickerId DESC LIMIT 1", -1, &query, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(query), SQLITE_ROW);
+    const auto text = [&](int column) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query, column))); };
+    QCOMPARE(text(0), "corgi");
+    QCOMPARE(text(1), R"({"dx": 0.3333333333333333, "dy": 0.08333333333333333})");
+    QCOMPARE(sqlite3_column_double(query, 2), 0.0);
+    QCOMPARE(text(3), "real");
+    sqlite3_finalize(query);
+    sqlite3_close(db);
 }
 
 void TestNoteDecorations::sheetsThroughStateHolder() {
