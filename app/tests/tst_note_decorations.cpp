@@ -401,6 +401,11 @@ void TestNoteDecorations::choicesReported() {
     QVERIFY(sheets);
     QTest::qWait(50);
     QQuickItem* bg = findItem(sheets, "bg");
+    // "New" badges only while the state holder says so, and only on the four new backgrounds.
+    QVERIFY(findItems(bg, "newFeatureLabel").isEmpty());
+    bg->setProperty("hasNewBackgroundLabels", true);
+    QCOMPARE(findItems(bg, "newFeatureLabel").size(), 4);
+    bg->setProperty("hasNewBackgroundLabels", false);
     tapItem(view(), findItem(bg, "background:rabbit"));
     tapItem(view(), findItem(bg, "background:rabbit"));
     tapItem(view(), findItem(bg, "btn:sheetDone"));
