@@ -39,6 +39,12 @@
 #include "ui/widgets/pickers/time_picker_state.h"
 #include "ui/widgets/pin/pin_controller.h"
 #include "ui/widgets/pin/pin_icon.h"
+// day previews, photo strip and photo viewer
+#include "ui/screens/day_preview/note_day_preview_list_model.h"
+#include "ui/screens/day_preview/note_day_preview_state.h"
+#include "ui/screens/image_preview/image_preview_controller.h"
+#include "ui/screens/note/photos/photo_path_list.h"
+#include "ui/screens/note/photos/photo_strip_model.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -388,6 +394,45 @@ struct ImagePreviewScreenArgumentsForeign {
     Q_GADGET
     QML_FOREIGN(diary::ImagePreviewScreenArguments)
     QML_VALUE_TYPE(imagePreviewScreenArguments)
+};
+
+
+// --- day previews, photo strip and photo viewer -------------------------------------------
+struct NoteDayPreviewStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteDayPreviewState)
+    QML_NAMED_ELEMENT(NoteDayPreviewState)
+};
+struct NoteDayPreviewListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteDayPreviewListModel)
+    QML_NAMED_ELEMENT(NoteDayPreviewListModel)
+};
+struct NoteDayPreviewSearchListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteDayPreviewSearchListModel)
+    QML_NAMED_ELEMENT(NoteDayPreviewSearchListModel)
+};
+struct NoteDayPreviewDayForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteDayPreviewDay)
+    QML_NAMED_ELEMENT(NoteDayPreviewDay)
+};
+struct ImagePreviewControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ImagePreviewController)
+    QML_NAMED_ELEMENT(ImagePreviewController)
+};
+struct PhotoStripModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PhotoStripModel)
+    QML_NAMED_ELEMENT(PhotoStripModel)
+};
+struct PhotoPathListForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PhotoPathList)
+    QML_NAMED_ELEMENT(PhotoPathList)
+    QML_UNCREATABLE("made by the note screen's state holder")
 };
 
 struct StreakScreenArgumentsForeign {

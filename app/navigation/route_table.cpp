@@ -80,7 +80,7 @@ QVariantMap imagePreviewInputs(const QVariant& arguments)
 {
     const auto a = requiredRecord<ImagePreviewScreenArguments>(arguments, "/image_preview");
     return {{QStringLiteral("index"), a.index},
-            {QStringLiteral("paths"), QVariant::fromValue(a.paths.data())}};
+            {QStringLiteral("paths"), QVariant::fromValue(a.pathsObject())}};
 }
 
 QVariantMap streakInputs(const QVariant& arguments)
@@ -116,7 +116,7 @@ const std::vector<RouteDefinition>& RouteTable::routes()
         placeholder(routes::main, "ui/screens/main/MainScreen.qml", mainInputs),
         placeholder(routes::pin, "ui/screens/pin/PinScreen.qml", pinInputs),
         placeholder(routes::note, "ui/screens/note/NoteScreen.qml", noteInputs),
-        placeholder(routes::imagePreview, "ui/screens/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
+        built(routes::imagePreview, "ui/screens/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
         placeholder(routes::templateScreen, "ui/screens/note/TemplateScreen.qml"),
         placeholder(routes::secureAccess, "ui/screens/settings/SecureAccessScreen.qml"),
         placeholder(routes::configurePin, "ui/screens/settings/ConfigurePinScreen.qml"),
