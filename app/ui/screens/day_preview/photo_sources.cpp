@@ -62,6 +62,14 @@ PhotoSource PhotoSources::fullPhoto(const QString& path)
     return fileSource(path, path);
 }
 
+const PhotoSource& FullPhotoSources::of(const QString& path) const
+{
+    auto it = m_sources.find(path);
+    if (it == m_sources.end())
+        it = m_sources.insert(path, PhotoSources::fullPhoto(path));
+    return *it;
+}
+
 void PhotoSources::watch(QObject* context, std::function<void()> onChange)
 {
     if (auto* states = downloadStates())

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <backup/logic/base/cloud_storage.h>
@@ -38,6 +39,17 @@ public:
 
 private:
     static PhotoSource fileSource(const QString& path, const QString& file);
+};
+
+// The full-photo sources of a photo view, worked out once per path (so a missing file is
+// reported once) until the download states change.
+class FullPhotoSources {
+public:
+    const PhotoSource& of(const QString& path) const;
+    void clear() { m_sources.clear(); }
+
+private:
+    mutable QHash<QString, PhotoSource> m_sources;
 };
 
 } // namespace diary

@@ -61,14 +61,9 @@ QVariant ImagePreviewPagesModel::data(const QModelIndex& index, int role) const
     case PathRole:
         return path;
     case KindRole:
-    case UrlRole: {
-        auto it = m_sources.find(path);
-        if (it == m_sources.end()) {
-            const PhotoSource source = PhotoSources::fullPhoto(path);
-            it = m_sources.insert(path, {source.kind, source.url});
-        }
-        return role == KindRole ? it->first : it->second;
-    }
+        return m_sources.of(path).kind;
+    case UrlRole:
+        return m_sources.of(path).url;
     case ShouldDeleteRole:
         return m_shouldDelete.at(index.row());
     case HeroTagRole:

@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/screens/day_preview/photo_sources.h"
+
 #include <QAbstractListModel>
 #include <QCoroTask>
 #include <QQmlParserStatus>
@@ -47,7 +49,7 @@ public:
 private:
     QStringList m_paths;
     QList<bool> m_shouldDelete;
-    mutable QHash<QString, std::pair<QString, QString>> m_sources; // path → kind, url
+    FullPhotoSources m_sources;
 };
 
 // The logic of "/image_preview": the working list taken from the editor's shared photo list,

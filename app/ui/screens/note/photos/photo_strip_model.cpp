@@ -70,14 +70,9 @@ QVariant PhotoStripModel::data(const QModelIndex& index, int role) const
     case PathRole:
         return path;
     case KindRole:
-    case UrlRole: {
-        auto it = m_sources.find(path);
-        if (it == m_sources.end()) {
-            const PhotoSource source = PhotoSources::fullPhoto(path);
-            it = m_sources.insert(path, {source.kind, source.url});
-        }
-        return role == KindRole ? it->first : it->second;
-    }
+        return m_sources.of(path).kind;
+    case UrlRole:
+        return m_sources.of(path).url;
     case HeroTagRole:
         return path + QString::number(index.row());
     default:

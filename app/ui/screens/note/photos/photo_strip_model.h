@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/screens/day_preview/photo_sources.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <memory>
@@ -39,7 +41,7 @@ private:
 
     std::shared_ptr<PhotoPathList> m_shared;
     QStringList m_paths;
-    mutable QHash<QString, std::pair<QString, QString>> m_sources; // path → kind, url
+    FullPhotoSources m_sources;
 };
 
 } // namespace diary
