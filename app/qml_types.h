@@ -21,6 +21,7 @@
 #include "ui/di/settings_model.h"
 #include "repository/notes_model.h"
 #include "ui/screens/note/rich_text_controller.h"
+#include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/themes/box_shadow.h"
@@ -219,6 +220,33 @@ struct RichTextControllerForeign {
     QML_UNCREATABLE("made by the note screen's state holder")
 };
 
+// The note screen's state holders and what they share.
+struct NoteScreenCubitForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteScreenCubit)
+    QML_NAMED_ELEMENT(NoteScreenCubit)
+    QML_UNCREATABLE("made by the page's BasePageState")
+};
+
+struct ToolbarIconCubitForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ToolbarIconCubit)
+    QML_NAMED_ELEMENT(ToolbarIconCubit)
+    QML_UNCREATABLE("made by the button's BasePageState")
+};
+
+struct ImagePathsObservableForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ImagePathsObservable)
+    QML_NAMED_ELEMENT(ImagePathsObservable)
+    QML_UNCREATABLE("owned by the note screen's state holder")
+};
+
+struct NoteBackgroundLookForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteBackgroundLook)
+    QML_VALUE_TYPE(noteBackgroundLook)
+};
 
 struct SplashPlaceholderForeign {
     Q_GADGET
