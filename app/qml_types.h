@@ -9,7 +9,6 @@
 #include "ui/app/app_banner_state.h"
 #include "ui/app/app_texts_state.h"
 #include "ui/app/app_theme_state.h"
-#include "ui/app/splash_placeholder.h"
 #include "ui/base/base_page_state.h"
 #include "ui/common/expandable_text_state.h"
 #include "ui/common/header_title_state.h"
@@ -22,6 +21,10 @@
 #include "repository/notes_model.h"
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/screens/note/note_screen_cubit.h"
+#include "ui/screens/main/launch_screen_logic_wrapper.h"
+#include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/pin/pin_screen_controller.h"
+#include "ui/screens/splash/splash_screen_controller.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/themes/box_shadow.h"
@@ -248,10 +251,29 @@ struct NoteBackgroundLookForeign {
     QML_VALUE_TYPE(noteBackgroundLook)
 };
 
-struct SplashPlaceholderForeign {
+// Start, main screen and PIN lock.
+struct SplashScreenControllerForeign {
     Q_GADGET
-    QML_FOREIGN(diary::SplashPlaceholder)
-    QML_NAMED_ELEMENT(SplashPlaceholder)
+    QML_FOREIGN(diary::SplashScreenController)
+    QML_NAMED_ELEMENT(SplashScreenController)
+};
+
+struct LaunchScreenLogicWrapperForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::LaunchScreenLogicWrapper)
+    QML_NAMED_ELEMENT(LaunchScreenLogicWrapper)
+};
+
+struct MainScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::MainScreenController)
+    QML_NAMED_ELEMENT(MainScreenController)
+};
+
+struct PinScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PinScreenController)
+    QML_NAMED_ELEMENT(PinScreenController)
 };
 
 struct BasePageStateForeign {
