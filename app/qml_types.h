@@ -23,6 +23,11 @@
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
+#include "ui/screens/settings/daily_logging_reminder_controller.h"
+#include "ui/screens/settings/items/reminder_switch_state.h"
+#include "ui/screens/settings/logging_screen_controller.h"
+#include "ui/screens/settings/settings_tab_controller.h"
+#include "ui/screens/themes/themes_screen_controller.h"
 #include "ui/themes/box_shadow.h"
 #include "ui/themes/diary_colors.h"
 #include "ui/themes/diary_theme.h"
@@ -248,6 +253,43 @@ struct PinIconForeign {
     Q_GADGET
     QML_FOREIGN(diary::PinIcon)
     QML_NAMED_ELEMENT(PinIcon)
+};
+
+// Settings and themes screens.
+struct SettingsTabControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SettingsTabController)
+    QML_NAMED_ELEMENT(SettingsTabController)
+};
+
+struct SettingsPrivacyItemStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SettingsPrivacyItemState)
+    QML_NAMED_ELEMENT(SettingsPrivacyItemState)
+};
+
+struct ReminderSwitchStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ReminderSwitchState)
+    QML_NAMED_ELEMENT(ReminderSwitchState)
+};
+
+struct DailyLoggingReminderControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DailyLoggingReminderController)
+    QML_NAMED_ELEMENT(DailyLoggingReminderController)
+};
+
+struct LoggingScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::LoggingScreenController)
+    QML_NAMED_ELEMENT(LoggingScreenController)
+};
+
+struct ThemesScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ThemesScreenController)
+    QML_NAMED_ELEMENT(ThemesScreenController)
 };
 
 // Shared elements, pickers and dialogs.
