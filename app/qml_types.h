@@ -26,6 +26,8 @@
 #include "ui/screens/settings/daily_logging_reminder_controller.h"
 #include "ui/screens/settings/items/reminder_switch_state.h"
 #include "ui/screens/settings/logging_screen_controller.h"
+#include "ui/screens/settings/secure_access/pin_screens_controllers.h"
+#include "ui/screens/settings/secure_access/secure_access_screen_controller.h"
 #include "ui/screens/settings/settings_tab_controller.h"
 #include "ui/screens/themes/themes_screen_controller.h"
 #include "ui/themes/box_shadow.h"
@@ -290,6 +292,49 @@ struct ThemesScreenControllerForeign {
     Q_GADGET
     QML_FOREIGN(diary::ThemesScreenController)
     QML_NAMED_ELEMENT(ThemesScreenController)
+};
+
+struct SecureAccessScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SecureAccessScreenController)
+    QML_NAMED_ELEMENT(SecureAccessScreenController)
+};
+
+struct ConfigurePinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ConfigurePinController)
+    QML_NAMED_ELEMENT(ConfigurePinController)
+};
+
+struct ChangePinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ChangePinController)
+    QML_NAMED_ELEMENT(ChangePinController)
+};
+
+struct RemovePinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::RemovePinController)
+    QML_NAMED_ELEMENT(RemovePinController)
+};
+
+struct ChangePinRecoveryEmailControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ChangePinRecoveryEmailController)
+    QML_NAMED_ELEMENT(ChangePinRecoveryEmailController)
+};
+
+struct RecoverPinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::RecoverPinController)
+    QML_NAMED_ELEMENT(RecoverPinController)
+};
+
+struct PinEntryControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PinEntryController)
+    QML_NAMED_ELEMENT(PinEntryController)
+    QML_UNCREATABLE("each PIN screen makes its own")
 };
 
 // Shared elements, pickers and dialogs.

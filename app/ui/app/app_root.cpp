@@ -10,6 +10,7 @@
 #include "navigation/navigator_route_observer.h"
 #include "repository/notes_model.h"
 #include "secure_access/secure_access_model.h"
+#include "secure_access/secure_store.h"
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
 #include "service/templates/templates_model.h"
@@ -78,7 +79,10 @@ void AppRoot::buildModels()
     models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
     models->provide("PrivacyModel", new PrivacyModel);
     models->provide("LaunchModel", new LaunchModel(LaunchModel::payloadFromNotifications));
-    models->provide("SecureAccessModel", new SecureAccessModel);
+    // A test may give the lock its own secure store; the app uses the keyring.
+    models->provide("SecureAccessModel", new SecureAccessModel(locator().isRegistered<SecureStore>()
+                                                                   ? locator().get<SecureStore>()
+                                                                   : nullptr));
     // The backup models read the engine, which start-up has handed its dependencies (tests
     // that leave the engine out go without them).
     if (backup::BackupDependencies::isSet()) {
