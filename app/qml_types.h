@@ -27,6 +27,13 @@
 #include "ui/screens/splash/splash_screen_controller.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
+#include "ui/screens/settings/daily_logging_reminder_controller.h"
+#include "ui/screens/settings/items/reminder_switch_state.h"
+#include "ui/screens/settings/logging_screen_controller.h"
+#include "ui/screens/settings/secure_access/pin_screens_controllers.h"
+#include "ui/screens/settings/secure_access/secure_access_screen_controller.h"
+#include "ui/screens/settings/settings_tab_controller.h"
+#include "ui/screens/themes/themes_screen_controller.h"
 #include "ui/themes/box_shadow.h"
 #include "ui/themes/diary_colors.h"
 #include "ui/themes/diary_theme.h"
@@ -304,6 +311,86 @@ struct PinIconForeign {
     Q_GADGET
     QML_FOREIGN(diary::PinIcon)
     QML_NAMED_ELEMENT(PinIcon)
+};
+
+// Settings and themes screens.
+struct SettingsTabControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SettingsTabController)
+    QML_NAMED_ELEMENT(SettingsTabController)
+};
+
+struct SettingsPrivacyItemStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SettingsPrivacyItemState)
+    QML_NAMED_ELEMENT(SettingsPrivacyItemState)
+};
+
+struct ReminderSwitchStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ReminderSwitchState)
+    QML_NAMED_ELEMENT(ReminderSwitchState)
+};
+
+struct DailyLoggingReminderControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DailyLoggingReminderController)
+    QML_NAMED_ELEMENT(DailyLoggingReminderController)
+};
+
+struct LoggingScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::LoggingScreenController)
+    QML_NAMED_ELEMENT(LoggingScreenController)
+};
+
+struct ThemesScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ThemesScreenController)
+    QML_NAMED_ELEMENT(ThemesScreenController)
+};
+
+struct SecureAccessScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SecureAccessScreenController)
+    QML_NAMED_ELEMENT(SecureAccessScreenController)
+};
+
+struct ConfigurePinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ConfigurePinController)
+    QML_NAMED_ELEMENT(ConfigurePinController)
+};
+
+struct ChangePinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ChangePinController)
+    QML_NAMED_ELEMENT(ChangePinController)
+};
+
+struct RemovePinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::RemovePinController)
+    QML_NAMED_ELEMENT(RemovePinController)
+};
+
+struct ChangePinRecoveryEmailControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ChangePinRecoveryEmailController)
+    QML_NAMED_ELEMENT(ChangePinRecoveryEmailController)
+};
+
+struct RecoverPinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::RecoverPinController)
+    QML_NAMED_ELEMENT(RecoverPinController)
+};
+
+struct PinEntryControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PinEntryController)
+    QML_NAMED_ELEMENT(PinEntryController)
+    QML_UNCREATABLE("each PIN screen makes its own")
 };
 
 // Shared elements, pickers and dialogs.

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
+#include <QUrl>
+#include <app/url_opener.h>
 #include <async/errors.h>
 #include <async/spawn.h>
 #include <paths/app_paths.h>
@@ -196,6 +198,14 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
                    QStringLiteral("storing the end of onboarding"));
         return QCborValue(nullptr);
     }
+    if (m == QLatin1String("shareAppLink")) {
+        note(call);
+        // The desktop has no share sheet: the link opens where the user can pass it on.
+        const QUrl link(call.argument(QStringLiteral("appLink")).toString(), QUrl::StrictMode);
+        if (link.isValid() && (link.scheme() == QLatin1String("https") || link.scheme() == QLatin1String("http")))
+            corekit::UrlOpener::current()->open(link);
+        return QCborValue(nullptr);
+    }
     if (m == QLatin1String("openExitScreen")) {
         note(call);
         Q_EMIT exitScreenRequested();
@@ -204,7 +214,7 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
     static const QStringList noted{
         QStringLiteral("setTheme"),         QStringLiteral("setWindowSecureAttribute"),
         QStringLiteral("hideSplashScreen"), QStringLiteral("showFeaturesPromotionDialog"),
-        QStringLiteral("shareAppLink"),     QStringLiteral("showFAQCongratulations")};
+        QStringLiteral("showFAQCongratulations")};
     if (noted.contains(m)) {
         note(call);
         return QCborValue(nullptr);

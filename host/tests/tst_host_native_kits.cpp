@@ -11,6 +11,7 @@
 #include "user_feedback_manager.h"
 
 #include <QDialog>
+#include <app/url_opener.h>
 #include <QDir>
 #include <QPainter>
 #include <QtTest>
@@ -25,6 +26,7 @@ class TestHostNativeKits : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void appCallsReachTheKits();
+    void shareOpensTheAppLink();
 };
 
 void TestHostNativeKits::appCallsReachTheKits()
@@ -101,6 +103,25 @@ void TestHostNativeKits::appCallsReachTheKits()
     QVERIFY(!kits.adsRunning());
     QCOMPARE(window.adArea()->bannerHeight(), 0);
     QTRY_COMPARE(heights.value(heights.size() - 1), 0.0);
+}
+
+// The share stand-in opens the app's link through the desktop; a test records it instead.
+void TestHostNativeKits::shareOpensTheAppLink()
+{
+    auto recorder = std::make_shared<corekit::RecordingUrlOpener>();
+    corekit::UrlOpener::install(recorder);
+    platform::MessengerPair messengers;
+    host::HostChannels channels(messengers.host.get(), host::HostOptions{});
+    platform::MethodChannel native(QStringLiteral("com.oakhollow.diary/native_interaction"), messengers.app.get());
+    for (const char* link : {"https://penwick.app", "file:///etc/passwd", "javascript:alert(1)"}) {
+        QCborMap args;
+        args.insert(QStringLiteral("appLink"), QString::fromLatin1(link));
+        runTask(native.invokeMethod(QStringLiteral("shareAppLink"), args));
+    }
+    corekit::UrlOpener::install(nullptr);
+    QCOMPARE(recorder->opened(), QList<QUrl>{QUrl(QStringLiteral("https://penwick.app"))});
+    QCOMPARE(channels.notedCalls().value(QStringLiteral("shareAppLink")).toMap().value(QStringLiteral("appLink")).toString(),
+             QStringLiteral("javascript:alert(1)"));
 }
 
 QTEST_MAIN(TestHostNativeKits)

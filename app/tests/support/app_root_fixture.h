@@ -10,6 +10,7 @@
 #include "service/analytics_service.h"
 
 #include <QCborArray>
+#include <QCborMap>
 #include <QFile>
 #include <locator/service_locator.h>
 #include <channels/messenger.h>
@@ -87,6 +88,21 @@ public:
     {
         view.reset();
         platform::Messenger::setAppDefault(nullptr);
+    }
+
+    // Events sent since the host's calls were last cleared, as "Name" or "Name key=value …".
+    QStringList trackedEvents() const
+    {
+        QStringList out;
+        for (const auto& call : host.calls(loggingChannel, QStringLiteral("trackEvent"))) {
+            const QCborMap args = call.arguments.toMap();
+            QString text = args.value(QStringLiteral("name")).toString();
+            const QCborMap params = args.value(QStringLiteral("params")).toMap();
+            for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+                text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
+            out << text;
+        }
+        return out;
     }
 
     platform::testing::FakeHost host;
