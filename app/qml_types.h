@@ -57,6 +57,11 @@
 #include "ui/screens/note/photos/photo_path_list.h"
 #include "ui/screens/note/photos/photo_strip_model.h"
 
+// The backup models the root provides.
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
+
 #include <QJSEngine>
 #include <QtQml/qqml.h>
 #include <locator/service_locator.h>
@@ -583,5 +588,39 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(diary::FeatureTypeNs)
 QML_NAMED_ELEMENT(FeatureType)
 } // namespace FeatureTypeForeign
+
+// --- backup models (the backup screens read them from the app root) -------------------------
+struct BackupModelForeign {
+    Q_GADGET
+    QML_FOREIGN(backup::BackupModel)
+    QML_NAMED_ELEMENT(BackupModel)
+    QML_SINGLETON
+public:
+    static backup::BackupModel* create(QQmlEngine*, QJSEngine*) { return providedModel<backup::BackupModel>(); }
+};
+
+struct AutoBackupModelForeign {
+    Q_GADGET
+    QML_FOREIGN(backup::AutoBackupModel)
+    QML_NAMED_ELEMENT(AutoBackupModel)
+    QML_SINGLETON
+public:
+    static backup::AutoBackupModel* create(QQmlEngine*, QJSEngine*)
+    {
+        return providedModel<backup::AutoBackupModel>();
+    }
+};
+
+struct BackupReminderModelForeign {
+    Q_GADGET
+    QML_FOREIGN(backup::BackupReminderModel)
+    QML_NAMED_ELEMENT(BackupReminderModel)
+    QML_SINGLETON
+public:
+    static backup::BackupReminderModel* create(QQmlEngine*, QJSEngine*)
+    {
+        return providedModel<backup::BackupReminderModel>();
+    }
+};
 
 } // namespace diary::qml

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_root_view.h"
+#include "backup/diary_backup_dependencies.h"
 #include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
@@ -7,12 +8,16 @@
 #include "ads/ads_plugin.h"
 #include "secure_access/in_memory_secure_store.h"
 #include "service/preferences_service.h"
+#include "repository/notes_model.h"
 #include "service/analytics_service.h"
+#include "ui/app/app_root.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QFile>
 #include <locator/service_locator.h>
+#include <backup/dependencies/backup_dependencies.h>
+#include <functional>
 #include <channels/messenger.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
@@ -76,6 +81,15 @@ public:
         QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
         platform::testing::runTask(diary::Dependencies::init());
         serveAppStart(host, firstLaunch);
+        // As start-up does: the backup engine gets its dependencies before the root builds
+        // the models.
+        diary::AppRoot::buildNotesModel();
+        if (!backup::BackupDependencies::isSet())
+            backup::BackupDependencies::setDependencies(
+                backupDependencies ? backupDependencies()
+                                   : std::make_shared<diary::DiaryBackupDependencies>(
+                                         diary::NotesModel::instance(), diary::NotificationsPlugin::instance(),
+                                         diary::AnalyticsService::instance()));
         view = openAppRootView();
         return view != nullptr;
     }
@@ -107,4 +121,6 @@ public:
 
     platform::testing::FakeHost host;
     std::unique_ptr<QQuickView> view;
+    // Another dependency object for the backup engine (a test container, a test internet check).
+    std::function<std::shared_ptr<backup::BackupDependencies>()> backupDependencies;
 };
