@@ -25,6 +25,9 @@
 #include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/screens/splash/splash_screen_controller.h"
+#include "ui/screens/note/decorations/decoration_catalogue.h"
+#include "ui/screens/note/decorations/editable_sticker_state.h"
+#include "ui/screens/note/decorations/sticker_sheet_controller.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/screens/settings/daily_logging_reminder_controller.h"
@@ -621,6 +624,23 @@ public:
     {
         return providedModel<backup::BackupReminderModel>();
     }
+// note decorations
+struct DecorationCatalogueForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DecorationCatalogue)
+    QML_NAMED_ELEMENT(DecorationCatalogue)
+};
+
+struct StickerSheetControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::StickerSheetController)
+    QML_NAMED_ELEMENT(StickerSheetController)
+};
+
+struct EditableStickerStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::EditableStickerState)
+    QML_NAMED_ELEMENT(EditableStickerState)
 };
 
 } // namespace diary::qml
