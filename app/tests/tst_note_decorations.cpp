@@ -2,9 +2,7 @@
 // state holder): the sticker tab rules and promotion dots, the gestures of a placed sticker
 // driven by the mouse, what each sheet reports, and pictures of every sheet and of a decorated
 // entry in a light and a dark theme, saved as note_decorations_*.png.
-#include "ads/ads_plugin.h"
 #include "app_models.h"
-#include "repository/notes_model.h"
 #include "app_root_fixture.h"
 #include "navigation/navigator.h"
 #include "screen_items.h"
@@ -504,11 +502,6 @@ void TestNoteDecorations::stickersThroughStateHolder() {
 
 // A sticker chosen for a new entry is stored with it on Done, unturned.
 void TestNoteDecorations::placedStickerStored() {
-    const QString native = QString::fromLatin1(NativeInteraction::channelName);
-    m_root.host.script(native, "getDatabasePath", FakeHost::Answer::with(QString()));
-    m_root.host.serve(QString::fromLatin1(AdsPlugin::channelName));
-    m_root.host.script(QString::fromLatin1(AdsPlugin::channelName), "showInterstitial", FakeHost::Answer::with({}));
-    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
     auto cubit = newEntry();
     cubit->stickerTap("corgi");
     try {
