@@ -613,16 +613,29 @@ void TestNoteDecorations::sheetPictures() {
     m_item->setZ(1000);
     QTest::qWait(400);
     const QImage entry = saveScreenshot(view(), "note_decorations_entry_" + suffix);
-    // The list lines carry their hearts: reddish pixels at the start of the list lines.
+    // A heart stands before each of the three list lines and before no other line.
+    QQuickItem* body = findItem(m_item.get(), "field:body");
+    QVERIFY(body);
+    const auto lineBand = [&](int position) {
+        QRectF rect;
+        QMetaObject::invokeMethod(body, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, position));
+        return body->mapRectToScene(rect);
+    };
+    const auto hasHeart = [&](const QRectF& band) {
+        for (int y = int(band.top()); y < int(band.bottom()); ++y)
+            for (int x = 15; x < int(body->mapToScene(QPointF(0, 0)).x()) + 30; ++x) {
+                const QColor c = entry.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 150 && c.blue() < 190)
+                    return true;
+            }
+        return false;
+    };
     const QList<int> lines = controller.listLinePositions();
     QCOMPARE(lines.size(), 3);
-    bool heartSeen = false;
-    for (int y = 0; y < entry.height() && !heartSeen; ++y)
-        for (int x = 15; x < 60 && !heartSeen; ++x) {
-            const QColor c = entry.pixelColor(x, y);
-            heartSeen = c.red() > 200 && c.green() < 150 && c.blue() < 180;
-        }
-    QVERIFY(heartSeen);
+    for (int position : lines)
+        QVERIFY2(hasHeart(lineBand(position)), qPrintable(QString::number(position)));
+    QVERIFY(!hasHeart(lineBand(0)));  // the first paragraph
+    QVERIFY(!hasHeart(lineBand(lines.first() - 2))); // "Today I am grateful for"
     m_item.reset();
 }
 
