@@ -162,9 +162,17 @@ void TestNoteDecorations::catalogue() {
             promoted << map["name"].toString();
         QCOMPARE(map["stickers"].toList().size(), 16);
         stickers += 16;
-        // Every picture the catalogue names is bundled.
-        for (const QVariant& sticker : map["stickers"].toList())
-            QVERIFY2(QFile::exists(":/qt/qml/Diary/" + sticker.toMap()["asset"].toString()), qPrintable(sticker.toMap()["name"].toString()));
+        // Every picture the catalogue names is bundled. Qt's SVG renderer does not clip, so a
+        // picture with clip paths shows what they hide; the four that have them were looked at
+        // (note_decorations_all_stickers_*.png) and draw well without.
+        static const QStringList clipsHarmlessly{"sunflower", "ufo", "bulb", "cup"};
+        for (const QVariant& sticker : map["stickers"].toList()) {
+            const QString name = sticker.toMap()["name"].toString();
+            QFile file(":/qt/qml/Diary/" + sticker.toMap()["asset"].toString());
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            const QByteArray svg = file.readAll();
+            QVERIFY2(clipsHarmlessly.contains(name) || (!svg.contains("clipPath") && !svg.contains("mask")), qPrintable(name));
+        }
     }
     QCOMPARE(names, (QStringList{"standard", "cutie", "emoji", "watercolor"}));
     QCOMPARE(promoted, (QStringList{"emoji", "watercolor"}));
@@ -595,7 +603,27 @@ void TestNoteDecorations::sheetPictures() {
         QVERIFY(item);
         QTest::qWait(300);
         saveScreenshot(view(), QStringLiteral("note_decorations_%1_%2").arg(sheet.name, suffix));
+        if (QByteArray(sheet.name) != "stickers")
+            continue;
+        // Every pack's grid, for a person to look at each sticker.
+        QQuickItem* list = findItem(item, "stickerList");
+        for (const char* pack : {"cutie", "emoji", "watercolor"}) {
+            list->setProperty("contentY", findItem(item, QStringLiteral("stickerSection:") + pack)->y());
+            QTest::qWait(200);
+            saveScreenshot(view(), QStringLiteral("note_decorations_stickers_%1_%2").arg(pack, suffix));
+        }
     }
+
+    // All 64 stickers at once.
+    QVERIFY(create("import QtQuick\nimport Diary\nimport Plinth.Ui\n"
+                   "Rectangle { width: 390; height: 844; color: ThemeProvider.theme.colors.backgroundFloor1\n"
+                   "  DecorationCatalogue { id: catalogue }\n"
+                   "  Grid { x: 3; y: 20; columns: 8; spacing: 0\n"
+                   "    Repeater { model: catalogue.stickerPacks().reduce((all, pack) => all.concat(pack.stickers), [])\n"
+                   "      Image { required property var modelData; width: 48; height: 48; sourceSize: Qt.size(96, 96)\n"
+                   "              source: 'qrc:/qt/qml/Diary/' + modelData.asset } } } }"));
+    QTest::qWait(300);
+    saveScreenshot(view(), "note_decorations_all_stickers_" + suffix);
 
     RichTextController controller;
     controller.load(Delta::parse(std::string(
