@@ -593,6 +593,11 @@ void TestNoteDecorations::sheetPictures() {
         {"backgrounds", "BackgroundsSheet { height: 844 / 2.1; hasNewBackgroundLabels: true; background: \"collage\" }"},
         {"lists", "ListsSheet { height: 844 / 1.3; listType: \"heart\"; isListActive: true }"},
     };
+    // An existing user who has not seen the new packs: their tabs carry dots.
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    for (int pack = 0; pack < 4; ++pack)
+        runTask(prefs->remove(StickerSheetController::packClickedKey(pack)));
+    scriptNewUser(false);
     for (const Sheet& sheet : sheets) {
         QQuickItem* item = create("import QtQuick\nimport Diary\nimport Plinth.Ui\n"
                                   "Rectangle { width: 390; height: 844; color: ThemeProvider.theme.colors.backgroundFloor2\n"
