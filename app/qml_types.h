@@ -44,7 +44,6 @@
 #include "ui/screens/day_preview/note_day_preview_list_model.h"
 #include "ui/screens/day_preview/note_day_preview_state.h"
 #include "ui/screens/image_preview/image_preview_controller.h"
-#include "ui/screens/note/photos/photo_path_list.h"
 #include "ui/screens/note/photos/photo_strip_model.h"
 
 #include <QJSEngine>
@@ -455,12 +454,6 @@ struct PhotoStripModelForeign {
     Q_GADGET
     QML_FOREIGN(diary::PhotoStripModel)
     QML_NAMED_ELEMENT(PhotoStripModel)
-};
-struct PhotoPathListForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PhotoPathList)
-    QML_NAMED_ELEMENT(PhotoPathList)
-    QML_UNCREATABLE("made by the note screen's state holder")
 };
 
 struct StreakScreenArgumentsForeign {

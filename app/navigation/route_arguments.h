@@ -1,13 +1,11 @@
 #pragma once
 #include "repository/note.h"
 #include "route_settings.h"
-#include "ui/screens/note/photos/photo_path_list.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
-#include <memory>
 #include <optional>
 
 namespace diary {
@@ -164,10 +162,9 @@ class ImagePreviewScreenArguments {
     Q_PROPERTY(QObject* paths READ pathsObject CONSTANT)
 public:
     int index = 0;
-    // Shared with the editor: the viewer may still publish to it after the screens closed.
-    std::shared_ptr<PhotoPathList> paths;
+    QPointer<QObject> paths;
 
-    QObject* pathsObject() const { return paths.get(); }
+    QObject* pathsObject() const { return paths.data(); }
     bool operator==(const ImagePreviewScreenArguments&) const = default;
 };
 

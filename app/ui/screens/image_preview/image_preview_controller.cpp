@@ -6,7 +6,7 @@
 #include "navigation/navigator.h"
 #include "service/analytics_service.h"
 #include "ui/screens/day_preview/photo_sources.h"
-#include "ui/screens/note/photos/photo_path_list.h"
+#include "ui/screens/note/image_paths_observable.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>
@@ -128,17 +128,12 @@ ImagePreviewController::~ImagePreviewController() = default;
 
 QObject* ImagePreviewController::pathsObject() const
 {
-    return m_shared.get();
+    return m_shared.data();
 }
 
 void ImagePreviewController::setPaths(QObject* paths)
 {
-    setSharedPaths(PhotoPathList::sharedFrom(paths));
-}
-
-void ImagePreviewController::setSharedPaths(std::shared_ptr<PhotoPathList> paths)
-{
-    m_shared = std::move(paths);
+    m_shared = qobject_cast<ImagePathsObservable*>(paths);
 }
 
 void ImagePreviewController::open()
@@ -146,7 +141,7 @@ void ImagePreviewController::open()
     if (m_opened)
         return;
     m_opened = true;
-    const QStringList paths = m_shared ? m_shared->paths() : QStringList();
+    const QStringList paths = m_shared ? m_shared->value() : QStringList();
     m_pages->reset(paths);
     m_selectedIndex = std::clamp(m_startIndex, 0, std::max(0, int(paths.size()) - 1));
     setTitle({m_selectedIndex + 1, int(paths.size())});
@@ -217,8 +212,9 @@ void ImagePreviewController::deleteTapped()
 QCoro::Task<void> ImagePreviewController::deleteTask()
 {
     trackViewerEvent(NoteScreenEvents::photoDelete());
-    // Held across the wait: the editor's list outlives this screen if the user leaves.
-    const std::shared_ptr<PhotoPathList> shared = m_shared;
+    // Kept apart from this screen: the editor hears of a confirmed deletion even when the
+    // viewer has gone meanwhile.
+    const QPointer<ImagePathsObservable> shared = m_shared;
     QPointer<ImagePreviewController> self(this);
     const int index = m_selectedIndex;
     const QStringList working = workingPaths();
@@ -237,12 +233,12 @@ QCoro::Task<void> ImagePreviewController::deleteTask()
         co_return;
     // The editor hears of the deletion at once, whatever happens to this screen next.
     if (shared) {
-        QStringList remaining = shared->paths();
+        QStringList remaining = shared->value();
         if (remaining.value(index) == working.at(index))
             remaining.removeAt(index);
         else
             remaining.removeOne(working.at(index));
-        shared->setPaths(remaining);
+        shared->setValue(remaining);
     }
     if (!self)
         co_return;

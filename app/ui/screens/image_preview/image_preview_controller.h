@@ -5,11 +5,11 @@
 #include <QCoroTask>
 #include <QQmlParserStatus>
 #include <QStringList>
-#include <memory>
+#include <QPointer>
 
 namespace diary {
 
-class PhotoPathList;
+class ImagePathsObservable;
 
 // The viewer's title: the shown position (1-based) and the page count.
 struct ImagePreviewTitleInfo {
@@ -72,8 +72,6 @@ public:
 
     QObject* pathsObject() const;
     void setPaths(QObject* paths);
-    // For C++ callers.
-    void setSharedPaths(std::shared_ptr<PhotoPathList> paths);
     int startIndex() const { return m_startIndex; }
     void setStartIndex(int index) { m_startIndex = index; }
     // Takes the working list; QML does this when the component is complete.
@@ -123,7 +121,8 @@ private:
     void afterShrink(int index);
     void setTitle(ImagePreviewTitleInfo title);
 
-    std::shared_ptr<PhotoPathList> m_shared;
+    // The editor's list; it goes with the note screen, so every late step checks it.
+    QPointer<ImagePathsObservable> m_shared;
     int m_startIndex = 0;
     ImagePreviewPagesModel* m_pages;
     int m_selectedIndex = 0;

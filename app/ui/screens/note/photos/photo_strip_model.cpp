@@ -4,7 +4,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "navigation/route_names.h"
-#include "photo_path_list.h"
+#include "ui/screens/note/image_paths_observable.h"
 #include "service/analytics_service.h"
 #include "ui/screens/day_preview/photo_sources.h"
 
@@ -26,23 +26,19 @@ PhotoStripModel::~PhotoStripModel() = default;
 
 QObject* PhotoStripModel::pathsObject() const
 {
-    return m_shared.get();
+    return m_shared.data();
 }
 
-void PhotoStripModel::setPaths(QObject* paths)
+void PhotoStripModel::setPaths(QObject* object)
 {
-    setSharedPaths(PhotoPathList::sharedFrom(paths));
-}
-
-void PhotoStripModel::setSharedPaths(std::shared_ptr<PhotoPathList> paths)
-{
+    auto* paths = qobject_cast<ImagePathsObservable*>(object);
     if (paths == m_shared)
         return;
     if (m_shared)
-        disconnect(m_shared.get(), nullptr, this, nullptr);
-    m_shared = std::move(paths);
+        disconnect(m_shared.data(), nullptr, this, nullptr);
+    m_shared = paths;
     if (m_shared)
-        connect(m_shared.get(), &PhotoPathList::pathsChanged, this, &PhotoStripModel::reload);
+        connect(m_shared.data(), &ImagePathsObservable::valueChanged, this, &PhotoStripModel::reload);
     reload();
     Q_EMIT pathsChanged();
 }
@@ -51,7 +47,7 @@ void PhotoStripModel::reload()
 {
     // Indexes, and so the hero tags, are renumbered: the thumbnails are made again.
     beginResetModel();
-    m_paths = m_shared ? m_shared->paths() : QStringList();
+    m_paths = m_shared ? m_shared->value() : QStringList();
     m_sources.clear();
     endResetModel();
 }
@@ -92,7 +88,7 @@ void PhotoStripModel::tapped(int index)
     platform::spawn(AnalyticsService::instance().trackEvent(NoteScreenEvents::photoShow()));
     ImagePreviewScreenArguments arguments;
     arguments.index = index;
-    arguments.paths = m_shared;
+    arguments.paths = m_shared.data();
     NavigationService::navigator().pushNamed(routes::imagePreview, QVariant::fromValue(arguments));
 }
 
