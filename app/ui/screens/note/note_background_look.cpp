@@ -58,9 +58,9 @@ NoteBackgroundLook NoteBackgroundLook::of(NoteBackground background, bool dark)
     const QString folder = QStringLiteral("assets/note_screen/features/backgrounds/") + nameOf(background);
     // A layer exists only when both themes show it.
     if (row.lightBackground > 0 && row.darkBackground > 0)
-        look.backgroundPicture = folder + QStringLiteral("/background.webp");
+        look.backgroundPicture = folder + QStringLiteral("/background.svg");
     if (row.lightForeground > 0 && row.darkForeground > 0)
-        look.foregroundPicture = folder + QStringLiteral("/foreground.webp");
+        look.foregroundPicture = folder + QStringLiteral("/foreground.svg");
     return look;
 }
 

@@ -1104,7 +1104,7 @@ QVariantList NoteScreenCubit::stickerList() const
             {QStringLiteral("x"), s->position.x()},
             {QStringLiteral("y"), s->position.y()},
             {QStringLiteral("rotation"), s->rotation},
-            {QStringLiteral("picture"), QStringLiteral("assets/note_screen/features/stickers/%1/%2.webp")
+            {QStringLiteral("picture"), QStringLiteral("assets/note_screen/features/stickers/%1/%2.svg")
                                             .arg(QLatin1String(packs[pack]), nameOf(s->stickerType))},
         });
     }
