@@ -617,6 +617,8 @@ public:
     {
         return providedModel<backup::BackupReminderModel>();
     }
+};
+
 // note decorations
 struct DecorationCatalogueForeign {
     Q_GADGET

@@ -117,10 +117,11 @@ private:
 void TestDayPreviews::initTestCase()
 {
     QVERIFY(m_root.open());
-    // The diary's store in this test's data folder.
-    m_root.host.script(QString::fromLatin1(NativeInteraction::channelName), "getDatabasePath",
-                       FakeHost::Answer::with(platform::AppPaths::root() + "/database.db"));
-    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    // The splash hands over to the main screen first.
+    QVERIFY(waitUntil([&] {
+        QQuickItem* stack = findItem(m_root.view->rootObject(), "pageStack");
+        return NavigationService::navigator().topRouteName() == "/main" && stack && !stack->property("busy").toBool();
+    }, 20000));
     ImageHelper::initialize();
 }
 

@@ -111,6 +111,11 @@ private:
 void TestPhotoViews::initTestCase()
 {
     QVERIFY(m_root.open());
+    // The splash hands over to the main screen first.
+    QVERIFY(waitUntil([&] {
+        QQuickItem* stack = findItem(m_root.view->rootObject(), "pageStack");
+        return NavigationService::navigator().topRouteName() == "/main" && stack && !stack->property("busy").toBool();
+    }, 20000));
     ImageHelper::initialize();
     m_home = NavigationService::navigator().topRouteName();
 }
