@@ -77,6 +77,7 @@ private Q_SLOTS:
     void deleting_data();
     void deleting();
     void editorGoneDuringDeletion();
+    void backLeavesFullScreenFirst();
     void zoomedPhotoDoesNotSwipe();
 
 private:
@@ -315,6 +316,23 @@ void TestPhotoViews::editorGoneDuringDeletion()
     paths.reset();
     QVERIFY(waitUntil([&] { return titleText() == "1 of 2"; }));
     QVERIFY(waitUntil([&] { return controller()->workingPaths().size() == 2; }));
+}
+
+void TestPhotoViews::backLeavesFullScreenFirst()
+{
+    auto paths = makePaths(photos(2));
+    QVERIFY(openViewer(paths.get(), 0));
+    QVERIFY(waitUntil([&] { return controller()->photoLoaded(); }));
+    controller()->pageTapped();
+    QVERIFY(controller()->fullScreen());
+    QTest::qWait(250);
+    saveScreenshot(window(), "photo_views_viewer_full_screen");
+    QVERIFY(NavigationService::navigator().handleBack());
+    QVERIFY(!controller()->fullScreen());
+    QCOMPARE(NavigationService::navigator().topRouteName(), "/image_preview");
+    QVERIFY(NavigationService::navigator().handleBack());
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
+    QVERIFY(!events().contains("NotePhotoClose"));
 }
 
 void TestPhotoViews::zoomedPhotoDoesNotSwipe()

@@ -146,6 +146,18 @@ void ImagePreviewController::open()
     m_selectedIndex = std::clamp(m_startIndex, 0, std::max(0, int(paths.size()) - 1));
     setTitle({m_selectedIndex + 1, int(paths.size())});
     Q_EMIT selectedIndexChanged();
+    // The system back leaves full-screen mode first; otherwise it closes the viewer (without
+    // "NotePhotoClose", which only the bar's close icon sends).
+    Navigator& navigator = NavigationService::navigator();
+    const int routeId = navigator.topRouteId();
+    QPointer<ImagePreviewController> self(this);
+    navigator.setBackHandler(routeId, [self, routeId] {
+        if (self && self->backPressed())
+            return;
+        Navigator& nav = NavigationService::navigator();
+        if (nav.topRouteId() == routeId)
+            nav.pop();
+    });
     // The bar waits for the photo's opening flight.
     QTimer::singleShot(barDelayMs, this, [this] {
         m_barReady = true;
