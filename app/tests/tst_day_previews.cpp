@@ -550,11 +550,23 @@ void TestDayPreviews::firstFrameAndKeystroke()
     }
     keystroke /= queries.size();
     alone /= queries.size();
+    // What one frame of this window costs with nothing changed, for reading the figures.
+    qint64 idle = 0;
+    for (int i = 0; i < 5; ++i) {
+        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
+        QElapsedTimer timer;
+        timer.start();
+        window()->update();
+        swapped.wait(5000);
+        idle += timer.nsecsElapsed();
+    }
+    idle /= 5;
     const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 2); };
     qInfo().noquote() << "FIGURES first frame: empty" << ms(empty) << "ms, 10000 entries" << ms(full)
                       << "ms, ratio" << QString::number(double(full) / double(empty), 'f', 2);
     qInfo().noquote() << "FIGURES keystroke: results on screen" << ms(keystroke) << "ms, NotesModel.search alone"
-                      << ms(alone) << "ms, ratio" << QString::number(double(keystroke) / double(alone), 'f', 2);
+                      << ms(alone) << "ms, ratio" << QString::number(double(keystroke) / double(alone), 'f', 2)
+                      << "; an unchanged frame" << ms(idle) << "ms";
     // The build type decides the absolute figures; the list must not build a row per entry.
     QVERIFY(findItems(m_placed.get(), "dayCard").size() < 40);
     seed({});
