@@ -516,8 +516,25 @@ void TestDayPreviews::firstFrameAndKeystroke()
         empty += firstFrame();
     empty /= 3;
 
-    QList<Note> many;
     const QStringList words{"walk", "rain", "coffee", "friends", "work", "sea", "book", "music"};
+    const auto diaryOf = [&](int count) {
+        QList<Note> notes;
+        for (int i = 0; i < count; ++i) {
+            const QDateTime at = QDateTime(QDate(2024, 12, 31), QTime(12, 0)).addSecs(-qint64(i) * 7 * 3600);
+            notes << entry(at.toSecsSinceEpoch(), "Entry " + QString::number(i),
+                           "A day with " + words[i % words.size()] + " and " + words[(i / 8) % words.size()] + ".",
+                           i % 6);
+        }
+        return notes;
+    };
+    // A diary of 30 entries puts as many cards on screen as 10,000 do.
+    seed(diaryOf(30));
+    qint64 screenful = 0;
+    for (int i = 0; i < 3; ++i)
+        screenful += firstFrame();
+    screenful /= 3;
+
+    QList<Note> many;
     for (int i = 0; i < 10000; ++i) {
         const QDateTime at = QDateTime(QDate(2024, 12, 31), QTime(12, 0)).addSecs(-qint64(i) * 7 * 3600);
         many << entry(at.toSecsSinceEpoch(), "Entry " + QString::number(i),
@@ -563,7 +580,8 @@ void TestDayPreviews::firstFrameAndKeystroke()
     idle /= 5;
     const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 2); };
     qInfo().noquote() << "FIGURES first frame: empty" << ms(empty) << "ms, 10000 entries" << ms(full)
-                      << "ms, ratio" << QString::number(double(full) / double(empty), 'f', 2);
+                      << "ms, ratio" << QString::number(double(full) / double(empty), 'f', 2) << "; 30 entries"
+                      << ms(screenful) << "ms, 10000 / 30" << QString::number(double(full) / double(screenful), 'f', 2);
     qInfo().noquote() << "FIGURES keystroke: results on screen" << ms(keystroke) << "ms, NotesModel.search alone"
                       << ms(alone) << "ms, ratio" << QString::number(double(keystroke) / double(alone), 'f', 2)
                       << "; an unchanged frame" << ms(idle) << "ms";

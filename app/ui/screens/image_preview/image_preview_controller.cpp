@@ -47,36 +47,9 @@ QString ImagePreviewTitleInfo::text() const
 
 // --- pages -----------------------------------------------------------------------------------
 
-int ImagePreviewPagesModel::rowCount(const QModelIndex& parent) const
+QVariant ImagePreviewPagesModel::extraData(int row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_paths.size());
-}
-
-QVariant ImagePreviewPagesModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const QString& path = m_paths.at(index.row());
-    switch (role) {
-    case PathRole:
-        return path;
-    case KindRole:
-        return m_sources.of(path).kind;
-    case UrlRole:
-        return m_sources.of(path).url;
-    case ShouldDeleteRole:
-        return m_shouldDelete.at(index.row());
-    case HeroTagRole:
-        return path + QString::number(index.row());
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> ImagePreviewPagesModel::roleNames() const
-{
-    return {{PathRole, "path"}, {KindRole, "kind"}, {UrlRole, "url"}, {ShouldDeleteRole, "shouldDelete"},
-            {HeroTagRole, "heroTag"}};
+    return role == ShouldDeleteRole ? QVariant(m_shouldDelete.at(row)) : QVariant();
 }
 
 void ImagePreviewPagesModel::reset(QStringList paths)
@@ -108,20 +81,12 @@ void ImagePreviewPagesModel::removeAt(int row)
         Q_EMIT dataChanged(index(row), index(int(m_paths.size()) - 1), {HeroTagRole});
 }
 
-void ImagePreviewPagesModel::sourcesChanged()
-{
-    m_sources.clear();
-    if (!m_paths.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_paths.size()) - 1), {KindRole, UrlRole});
-}
-
 // --- controller ------------------------------------------------------------------------------
 
 ImagePreviewController::ImagePreviewController(QObject* parent)
     : QObject(parent)
     , m_pages(new ImagePreviewPagesModel(this))
 {
-    PhotoSources::watch(this, [this] { m_pages->sourcesChanged(); });
 }
 
 ImagePreviewController::~ImagePreviewController() = default;

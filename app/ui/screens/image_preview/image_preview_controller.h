@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/screens/day_preview/photo_sources.h"
+#include "ui/screens/day_preview/photo_list_model.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -29,27 +29,23 @@ struct ImagePreviewTitleInfo {
     bool operator==(const ImagePreviewTitleInfo&) const = default;
 };
 
-// The viewer's pages: one per photo of its working list.
-class ImagePreviewPagesModel : public QAbstractListModel {
+// The viewer's pages: one per photo of its working list, with the mark of the one shrinking away.
+class ImagePreviewPagesModel : public PhotoListModel {
     Q_OBJECT
 public:
-    enum Role { PathRole = Qt::UserRole + 1, KindRole, UrlRole, ShouldDeleteRole, HeroTagRole };
-    using QAbstractListModel::QAbstractListModel;
+    enum Role { ShouldDeleteRole = FirstExtraRole };
+    using PhotoListModel::PhotoListModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QStringList& paths() const { return m_paths; }
     void reset(QStringList paths);
     void markForDeletion(int row);
     void removeAt(int row);
-    void sourcesChanged();
+
+protected:
+    QVariant extraData(int row, int role) const override;
+    QHash<int, QByteArray> extraRoleNames() const override { return {{ShouldDeleteRole, "shouldDelete"}}; }
 
 private:
-    QStringList m_paths;
     QList<bool> m_shouldDelete;
-    FullPhotoSources m_sources;
 };
 
 // The logic of "/image_preview": the working list taken from the editor's shared photo list,

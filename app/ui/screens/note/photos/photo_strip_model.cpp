@@ -13,13 +13,8 @@
 namespace diary {
 
 PhotoStripModel::PhotoStripModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : PhotoListModel(parent)
 {
-    PhotoSources::watch(this, [this] {
-        m_sources.clear();
-        if (!m_paths.isEmpty())
-            Q_EMIT dataChanged(index(0), index(int(m_paths.size()) - 1), {KindRole, UrlRole});
-    });
 }
 
 PhotoStripModel::~PhotoStripModel() = default;
@@ -48,37 +43,7 @@ void PhotoStripModel::reload()
     // Indexes, and so the hero tags, are renumbered: the thumbnails are made again.
     beginResetModel();
     m_paths = m_shared ? m_shared->value() : QStringList();
-    m_sources.clear();
     endResetModel();
-}
-
-int PhotoStripModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_paths.size());
-}
-
-QVariant PhotoStripModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const QString& path = m_paths.at(index.row());
-    switch (role) {
-    case PathRole:
-        return path;
-    case KindRole:
-        return m_sources.of(path).kind;
-    case UrlRole:
-        return m_sources.of(path).url;
-    case HeroTagRole:
-        return path + QString::number(index.row());
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> PhotoStripModel::roleNames() const
-{
-    return {{PathRole, "path"}, {KindRole, "kind"}, {UrlRole, "url"}, {HeroTagRole, "heroTag"}};
 }
 
 void PhotoStripModel::tapped(int index)

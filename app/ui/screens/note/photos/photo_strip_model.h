@@ -1,8 +1,6 @@
 #pragma once
-#include "ui/screens/day_preview/photo_sources.h"
+#include "ui/screens/day_preview/photo_list_model.h"
 
-#include <QAbstractListModel>
-#include <QHash>
 #include <QPointer>
 
 namespace diary {
@@ -11,20 +9,13 @@ class ImagePathsObservable;
 
 // The note screen's photo strip: one thumbnail per path of the editor's shared photo list,
 // following every change of that list and of the photos' download states.
-class PhotoStripModel : public QAbstractListModel {
+class PhotoStripModel : public PhotoListModel {
     Q_OBJECT
     // The editor's ImagePathsObservable (NoteScreenCubit.imagePaths).
     Q_PROPERTY(QObject* paths READ pathsObject WRITE setPaths NOTIFY pathsChanged)
 public:
-    enum Role { PathRole = Qt::UserRole + 1, KindRole, UrlRole, HeroTagRole };
-    Q_ENUM(Role)
-
     explicit PhotoStripModel(QObject* parent = nullptr);
     ~PhotoStripModel() override;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
     QObject* pathsObject() const;
     void setPaths(QObject* paths);
@@ -39,8 +30,6 @@ private:
     void reload();
 
     QPointer<ImagePathsObservable> m_shared;
-    QStringList m_paths;
-    FullPhotoSources m_sources;
 };
 
 } // namespace diary
