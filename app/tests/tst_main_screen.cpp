@@ -5,6 +5,7 @@
 #include "app_root_fixture.h"
 #include "screen_items.h"
 #include "tst_notes_support.h"
+#include "ads/ads_plugin.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "repository/notes_model.h"
@@ -95,6 +96,10 @@ void TestMainScreen::initTestCase()
     MainScreenController::timeToBackupDialog() = [this] { ++m_timeToBackupShown; };
     m_root.host.serve(QString::fromLatin1(BiometricAuthentication::channelName));
     runTask(appModels().get<SecureAccessModel>()->setPin("2468"));
+    const QString ads = QString::fromLatin1(AdsPlugin::channelName);
+    m_root.host.serve(ads);
+    for (const char* method : {"requestConsent", "startAds", "showInterstitial"})
+        m_root.host.script(ads, method, FakeHost::Answer::with(QCborValue(nullptr)));
 }
 
 void TestMainScreen::cleanupTestCase()
@@ -284,6 +289,8 @@ void TestMainScreen::timeToBackupRule()
     if (appModels().has<backup::AutoBackupModel>())
         runTask(appModels().get<backup::AutoBackupModel>()->setAutoBackupEnabled(autoBackup));
     QCOMPARE(MainScreenController::shouldShowTimeToBackupDialog(appModels()), shown);
+    if (appModels().has<backup::AutoBackupModel>())
+        runTask(appModels().get<backup::AutoBackupModel>()->setAutoBackupEnabled(false));
     runTask(notes.clearDatabase());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_root_view.h"
+#include "backup/diary_backup_dependencies.h"
 #include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
@@ -7,11 +8,16 @@
 #include "ads/ads_plugin.h"
 #include "secure_access/in_memory_secure_store.h"
 #include "service/preferences_service.h"
+#include "repository/notes_model.h"
 #include "service/analytics_service.h"
+#include "ui/app/app_root.h"
 
 #include <QCborArray>
+#include <QCborMap>
 #include <QFile>
 #include <locator/service_locator.h>
+#include <backup/dependencies/backup_dependencies.h>
+#include <functional>
 #include <channels/messenger.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
@@ -36,8 +42,10 @@ inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = 
     host.script(native, "showRating", FakeHost::Answer::with(false));
     const QString ads = QString::fromLatin1(diary::AdsPlugin::channelName);
     host.serve(ads);
-    for (const char* method : {"requestConsent", "startAds"})
+    for (const char* method : {"requestConsent", "startAds", "stopAds", "showInterstitial", "allowAppShutdown",
+                               "forbidAppShutdown", "showPrivacyDialog"})
         host.script(ads, method, FakeHost::Answer::with(QCborValue(nullptr)));
+    host.script(ads, "shouldShowPrivacyMenuItem", FakeHost::Answer::with(false));
     const QString notifications = QString::fromLatin1(diary::NotificationsPlugin::channelName);
     host.serve(notifications);
     host.script(notifications, "getNotificationAppLaunchDetails", FakeHost::Answer::with(QCborValue(nullptr)));
@@ -75,6 +83,15 @@ public:
         QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
         platform::testing::runTask(diary::Dependencies::init());
         serveAppStart(host, firstLaunch);
+        // As start-up does: the backup engine gets its dependencies before the root builds
+        // the models.
+        diary::AppRoot::buildNotesModel();
+        if (!backup::BackupDependencies::isSet())
+            backup::BackupDependencies::setDependencies(
+                backupDependencies ? backupDependencies()
+                                   : std::make_shared<diary::DiaryBackupDependencies>(
+                                         diary::NotesModel::instance(), diary::NotificationsPlugin::instance(),
+                                         diary::AnalyticsService::instance()));
         view = openAppRootView();
         return view != nullptr;
     }
@@ -89,6 +106,23 @@ public:
         platform::Messenger::setAppDefault(nullptr);
     }
 
+    // Events sent since the host's calls were last cleared, as "Name" or "Name key=value …".
+    QStringList trackedEvents() const
+    {
+        QStringList out;
+        for (const auto& call : host.calls(loggingChannel, QStringLiteral("trackEvent"))) {
+            const QCborMap args = call.arguments.toMap();
+            QString text = args.value(QStringLiteral("name")).toString();
+            const QCborMap params = args.value(QStringLiteral("params")).toMap();
+            for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+                text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
+            out << text;
+        }
+        return out;
+    }
+
     platform::testing::FakeHost host;
     std::unique_ptr<QQuickView> view;
+    // Another dependency object for the backup engine (a test container, a test internet check).
+    std::function<std::shared_ptr<backup::BackupDependencies>()> backupDependencies;
 };

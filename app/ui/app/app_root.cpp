@@ -78,9 +78,10 @@ void AppRoot::buildModels()
     models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
     models->provide("PrivacyModel", new PrivacyModel);
     models->provide("LaunchModel", new LaunchModel(LaunchModel::payloadFromNotifications));
-    // A secure store in the locator stands in for the keyring (tests).
-    models->provide("SecureAccessModel",
-                    new SecureAccessModel(locator().isRegistered<SecureStore>() ? locator().get<SecureStore>() : nullptr));
+    // A test may give the lock its own secure store; the app uses the keyring.
+    models->provide("SecureAccessModel", new SecureAccessModel(locator().isRegistered<SecureStore>()
+                                                                   ? locator().get<SecureStore>()
+                                                                   : nullptr));
     // The backup models read the engine, which start-up has handed its dependencies (tests
     // that leave the engine out go without them).
     if (backup::BackupDependencies::isSet()) {
