@@ -23,6 +23,7 @@
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/main/launch_screen_logic_wrapper.h"
 #include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/main/diary/diary_tab_state.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/screens/splash/splash_screen_controller.h"
 #include "ui/screens/note/decorations/decoration_catalogue.h"
@@ -282,6 +283,12 @@ struct MainScreenControllerForeign {
     Q_GADGET
     QML_FOREIGN(diary::MainScreenController)
     QML_NAMED_ELEMENT(MainScreenController)
+};
+
+struct DiaryTabStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DiaryTabState)
+    QML_NAMED_ELEMENT(DiaryTabState)
 };
 
 struct PinScreenControllerForeign {

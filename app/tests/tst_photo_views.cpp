@@ -118,8 +118,6 @@ void TestPhotoViews::initTestCase()
         return NavigationService::navigator().topRouteName() == "/main" && stack && !stack->property("busy").toBool();
     }, 20000));
     ImageHelper::initialize();
-    // The splash hands over to the main screen; the strip sits on the page that stays.
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
     m_home = NavigationService::navigator().topRouteName();
 }
 
