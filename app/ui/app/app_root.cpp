@@ -52,11 +52,10 @@ template <typename T> void registerForever(T* object, const char* label)
     locator().registerSingleton<T>(std::shared_ptr<T>(object, [](T*) {}), label);
 }
 
-// The home page. The splash screen takes this place once it is built; a missing file then
-// shows the error page rather than quietly falling back.
+// The home page: the splash screen, which replaces itself with the first route.
 QUrl homePageUrl()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/app/SplashPlaceholderPage.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/splash/SplashScreen.qml"));
 }
 
 } // namespace
