@@ -624,6 +624,8 @@ public:
     {
         return providedModel<backup::BackupReminderModel>();
     }
+};
+
 // note decorations
 struct DecorationCatalogueForeign {
     Q_GADGET
