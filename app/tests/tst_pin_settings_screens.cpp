@@ -312,6 +312,15 @@ void TestPinSettingsScreens::setUpChangeRemove()
              true);
     QVERIFY(waitUntil([&] { return item("row:changePin") && item("row:recoveryEmail"); }));
 
+    // Locked: the lock screen takes the new PIN and no other.
+    NavigationService::navigator().pushNamed(QStringLiteral("/pin"));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/pin" && settled() && item("pinScreen"); }));
+    type("1235");
+    QTest::qWait(400);
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/pin"));
+    type("1234");
+    QVERIFY(waitForTop("/secure_access"));
+
     // Change: the old PIN first (the forgot link only then), the new one twice.
     tapName("row:changePin");
     QVERIFY(waitForTop("/change_pin"));
