@@ -639,6 +639,19 @@ void TestPinSettingsScreens::screenshots()
     openRoute("/recover_pin");
     item("field:email")->setProperty("text", email);
     shoot("recover_pin");
+    if (!m_certificates.serverCertificate.isNull()) {
+        // The overlay while the server has not answered yet.
+        auto server = std::make_unique<RecoveryTestServer>(m_certificates.serverCertificate, m_certificates.serverKey);
+        server->mode = RecoveryTestServer::Mode::Hang;
+        const QString base = server->baseAddress();
+        PinService::instance().setBaseAddressProvider([base]() -> QCoro::Task<QString> { co_return base; });
+        tapFormButton("btn:emailSave");
+        QVERIFY(waitUntil([&] { return item("progressOverlay") != nullptr && server->requests.size() == 1; }));
+        shoot("recover_pin_progress");
+        server.reset();
+        QVERIFY(waitUntil([&] { return item("progressOverlay") == nullptr; }, 15000));
+        PinService::instance().setBaseAddressProvider(nullptr);
+    }
     popAll();
 
     setPin(QString());
