@@ -503,7 +503,7 @@ void TestNoteDecorations::placedStickerStored() {
     m_root.host.script(native, "getDatabasePath", FakeHost::Answer::with(QString()));
     m_root.host.serve(QString::fromLatin1(AdsPlugin::channelName));
     m_root.host.script(QString::fromLatin1(AdsPlugin::channelName), "showInterstitial", FakeHost::Answer::with({}));
-    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    // The splash opened the store on its way to the main screen.
     auto cubit = newEntry();
     cubit->stickerTap("corgi");
     try {

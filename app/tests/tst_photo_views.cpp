@@ -103,6 +103,8 @@ void TestPhotoViews::initTestCase()
 {
     QVERIFY(m_root.open());
     ImageHelper::initialize();
+    // The splash hands over to the main screen; the strip sits on the page that stays.
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
     m_home = NavigationService::navigator().topRouteName();
 }
 
