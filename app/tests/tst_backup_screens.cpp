@@ -96,10 +96,6 @@ private:
 };
 
 void TestBackupScreens::initTestCase() {
-    const QString native = QString::fromLatin1(NativeInteraction::channelName);
-    m_root.host.script(native, QStringLiteral("getDatabasePath"),
-                       platform::testing::FakeHost::Answer::with(platform::AppPaths::root() +
-                                                                 QStringLiteral("/database.db")));
     const QString mail = QStringLiteral("com.oakhollow.diary/mail");
     m_root.host.serve(mail);
     m_root.host.script(mail, QStringLiteral("compose"),
@@ -110,13 +106,8 @@ void TestBackupScreens::initTestCase() {
         return m_dependencies;
     };
     QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
-    // What the splash screen does before the main screen.
-    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
-    runTask(NotesModel::instance().loadDataFromDatabase());
-    runTask(model().init());
-    appModels().get<backup::AutoBackupModel>()->init();
-    appModels().get<backup::BackupReminderModel>()->init();
+    // The splash screen has opened the diary and the backup models.
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }, 10000));
     platform::setErrorSink([this](const platform::ErrorReport& report) { m_reports << report; });
 }
 

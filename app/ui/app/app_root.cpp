@@ -10,6 +10,7 @@
 #include "navigation/navigator_route_observer.h"
 #include "repository/notes_model.h"
 #include "secure_access/secure_access_model.h"
+#include "secure_access/secure_store.h"
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
 #include "service/templates/templates_model.h"
@@ -22,6 +23,7 @@
 #include "ui/di/model_scope.h"
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
+#include "ui/screens/main/main_screen_controller.h"
 #include "ui/themes/theme_notifier.h"
 
 #include <backup/dependencies/backup_dependencies.h>
@@ -29,6 +31,7 @@
 #include <backup/ui/dialogs/backup_dialogs.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
+#include <backup/ui/screens/backup_flows.h>
 #include <QQmlEngine>
 #include <async/spawn.h>
 #include <font_loader.h>
@@ -51,11 +54,10 @@ template <typename T> void registerForever(T* object, const char* label)
     locator().registerSingleton<T>(std::shared_ptr<T>(object, [](T*) {}), label);
 }
 
-// The home page. The splash screen takes this place once it is built; a missing file then
-// shows the error page rather than quietly falling back.
+// The home page: the splash screen, which replaces itself with the first route.
 QUrl homePageUrl()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/app/SplashPlaceholderPage.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/splash/SplashScreen.qml"));
 }
 
 } // namespace
@@ -78,7 +80,10 @@ void AppRoot::buildModels()
     models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
     models->provide("PrivacyModel", new PrivacyModel);
     models->provide("LaunchModel", new LaunchModel(LaunchModel::payloadFromNotifications));
-    models->provide("SecureAccessModel", new SecureAccessModel);
+    // A test may give the lock its own secure store; the app uses the keyring.
+    models->provide("SecureAccessModel", new SecureAccessModel(locator().isRegistered<SecureStore>()
+                                                                   ? locator().get<SecureStore>()
+                                                                   : nullptr));
     // The backup models read the engine, which start-up has handed its dependencies (tests
     // that leave the engine out go without them).
     if (backup::BackupDependencies::isSet()) {
@@ -89,6 +94,13 @@ void AppRoot::buildModels()
         models->provide("BackupModel", backupModel);
         models->provide("AutoBackupModel", new backup::AutoBackupModel);
         models->provide("BackupReminderModel", new backup::BackupReminderModel);
+        // The main screen asks for the "time to back up" dialog after an entry was saved.
+        MainScreenController::timeToBackupDialog() = [] {
+            const auto scope = locator().get<ModelScope>();
+            platform::spawn(backup::showTimeToBackupDialog({scope->get<backup::BackupModel>(),
+                                                            scope->get<backup::AutoBackupModel>(),
+                                                            scope->get<backup::BackupReminderModel>()}));
+        };
     }
     models->provide("DailyReminderModel", new DailyReminderModel);
     models->provide("ThemesReminderModel", new ThemesReminderModel);

@@ -1,0 +1,10 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// Stands in for the tab until its own page lands.
+Rectangle {
+    objectName: "calendarTab"
+    property MainScreenController mainController
+    color: ThemeProvider.theme.colors.backgroundFloor2
+}
