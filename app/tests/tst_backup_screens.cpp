@@ -5,6 +5,7 @@
 #include "app_models.h"
 #include "app_root_fixture.h"
 #include "backup/diary_backup_dependencies.h"
+#include "ads/ads_plugin.h"
 #include "navigation/navigator.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
@@ -98,6 +99,10 @@ private:
 void TestBackupScreens::initTestCase() {
     const QString mail = QStringLiteral("com.oakhollow.diary/mail");
     m_root.host.serve(mail);
+    // The settings tab asks whether to show its privacy row.
+    m_root.host.serve(QString::fromLatin1(AdsPlugin::channelName));
+    m_root.host.script(QString::fromLatin1(AdsPlugin::channelName), QStringLiteral("shouldShowPrivacyMenuItem"),
+                       platform::testing::FakeHost::Answer::with(false));
     m_root.host.script(mail, QStringLiteral("compose"),
                        platform::testing::FakeHost::Answer::with(QStringLiteral("/outbox/1.eml")));
     QDir(platform::AppPaths::root() + QStringLiteral("/container")).removeRecursively();
@@ -198,7 +203,19 @@ void TestBackupScreens::restoreNewest(bool confirm) {
 }
 
 void TestBackupScreens::backUpThenRestore() {
-    QVERIFY(openRoute(QStringLiteral("/backup_screen")));
+    // Settings tab -> backup screen.
+    QQuickItem* settingsTab = waitForItem(QStringLiteral("tab:settings"));
+    QVERIFY(settingsTab);
+    QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
+    QTest::qWait(500);
+    tapItem(window(), settingsTab);
+    QQuickItem* backupRow = waitForItem(QStringLiteral("row:backup"));
+    QVERIFY(backupRow);
+    QTest::qWait(300);
+    QQuickItem* inner = findItem(backupRow, QStringLiteral("settingsRow"));
+    tapItem(window(), inner ? inner : backupRow);
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/backup_screen"; }));
+    QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
     QCOMPARE(textOf(findItem(page(), QStringLiteral("cardDescription"))),
              QStringLiteral("Save your notes, photos and moods to your iCloud"));
     saveScreenshot(window(), QStringLiteral("backup_screen_before"));
@@ -262,6 +279,8 @@ void TestBackupScreens::backUpThenRestore() {
     for (const char* event : {"SettingsMyDataBackupRestoreClick", "SettingsMyDataBackupRestoreListItemClick",
                               "BackupRestoreDataReplace", "BackupRestoreDialogShow", "BackupRestoreDataRestore"})
         QVERIFY2(trackedEvents().contains(QString::fromLatin1(event)), event);
+    for (const auto& report : m_reports)
+        qWarning("%s", report.message.c_str());
     QVERIFY(m_reports.isEmpty());
 }
 
