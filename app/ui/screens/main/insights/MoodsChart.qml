@@ -36,10 +36,10 @@ Item {
     MoodsLineChart {
         id: plot
         objectName: "moodsLineChart"
-        x: faces.width + 8
-        y: chart.plotTop
-        width: chart.width - x
-        height: chart.height - chart.plotTop
+        x: faces.width + 8 - overflow
+        y: chart.plotTop - overflow
+        width: chart.width - (faces.width + 8) + 2 * overflow
+        height: chart.height - chart.plotTop + overflow
         points: chart.points
         lineColor: AppThemeState.theme.colors.primaryVariant
         dividerColor: ThemeProvider.theme.colors.stroke
@@ -52,7 +52,7 @@ Item {
             required property var modelData
             objectName: "caption:" + modelData.x
             x: { plot.width; return plot.x + plot.xPixel(modelData.x) - width / 2 }
-            y: plot.y + chart.plotHeight + 4
+            y: chart.plotTop + chart.plotHeight + 4
             text: modelData.text
             font.family: ThemeProvider.theme.baseTextStyle.font.family
             font.pixelSize: 12

@@ -69,9 +69,10 @@ void MoodsLineChart::setDotRingColor(const QColor& c)
 QPointF MoodsLineChart::toPixel(QPointF value) const
 {
     using G = MoodChartGeometry;
-    const qreal plotHeight = std::max<qreal>(0, height() - m_bottomReserved);
-    return {(value.x() - G::minX) / (G::maxX - G::minX) * width(),
-            plotHeight - (value.y() - G::minY) / (G::maxY - G::minY) * plotHeight};
+    const qreal plotWidth = std::max<qreal>(0, width() - 2 * m_overflow);
+    const qreal plotHeight = std::max<qreal>(0, height() - m_overflow - m_bottomReserved);
+    return {m_overflow + (value.x() - G::minX) / (G::maxX - G::minX) * plotWidth,
+            m_overflow + plotHeight - (value.y() - G::minY) / (G::maxY - G::minY) * plotHeight};
 }
 
 bool MoodsLineChart::hasDot(const std::vector<QPointF>& points, const QPointF& point)
@@ -88,7 +89,7 @@ void MoodsLineChart::paint(QPainter* painter)
     painter->setPen(QPen(m_dividerColor, 1));
     for (int y = int(G::minY); y <= int(G::maxY); ++y) {
         const qreal py = std::round(toPixel({G::minX, double(y)}).y()) + 0.5;
-        painter->drawLine(QPointF(0, py), QPointF(width(), py));
+        painter->drawLine(QPointF(m_overflow, py), QPointF(width() - m_overflow, py));
     }
 
     if (!m_segments.empty()) {

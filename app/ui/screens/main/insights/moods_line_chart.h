@@ -21,6 +21,8 @@ class MoodsLineChart : public QQuickPaintedItem {
     Q_PROPERTY(QColor dotRingColor MEMBER m_dotRingColor WRITE setDotRingColor NOTIFY colorsChanged)
     // Room under the plot for the captions.
     Q_PROPERTY(qreal bottomReserved MEMBER m_bottomReserved NOTIFY colorsChanged)
+    // Room left, above and right of the plot, so today's dot is not cut off at the edge.
+    Q_PROPERTY(qreal overflow MEMBER m_overflow NOTIFY colorsChanged)
 public:
     explicit MoodsLineChart(QQuickItem* parent = nullptr);
 
@@ -50,6 +52,7 @@ private:
     QColor m_dividerColor = Qt::lightGray;
     QColor m_dotRingColor = Qt::white;
     qreal m_bottomReserved = 22;
+    qreal m_overflow = 8;
 };
 
 // The trends ring: one arc per mood share, 18 wide around an empty centre.
