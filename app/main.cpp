@@ -13,6 +13,7 @@
 #include "service/font_styles.h"
 #include "ui/app/app_root.h"
 #include "ui/di/model_scope.h"
+#include "ui/screens/splash/splash_screen_controller.h"
 #include "util/logger.h"
 
 #include <QCborArray>
@@ -76,9 +77,6 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     FontStyles::loadFonts();
     try {
         AppRoot::build();
-        // Whether a PIN guards the diary must be known before anything of it shows: a keyring
-        // that cannot give the PIN back stops the start, it never opens the diary unlocked.
-        co_await platform::ServiceLocator::instance().get<ModelScope>()->get<SecureAccessModel>()->init();
     } catch (...) {
         const auto error = std::current_exception();
         platform::reportError(error, true);
@@ -88,6 +86,10 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     }
     if (!view)
         co_return;
+    // The splash screen loads the PIN (a keyring that cannot give it back stops the start; the
+    // diary never opens unlocked) and the rest; what it cannot finish ends here like a failed
+    // start-up step.
+    SplashScreenController::startupFailureHandler() = onStartupFailed;
     AppRoot::prepareEngine(engine);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
     if (view->status() == QQuickWidget::Error && onStartupFailed) {

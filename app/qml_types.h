@@ -9,7 +9,6 @@
 #include "ui/app/app_banner_state.h"
 #include "ui/app/app_texts_state.h"
 #include "ui/app/app_theme_state.h"
-#include "ui/app/splash_placeholder.h"
 #include "ui/base/base_page_state.h"
 #include "ui/common/expandable_text_state.h"
 #include "ui/common/header_title_state.h"
@@ -24,8 +23,23 @@
 #include "ui/screens/main/insights/insights_tab_state.h"
 #include "ui/screens/main/insights/moods_line_chart.h"
 #include "ui/screens/note/rich_text_controller.h"
+#include "ui/screens/note/note_screen_cubit.h"
+#include "ui/screens/main/launch_screen_logic_wrapper.h"
+#include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/pin/pin_screen_controller.h"
+#include "ui/screens/splash/splash_screen_controller.h"
+#include "ui/screens/note/decorations/decoration_catalogue.h"
+#include "ui/screens/note/decorations/editable_sticker_state.h"
+#include "ui/screens/note/decorations/sticker_sheet_controller.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
+#include "ui/screens/settings/daily_logging_reminder_controller.h"
+#include "ui/screens/settings/items/reminder_switch_state.h"
+#include "ui/screens/settings/logging_screen_controller.h"
+#include "ui/screens/settings/secure_access/pin_screens_controllers.h"
+#include "ui/screens/settings/secure_access/secure_access_screen_controller.h"
+#include "ui/screens/settings/settings_tab_controller.h"
+#include "ui/screens/themes/themes_screen_controller.h"
 #include "ui/themes/box_shadow.h"
 #include "ui/themes/diary_colors.h"
 #include "ui/themes/diary_theme.h"
@@ -42,6 +56,17 @@
 #include "ui/widgets/pickers/time_picker_state.h"
 #include "ui/widgets/pin/pin_controller.h"
 #include "ui/widgets/pin/pin_icon.h"
+// day previews, photo strip and photo viewer
+#include "ui/screens/day_preview/note_day_preview_list_model.h"
+#include "ui/screens/day_preview/note_day_preview_state.h"
+#include "ui/screens/image_preview/image_preview_controller.h"
+#include "ui/screens/note/photos/photo_path_list.h"
+#include "ui/screens/note/photos/photo_strip_model.h"
+
+// The backup models the root provides.
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -216,11 +241,57 @@ struct RichTextControllerForeign {
     QML_UNCREATABLE("made by the note screen's state holder")
 };
 
-
-struct SplashPlaceholderForeign {
+// The note screen's state holders and what they share.
+struct NoteScreenCubitForeign {
     Q_GADGET
-    QML_FOREIGN(diary::SplashPlaceholder)
-    QML_NAMED_ELEMENT(SplashPlaceholder)
+    QML_FOREIGN(diary::NoteScreenCubit)
+    QML_NAMED_ELEMENT(NoteScreenCubit)
+    QML_UNCREATABLE("made by the page's BasePageState")
+};
+
+struct ToolbarIconCubitForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ToolbarIconCubit)
+    QML_NAMED_ELEMENT(ToolbarIconCubit)
+    QML_UNCREATABLE("made by the button's BasePageState")
+};
+
+struct ImagePathsObservableForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ImagePathsObservable)
+    QML_NAMED_ELEMENT(ImagePathsObservable)
+    QML_UNCREATABLE("owned by the note screen's state holder")
+};
+
+struct NoteBackgroundLookForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteBackgroundLook)
+    QML_VALUE_TYPE(noteBackgroundLook)
+};
+
+// Start, main screen and PIN lock.
+struct SplashScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SplashScreenController)
+    QML_NAMED_ELEMENT(SplashScreenController)
+};
+
+struct LaunchScreenLogicWrapperForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::LaunchScreenLogicWrapper)
+    QML_NAMED_ELEMENT(LaunchScreenLogicWrapper)
+};
+
+struct MainScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::MainScreenController)
+    QML_NAMED_ELEMENT(MainScreenController)
+};
+
+struct PinScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PinScreenController)
+    QML_NAMED_ELEMENT(PinScreenController)
 };
 
 struct BasePageStateForeign {
@@ -251,6 +322,86 @@ struct PinIconForeign {
     Q_GADGET
     QML_FOREIGN(diary::PinIcon)
     QML_NAMED_ELEMENT(PinIcon)
+};
+
+// Settings and themes screens.
+struct SettingsTabControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SettingsTabController)
+    QML_NAMED_ELEMENT(SettingsTabController)
+};
+
+struct SettingsPrivacyItemStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SettingsPrivacyItemState)
+    QML_NAMED_ELEMENT(SettingsPrivacyItemState)
+};
+
+struct ReminderSwitchStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ReminderSwitchState)
+    QML_NAMED_ELEMENT(ReminderSwitchState)
+};
+
+struct DailyLoggingReminderControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DailyLoggingReminderController)
+    QML_NAMED_ELEMENT(DailyLoggingReminderController)
+};
+
+struct LoggingScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::LoggingScreenController)
+    QML_NAMED_ELEMENT(LoggingScreenController)
+};
+
+struct ThemesScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ThemesScreenController)
+    QML_NAMED_ELEMENT(ThemesScreenController)
+};
+
+struct SecureAccessScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SecureAccessScreenController)
+    QML_NAMED_ELEMENT(SecureAccessScreenController)
+};
+
+struct ConfigurePinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ConfigurePinController)
+    QML_NAMED_ELEMENT(ConfigurePinController)
+};
+
+struct ChangePinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ChangePinController)
+    QML_NAMED_ELEMENT(ChangePinController)
+};
+
+struct RemovePinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::RemovePinController)
+    QML_NAMED_ELEMENT(RemovePinController)
+};
+
+struct ChangePinRecoveryEmailControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ChangePinRecoveryEmailController)
+    QML_NAMED_ELEMENT(ChangePinRecoveryEmailController)
+};
+
+struct RecoverPinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::RecoverPinController)
+    QML_NAMED_ELEMENT(RecoverPinController)
+};
+
+struct PinEntryControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PinEntryController)
+    QML_NAMED_ELEMENT(PinEntryController)
+    QML_UNCREATABLE("each PIN screen makes its own")
 };
 
 // Shared elements, pickers and dialogs.
@@ -418,6 +569,45 @@ struct ImagePreviewScreenArgumentsForeign {
     QML_VALUE_TYPE(imagePreviewScreenArguments)
 };
 
+
+// --- day previews, photo strip and photo viewer -------------------------------------------
+struct NoteDayPreviewStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteDayPreviewState)
+    QML_NAMED_ELEMENT(NoteDayPreviewState)
+};
+struct NoteDayPreviewListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteDayPreviewListModel)
+    QML_NAMED_ELEMENT(NoteDayPreviewListModel)
+};
+struct NoteDayPreviewSearchListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteDayPreviewSearchListModel)
+    QML_NAMED_ELEMENT(NoteDayPreviewSearchListModel)
+};
+struct NoteDayPreviewDayForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteDayPreviewDay)
+    QML_NAMED_ELEMENT(NoteDayPreviewDay)
+};
+struct ImagePreviewControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::ImagePreviewController)
+    QML_NAMED_ELEMENT(ImagePreviewController)
+};
+struct PhotoStripModelForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PhotoStripModel)
+    QML_NAMED_ELEMENT(PhotoStripModel)
+};
+struct PhotoPathListForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PhotoPathList)
+    QML_NAMED_ELEMENT(PhotoPathList)
+    QML_UNCREATABLE("made by the note screen's state holder")
+};
+
 struct StreakScreenArgumentsForeign {
     Q_GADGET
     QML_FOREIGN(diary::StreakScreenArguments)
@@ -429,5 +619,56 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(diary::FeatureTypeNs)
 QML_NAMED_ELEMENT(FeatureType)
 } // namespace FeatureTypeForeign
+
+// --- backup models (the backup screens read them from the app root) -------------------------
+struct BackupModelForeign {
+    Q_GADGET
+    QML_FOREIGN(backup::BackupModel)
+    QML_NAMED_ELEMENT(BackupModel)
+    QML_SINGLETON
+public:
+    static backup::BackupModel* create(QQmlEngine*, QJSEngine*) { return providedModel<backup::BackupModel>(); }
+};
+
+struct AutoBackupModelForeign {
+    Q_GADGET
+    QML_FOREIGN(backup::AutoBackupModel)
+    QML_NAMED_ELEMENT(AutoBackupModel)
+    QML_SINGLETON
+public:
+    static backup::AutoBackupModel* create(QQmlEngine*, QJSEngine*)
+    {
+        return providedModel<backup::AutoBackupModel>();
+    }
+};
+
+struct BackupReminderModelForeign {
+    Q_GADGET
+    QML_FOREIGN(backup::BackupReminderModel)
+    QML_NAMED_ELEMENT(BackupReminderModel)
+    QML_SINGLETON
+public:
+    static backup::BackupReminderModel* create(QQmlEngine*, QJSEngine*)
+    {
+        return providedModel<backup::BackupReminderModel>();
+    }
+// note decorations
+struct DecorationCatalogueForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DecorationCatalogue)
+    QML_NAMED_ELEMENT(DecorationCatalogue)
+};
+
+struct StickerSheetControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::StickerSheetController)
+    QML_NAMED_ELEMENT(StickerSheetController)
+};
+
+struct EditableStickerStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::EditableStickerState)
+    QML_NAMED_ELEMENT(EditableStickerState)
+};
 
 } // namespace diary::qml

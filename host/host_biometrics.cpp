@@ -1,5 +1,7 @@
 #include "host_biometrics.h"
 
+#include <QCborArray>
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <async/completer.h>
@@ -25,6 +27,16 @@ std::unique_ptr<platform::MethodChannel> HostBiometrics::serve(platform::Messeng
     auto channel =
         std::make_unique<platform::MethodChannel>(QStringLiteral("com.oakhollow.diary/local_auth"), hostEnd);
     channel->setMethodCallHandler([this](platform::MethodCall call) -> QCoro::Task<QCborValue> {
+        // What the device offers: the stand-in has fingerprints when it is enabled.
+        if (call.method == QLatin1String("isDeviceSupported"))
+            co_return true;
+        if (call.method == QLatin1String("canCheckBiometrics"))
+            co_return m_enabled;
+        if (call.method == QLatin1String("getAvailableBiometrics"))
+            co_return m_enabled ? QCborArray{QStringLiteral("fingerprint")} : QCborArray();
+        // A desktop has no lock-and-password settings page to open.
+        if (call.method == QLatin1String("openSecuritySettings"))
+            co_return QCborValue(nullptr);
         if (call.method != QLatin1String("authenticate"))
             throw platform::MissingPluginException(call.method);
         if (!m_enabled)

@@ -2,9 +2,11 @@
 
 #include "ad_area.h"
 #include "desktop_notifications.h"
+#include "host_event_trail.h"
 #include "host_log.h"
 #include "host_notifications.h"
 #include "host_window.h"
+#include "event_trail.h"
 #include "notification_banner.h"
 #include "widget_links.h"
 
@@ -14,6 +16,8 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
+#include <QUrl>
+#include <app/url_opener.h>
 #include <async/errors.h>
 #include <async/spawn.h>
 #include <paths/app_paths.h>
@@ -43,18 +47,6 @@ QString valueText(const QCborValue& v) {
     return v.toDiagnosticNotation();
 }
 
-// "Name {key = value, ...}", as the app writes its events.
-QString eventLine(const QCborValue& name, const QCborValue& params) {
-    QString line = valueText(name);
-    const QCborMap map = params.toMap();
-    if (map.isEmpty())
-        return line;
-    QStringList entries;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        entries << it.key().toString() + QStringLiteral(" = ") + valueText(it.value());
-    return line + QStringLiteral(" {") + entries.join(QStringLiteral(", ")) + u'}';
-}
-
 constexpr int adsHeightAttempts = 30;
 constexpr std::chrono::milliseconds adsHeightRetry{1000};
 
@@ -69,7 +61,8 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     , m_hostEnd(hostEnd)
     , m_options(options) {
     const bool production = options.flavor == QLatin1String("production");
-    m_log = std::make_unique<HostLog>(production ? QString() : hostDir() + QStringLiteral("/host.log"));
+    m_log = std::make_shared<HostLog>(production ? QString() : hostDir() + QStringLiteral("/host.log"));
+    installHostEventTrail(m_log, production);
     m_notifications = std::make_unique<HostNotifications>(hostDir() + QStringLiteral("/notifications.cbor"));
     if (options.openNotification && !m_notifications->launchFromNotification(*options.openNotification))
         m_log->write(QStringLiteral("[notification] nothing was delivered under id %1")
@@ -78,7 +71,12 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     for (const QString& warning : m_config.warnings + environmentWarnings())
         m_log->write(QStringLiteral("[settings] ") + warning);
     countLaunch();
-    m_kits = std::make_unique<HostKits>(options.flavor, m_config.debugAccessCode);
+    m_kits = std::make_unique<HostKits>(HostKitsSettings{.flavor = options.flavor,
+                                                         .debugAccessCode = m_config.debugAccessCode,
+                                                         .remoteConfigAddress = m_config.remoteConfigAddress,
+                                                         .adsPersonalized = m_config.adsPersonalized},
+                                        m_log);
+    m_kits->setWidgetLinkTarget([this](const QUrl& link) { return parseWidgetLink(link) && openLink(link); });
 
     m_nativeInteraction = &addChannel("com.oakhollow.diary/native_interaction");
     m_nativeInteraction->setSyncMethodCallHandler(
@@ -196,15 +194,28 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
                    QStringLiteral("storing the end of onboarding"));
         return QCborValue(nullptr);
     }
+    if (m == QLatin1String("shareAppLink")) {
+        note(call);
+        // The desktop has no share sheet: the link opens where the user can pass it on.
+        const QUrl link(call.argument(QStringLiteral("appLink")).toString(), QUrl::StrictMode);
+        if (link.isValid() && (link.scheme() == QLatin1String("https") || link.scheme() == QLatin1String("http")))
+            corekit::UrlOpener::current()->open(link);
+        return QCborValue(nullptr);
+    }
     if (m == QLatin1String("openExitScreen")) {
         note(call);
         Q_EMIT exitScreenRequested();
         return QCborValue(nullptr);
     }
+    if (m == QLatin1String("setTheme")) {
+        note(call);
+        m_kits->setDarkMode(call.argument(QStringLiteral("isDark")).toBool());
+        return QCborValue(nullptr);
+    }
     static const QStringList noted{
-        QStringLiteral("setTheme"),         QStringLiteral("setWindowSecureAttribute"),
+        QStringLiteral("setWindowSecureAttribute"),
         QStringLiteral("hideSplashScreen"), QStringLiteral("showFeaturesPromotionDialog"),
-        QStringLiteral("shareAppLink"),     QStringLiteral("showFAQCongratulations")};
+        QStringLiteral("showFAQCongratulations")};
     if (noted.contains(m)) {
         note(call);
         return QCborValue(nullptr);
@@ -226,7 +237,12 @@ QCborValue HostChannels::handleAds(const platform::MethodCall& call) {
             m_kits->showInterstitial(call.argument(QStringLiteral("context")).toString());
         return QCborValue(nullptr);
     }
-    static const QStringList noted{QStringLiteral("requestConsent"), QStringLiteral("showPrivacyDialog"),
+    if (m == QLatin1String("requestConsent")) {
+        note(call);
+        m_kits->requestConsent();
+        return QCborValue(nullptr);
+    }
+    static const QStringList noted{QStringLiteral("showPrivacyDialog"),
                                    QStringLiteral("forbidAppShutdown"), QStringLiteral("allowAppShutdown")};
     if (noted.contains(call.method)) {
         note(call);
@@ -271,24 +287,22 @@ QCborValue HostChannels::handleNotifications(const platform::MethodCall& call) {
 
 QCborValue HostChannels::handleLogging(const platform::MethodCall& call) {
     const QString& m = call.method;
-    if (m == QLatin1String("trackEvent")) {
-        m_log->write(QStringLiteral("[event] ") + eventLine(call.argument(QStringLiteral("name")),
-                                                            call.argument(QStringLiteral("params"))));
-        return QCborValue(nullptr);
-    }
+    if (m == QLatin1String("trackEvent"))
+        return trackEvent(call);
     if (m == QLatin1String("log")) {
-        m_log->write(QStringLiteral("[log] ") + valueText(call.argument(QStringLiteral("message"))));
+        eventtrail::EventTrail::getEventTrail()->logUserActivity(valueText(call.argument(QStringLiteral("message"))));
         return QCborValue(nullptr);
     }
     if (m == QLatin1String("logException")) {
+        // "<message> (<error id>) at <cause>", under the kind of failure.
         const bool unhandled = call.argument(QStringLiteral("unhandled")).toBool();
-        QString line = (unhandled ? QStringLiteral("[unhandled failure] ") : QStringLiteral("[failure] ")) +
-                       valueText(call.argument(QStringLiteral("message")));
+        QString reason = valueText(call.argument(QStringLiteral("message")));
         const QCborValue errorId = call.argument(QStringLiteral("errorId"));
         if (errorId.isString())
-            line += QStringLiteral(" (") + errorId.toString() + u')';
-        line += QStringLiteral(" at ") + valueText(call.argument(QStringLiteral("cause")));
-        m_log->write(line);
+            reason += QStringLiteral(" (") + errorId.toString() + u')';
+        reason += QStringLiteral(" at ") + valueText(call.argument(QStringLiteral("cause")));
+        eventtrail::EventTrail::getEventTrail()->logException(
+            {unhandled ? QStringLiteral("Unhandled failure") : QStringLiteral("Failure"), reason});
         return QCborValue(nullptr);
     }
     throw platform::MissingPluginException(m);
@@ -297,8 +311,13 @@ QCborValue HostChannels::handleLogging(const platform::MethodCall& call) {
 QCborValue HostChannels::handleKitAnalytics(const platform::MethodCall& call) {
     if (call.method != QLatin1String("trackEvent"))
         throw platform::MissingPluginException(call.method);
-    m_log->write(QStringLiteral("[kit event] ") +
-                 eventLine(call.argument(QStringLiteral("name")), call.argument(QStringLiteral("params"))));
+    return trackEvent(call);
+}
+
+QCborValue HostChannels::trackEvent(const platform::MethodCall& call) {
+    const QCborValue params = call.argument(QStringLiteral("params"));
+    eventtrail::EventTrail::getEventTrail()->logEvent(eventtrail::UsageLoggerEvent::event(
+        valueText(call.argument(QStringLiteral("name"))), params.isMap() ? params.toMap().toVariantMap() : QVariantMap()));
     return QCborValue(nullptr);
 }
 
@@ -376,6 +395,13 @@ bool HostChannels::openNotification(int id) {
     runQuietly(sendNotificationClick(last->value(QStringLiteral("payload")).toString()),
                QStringLiteral("onNotificationClicked"));
     return true;
+}
+
+bool HostChannels::openLaunchLink(const QUrl& link) {
+    if (m_kits->openLaunchLink(link))
+        return true;
+    m_log->write(QStringLiteral("[link] no handler took %1").arg(link.toString()));
+    return false;
 }
 
 bool HostChannels::openLink(const QUrl& link) {

@@ -39,6 +39,8 @@ public:
     const QVariantMap& notedCalls() const { return m_notedCalls; }
     HostNotifications& notifications() const { return *m_notifications; }
     HostLog& log() const { return *m_log; }
+    // A launch link of the app's scheme, through the kits' link chain (the widget's links first).
+    bool openLaunchLink(const QUrl& link);
     HostKits& kits() const { return *m_kits; }
 
     // Host to app.
@@ -69,6 +71,8 @@ private:
     QCborValue handleNotifications(const platform::MethodCall& call);
     QCborValue handleLogging(const platform::MethodCall& call);
     QCborValue handleKitAnalytics(const platform::MethodCall& call);
+    // Both channels' events go to the process's usage logger.
+    QCborValue trackEvent(const platform::MethodCall& call);
     QCborValue handleWindow(const platform::MethodCall& call);
     void note(const platform::MethodCall& call);
     void present(const Delivery& delivery);
@@ -88,7 +92,7 @@ private:
     std::vector<std::unique_ptr<platform::MethodChannel>> m_channels;
     platform::MethodChannel* m_nativeInteraction = nullptr;
     platform::MethodChannel* m_ads = nullptr;
-    std::unique_ptr<HostLog> m_log;
+    std::shared_ptr<HostLog> m_log; // shared with the usage logger, which holds it weakly
     std::unique_ptr<HostNotifications> m_notifications;
     QPointer<HostWindow> m_window;
     DesktopNotifications* m_desktop = nullptr;

@@ -59,24 +59,35 @@ HostConfig HostConfig::fromFile(const QString& path) {
         config.warnings << QStringLiteral("host.ini %1=%2 is not understood; %3 is used.").arg(key, value, fallback);
     };
 
-    const QString serverKey = QStringLiteral("secureAccess/pinRecoveryServer");
-    const QString server = settings.value(serverKey).toString().trimmed();
-    const QUrl url(server, QUrl::StrictMode);
-    if (server.isEmpty())
-        config.pinRecoveryServer.clear();
-    else if (url.isValid() && url.scheme() == u"https" && !url.host().isEmpty())
-        config.pinRecoveryServer = server;
-    else
-        bad(serverKey, server, QStringLiteral("no recovery server (only https addresses are taken)"));
+    // An https address, or none (also for a value that is not one, with a warning).
+    const auto httpsAddress = [&](const QString& key, const QString& fallback) -> std::optional<QString> {
+        const QString text = settings.value(key).toString().trimmed();
+        const QUrl url(text, QUrl::StrictMode);
+        if (text.isEmpty())
+            return std::nullopt;
+        if (url.isValid() && url.scheme() == u"https" && !url.host().isEmpty())
+            return text;
+        bad(key, text, fallback);
+        return std::nullopt;
+    };
+    config.pinRecoveryServer = httpsAddress(QStringLiteral("secureAccess/pinRecoveryServer"),
+                                            QStringLiteral("no recovery server (only https addresses are taken)"))
+                                   .value_or(QString());
+    if (const auto address = httpsAddress(QStringLiteral("remoteConfig/address"),
+                                          QStringLiteral("no server (only https addresses are taken)")))
+        config.remoteConfigAddress = QUrl(*address);
 
-    const QString biometricsKey = QStringLiteral("secureAccess/biometrics");
-    if (settings.contains(biometricsKey)) {
-        const QString text = settings.value(biometricsKey).toString();
+    const auto readBool = [&](const QString& key, bool& into) {
+        if (!settings.contains(key))
+            return;
+        const QString text = settings.value(key).toString();
         if (const auto value = parseBool(text))
-            config.biometricsEnabled = *value;
+            into = *value;
         else
-            bad(biometricsKey, text, QStringLiteral("true"));
-    }
+            bad(key, text, into ? QStringLiteral("true") : QStringLiteral("false"));
+    };
+    readBool(QStringLiteral("secureAccess/biometrics"), config.biometricsEnabled);
+    readBool(QStringLiteral("ads/personalized"), config.adsPersonalized);
 
     const QString answerKey = QStringLiteral("secureAccess/biometricAnswer");
     if (settings.contains(answerKey)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <channels/method_channel.h>
 #include <memory>
 #include <optional>
@@ -20,11 +21,19 @@ namespace host {
 //   [debug]
 //   accessCode=...                                     (opens the debug menu in production;
 //                                                       none by default: it never opens there)
+//   [remoteConfig]
+//   address=https://config.example.com/values.json     (https only; none by default: the
+//                                                       defaults serve)
+//   [ads]
+//   personalized=false                                 (the user's consent to personalised
+//                                                       ads; none given by default)
 struct HostConfig {
     QString pinRecoveryServer;
     bool biometricsEnabled = true;
     QString biometricAnswer = QStringLiteral("ask");
     std::optional<QString> debugAccessCode;
+    std::optional<QUrl> remoteConfigAddress;
+    bool adsPersonalized = false;
     // One line for each value that did not parse (its default is used) and each junk line.
     QStringList warnings;
 

@@ -1,16 +1,20 @@
 #include "host_kits.h"
 
 #include "ad_area.h"
+#include "host_log.h"
 
 #include "SectionModels/section_model.h"
 #include "adapters/house_ad_adapter.h"
 #include "alert_rating_controller.h"
 #include "debug/debug_menu_sections_builder.h"
 #include "device/run_config.h"
+#include "firebase_remote_config.h"
+#include "launch/launch_url_handler.h"
 #include "lifecycle/application_notification_center.h"
 #include "manager/ads_manager.h"
 #include "menu/debug_menu_access.h"
 #include "menu/debug_menu_manager.h"
+#include "promotion_iap_link_handler.h"
 #include "settings/settings_provider.h"
 #include "settings/user_experience_settings.h"
 #include "units/ad_unit_parameters_native.h"
@@ -29,21 +33,91 @@ public:
     void interstitialAdUnitDidComplete(adskit::InterstitialAdUnitNativeBase&) override {}
 };
 
+// The first handler of the launch-link chain: the widget's links.
+class WidgetLinkHandler : public corekit::LaunchURLHandler {
+public:
+    explicit WidgetLinkHandler(const std::function<bool(const QUrl&)>& target)
+        : m_target(target) {}
+    bool handle(const QUrl& url) override { return (m_target && m_target(url)) || passOn(url); }
+
+private:
+    const std::function<bool(const QUrl&)>& m_target;
+};
+
 } // namespace
 
-HostKits::HostKits(const QString& flavor, std::optional<QString> debugAccessCode) {
+// The rating and feedback screens' listener: they follow the app's theme, and their outcome
+// goes to the host's log.
+class HostKitsDelegate : public QObject,
+                         public ratingkit::VelmoraAlertRatingControllerDelegate,
+                         public feedbackkit::UserFeedbackManagerDelegate {
+public:
+    HostKitsDelegate(const HostKits& kits, std::weak_ptr<HostLog> log)
+        : m_kits(kits)
+        , m_log(std::move(log)) {}
+
+    void alertRatingControllerDidDismiss(ratingkit::VelmoraAlertRatingController&) override {
+        write(QStringLiteral("[rating] the alert closed"));
+    }
+    void userFeedbackManagerDidCancel(feedbackkit::UserFeedbackManager&) override {
+        write(QStringLiteral("[feedback] cancelled"));
+    }
+    void userFeedbackManagerDidComplete(feedbackkit::UserFeedbackManager&) override {
+        write(QStringLiteral("[feedback] completed"));
+    }
+    std::optional<bool> isDarkMode() const override { return m_kits.darkMode(); }
+
+private:
+    void write(const QString& line) const {
+        if (const auto log = m_log.lock())
+            log->write(line);
+    }
+
+    const HostKits& m_kits;
+    std::weak_ptr<HostLog> m_log;
+};
+
+HostKits::HostKits(const HostKitsSettings& settings, std::weak_ptr<HostLog> log)
+    : m_log(std::move(log)) {
     corekit::UIApplication::setRunConfig(
-        corekit::UIApplication::runConfigForFlavor(flavor).value_or(corekit::RunConfig::production));
+        corekit::UIApplication::runConfigForFlavor(settings.flavor).value_or(corekit::RunConfig::production));
     corekit::SettingsProvider::getUserExperienceSettings()->increaseLaunchCount();
-    debugkit::DebugMenuAccess::setAccessCode(std::move(debugAccessCode));
+    debugkit::DebugMenuAccess::setAccessCode(settings.debugAccessCode);
+    m_personalized = settings.adsPersonalized;
+    m_delegate = std::make_unique<HostKitsDelegate>(*this, m_log);
     m_feedback = std::make_unique<feedbackkit::UserFeedbackManager>();
+    m_feedback->setDelegate(m_delegate.get());
     m_adsSections = adskit::DebugMenuSectionsBuilder::create();
     m_interstitialDelegate = std::make_shared<QuietInterstitialDelegate>();
+
+    // Widget links first; the icon handler takes every link with a host, so it goes last. No
+    // alternate icons exist on the desktop, so it only ever asks for the primary one.
+    m_linkChain = std::make_shared<WidgetLinkHandler>(m_widgetLinks);
+    m_linkChain->setNext(std::make_shared<eventtrail::PromotionIAPLinkHandler>())
+        ->setNext(std::make_shared<corekit::ExtraIconsUrlHandler>(QStringList{}));
+
+    // One remote configuration; without an address the defaults serve and nothing is fetched.
+    m_remoteConfig = std::make_unique<configkit::FirebaseRemoteConfig>();
+    m_remoteConfig->service()->setAddress(settings.remoteConfigAddress);
+    if (settings.remoteConfigAddress)
+        m_remoteConfig->loadConfig([log = m_log](auto, std::optional<configkit::RemoteConfigError> error) {
+            if (const auto l = log.lock())
+                l->write(error ? QStringLiteral("[remote config] the fetch failed; the last values serve")
+                               : QStringLiteral("[remote config] loaded"));
+        });
 }
 
 HostKits::~HostKits() {
     if (m_ads)
         m_ads->destroy();
+}
+
+void HostKits::setWidgetLinkTarget(std::function<bool(const QUrl&)> widgetLinks) {
+    m_widgetLinks = std::move(widgetLinks);
+}
+
+bool HostKits::openLaunchLink(const QUrl& link) {
+    return corekit::LaunchUrlProcessor::processUrl(link, *m_linkChain);
 }
 
 void HostKits::attachWindow(QWidget* window, AdArea* adArea) {
@@ -62,10 +136,11 @@ void HostKits::attachWindow(QWidget* window, AdArea* adArea) {
     adskit::HouseAdUnitFactory fullScreen(adskit::AdFormat::interstitial);
     adskit::HouseAdUnitFactory appOpen(adskit::AdFormat::appOpen);
     using Parameters = adskit::AdUnitParametersNative;
-    m_ads->addProvider(banners, Parameters::parameters(QStringLiteral("house_banner_1"), 30, true));
-    m_ads->addProvider(banners, Parameters::parameters(QStringLiteral("house_banner_2"), 30, true));
-    m_ads->addProvider(fullScreen, Parameters::parameters(QStringLiteral("house_interstitial"), 0, true));
-    m_ads->addFallbackProvider(appOpen, Parameters::parameters(QStringLiteral("house_interstitial"), 0, true));
+    const bool personalized = m_personalized;
+    m_ads->addProvider(banners, Parameters::parameters(QStringLiteral("house_banner_1"), 30, personalized));
+    m_ads->addProvider(banners, Parameters::parameters(QStringLiteral("house_banner_2"), 30, personalized));
+    m_ads->addProvider(fullScreen, Parameters::parameters(QStringLiteral("house_interstitial"), 0, personalized));
+    m_ads->addFallbackProvider(appOpen, Parameters::parameters(QStringLiteral("house_interstitial"), 0, personalized));
 }
 
 bool HostKits::showRating(bool force) {
@@ -77,7 +152,12 @@ bool HostKits::showRating(bool force) {
         if (!m_rating)
             return false;
         m_rating->setPresenterViewController(m_window);
+        m_rating->setDelegate(m_delegate.get());
     }
+    if (m_dark)
+        m_rating->setDialogAppearance(std::make_shared<ratingkit::VelmoraAlertRatingControllerDarkAppearance>());
+    else
+        m_rating->setDialogAppearance(std::make_shared<ratingkit::VelmoraAlertRatingControllerLightAppearance>());
     if (!force && !m_rating->shouldShow())
         return false;
     m_rating->show();
@@ -112,6 +192,15 @@ void HostKits::stopAds() {
     m_adsRunning = false;
     m_ads->stop();
     m_adArea->setBanner(m_bannerContainer, 0);
+}
+
+void HostKits::requestConsent() {
+    if (m_ads)
+        m_ads->updatePersonalized(m_personalized);
+}
+
+void HostKits::setDarkMode(bool dark) {
+    m_dark = dark;
 }
 
 void HostKits::showInterstitial(const QString& context) {

@@ -98,6 +98,7 @@ namespace {
     X(InsightsTabEvents, streakAddClick, "InsightsStreakAddClick")                                           \
     X(ThemesEvents, open, "ThemesScreenOpen", "type")                                                        \
     X(ThemesEvents, chooseThemeClick, "ThemesChooseThemeClick", "theme", "type")                             \
+    X(BackTapEvent, themesScreenBackTap, "ThemesScreenBack")                                                 \
     X(StreakDialogAbTestEvents, streakDialogShow, "StreakDialogShow", "streak")                              \
     X(StreakDialogAbTestEvents, streakDialogClose, "StreakDialogClose", "action")                            \
     X(StreakDialogAbTestEvents, streakDialogAchievedShow, "StreakDialogAchievedShow")                        \
@@ -481,6 +482,10 @@ AnalyticsEvent ThemesEvents::open(const QString& type) {
 }
 AnalyticsEvent ThemesEvents::chooseThemeClick(const QString& theme, const QString& featureType) {
     return make(Ev::ThemesEvents_chooseThemeClick, {theme, featureType});
+}
+
+AnalyticsEvent BackTapEvent::themesScreenBackTap() {
+    return make(Ev::BackTapEvent_themesScreenBackTap);
 }
 
 AnalyticsEvent StreakDialogAbTestEvents::streakDialogShow(int streak) {

@@ -149,6 +149,10 @@ struct ThemesEvents {
     static AnalyticsEvent chooseThemeClick(const QString& theme, const QString& featureType);
 };
 
+struct BackTapEvent {
+    static AnalyticsEvent themesScreenBackTap();
+};
+
 struct StreakDialogAbTestEvents {
     static AnalyticsEvent streakDialogShow(int streak);
     static AnalyticsEvent streakDialogClose(const QString& action);

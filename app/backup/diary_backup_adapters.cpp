@@ -292,6 +292,29 @@ QString DiaryBackupWidgets::toHoursAndMinutes(const QTime& time) const {
     return DateFormatter::toHoursAndMinutes(time);
 }
 
+QString DiaryBackupWidgets::toDateAndTime(const QDateTime& dateTime) const {
+    const QString pattern = AppLocalizations::isAmPmTimeFormat() ? QStringLiteral("d MMM, y, hh:mm a")
+                                                                 : QStringLiteral("d MMM, y, HH:mm");
+    return DateFormat(pattern, AppLocalizations::localizationStrings()->languageCode())
+        .format(dateTime.toLocalTime());
+}
+
+void DiaryBackupWidgets::pushNamed(const QString& route) {
+    NavigationService::navigator().pushNamed(route);
+}
+
+void DiaryBackupWidgets::pushReplacementNamed(const QString& route) {
+    NavigationService::navigator().pushReplacementNamed(route);
+}
+
+bool DiaryBackupWidgets::canPop() const {
+    return NavigationService::navigator().canPop();
+}
+
+void DiaryBackupWidgets::pop() {
+    NavigationService::navigator().pop();
+}
+
 QString DateFormatter::toHoursAndMinutes(const QTime& time) {
     return DateFormat::hoursAndMinutes(time, AppLocalizations::localizationStrings()->languageCode(),
                                        AppLocalizations::isAmPmTimeFormat());

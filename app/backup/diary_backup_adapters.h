@@ -142,6 +142,11 @@ public:
     void closeTopDialog(QVariant result) override;
     QUrl buttonComponent() const override;
     QString toHoursAndMinutes(const QTime& time) const override;
+    QString toDateAndTime(const QDateTime& dateTime) const override;
+    void pushNamed(const QString& route) override;
+    void pushReplacementNamed(const QString& route) override;
+    bool canPop() const override;
+    void pop() override;
 };
 
 // A time of day as the backup screens show it (9:05 PM on the 12-hour clock, else 21:05).

@@ -10,6 +10,8 @@
 #include "streak/streak_actions.h"
 #include "streak/streak_fields.h"
 #include "streak/streak_service.h"
+#include "ui/base/base_page_state.h"
+#include "ui/screens/note/note_screen_cubit.h"
 
 #include <locator/service_locator.h>
 #include <preferences_service.h>
@@ -18,11 +20,34 @@
 
 namespace diary {
 
+void Dependencies::initCubitModule()
+{
+    auto& locator = platform::ServiceLocator::instance();
+    // Each lookup makes a new holder for the page that asks; the services they take are
+    // registered by the time a page exists.
+    locator.registerFactory<NoteScreenCubit>(
+        [] {
+            return std::make_shared<NoteScreenCubit>(
+                platform::ServiceLocator::instance().get<StreakService>());
+        },
+        "NoteScreenCubit");
+    locator.registerFactory<ToolbarIconCubit>(
+        [] {
+            return std::make_shared<ToolbarIconCubit>(
+                platform::ServiceLocator::instance().get<PreferencesService>());
+        },
+        "ToolbarIconCubit");
+    BasePageState::registerCubit<NoteScreenCubit>(QStringLiteral("NoteScreenCubit"));
+    BasePageState::registerCubit<ToolbarIconCubit>(QStringLiteral("ToolbarIconCubit"));
+}
+
 QCoro::Task<void> Dependencies::init()
 {
     auto& locator = platform::ServiceLocator::instance();
 
     co_await plinth::PreferencesService::instance().init();
+
+    initCubitModule();
 
     // The host registers the process's clock before it starts the app; run without a host
     // (the app's own tests), the app takes the system's.

@@ -8,6 +8,8 @@ namespace diary {
 class Dependencies {
 public:
     static QCoro::Task<void> init();
+    // The state holders' factories.
+    static void initCubitModule();
 };
 
 } // namespace diary

@@ -228,8 +228,26 @@ void Navigator::back(const QVariant& result)
     pop(result);
 }
 
+void Navigator::setBackHandler(int routeId, std::function<void()> handler)
+{
+    for (auto& e : m_stack)
+        if (e->route.id == routeId)
+            e->backHandler = std::move(handler);
+}
+
+int Navigator::topRouteId() const
+{
+    const Route* top = topRoute();
+    return top ? top->id : 0;
+}
+
 bool Navigator::popByGesture()
 {
+    if (!m_stack.empty() && m_stack.back()->route.kind == Route::Kind::page && m_stack.back()->backHandler) {
+        const auto handler = m_stack.back()->backHandler; // it may replace the route
+        handler();
+        return true;
+    }
     const Route* top = topRoute();
     if (!top || top->kind != Route::Kind::page || top->fullscreenDialog || !canPop())
         return false;

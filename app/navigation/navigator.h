@@ -65,6 +65,12 @@ public:
     const Route* routeById(int id) const;
     QAbstractItemModel* dialogs() const { return m_dialogs; }
 
+    // A page that handles the back gesture itself (it never pops by it): while the page is on
+    // top, the system back and the back-swipe call `handler` instead of popping.
+    void setBackHandler(int routeId, std::function<void()> handler);
+    // The id of the top route, 0 when the stack is empty.
+    int topRouteId() const;
+
     // For QML: push and follow the result through the returned handle.
     Q_INVOKABLE diary::RouteHandle* open(const QString& name, const QVariant& arguments = {});
     Q_INVOKABLE diary::RouteHandle* openDialog(const QUrl& component, const QVariantMap& properties = {});
@@ -99,6 +105,7 @@ private:
         RouteFuture future;
         RoutePage page;
         bool barrierDismissible = true;
+        std::function<void()> backHandler;
     };
 
     std::unique_ptr<Entry> makeNamedEntry(const QString& name, QVariant arguments);

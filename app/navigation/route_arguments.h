@@ -1,11 +1,13 @@
 #pragma once
 #include "repository/note.h"
 #include "route_settings.h"
+#include "ui/screens/note/photos/photo_path_list.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace diary {
@@ -162,9 +164,10 @@ class ImagePreviewScreenArguments {
     Q_PROPERTY(QObject* paths READ pathsObject CONSTANT)
 public:
     int index = 0;
-    QPointer<QObject> paths;
+    // Shared with the editor: the viewer may still publish to it after the screens closed.
+    std::shared_ptr<PhotoPathList> paths;
 
-    QObject* pathsObject() const { return paths.data(); }
+    QObject* pathsObject() const { return paths.get(); }
     bool operator==(const ImagePreviewScreenArguments&) const = default;
 };
 

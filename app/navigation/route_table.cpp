@@ -80,7 +80,7 @@ QVariantMap imagePreviewInputs(const QVariant& arguments)
 {
     const auto a = requiredRecord<ImagePreviewScreenArguments>(arguments, "/image_preview");
     return {{QStringLiteral("index"), a.index},
-            {QStringLiteral("paths"), QVariant::fromValue(a.paths.data())}};
+            {QStringLiteral("paths"), QVariant::fromValue(a.pathsObject())}};
 }
 
 QVariantMap streakInputs(const QVariant& arguments)
@@ -113,23 +113,23 @@ const std::vector<RouteDefinition>& RouteTable::routes()
         placeholder(routes::welcome, "ui/screens/welcome/WelcomeScreen.qml"),
         placeholder(routes::onboarding, "ui/screens/onboarding/OnboardingScreen.qml"),
         placeholder(routes::signIn, "ui/screens/sign_in/SignInScreen.qml"),
-        placeholder(routes::main, "ui/screens/main/MainScreen.qml", mainInputs),
-        placeholder(routes::pin, "ui/screens/pin/PinScreen.qml", pinInputs),
+        built(routes::main, "ui/screens/main/MainScreen.qml", mainInputs),
+        built(routes::pin, "ui/screens/pin/PinScreen.qml", pinInputs),
         placeholder(routes::note, "ui/screens/note/NoteScreen.qml", noteInputs),
-        placeholder(routes::imagePreview, "ui/screens/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
+        built(routes::imagePreview, "ui/screens/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
         placeholder(routes::templateScreen, "ui/screens/note/TemplateScreen.qml"),
-        placeholder(routes::secureAccess, "ui/screens/settings/SecureAccessScreen.qml"),
-        placeholder(routes::configurePin, "ui/screens/settings/ConfigurePinScreen.qml"),
-        placeholder(routes::changePin, "ui/screens/settings/ChangePinScreen.qml"),
-        placeholder(routes::changePinRecoveryEmail, "ui/screens/settings/ChangePinRecoveryEmailScreen.qml"),
-        placeholder(routes::recoverPin, "ui/screens/settings/RecoverPinScreen.qml"),
-        placeholder(routes::removePin, "ui/screens/settings/RemovePinScreen.qml"),
-        placeholder(routes::dailyLoggingReminder, "ui/screens/settings/DailyLoggingReminderScreen.qml"),
-        placeholder(routes::themes, "ui/screens/themes/ThemesScreen.qml"),
-        placeholder(routes::logging, "ui/screens/settings/LoggingScreen.qml"),
-        placeholder(routes::backupScreen, "ui/screens/backup/BackupScreen.qml"),
-        placeholder(routes::restoreData, "ui/screens/backup/RestoreDataScreen.qml"),
-        placeholder(routes::backupReminder, "ui/screens/backup/BackupReminderScreen.qml"),
+        built(routes::secureAccess, "ui/screens/settings/secure_access/SecureAccessScreen.qml"),
+        built(routes::configurePin, "ui/screens/settings/secure_access/ConfigurePinScreen.qml"),
+        built(routes::changePin, "ui/screens/settings/secure_access/ChangePinScreen.qml"),
+        built(routes::changePinRecoveryEmail, "ui/screens/settings/secure_access/ChangePinRecoveryEmailScreen.qml"),
+        built(routes::recoverPin, "ui/screens/settings/secure_access/RecoverPinScreen.qml"),
+        built(routes::removePin, "ui/screens/settings/secure_access/RemovePinScreen.qml"),
+        built(routes::dailyLoggingReminder, "ui/screens/settings/DailyLoggingReminderScreen.qml"),
+        built(routes::themes, "ui/screens/themes/ThemesScreen.qml"),
+        built(routes::logging, "ui/screens/settings/LoggingScreen.qml"),
+        built(routes::backupScreen, "ui/screens/backup/BackupScreen.qml"),
+        built(routes::restoreData, "ui/screens/backup/RestoreDataScreen.qml"),
+        built(routes::backupReminder, "ui/screens/backup/BackupReminderScreen.qml"),
         placeholder(routes::deleteData, "ui/screens/settings/DeleteDataScreen.qml"),
         built(routes::streak, "ui/screens/streak/StreakScreen.qml", streakInputs),
         placeholder(routes::debug, "ui/screens/debug/DebugScreen.qml"),

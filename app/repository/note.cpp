@@ -396,12 +396,4 @@ bool Note::matches(const NoteQuery& query) const {
     return d->search.holds(query);
 }
 
-int Note::compareTo(const Note& other) const {
-    if (d->dateTimeKey != other.d->dateTimeKey)
-        return other.d->dateTimeKey > d->dateTimeKey ? 1 : -1;
-    if (d->id == other.d->id)
-        return 0;
-    return other.d->id > d->id ? 1 : -1;
-}
-
 } // namespace diary

@@ -180,7 +180,13 @@ public:
     size_t hashCode() const;
 
     // Latest date and time first; at equal keys the larger id first.
-    int compareTo(const Note& other) const;
+    int compareTo(const Note& other) const {
+        if (d->dateTimeKey != other.d->dateTimeKey)
+            return other.d->dateTimeKey > d->dateTimeKey ? 1 : -1;
+        if (d->id == other.d->id)
+            return 0;
+        return other.d->id > d->id ? 1 : -1;
+    }
     bool operator<(const Note& other) const { return compareTo(other) < 0; }
 
 private:
@@ -217,3 +223,6 @@ inline size_t qHash(const Note& note, size_t seed = 0) noexcept {
 }
 
 } // namespace diary
+
+// One shared pointer: lists of entries grow by moving the bytes, not by counting references.
+Q_DECLARE_TYPEINFO(diary::Note, Q_RELOCATABLE_TYPE);

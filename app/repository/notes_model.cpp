@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace diary {
 namespace {
@@ -247,14 +248,20 @@ QList<Note> NotesModel::search(const QString& query) const {
     QList<DiaryDate> days = byDate.days();
     if (!std::is_sorted(days.cbegin(), days.cend(), std::greater<>()))
         std::sort(days.begin(), days.end(), std::greater<>());
-    QList<Note> found;
+    // The matches are gathered as addresses and copied once into a list of their number:
+    // a copy counts a reference, which costs more than the comparison on most entries.
+    std::vector<const Note*> hits;
     bool sorted = true;
     for (const DiaryDate& day : std::as_const(days))
         for (const Note& note : *byDate.find(day))
             if (note.matches(needle)) {
-                sorted = sorted && (found.isEmpty() || !(note < found.constLast()));
-                found.append(note);
+                sorted = sorted && (hits.empty() || !(note < *hits.back()));
+                hits.push_back(&note);
             }
+    QList<Note> found;
+    found.reserve(qsizetype(hits.size()));
+    for (const Note* note : hits)
+        found.append(*note);
     if (!sorted)
         std::sort(found.begin(), found.end());
     return found;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 namespace diary {
 
@@ -14,6 +15,14 @@ public:
     // throws platform::PlatformException; a cancel is one whose message says "canceled".
     static QCoro::Task<bool> authenticate(QString localizedReason, QString signInTitle,
                                           QString biometricHint);
+
+    // What the device offers. A failed or missing host answer counts as nothing offered.
+    static QCoro::Task<bool> canCheckBiometrics();
+    static QCoro::Task<bool> isDeviceSupported();
+    // The enrolled kinds: "face", "fingerprint", "iris".
+    static QCoro::Task<QStringList> getAvailableBiometrics();
+    // Opens the system's lock-and-password settings.
+    static QCoro::Task<void> openSecuritySettings();
 };
 
 // The biometric check with the app's prompt ("Confirm it's you to unlock Penwick"). True when

@@ -307,6 +307,7 @@ const QList<Case>& cases() {
              ThemesEvents::chooseThemeClick("forest", "gift"),
              "ThemesChooseThemeClick",
              {{"theme", "forest"}, {"type", "gift"}}},
+            {"BackTapEvent.themesScreenBackTap", BackTapEvent::themesScreenBackTap(), "ThemesScreenBack", {}},
 
             {"StreakDialogAbTestEvents.streakDialogShow",
              StreakDialogAbTestEvents::streakDialogShow(3),
@@ -551,7 +552,7 @@ void TestAnalyticsCatalogue::everyCatalogueRowIsTested() {
     for (const EventCatalogueRow& row : eventCatalogue())
         catalogued << row.area + u'.' + row.factory;
     QCOMPARE(tested, catalogued);
-    QCOMPARE(eventCatalogue().size(), 147);
+    QCOMPARE(eventCatalogue().size(), 148);
 }
 
 void TestAnalyticsCatalogue::factoryEdgeCases() {

@@ -230,11 +230,11 @@ void TestNavigation::argumentRecordsReachTheirScreens()
     QCOMPARE(inputs("/pin", QVariant::fromValue(pin)).value("nextRouteSettings").value<RouteSettings>().name,
              std::optional<QString>(QStringLiteral("/main")));
 
-    QObject paths;
+    const auto paths = PhotoPathList::create();
     const QVariantMap preview =
-        inputs("/image_preview", QVariant::fromValue(ImagePreviewScreenArguments{2, &paths}));
+        inputs("/image_preview", QVariant::fromValue(ImagePreviewScreenArguments{2, paths}));
     QCOMPARE(preview.value("index"), QVariant(2));
-    QCOMPARE(preview.value("paths").value<QObject*>(), &paths);
+    QCOMPARE(preview.value("paths").value<QObject*>(), paths.get());
     QCOMPARE(inputs("/streak", QVariant::fromValue(StreakScreenArguments{true})).value("streakActionsCount"),
              QVariant(0));
     QCOMPARE(inputs("/streak", QVariant::fromValue(StreakScreenArguments{true})).value("fromNote"),

@@ -2,6 +2,7 @@
 #include "config/app_config.h"
 #include "config/flavor_config.h"
 #include "locator/dependencies.h"
+#include "ui/screens/note/note_screen_cubit.h"
 #include "plugin/native_interaction.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
@@ -125,7 +126,9 @@ void TestStartup::registersServicesInOrder()
     runTask(diary::Dependencies::init());
     auto& locator = platform::ServiceLocator::instance();
 
-    const std::vector<std::string> expected{"Clock",
+    const std::vector<std::string> expected{"NoteScreenCubit",
+                                            "ToolbarIconCubit",
+                                            "Clock",
                                             "PreferencesService",
                                             "UserNameField",
                                             "CongratulationDisplayedField",
@@ -140,6 +143,9 @@ void TestStartup::registersServicesInOrder()
                                             "NavigatorRouteObserver",
                                             "NavigationStack"};
     QCOMPARE(locator.registrationOrder(), expected);
+    // Factories: every lookup is a new holder.
+    QVERIFY(locator.get<diary::NoteScreenCubit>() != locator.get<diary::NoteScreenCubit>());
+    QVERIFY(locator.get<diary::ToolbarIconCubit>() != locator.get<diary::ToolbarIconCubit>());
     QVERIFY(plinth::PreferencesService::instance().isInitialized());
 
     // Singletons: the same object on every lookup, and the typed field sits on it.

@@ -1,6 +1,6 @@
 // The app root on screen: its pages, banner strip and toasts in light, dark and another theme.
 // Saves root_*.png to $DIARY_TEST_OUTPUT for a person to look at.
-#include "app_root_view.h"
+#include "app_root_fixture.h"
 #include "screen_items.h"
 #include "ads/ads_plugin.h"
 #include "locator/dependencies.h"
@@ -39,7 +39,7 @@ const DiaryTheme& theme(const QString& textForm)
 QString routeNameOf(QQuickItem* page)
 {
     auto* label = page ? page->findChild<QObject*>("routeName") : nullptr;
-    return label ? label->property("text").toString() : QString();
+    return label ? label->property("text").toString() : page ? page->property("routeName").toString() : QString();
 }
 
 } // namespace
@@ -81,10 +81,15 @@ void TestThemesScreens::initTestCase()
     platform::Messenger::setAppDefault(m_host.appMessenger());
     QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
     runTask(Dependencies::init());
+    serveAppStart(m_host);
+    registerTextsQmlSingleton();
 
     m_view = openAppRootView();
     QVERIFY(m_view);
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+    // A page that shows the theme's header picture over the page background.
+    NavigationService::navigator().pushNamed("/welcome");
+    QVERIFY(waitUntil([&] { return settled(); }));
 }
 
 void TestThemesScreens::cleanupTestCase()

@@ -158,6 +158,7 @@ public:
     X(lastSync) \
     X(iCloudBackupDescription) \
     X(backupToICloud) \
+    X(updating) \
     X(exceptionMessage)
 
 class BackupLocalizationStrings {
@@ -227,6 +228,15 @@ public:
     virtual QUrl buttonComponent() const = 0;
     // How a time of day reads in the current language (9:05 PM or 21:05).
     virtual QString toHoursAndMinutes(const QTime& time) const = 0;
+    // A backup's or the last sync's date and time: "d MMM, y, hh:mm a" on the 12-hour clock,
+    // else "d MMM, y, HH:mm", in the current language.
+    virtual QString toDateAndTime(const QDateTime& dateTime) const = 0;
+
+    // The app's navigator, for the engine's screens.
+    virtual void pushNamed(const QString& route) = 0;
+    virtual void pushReplacementNamed(const QString& route) = 0;
+    virtual bool canPop() const = 0;
+    virtual void pop() = 0;
 };
 
 } // namespace backup

@@ -139,6 +139,15 @@ public:
     void closeTopDialog(QVariant) override { ++closed; }
     QUrl buttonComponent() const override { return {}; }
     QString toHoursAndMinutes(const QTime& time) const override { return time.toString(QStringLiteral("HH:mm")); }
+    QString toDateAndTime(const QDateTime& dateTime) const override {
+        return dateTime.toString(QStringLiteral("d MMM, yyyy, HH:mm"));
+    }
+    void pushNamed(const QString& route) override { routes << route; }
+    void pushReplacementNamed(const QString& route) override { routes << QStringLiteral("replace ") + route; }
+    bool canPop() const override { return poppable; }
+    void pop() override { routes << QStringLiteral("pop"); }
+    QStringList routes;
+    bool poppable = true;
     std::vector<std::pair<QUrl, QVariantMap>> shown;
     std::optional<QVariant> answer;
     int closed = 0;

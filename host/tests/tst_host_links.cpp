@@ -4,11 +4,20 @@
 #include "host_options.h"
 #include "widget_links.h"
 
+#include "base_usage_event_trail.h"
+#include "event_trail.h"
+#include "foundation/main_bundle.h"
+
+#include <QCborArray>
+#include <QCborMap>
 #include <QFile>
 #include <QStandardPaths>
 #include <QtTest>
 #include <channels/messenger.h>
 #include <channels/method_channel.h>
+#include <testing/fake_host.h>
+
+using platform::testing::runTask;
 
 class TestHostLinks : public QObject {
     Q_OBJECT
@@ -16,6 +25,8 @@ private Q_SLOTS:
     void parsesTheWidgetsLinks_data();
     void parsesTheWidgetsLinks();
     void linkReachesTheAppOnceItListens();
+    void launchLinksPassTheChainWidgetFirst();
+    void appReportsReachTheUsageLogger();
     void registersTheSchemeHandler();
 };
 
@@ -78,6 +89,93 @@ void TestHostLinks::linkReachesTheAppOnceItListens()
     QVERIFY(!channels.openLink(QUrl(QStringLiteral("wrenjot://settings"))));
     QTest::qWait(100);
     QCOMPARE(received.size(), 2);
+}
+
+namespace {
+
+// Every event and report the process's usage logger receives, as text.
+class RecordingTrail : public eventtrail::BaseUsageEventTrail {
+public:
+    QStringList lines;
+    void logUserActivity(const QString& activity) override { lines << QStringLiteral("activity ") + activity; }
+
+protected:
+    void logEventInternal(const eventtrail::UsageLoggerEventPtr& event) override { lines << event->description(); }
+    void logExceptionInternal(const eventtrail::UsageException& exception) override {
+        lines << QStringLiteral("exception ") + exception.description();
+    }
+};
+
+} // namespace
+
+void TestHostLinks::launchLinksPassTheChainWidgetFirst()
+{
+    // The program's information dictionary names the app's scheme.
+    corekit::MainBundle::setInfoDictionary(
+        {{QStringLiteral("CFBundleURLTypes"),
+          QVariantList{QVariantMap{{QStringLiteral("CFBundleURLSchemes"), QStringList{QStringLiteral("wrenjot")}}}}}});
+    platform::MessengerPair messengers;
+    host::HostChannels channels(messengers.host.get(), host::HostOptions{});
+    auto trail = std::make_shared<RecordingTrail>();
+    eventtrail::EventTrail::setEventTrail(trail);
+    QList<QCborValue> received;
+    platform::MethodChannel app(QStringLiteral("com.oakhollow.diary/native_interaction"), messengers.app.get());
+    app.setSyncMethodCallHandler([&](const platform::MethodCall& call) {
+        if (call.method == QLatin1String("onMoodAppWidgetClicked"))
+            received << call.arguments;
+        return QCborValue(nullptr);
+    });
+
+    // The widget's handler comes first: the icon handler, which takes any link with a host, never sees it.
+    QVERIFY(channels.openLaunchLink(QUrl(QStringLiteral("wrenjot://mood_2"))));
+    QTRY_COMPARE(received, QList<QCborValue>{QCborValue(2)});
+    // A store-campaign link is recorded as a usage event and goes no further.
+    QVERIFY(channels.openLaunchLink(QUrl(QStringLiteral("wrenjot://log.campaign.iap-event?campaign=spring"))));
+    QCOMPARE(trail->lines, QStringList{QStringLiteral("UsageLoggerEvent: name = AppStoreEventLinkOpen, campaign = spring")});
+    // Any other host of the scheme ends at the icon handler; the app hears nothing of it.
+    QVERIFY(channels.openLaunchLink(QUrl(QStringLiteral("WRENJOT://settings"))));
+    // Another scheme is not the app's.
+    QVERIFY(!channels.openLaunchLink(QUrl(QStringLiteral("https://mood_1"))));
+    QTest::qWait(100);
+    QCOMPARE(received.size(), 1);
+    corekit::MainBundle::reset();
+}
+
+void TestHostLinks::appReportsReachTheUsageLogger()
+{
+    platform::MessengerPair messengers;
+    host::HostChannels channels(messengers.host.get(), host::HostOptions{});
+    auto trail = std::make_shared<RecordingTrail>();
+    eventtrail::EventTrail::setEventTrail(trail);
+    platform::MethodChannel logging(QStringLiteral("com.oakhollow.diary/logging"), messengers.app.get());
+    platform::MethodChannel kit(QStringLiteral("plinth_analytics"), messengers.app.get());
+
+    QCborMap params;
+    params.insert(QStringLiteral("from"), QStringLiteral("diary"));
+    runTask(logging.invokeMethod(QStringLiteral("trackEvent"),
+                                 QCborMap{{QStringLiteral("name"), QStringLiteral("NoteOpen")},
+                                          {QStringLiteral("params"), params}}));
+    runTask(kit.invokeMethod(QStringLiteral("trackEvent"), QCborMap{{QStringLiteral("name"), QStringLiteral("PromoShown")},
+                                                                    {QStringLiteral("params"), QCborMap()}}));
+    runTask(logging.invokeMethod(QStringLiteral("log"),
+                                 QCborMap{{QStringLiteral("message"), QStringLiteral("Current date: 2024-01-02 03:04:05")}}));
+    runTask(logging.invokeMethod(QStringLiteral("logException"),
+                                 QCborMap{{QStringLiteral("message"), QStringLiteral("QX-1812")},
+                                          {QStringLiteral("unhandled"), false},
+                                          {QStringLiteral("cause"), QStringLiteral("notes_model 12 in load")},
+                                          {QStringLiteral("trace"), QCborArray()},
+                                          {QStringLiteral("errorId"), QStringLiteral("QX-1812")}}));
+    runTask(logging.invokeMethod(QStringLiteral("logException"),
+                                 QCborMap{{QStringLiteral("message"), QStringLiteral("boom")},
+                                          {QStringLiteral("unhandled"), true},
+                                          {QStringLiteral("cause"), QStringLiteral("unknown")},
+                                          {QStringLiteral("trace"), QCborArray()}}));
+    QCOMPARE(trail->lines,
+             (QStringList{QStringLiteral("UsageLoggerEvent: name = NoteOpen, from = diary"),
+                          QStringLiteral("UsageLoggerEvent: name = PromoShown"),
+                          QStringLiteral("activity Current date: 2024-01-02 03:04:05"),
+                          QStringLiteral("exception Failure: QX-1812 (QX-1812) at notes_model 12 in load"),
+                          QStringLiteral("exception Unhandled failure: boom at unknown")}));
 }
 
 void TestHostLinks::registersTheSchemeHandler()

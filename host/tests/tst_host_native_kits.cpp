@@ -10,7 +10,12 @@
 #include "rating_alert_controller.h"
 #include "user_feedback_manager.h"
 
+#include "main.h"
+
 #include <QDialog>
+#include <app/url_opener.h>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QDir>
 #include <QPainter>
 #include <QtTest>
@@ -25,7 +30,32 @@ class TestHostNativeKits : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void appCallsReachTheKits();
+    void shareOpensTheAppLink();
+    void dialogsOverTheRunningApp();
 };
+
+namespace {
+
+// The window as the user sees it, with `dialog` (a window of its own) centred over it on the dimmed page.
+QImage over(QWidget& window, QWidget* dialog) {
+    QImage shot(window.size(), QImage::Format_ARGB32);
+    QPainter painter(&shot);
+    painter.drawPixmap(0, 0, window.grab());
+    if (dialog) {
+        painter.fillRect(shot.rect(), QColor(0, 0, 0, 100));
+        painter.drawPixmap((window.width() - dialog->width()) / 2, (window.height() - dialog->height()) / 2,
+                           dialog->grab());
+    }
+    return shot;
+}
+
+bool save(const QImage& shot, const QString& name) {
+    const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT");
+    QDir().mkpath(out);
+    return shot.save(out + u'/' + name);
+}
+
+} // namespace
 
 void TestHostNativeKits::appCallsReachTheKits()
 {
@@ -101,6 +131,63 @@ void TestHostNativeKits::appCallsReachTheKits()
     QVERIFY(!kits.adsRunning());
     QCOMPARE(window.adArea()->bannerHeight(), 0);
     QTRY_COMPARE(heights.value(heights.size() - 1), 0.0);
+}
+
+// The share stand-in opens the app's link through the desktop; a test records it instead.
+void TestHostNativeKits::shareOpensTheAppLink()
+{
+    auto recorder = std::make_shared<corekit::RecordingUrlOpener>();
+    corekit::UrlOpener::install(recorder);
+    platform::MessengerPair messengers;
+    host::HostChannels channels(messengers.host.get(), host::HostOptions{});
+    platform::MethodChannel native(QStringLiteral("com.oakhollow.diary/native_interaction"), messengers.app.get());
+    for (const char* link : {"https://penwick.app", "file:///etc/passwd", "javascript:alert(1)"}) {
+        QCborMap args;
+        args.insert(QStringLiteral("appLink"), QString::fromLatin1(link));
+        runTask(native.invokeMethod(QStringLiteral("shareAppLink"), args));
+    }
+    corekit::UrlOpener::install(nullptr);
+    QCOMPARE(recorder->opened(), QList<QUrl>{QUrl(QStringLiteral("https://penwick.app"))});
+    QCOMPARE(channels.notedCalls().value(QStringLiteral("shareAppLink")).toMap().value(QStringLiteral("appLink")).toString(),
+             QStringLiteral("javascript:alert(1)"));
+}
+
+// The native screens over the app itself, started in the host window as the program does.
+void TestHostNativeKits::dialogsOverTheRunningApp()
+{
+    platform::MessengerPair messengers;
+    host::HostOptions options;
+    options.flavor = QStringLiteral("dev");
+    host::HostChannels channels(messengers.host.get(), options);
+    host::HostWindow window;
+    channels.attachWindow(&window, true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QString failure;
+    diary::startApp(messengers.app.get(), window.appView(), [&](const QString& why) { failure = why; });
+    QTRY_VERIFY_WITH_TIMEOUT(window.appView()->rootObject() || !failure.isEmpty(), 20000);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTest::qWait(2000); // the first screen settles
+    host::HostKits& kits = channels.kits();
+
+    QVERIFY(kits.showRating(true));
+    QTRY_VERIFY(kits.rating()->ratingAlert()->isVisible());
+    QVERIFY(save(over(window, kits.rating()->ratingAlert()), QStringLiteral("host_rating_over_app.png")));
+    kits.rating()->ratingAlert()->reject();
+
+    kits.showFeedback();
+    auto* feedback = kits.feedback().feedbackNavigationController();
+    QTRY_VERIFY(feedback && feedback->isVisible());
+    QVERIFY(save(over(window, feedback), QStringLiteral("host_feedback_over_app.png")));
+    feedback->close();
+
+    kits.showDebugMenu();
+    QTRY_VERIFY(debugkit::DebugMenuManager::presentedMenu() && debugkit::DebugMenuManager::presentedMenu()->isVisible());
+    QVERIFY(save(over(window, debugkit::DebugMenuManager::presentedMenu()), QStringLiteral("host_debug_menu_over_app.png")));
+    debugkit::DebugMenuManager::presentedMenu()->reject();
+    channels.notifyStoppedAndWait(500);
 }
 
 QTEST_MAIN(TestHostNativeKits)

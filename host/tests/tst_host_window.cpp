@@ -37,10 +37,11 @@ void TestHostWindow::startsTheAppInItsWindow()
     QCOMPARE(channels.windowRequests().value(QStringLiteral("setPreferredOrientations")).toStringList(),
              QStringList{QStringLiteral("portraitUp")});
 
-    // Grab once the first route has settled: no page half-way through its slide.
+    // Grab once the first route (a fresh installation's "/welcome") has settled: no page
+    // half-way through its slide.
     QVERIFY(platform::testing::waitUntil([&] {
         auto* stack = window.appView()->rootObject()->findChild<QObject*>(QStringLiteral("pageStack"));
-        return diary::NavigationService::navigator().topRouteName() == QLatin1String("/main") && stack &&
+        return diary::NavigationService::navigator().topRouteName() == QLatin1String("/welcome") && stack &&
                !stack->property("busy").toBool();
     }));
     QTest::qWait(100); // one more frame

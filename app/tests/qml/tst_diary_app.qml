@@ -60,11 +60,10 @@ TestCase {
     }
 
     function test_homeOpensMainWithItsName() {
-        // The placeholder of the splash screen opened "/main" in place of everything.
+        // The splash screen opened "/main" in place of everything.
         compare(Navigator.depth, 1)
         compare(stack.depth, 1)
-        compare(findChild(stack.currentItem, "routeName").text, "/main")
-        verify(findChild(stack.currentItem, "screenHeaderImage").status === Image.Ready)
+        compare(stack.currentItem.routeName, "/main")
     }
 
     function test_fullScreenDialogsSlideUpAndOthersFromTheRight_data() {
@@ -91,7 +90,7 @@ TestCase {
         tryCompare(stack, "busy", false)
         compare(page.x, 0)
         compare(page.y, 0)
-        compare(findChild(page, "routeName").text, data.route)
+        compare(page.routeName !== undefined ? page.routeName : findChild(page, "routeName").text, data.route)
         compare(Navigator.popByGesture(), !data.slidesUp)
     }
 

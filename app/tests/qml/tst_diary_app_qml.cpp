@@ -1,4 +1,5 @@
 // Runs tst_diary_app.qml against the app's QML module with the services the root needs.
+#include "../support/app_root_fixture.h"
 #include "locator/dependencies.h"
 #include "navigation/navigation_stack.h"
 #include "navigation/navigator_route_observer.h"
@@ -25,9 +26,11 @@ public Q_SLOTS:
         m_host.serve(native);
         m_host.script(native, QStringLiteral("setTheme"), platform::testing::FakeHost::Answer::with({}));
         platform::Messenger::setAppDefault(m_host.appMessenger());
-        // A fresh preferences file: a fresh installation.
+        // A fresh preferences file of a returning user: the splash screen opens "/main".
         QFile::remove(platform::AppPaths::applicationSupport() + QStringLiteral("/preferences.json"));
         platform::testing::runTask(diary::Dependencies::init());
+        serveAppStart(m_host);
+        diary::registerTextsQmlSingleton();
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {

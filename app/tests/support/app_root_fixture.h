@@ -1,18 +1,66 @@
 #pragma once
 #include "app_root_view.h"
+#include "backup/diary_backup_dependencies.h"
 #include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
 #include "plugin/notifications_plugin.h"
+#include "ads/ads_plugin.h"
+#include "secure_access/in_memory_secure_store.h"
+#include "service/preferences_service.h"
+#include "repository/notes_model.h"
 #include "service/analytics_service.h"
+#include "ui/app/app_root.h"
 
+#include <QCborArray>
+#include <QCborMap>
 #include <QFile>
+#include <locator/service_locator.h>
+#include <backup/dependencies/backup_dependencies.h>
+#include <functional>
 #include <channels/messenger.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
 
-// The app root of a fresh installation, over a fake host that answers what the root and its
-// screens call: the theme, the analytics channel and the notifications channel.
+// What the splash screen and the main screen ask the host at every start, answered as a host
+// with nothing to report would; the PIN lives in memory. Unless `firstLaunch`, the
+// installation is a returning user's, whose start opens "/main". After Dependencies::init.
+inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = false)
+{
+    using platform::testing::FakeHost;
+    const QString native = QString::fromLatin1(diary::NativeInteraction::channelName);
+    host.serve(native);
+    for (const char* method : {"resetAppLaunchCount", "setWindowSecureAttribute", "hideSplashScreen",
+                               "openExitScreen", "setOnboardingIsCompleted"})
+        host.script(native, method, FakeHost::Answer::with(QCborValue(nullptr)));
+    host.script(native, "getDatabasePath", FakeHost::Answer::with(QString()));
+    host.script(native, "isNewUser", FakeHost::Answer::with(false));
+    host.script(native, "getFirstLaunchTime", FakeHost::Answer::with(0));
+    host.script(native, "canAuthenticateWithBiometric", FakeHost::Answer::with(false));
+    host.script(native, "getGrantedPermissions", FakeHost::Answer::with(QString()));
+    host.script(native, "getVolumeLevel", FakeHost::Answer::with(0));
+    host.script(native, "showRating", FakeHost::Answer::with(false));
+    const QString ads = QString::fromLatin1(diary::AdsPlugin::channelName);
+    host.serve(ads);
+    for (const char* method : {"requestConsent", "startAds"})
+        host.script(ads, method, FakeHost::Answer::with(QCborValue(nullptr)));
+    const QString notifications = QString::fromLatin1(diary::NotificationsPlugin::channelName);
+    host.serve(notifications);
+    host.script(notifications, "getNotificationAppLaunchDetails", FakeHost::Answer::with(QCborValue(nullptr)));
+    host.script(notifications, "getNotificationPermissionStatus", FakeHost::Answer::with(QString("authorized")));
+    host.script(notifications, "getPendingNotifications", FakeHost::Answer::with(QCborArray()));
+    for (const char* method : {"cancel", "schedule"})
+        host.script(notifications, method, FakeHost::Answer::with(QCborValue(nullptr)));
+    auto& locator = platform::ServiceLocator::instance();
+    if (!locator.isRegistered<diary::SecureStore>())
+        locator.registerSingleton<diary::SecureStore>(std::make_shared<diary::InMemorySecureStore>(), "SecureStore");
+    if (!firstLaunch)
+        platform::testing::runTask(locator.get<diary::PreferencesService>()->setBool("isFirstLaunch", false));
+}
+
+// The app root of a returning user (a fresh installation with `firstLaunch`), over a fake host
+// that answers what the root and its screens call: the theme, the analytics, notifications,
+// ads and start-up calls.
 class AppRootFixture {
 public:
     inline static const QString loggingChannel = QString::fromLatin1(diary::AnalyticsService::channelName);
@@ -32,9 +80,22 @@ public:
         diary::registerTextsQmlSingleton();
         QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
         platform::testing::runTask(diary::Dependencies::init());
+        serveAppStart(host, firstLaunch);
+        // As start-up does: the backup engine gets its dependencies before the root builds
+        // the models.
+        diary::AppRoot::buildNotesModel();
+        if (!backup::BackupDependencies::isSet())
+            backup::BackupDependencies::setDependencies(
+                backupDependencies ? backupDependencies()
+                                   : std::make_shared<diary::DiaryBackupDependencies>(
+                                         diary::NotesModel::instance(), diary::NotificationsPlugin::instance(),
+                                         diary::AnalyticsService::instance()));
         view = openAppRootView();
         return view != nullptr;
     }
+
+    // A fresh installation opens "/welcome"; by default the fixture is a returning user's.
+    bool firstLaunch = false;
 
     // From cleanupTestCase: the view goes before the host's messenger.
     void close()
@@ -43,6 +104,23 @@ public:
         platform::Messenger::setAppDefault(nullptr);
     }
 
+    // Events sent since the host's calls were last cleared, as "Name" or "Name key=value …".
+    QStringList trackedEvents() const
+    {
+        QStringList out;
+        for (const auto& call : host.calls(loggingChannel, QStringLiteral("trackEvent"))) {
+            const QCborMap args = call.arguments.toMap();
+            QString text = args.value(QStringLiteral("name")).toString();
+            const QCborMap params = args.value(QStringLiteral("params")).toMap();
+            for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+                text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
+            out << text;
+        }
+        return out;
+    }
+
     platform::testing::FakeHost host;
     std::unique_ptr<QQuickView> view;
+    // Another dependency object for the backup engine (a test container, a test internet check).
+    std::function<std::shared_ptr<backup::BackupDependencies>()> backupDependencies;
 };

@@ -10,6 +10,7 @@
 #include "navigation/navigator_route_observer.h"
 #include "repository/notes_model.h"
 #include "secure_access/secure_access_model.h"
+#include "secure_access/secure_store.h"
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
 #include "service/templates/templates_model.h"
@@ -51,11 +52,10 @@ template <typename T> void registerForever(T* object, const char* label)
     locator().registerSingleton<T>(std::shared_ptr<T>(object, [](T*) {}), label);
 }
 
-// The home page. The splash screen takes this place once it is built; a missing file then
-// shows the error page rather than quietly falling back.
+// The home page: the splash screen, which replaces itself with the first route.
 QUrl homePageUrl()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/app/SplashPlaceholderPage.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/splash/SplashScreen.qml"));
 }
 
 } // namespace
@@ -78,7 +78,10 @@ void AppRoot::buildModels()
     models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
     models->provide("PrivacyModel", new PrivacyModel);
     models->provide("LaunchModel", new LaunchModel(LaunchModel::payloadFromNotifications));
-    models->provide("SecureAccessModel", new SecureAccessModel);
+    // A test may give the lock its own secure store; the app uses the keyring.
+    models->provide("SecureAccessModel", new SecureAccessModel(locator().isRegistered<SecureStore>()
+                                                                   ? locator().get<SecureStore>()
+                                                                   : nullptr));
     // The backup models read the engine, which start-up has handed its dependencies (tests
     // that leave the engine out go without them).
     if (backup::BackupDependencies::isSet()) {

@@ -52,7 +52,7 @@ struct NoteScreenState {
     bool hasPinDefined = false;
     bool modeWasChanged = false;
     bool isNoteUpdated = false;
-    StickerRef activeSticker;
+    StickerRef activeSticker{};
 
     static const NoteScreenState& initial();
 
@@ -64,27 +64,27 @@ struct NoteScreenState {
 };
 
 struct NoteScreenStateChanges {
-    std::optional<Note> note;
-    std::optional<NoteTextStyle> noteTextStyle;
-    std::optional<ListType> listType;
-    std::optional<NoteBackground> noteBackground;
-    std::optional<bool> readOnly;
-    std::optional<int> savedNoteId;
-    std::optional<bool> onBackPressedInProgress;
-    std::optional<std::vector<StickerRef>> stickers;
-    std::optional<BoxConstraints> noteContentConstraints;
-    std::optional<double> titleHeight;
-    std::optional<bool> isOnDoneButtonTap;
-    std::optional<bool> shouldShowStickerBottomSheet;
-    std::optional<bool> shouldShowListBottomSheet;
-    std::optional<bool> shouldShowListType;
-    std::optional<TemplateTutorialMode> templateTutorialMode;
-    std::optional<Template> suggestionTemplate;
-    std::optional<bool> shouldShowPinScreen;
-    std::optional<bool> hasPinDefined;
-    std::optional<bool> modeWasChanged;
-    std::optional<bool> isNoteUpdated;
-    StickerRef activeSticker;
+    std::optional<Note> note{};
+    std::optional<NoteTextStyle> noteTextStyle{};
+    std::optional<ListType> listType{};
+    std::optional<NoteBackground> noteBackground{};
+    std::optional<bool> readOnly{};
+    std::optional<int> savedNoteId{};
+    std::optional<bool> onBackPressedInProgress{};
+    std::optional<std::vector<StickerRef>> stickers{};
+    std::optional<BoxConstraints> noteContentConstraints{};
+    std::optional<double> titleHeight{};
+    std::optional<bool> isOnDoneButtonTap{};
+    std::optional<bool> shouldShowStickerBottomSheet{};
+    std::optional<bool> shouldShowListBottomSheet{};
+    std::optional<bool> shouldShowListType{};
+    std::optional<TemplateTutorialMode> templateTutorialMode{};
+    std::optional<Template> suggestionTemplate{};
+    std::optional<bool> shouldShowPinScreen{};
+    std::optional<bool> hasPinDefined{};
+    std::optional<bool> modeWasChanged{};
+    std::optional<bool> isNoteUpdated{};
+    StickerRef activeSticker{};
     bool shouldRemoveActiveSticker = false;
     bool shouldRemoveSuggestionTemplate = false;
     bool shouldRemoveTemplateTutorial = false;

@@ -1,0 +1,563 @@
+// The day cards, the diary feed and the search results inside the running app root: the
+// list models (checked by QAbstractItemModelTester), the promotion slot, what a card shows,
+// its long-press menu and deletion, and the first-frame and keystroke figures.
+// Saves day_previews_*.png to $DIARY_TEST_OUTPUT for a person to look at.
+#include "app_models.h"
+#include "app_root_fixture.h"
+#include "navigation/navigator.h"
+#include "repository/notes_model.h"
+#include "repository/sqlite_database_provider.h"
+#include "screen_items.h"
+#include "ui/common/toast_host.h"
+#include "ui/screens/day_preview/note_day_preview_list_model.h"
+#include "ui/screens/day_preview/note_day_preview_state.h"
+#include "ui/di/settings_model.h"
+#include "util/image_helper.h"
+
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+#include <nlohmann/json.hpp>
+#include <testing/fake_host.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+qint64 keyOf(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2024, 9, day), QTime(hour, minute)).toSecsSinceEpoch();
+}
+
+QString contentOf(const QString& text)
+{
+    nlohmann::ordered_json delta = nlohmann::ordered_json::array();
+    delta.push_back({{"insert", (text + u'\n').toStdString()}});
+    return QString::fromStdString(delta.dump());
+}
+
+Note entry(qint64 key, const QString& title, const QString& text, int mood = 0, const QString& images = {})
+{
+    return Note(NoteFields{.id = -1,
+                           .dateTimeKey = key,
+                           .creationDateTimeKey = key,
+                           .mood = mood,
+                           .title = title,
+                           .content = text.isEmpty() ? QStringLiteral("[]") : contentOf(text),
+                           .images = images});
+}
+
+// A small photo file under the diary's photo folder.
+QString writePhoto(const QString& name, QColor color)
+{
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(color);
+    const QString path = ImageHelper::getImagePath(name);
+    image.save(path, "JPG");
+    return path;
+}
+
+const QString loggingChannel = AppRootFixture::loggingChannel;
+
+} // namespace
+
+class TestDayPreviews : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void promotionPosition_data();
+    void promotionPosition();
+    void feedRows();
+    void feedRenewsOnlyTheChangedDay();
+    void searchResults();
+    void cardShows_data();
+    void cardShows();
+    void cardPutsBackTheDeletedEntry();
+    void emptyCardIsReported();
+    void timeOfDayHasAPlainSpace();
+    void feedAndSearchOnScreen_data();
+    void feedAndSearchOnScreen();
+    void longPressMenu_data();
+    void longPressMenu();
+    void firstFrameAndKeystroke();
+
+private:
+    // The diary becomes exactly these entries (ids 1, 2, …).
+    void seed(const QList<Note>& notes)
+    {
+        QList<Note> numbered;
+        for (qsizetype i = 0; i < notes.size(); ++i)
+            numbered << notes[i].copyWith({.id = i + 1});
+        runTask(NotesModel::instance().replaceWith(numbered));
+    }
+    // The 1, 1 and 5 entries of three days, with photos, moods and stickers-free text.
+    void seedThreeDays();
+    // A QML item over the current page of the root view.
+    QQuickItem* place(const QByteArray& qml);
+    QStringList logExceptionIds() const;
+    QStringList events() const;
+    QImage shoot(const QString& name);
+    QQuickWindow* window() const { return m_root.view.get(); }
+    QQuickItem* rootItem() const { return m_root.view->rootObject(); }
+
+    AppRootFixture m_root;
+    std::unique_ptr<QQuickItem> m_placed;
+};
+
+void TestDayPreviews::initTestCase()
+{
+    QVERIFY(m_root.open());
+    // The diary's store in this test's data folder.
+    m_root.host.script(QString::fromLatin1(NativeInteraction::channelName), "getDatabasePath",
+                       FakeHost::Answer::with(platform::AppPaths::root() + "/database.db"));
+    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    ImageHelper::initialize();
+}
+
+void TestDayPreviews::cleanupTestCase()
+{
+    m_placed.reset();
+    m_root.close();
+}
+
+void TestDayPreviews::init()
+{
+    m_placed.reset();
+    NotesModel::instance().clearLastModifiedNoteInfo();
+    m_root.host.clearCalls();
+}
+
+void TestDayPreviews::seedThreeDays()
+{
+    writePhoto("a.jpg", Qt::red);
+    writePhoto("b.jpg", Qt::green);
+    writePhoto("c.jpg", Qt::blue);
+    writePhoto("d.jpg", Qt::yellow);
+    writePhoto("e.jpg", Qt::magenta);
+    writePhoto("f.jpg", Qt::cyan);
+    seed({entry(keyOf(20, 21, 5), "Evening walk", "The river was calm and the air smelled of rain.", 4),
+          entry(keyOf(19, 8, 30), {}, {}, 2),
+          entry(keyOf(18, 22), "Six photos", "A long day out.", 5, "a.jpg,b.jpg,c.jpg,d.jpg,e.jpg,f.jpg"),
+          entry(keyOf(18, 18), "Dinner", "Pasta with friends.", 3),
+          entry(keyOf(18, 14), {}, "Only some text here, nothing else.", 0),
+          entry(keyOf(18, 11), "Coffee", {}, 1),
+          entry(keyOf(18, 9), "Morning", "Woke up early. " + QString("Lots to say. ").repeated(20), 3)});
+}
+
+QQuickItem* TestDayPreviews::place(const QByteArray& qml)
+{
+    QQmlComponent component(m_root.view->engine());
+    component.setData("import QtQuick\nimport Diary\n" + qml, QUrl(QStringLiteral("qrc:/test/Placed.qml")));
+    auto* item = qobject_cast<QQuickItem*>(component.create());
+    if (!item) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    QQuickItem* page = currentPage(rootItem());
+    item->setParentItem(page ? page : rootItem());
+    item->setWidth(item->parentItem()->width());
+    item->setHeight(item->parentItem()->height());
+    m_placed.reset(item);
+    return item;
+}
+
+QStringList TestDayPreviews::logExceptionIds() const
+{
+    QStringList ids;
+    for (const auto& call : m_root.host.calls(loggingChannel, "logException"))
+        ids << call.arguments.toMap().value(QStringLiteral("errorId")).toString();
+    return ids;
+}
+
+QStringList TestDayPreviews::events() const
+{
+    QStringList out;
+    for (const auto& call : m_root.host.calls(loggingChannel, "trackEvent")) {
+        const QCborMap args = call.arguments.toMap();
+        QString text = args.value(QStringLiteral("name")).toString();
+        const QCborMap params = args.value(QStringLiteral("params")).toMap();
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
+        out << text;
+    }
+    return out;
+}
+
+QImage TestDayPreviews::shoot(const QString& name)
+{
+    QTest::qWait(150);
+    return saveScreenshot(window(), "day_previews_" + name);
+}
+
+void TestDayPreviews::promotionPosition_data()
+{
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<int>("position"); // -1: no slot
+    QTest::newRow("2 entries in all") << QList<int>{1, 1} << -1;
+    QTest::newRow("1, 1, 5") << QList<int>{1, 1, 5} << 3;
+    QTest::newRow("first day holds 3") << QList<int>{3, 1} << 1;
+    QTest::newRow("one day of 4") << QList<int>{4} << 1;
+    QTest::newRow("1, 2") << QList<int>{1, 2, 6} << 2;
+    QTest::newRow("empty") << QList<int>{} << -1;
+}
+
+void TestDayPreviews::promotionPosition()
+{
+    QFETCH(QList<int>, counts);
+    QFETCH(int, position);
+    std::vector<qsizetype> c(counts.begin(), counts.end());
+    QCOMPARE(NoteDayPreviewListModel::promotionPositionFor(c).value_or(-1), position);
+}
+
+void TestDayPreviews::feedRows()
+{
+    seedThreeDays();
+    NoteDayPreviewListModel feed;
+    QAbstractItemModelTester tester(&feed, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto at = [&](int row, NoteDayPreviewListModel::Role role) { return feed.index(row).data(role); };
+
+    // Days of 1, 1 and 5 entries: the slot is the fourth item and the last.
+    QCOMPARE(feed.rowCount(), 4);
+    QCOMPARE(feed.promotionPositionOrNone(), 3);
+    const QStringList kinds{"day", "day", "day", "promotion"};
+    for (int row = 0; row < 4; ++row)
+        QCOMPARE(at(row, NoteDayPreviewListModel::KindRole).toString(), kinds[row]);
+    QCOMPARE(at(1, NoteDayPreviewListModel::HasBottomBorderRole).toBool(), true);
+    QCOMPARE(at(2, NoteDayPreviewListModel::HasBottomBorderRole).toBool(), false); // the slot follows
+    QCOMPARE(at(2, NoteDayPreviewListModel::BottomPaddingRole).toInt(), 16);
+    QCOMPARE(at(2, NoteDayPreviewListModel::NotesRole).value<QList<Note>>().size(), 5);
+    QCOMPARE(at(3, NoteDayPreviewListModel::BottomPaddingRole).toInt(), 24);
+    QCOMPARE(at(3, NoteDayPreviewListModel::DayIndexRole).toInt(), -1);
+
+    // Search mode with an empty query: the feed without the slot; its last card has 44 below.
+    feed.setSearchMode(true);
+    QCOMPARE(feed.rowCount(), 3);
+    QCOMPARE(at(2, NoteDayPreviewListModel::BottomPaddingRole).toInt(), 44);
+    QCOMPARE(at(2, NoteDayPreviewListModel::IsLastItemRole).toBool(), true);
+    feed.setSearchMode(false);
+    QCOMPARE(feed.rowCount(), 4);
+
+    // Two entries in all: no slot; the third one brings it after the day that completes 3.
+    seed({entry(keyOf(5, 9), "a", {}), entry(keyOf(4, 9), "b", {})});
+    QCOMPARE(feed.rowCount(), 2);
+    QCOMPARE(feed.promotionPositionOrNone(), -1);
+    runTask(NotesModel::instance().addNote(entry(keyOf(4, 10), "c", {})));
+    QCOMPARE(feed.rowCount(), 3);
+    QCOMPARE(feed.promotionPositionOrNone(), 2);
+    QCOMPARE(at(2, NoteDayPreviewListModel::KindRole).toString(), "promotion");
+}
+
+void TestDayPreviews::feedRenewsOnlyTheChangedDay()
+{
+    seedThreeDays();
+    NoteDayPreviewListModel feed;
+    QAbstractItemModelTester tester(&feed, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QString olderKey = feed.index(2).data(NoteDayPreviewListModel::CardKeyRole).toString();
+    QSignalSpy removed(&feed, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&feed, &QAbstractItemModel::rowsInserted);
+
+    // A new entry on the third day: that card alone is made again, and it animates the entry.
+    const QString newestKey = feed.index(0).data(NoteDayPreviewListModel::CardKeyRole).toString();
+    runTask(NotesModel::instance().addNote(entry(keyOf(18, 23), "Late", "Night thoughts.")));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(removed[0][1].toInt(), 2);
+    QCOMPARE(removed[0][2].toInt(), 2);
+    QCOMPARE(inserted[0][1].toInt(), 2);
+    QCOMPARE(feed.index(0).data(NoteDayPreviewListModel::CardKeyRole).toString(), newestKey);
+    QVERIFY(feed.index(2).data(NoteDayPreviewListModel::CardKeyRole).toString() != olderKey);
+    QVERIFY(feed.index(2).data(NoteDayPreviewListModel::LastInsertedNoteRole).isValid());
+    QVERIFY(!feed.index(0).data(NoteDayPreviewListModel::LastInsertedNoteRole).isValid());
+    NotesModel::instance().clearLastModifiedNoteInfo();
+
+    // Deleting the only entry of a day keeps the day until its card has played the
+    // disappearance, then the day goes.
+    const Note only = NotesModel::instance().getNotes(1).first();
+    runTask(NotesModel::instance().deleteNote(only));
+    QCOMPARE(feed.rowCount(), 4);
+    QCOMPARE(feed.index(1).data(NoteDayPreviewListModel::NotesRole).value<QList<Note>>().size(), 0);
+    QVERIFY(feed.index(1).data(NoteDayPreviewListModel::LastDeletedNoteRole).isValid());
+    feed.cardAnimationEnded();
+    QCOMPARE(feed.rowCount(), 3);
+    QCOMPARE(feed.index(1).data(NoteDayPreviewListModel::NotesRole).value<QList<Note>>().size(), 6);
+}
+
+void TestDayPreviews::searchResults()
+{
+    seedThreeDays();
+    NoteDayPreviewSearchListModel results;
+    QAbstractItemModelTester tester(&results, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto titles = [&] {
+        QStringList out;
+        for (const Note& note : results.results())
+            out << note.title();
+        return out;
+    };
+    results.setQuery("a");
+    QCOMPARE(results.results(), NotesModel::instance().search("a"));
+    QVERIFY(results.rowCount() >= 4);
+    // Two results of one day are two cards, each of one entry.
+    QCOMPARE(results.index(0).data(NoteDayPreviewSearchListModel::NotesRole).value<QList<Note>>().size(), 1);
+
+    // Typing on keeps the cards still found: rows go, nothing is reset.
+    QSignalSpy reset(&results, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&results, &QAbstractItemModel::rowsRemoved);
+    results.setQuery("as");
+    QCOMPARE(reset.size(), 0);
+    QVERIFY(removed.size() >= 1);
+    QCOMPARE(results.results(), NotesModel::instance().search("as"));
+    QCOMPARE(titles(), (QStringList{"Evening walk", "Dinner"}));
+    QCOMPARE(results.index(0).data(NoteDayPreviewSearchListModel::HasBottomBorderRole).toBool(), true);
+    QCOMPARE(results.index(1).data(NoteDayPreviewSearchListModel::HasBottomBorderRole).toBool(), false);
+
+    // A shorter query may find more: the list is made again.
+    results.setQuery("a");
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(results.results(), NotesModel::instance().search("a"));
+    results.setQuery("");
+    QCOMPARE(results.rowCount(), 0);
+}
+
+void TestDayPreviews::cardShows_data()
+{
+    QTest::addColumn<Note>("note");
+    QTest::addColumn<qreal>("rowWidth");
+    QTest::addColumn<QStringList>("shows"); // title, text, mood, "...", tiles
+    QTest::newRow("only a mood") << entry(keyOf(3, 9, 5), {}, {}, 4) << 300.0
+                                 << QStringList{"", "", "4", "", ""};
+    QTest::newRow("title and text")
+        << entry(keyOf(3, 9), "Title", "Text", 0) << 300.0 << QStringList{"Title", "Text", "0", "", ""};
+    QTest::newRow("5 photos, room for 4")
+        << entry(keyOf(3, 9), {}, {}, 0, "a.jpg,b.jpg,c.jpg,d.jpg,e.jpg") << 230.0
+        << QStringList{"", "", "0", "", "0,0,0,1"};
+    QTest::newRow("3 photos, room for 4")
+        << entry(keyOf(3, 9), {}, {}, 0, "a.jpg,b.jpg,c.jpg") << 230.0 << QStringList{"", "", "0", "", "0,0,0"};
+    const Note withSticker = entry(keyOf(3, 9), {}, {}, 0).copyWith(
+        {.stickers = makeStickerList({StickerData{1, 1, StickerType::corgi}})});
+    QTest::newRow("only stickers") << withSticker << 300.0 << QStringList{"", "", "0", "...", ""};
+}
+
+void TestDayPreviews::cardShows()
+{
+    QFETCH(Note, note);
+    QFETCH(qreal, rowWidth);
+    QFETCH(QStringList, shows);
+    writePhoto("a.jpg", Qt::red);
+    NoteDayPreviewState card;
+    card.setInputs({note}, std::nullopt, std::nullopt, "diary");
+    QAbstractItemModelTester tester(card.entries(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex row = card.entries()->index(0, 0);
+    QVERIFY(!row.data(NotePreviewEntriesModel::TimeRole).toString().isEmpty());
+    QCOMPARE(row.data(NotePreviewEntriesModel::TitleRole).toString(), shows[0]);
+    QCOMPARE(row.data(NotePreviewEntriesModel::TextRole).toString(), shows[1]);
+    QCOMPARE(row.data(NotePreviewEntriesModel::MoodRole).toString(), shows[2]);
+    QCOMPARE(row.data(NotePreviewEntriesModel::StickersOnlyRole).toBool() ? "..." : "", shows[3]);
+    QStringList more;
+    for (const QVariant& tile : card.photoTiles(0, rowWidth))
+        more << tile.toMap().value("more").toString();
+    QCOMPARE(more.join(','), shows[4]);
+    QCOMPARE(card.animation(), NoteDayPreviewState::Animation::None);
+}
+
+void TestDayPreviews::cardPutsBackTheDeletedEntry()
+{
+    const Note kept = entry(keyOf(7, 9), "kept", {}).copyWith({.id = 1});
+    const Note gone = entry(keyOf(7, 12), "gone", {}).copyWith({.id = 2});
+    NoteDayPreviewState card;
+    QSignalSpy ended(&card, &NoteDayPreviewState::animationEnded);
+    card.setInputs({kept}, std::nullopt, gone, "diary");
+    QCOMPARE(card.notesToDisplay(), (QList<Note>{gone, kept}));
+    QCOMPARE(card.animation(), NoteDayPreviewState::Animation::EntryDisappear);
+    QCOMPARE(card.animatedRow(), 0);
+    card.animationFinished();
+    QCOMPARE(card.notesToDisplay(), QList<Note>{kept});
+    QCOMPARE(ended.size(), 1);
+
+    NoteDayPreviewState single;
+    single.setInputs({}, std::nullopt, gone, "diary");
+    QCOMPARE(single.animation(), NoteDayPreviewState::Animation::CardDisappear);
+    single.animationFinished();
+    QVERIFY(single.isEmpty());
+
+    NoteDayPreviewState added;
+    added.setInputs({gone, kept}, gone, std::nullopt, "calendar");
+    QCOMPARE(added.animation(), NoteDayPreviewState::Animation::EntryAppear);
+    QCOMPARE(added.dayText(), "07");
+    QCOMPARE(added.monthText(), "Sep");
+    QCOMPARE(added.yearText(), "2024");
+}
+
+void TestDayPreviews::emptyCardIsReported()
+{
+    NoteDayPreviewState card;
+    card.setInputs({}, std::nullopt, std::nullopt, "calendar");
+    QVERIFY(waitUntil([&] { return logExceptionIds() == QStringList{"QX-1816"}; }));
+    QCOMPARE(m_root.host.calls(loggingChannel, "logException").first().arguments.toMap().value("message").toString(),
+             "QX-1816");
+    QCOMPARE(platform::ServiceLocator::instance().get<ToastHost>()->count(), 0);
+}
+
+void TestDayPreviews::timeOfDayHasAPlainSpace()
+{
+    NoteDayPreviewState card;
+    card.setInputs({entry(keyOf(3, 21, 5), "t", {})}, std::nullopt, std::nullopt, "diary");
+    QCOMPARE(card.entries()->index(0, 0).data(NotePreviewEntriesModel::TimeRole).toString(), "9:05 PM");
+}
+
+void TestDayPreviews::feedAndSearchOnScreen_data()
+{
+    QTest::addColumn<QString>("themeName");
+    QTest::newRow("light") << "pink";
+    QTest::newRow("dark") << "pink_dark";
+}
+
+void TestDayPreviews::feedAndSearchOnScreen()
+{
+    QFETCH(QString, themeName);
+    runTask(appModels().get<SettingsModel>()->setTheme(themeNamed(themeName)));
+    seedThreeDays();
+    QQuickItem* feed = place("NoteDayPreviewList {}");
+    QVERIFY(feed);
+    QVERIFY(waitUntil([&] { return findItems(feed, "dayCard").size() >= 2; }));
+    // Five tiles fit the row: the fifth counts the sixth photo.
+    QVERIFY(waitUntil([&] { return findItem(feed, "moreCount") != nullptr; }));
+    QCOMPARE(findItem(feed, "moreCount")->property("text").toString(), "+1");
+    shoot("feed_" + themeName);
+
+    QQuickItem* search = place("NoteDayPreviewSearchList { query: \"pasta\" }");
+    QVERIFY(search);
+    QVERIFY(waitUntil([&] { return findItems(search, "dayCard").size() == 1; }));
+    QVERIFY(waitUntil([&] { return findItem(search, "dateDay") != nullptr; }));
+    QCOMPARE(findItem(search, "dateDay")->property("text").toString(), "18");
+    shoot("search_" + themeName);
+    search->setProperty("query", "nothing like this");
+    QVERIFY(waitUntil([&] { return findItem(search, "noResultsText") != nullptr; }));
+    QCOMPARE(findItem(search, "noResultsText")->property("text").toString(), "No results");
+    shoot("no_results_" + themeName);
+    runTask(appModels().get<SettingsModel>()->setTheme(themeNamed("pink")));
+}
+
+void TestDayPreviews::longPressMenu_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("route"); // what is on top afterwards
+    QTest::addColumn<int>("entriesLeft");
+    QTest::newRow("open") << "open" << "/note" << 2;
+    QTest::newRow("edit") << "edit" << "/note" << 2;
+    QTest::newRow("delete") << "delete" << "/" << 1;
+}
+
+void TestDayPreviews::longPressMenu()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, route);
+    QFETCH(int, entriesLeft);
+    seed({entry(keyOf(12, 20), "Second", "b"), entry(keyOf(12, 9), "First", "a")});
+    QQuickItem* stack = findItem(rootItem(), "pageStack");
+    QVERIFY(waitUntil([&] { return !stack->property("busy").toBool(); }));
+    QQuickItem* feed = place("NoteDayPreviewList {}");
+    QVERIFY(waitUntil([&] { return findItems(feed, "notePreview").size() == 2; }));
+    QTest::qWait(100);
+    const QString home = NavigationService::navigator().topRouteName();
+
+    holdItem(window(), findItems(feed, "notePreviewTouch").first(), 900);
+    QVERIFY(waitUntil([&] { return findItem(rootItem(), "menu:" + action) != nullptr; }));
+    if (action == "open")
+        shoot("menu");
+    tapItem(window(), findItem(rootItem(), "menu:" + action));
+    if (action == "delete") {
+        QVERIFY(waitUntil([&] { return topDialog(rootItem()) != nullptr; }));
+        QVERIFY(waitUntil([&] { return findItem(topDialog(rootItem()), "btn:action") != nullptr; }));
+        shoot("delete_dialog");
+        tapItem(window(), findItem(topDialog(rootItem()), "btn:action"));
+        QVERIFY(waitUntil([&] { return NotesModel::instance().notesExpanded().size() == entriesLeft; }));
+        QCOMPARE(NavigationService::navigator().topRouteName(), home);
+    } else {
+        QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == route; }));
+        const QStringList sent = events();
+        QVERIFY2(sent.contains("CalendarNoteClick") && sent.contains("NoteOpen from=diary"), qPrintable(sent.join('|')));
+        QVERIFY(sent.indexOf("CalendarNoteClick") < sent.indexOf("NoteOpen from=diary"));
+        NavigationService::navigator().pop();
+        QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == home; }));
+        QCOMPARE(NotesModel::instance().notesExpanded().size(), entriesLeft);
+    }
+}
+
+void TestDayPreviews::firstFrameAndKeystroke()
+{
+    // The feed's first frame over an empty diary and over 10,000 entries, and a search
+    // keystroke against the search alone, in one run (figures for the closing note).
+    const auto firstFrame = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        QQuickItem* feed = place("NoteDayPreviewList {}");
+        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
+        window()->update();
+        swapped.wait(5000);
+        const qint64 ns = timer.nsecsElapsed();
+        Q_UNUSED(feed);
+        return ns;
+    };
+    seed({});
+    firstFrame(); // warms the component cache
+    qint64 empty = 0;
+    for (int i = 0; i < 3; ++i)
+        empty += firstFrame();
+    empty /= 3;
+
+    QList<Note> many;
+    const QStringList words{"walk", "rain", "coffee", "friends", "work", "sea", "book", "music"};
+    for (int i = 0; i < 10000; ++i) {
+        const QDateTime at = QDateTime(QDate(2024, 12, 31), QTime(12, 0)).addSecs(-qint64(i) * 7 * 3600);
+        many << entry(at.toSecsSinceEpoch(), "Entry " + QString::number(i),
+                      "A day with " + words[i % words.size()] + " and " + words[(i / 8) % words.size()] + ".",
+                      i % 6);
+    }
+    seed(many);
+    qint64 full = 0;
+    for (int i = 0; i < 3; ++i)
+        full += firstFrame();
+    full /= 3;
+
+    QQuickItem* search = place("NoteDayPreviewSearchList {}");
+    QVERIFY(search);
+    const QStringList queries{"c", "co", "cof", "coff", "coffe", "coffee"};
+    qint64 keystroke = 0;
+    qint64 alone = 0;
+    for (const QString& q : queries) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<Note> found = NotesModel::instance().search(q);
+        alone += timer.nsecsElapsed();
+        QVERIFY(!found.isEmpty());
+        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
+        timer.restart();
+        search->setProperty("query", q);
+        window()->update();
+        swapped.wait(5000);
+        keystroke += timer.nsecsElapsed();
+    }
+    keystroke /= queries.size();
+    alone /= queries.size();
+    const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 2); };
+    qInfo().noquote() << "FIGURES first frame: empty" << ms(empty) << "ms, 10000 entries" << ms(full)
+                      << "ms, ratio" << QString::number(double(full) / double(empty), 'f', 2);
+    qInfo().noquote() << "FIGURES keystroke: results on screen" << ms(keystroke) << "ms, NotesModel.search alone"
+                      << ms(alone) << "ms, ratio" << QString::number(double(keystroke) / double(alone), 'f', 2);
+    // The build type decides the absolute figures; the list must not build a row per entry.
+    QVERIFY(findItems(m_placed.get(), "dayCard").size() < 40);
+    seed({});
+}
+
+QTEST_MAIN(TestDayPreviews)
+#include "tst_day_previews.moc"

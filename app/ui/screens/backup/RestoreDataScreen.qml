@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import Diary
+import Diary.Backup
+import Plinth.Ui
+
+// "/restore_data": the backups in the cloud, newest first, with date, entry count and size.
+Rectangle {
+    id: page
+    objectName: "restoreDataScreen"
+    readonly property alias controller: controller
+
+    color: ThemeProvider.theme.colors.backgroundFloor1
+
+    RestoreDataScreenController {
+        id: controller
+        backupModel: BackupModel
+        autoBackupModel: AutoBackupModel
+        reminderModel: BackupReminderModel
+    }
+    Component.onCompleted: controller.opened()
+    StackView.onRemoved: controller.removed()
+
+    ScreenHeader {
+        id: header
+        y: AppBannerState.pageTopPadding
+        z: 1
+        title: Texts.restoreData
+        DiaryIcon {
+            objectName: "btn:refresh"
+            assetName: ":/backup/assets/backup_screen/refresh_icon.svg"
+            onTapped: controller.refreshTapped()
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "backupList"
+        anchors.top: header.bottom
+        anchors.topMargin: 8
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        model: controller.rows
+        delegate: Column {
+            width: ListView.view.width
+            BackupSettingsRow {
+                objectName: "row:backup:" + index
+                title: modelData.title
+                description: modelData.description
+                onTapped: controller.rowTapped(index)
+            }
+            Separator { visible: index < list.count - 1 }
+        }
+    }
+}

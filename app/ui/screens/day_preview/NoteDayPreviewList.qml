@@ -1,0 +1,90 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// The diary feed: one day card per day of the diary, newest first, with the promotion slot
+// after the first days that together hold 3 entries. Only the rows in view are built.
+//
+// Properties in:
+//   isSearchMode     true while the diary tab searches with an empty query: no slot
+//   promotionBanner  the cross-promotion banner (a Component); it gets `isLastItem` (bool).
+//                    When unset, or while it has nothing to promote, the slot shows the
+//                    separator line between two cards (nothing when it is the last row).
+//   header           (ListView's) what scrolls above the cards: the tab header, the picture
+// Signals out: entryOpened(readMode), entryDeleted(), animationEnded() (the feed has already
+// told the diary and updated itself).
+ListView {
+    id: list
+    property bool isSearchMode: false
+    property Component promotionBanner: null
+    signal animationEnded()
+    signal entryOpened(bool readMode)
+    signal entryDeleted()
+    readonly property alias feed: feed
+    // Thumbnails wait while the list is flung fast.
+    readonly property bool loadPhotos: Math.abs(verticalVelocity) < 2500
+
+    objectName: "dayPreviewList"
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    cacheBuffer: 200
+    model: NoteDayPreviewListModel {
+        id: feed
+        isSearchMode: list.isSearchMode
+    }
+    delegate: Loader {
+        id: row
+        required property string kind
+        required property int dayIndex
+        required property var notes
+        required property var lastInsertedNote
+        required property var lastDeletedNote
+        required property bool hasBottomBorder
+        required property real topPadding
+        required property real bottomPadding
+        required property bool isLastItem
+        width: ListView.view ? ListView.view.width : 0
+        sourceComponent: kind === "promotion" ? promotionSlot : dayCard
+
+        Component {
+            id: dayCard
+            NoteDayPreviewWidget {
+                notes: row.notes
+                lastInsertedNote: row.lastInsertedNote
+                lastDeletedNote: row.lastDeletedNote
+                host: "diary"
+                hasBottomBorder: row.hasBottomBorder
+                topPadding: row.topPadding
+                bottomPadding: row.bottomPadding
+                loadPhotos: list.loadPhotos
+                onAnimationEnded: {
+                    feed.cardAnimationEnded()
+                    list.animationEnded()
+                }
+                onEntryOpened: (readMode) => list.entryOpened(readMode)
+                onEntryDeleted: list.entryDeleted()
+            }
+        }
+        Component {
+            id: promotionSlot
+            Item {
+                objectName: "promotionSlot"
+                width: row.width
+                height: row.topPadding + banner.height + row.bottomPadding
+                Loader {
+                    id: banner
+                    x: 16
+                    y: row.topPadding
+                    width: parent.width - 32
+                    sourceComponent: list.promotionBanner
+                    onLoaded: if (item.hasOwnProperty("isLastItem")) item.isLastItem = Qt.binding(() => row.isLastItem)
+                }
+                Separator {
+                    objectName: "promotionSeparator"
+                    visible: list.promotionBanner === null && !row.isLastItem
+                    y: row.topPadding
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// The search results: one card per found entry (newest first), each with its own date; "No
+// results" when a query finds nothing. Set `query` on every keystroke.
+// Signals out: entryOpened(readMode), entryDeleted().
+ListView {
+    id: list
+    property alias query: results.query
+    signal entryOpened(bool readMode)
+    signal entryDeleted()
+    readonly property alias results: results
+    readonly property bool loadPhotos: Math.abs(verticalVelocity) < 2500
+
+    objectName: "searchResultsList"
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    model: NoteDayPreviewSearchListModel { id: results }
+    delegate: NoteDayPreviewWidget {
+        notes: model.notes
+        hasBottomBorder: model.hasBottomBorder
+        width: ListView.view ? ListView.view.width : 0
+        host: "search"
+        loadPhotos: list.loadPhotos
+        onEntryOpened: (readMode) => list.entryOpened(readMode)
+        onEntryDeleted: list.entryDeleted()
+    }
+
+    NoResultsWidget {
+        visible: list.query !== "" && results.count === 0
+        width: list.width
+    }
+}

@@ -1,0 +1,337 @@
+#include "note_day_preview_list_model.h"
+
+#include "repository/notes_model.h"
+
+#include <async/spawn.h>
+
+namespace diary {
+
+QString cardKeyOf(const QList<Note>& notes)
+{
+    QString key;
+    for (const Note& note : notes)
+        key += QString::number(note.hashCode());
+    return key;
+}
+
+namespace {
+
+QVariant noteOrNothing(const std::optional<Note>& note)
+{
+    return note ? QVariant::fromValue(*note) : QVariant();
+}
+
+} // namespace
+
+// --- feed ------------------------------------------------------------------------------------
+
+NoteDayPreviewListModel::NoteDayPreviewListModel(QObject* parent)
+    : NoteDayPreviewListModel(NotesModel::instance(), parent)
+{
+}
+
+NoteDayPreviewListModel::NoteDayPreviewListModel(NotesModel& notes, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_model(notes)
+{
+    m_rows = buildRows();
+    connect(&m_model, &NotesModel::changed, this, &NoteDayPreviewListModel::refresh);
+}
+
+std::optional<int> NoteDayPreviewListModel::promotionPositionFor(const std::vector<qsizetype>& counts)
+{
+    qsizetype total = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        total += counts[i];
+        if (total >= 3)
+            return int(i) + 1;
+    }
+    return std::nullopt;
+}
+
+std::vector<NoteDayPreviewListModel::Row> NoteDayPreviewListModel::buildRows()
+{
+    const auto& days = m_model.storage().trackedDatesList();
+    std::vector<Row> rows;
+    rows.reserve(size_t(days.size()) + 1);
+    // Only the first days are walked to place the slot.
+    m_promotion.reset();
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        rows.push_back({false, days[i], m_model.getNotes(i)});
+        if (!m_searchMode && !m_promotion) {
+            total += rows.back().notes.size();
+            if (total >= 3)
+                m_promotion = int(i) + 1;
+        }
+    }
+    if (m_promotion)
+        rows.insert(rows.begin() + *m_promotion, Row{true, std::nullopt, {}});
+    return rows;
+}
+
+void NoteDayPreviewListModel::refresh()
+{
+    std::vector<Row> rows = buildRows();
+    const size_t oldSize = m_rows.size();
+    const size_t newSize = rows.size();
+    size_t prefix = 0;
+    while (prefix < oldSize && prefix < newSize && m_rows[prefix] == rows[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < oldSize - prefix && suffix < newSize - prefix &&
+           m_rows[oldSize - 1 - suffix] == rows[newSize - 1 - suffix])
+        ++suffix;
+    // Changed rows are removed and inserted again, so their cards start afresh.
+    if (oldSize - suffix > prefix) {
+        beginRemoveRows({}, int(prefix), int(oldSize - suffix) - 1);
+        m_rows.erase(m_rows.begin() + qsizetype(prefix), m_rows.begin() + qsizetype(oldSize - suffix));
+        endRemoveRows();
+    }
+    if (newSize - suffix > prefix) {
+        beginInsertRows({}, int(prefix), int(newSize - suffix) - 1);
+        m_rows.insert(m_rows.begin() + qsizetype(prefix), rows.begin() + qsizetype(prefix),
+                      rows.begin() + qsizetype(newSize - suffix));
+        endInsertRows();
+    }
+    m_rows = std::move(rows);
+    // Borders and paddings follow the neighbours, and day indexes may have moved.
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1),
+                           {DayIndexRole, HasBottomBorderRole, BottomPaddingRole, IsLastItemRole});
+    Q_EMIT layoutChanged();
+}
+
+int NoteDayPreviewListModel::dayIndexOf(int row) const
+{
+    if (m_rows[size_t(row)].isPromotion)
+        return -1;
+    return m_promotion && row > *m_promotion ? row - 1 : row;
+}
+
+int NoteDayPreviewListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant NoteDayPreviewListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const int row = index.row();
+    const Row& item = m_rows[size_t(row)];
+    const bool isLast = row == int(m_rows.size()) - 1;
+    const bool nextIsPromotion = !isLast && m_rows[size_t(row) + 1].isPromotion;
+    switch (role) {
+    case KindRole:
+        return item.isPromotion ? QStringLiteral("promotion") : QStringLiteral("day");
+    case DayIndexRole:
+        return dayIndexOf(row);
+    case CardKeyRole:
+        return item.isPromotion ? QString() : cardKeyOf(item.notes);
+    case NotesRole:
+        return QVariant::fromValue(item.notes);
+    case LastInsertedNoteRole:
+        return item.isPromotion ? QVariant() : noteOrNothing(m_model.getLastInsertedNote(dayIndexOf(row)));
+    case LastDeletedNoteRole:
+        // Reading it lets the diary remember a day that the deletion emptied.
+        return item.isPromotion ? QVariant()
+                                : noteOrNothing(const_cast<NotesModel&>(m_model).getLastDeletedNote(dayIndexOf(row)));
+    case HasBottomBorderRole:
+        return !item.isPromotion && !isLast && !nextIsPromotion;
+    case TopPaddingRole:
+        return item.isPromotion ? 2 : 16;
+    case BottomPaddingRole:
+        if (item.isPromotion)
+            return isLast ? 24 : 8;
+        return isLast ? 44 : 16;
+    case IsLastItemRole:
+        return isLast;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> NoteDayPreviewListModel::roleNames() const
+{
+    return {{KindRole, "kind"},
+            {DayIndexRole, "dayIndex"},
+            {CardKeyRole, "cardKey"},
+            {NotesRole, "notes"},
+            {LastInsertedNoteRole, "lastInsertedNote"},
+            {LastDeletedNoteRole, "lastDeletedNote"},
+            {HasBottomBorderRole, "hasBottomBorder"},
+            {TopPaddingRole, "topPadding"},
+            {BottomPaddingRole, "bottomPadding"},
+            {IsLastItemRole, "isLastItem"}};
+}
+
+void NoteDayPreviewListModel::setSearchMode(bool value)
+{
+    if (m_searchMode == value)
+        return;
+    m_searchMode = value;
+    refresh();
+    Q_EMIT searchModeChanged();
+}
+
+void NoteDayPreviewListModel::cardAnimationEnded()
+{
+    platform::spawn(m_model.clearThumbnails());
+    m_model.clearLastModifiedNoteInfo();
+    refresh();
+}
+
+// --- search results --------------------------------------------------------------------------
+
+NoteDayPreviewSearchListModel::NoteDayPreviewSearchListModel(QObject* parent)
+    : NoteDayPreviewSearchListModel(NotesModel::instance(), parent)
+{
+}
+
+NoteDayPreviewSearchListModel::NoteDayPreviewSearchListModel(NotesModel& notes, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_model(notes)
+{
+    connect(&m_model, &NotesModel::changed, this, [this] {
+        if (!m_query.isEmpty())
+            search();
+    });
+}
+
+void NoteDayPreviewSearchListModel::setQuery(const QString& query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    search();
+    Q_EMIT queryChanged();
+}
+
+void NoteDayPreviewSearchListModel::search()
+{
+    // An empty query finds nothing: the diary tab shows the feed then.
+    QList<Note> found = m_query.isEmpty() ? QList<Note>() : m_model.search(m_query);
+    // A longer query keeps a subset in the same order: only the rows that went are removed,
+    // so the cards still found keep their state and are not built again.
+    qsizetype kept = 0;
+    std::vector<std::pair<int, int>> gone; // runs of old rows, first and last
+    for (qsizetype old = 0; old < m_results.size(); ++old) {
+        if (kept < found.size() && m_results[old] == found[kept]) {
+            ++kept;
+            continue;
+        }
+        if (!gone.empty() && gone.back().second == old - 1)
+            gone.back().second = int(old);
+        else
+            gone.emplace_back(int(old), int(old));
+    }
+    if (kept == found.size()) {
+        for (auto run = gone.rbegin(); run != gone.rend(); ++run) {
+            beginRemoveRows({}, run->first, run->second);
+            m_results.remove(run->first, run->second - run->first + 1);
+            endRemoveRows();
+        }
+        if (!m_results.isEmpty()) // the last one may have lost its border
+            Q_EMIT dataChanged(index(0), index(int(m_results.size()) - 1), {HasBottomBorderRole, IsLastItemRole});
+    } else {
+        beginResetModel();
+        m_results = std::move(found);
+        endResetModel();
+    }
+    Q_EMIT resultsChanged();
+}
+
+int NoteDayPreviewSearchListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_results.size());
+}
+
+QVariant NoteDayPreviewSearchListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Note& note = m_results.at(index.row());
+    const bool isLast = index.row() == m_results.size() - 1;
+    switch (role) {
+    case CardKeyRole:
+        return QString::number(note.hashCode());
+    case NotesRole:
+        return QVariant::fromValue(QList<Note>{note});
+    case HasBottomBorderRole:
+        return !isLast;
+    case IsLastItemRole:
+        return isLast;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> NoteDayPreviewSearchListModel::roleNames() const
+{
+    return {{CardKeyRole, "cardKey"},
+            {NotesRole, "notes"},
+            {HasBottomBorderRole, "hasBottomBorder"},
+            {IsLastItemRole, "isLastItem"}};
+}
+
+// --- one day ---------------------------------------------------------------------------------
+
+NoteDayPreviewDay::NoteDayPreviewDay(QObject* parent)
+    : QObject(parent)
+{
+    connect(&NotesModel::instance(), &NotesModel::changed, this, &NoteDayPreviewDay::changed);
+}
+
+void NoteDayPreviewDay::setDate(const QDateTime& date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    Q_EMIT dateChanged();
+    Q_EMIT changed();
+}
+
+qsizetype NoteDayPreviewDay::dayIndex() const
+{
+    return m_date.isValid() ? NotesModel::instance().dateToIndex(m_date) : -1;
+}
+
+QVariant NoteDayPreviewDay::notes() const
+{
+    const qsizetype i = dayIndex();
+    return QVariant::fromValue(i < 0 ? QList<Note>() : NotesModel::instance().getNotes(i));
+}
+
+QVariant NoteDayPreviewDay::lastInsertedNote() const
+{
+    const qsizetype i = dayIndex();
+    return i < 0 ? QVariant() : noteOrNothing(NotesModel::instance().getLastInsertedNote(i));
+}
+
+QVariant NoteDayPreviewDay::lastDeletedNote() const
+{
+    const qsizetype i = dayIndex();
+    return i < 0 ? QVariant() : noteOrNothing(NotesModel::instance().getLastDeletedNote(i));
+}
+
+QString NoteDayPreviewDay::cardKey() const
+{
+    return cardKeyOf(notes().value<QList<Note>>());
+}
+
+bool NoteDayPreviewDay::hasNotes() const
+{
+    const qsizetype i = dayIndex();
+    return i >= 0 && !NotesModel::instance().getNotes(i).isEmpty();
+}
+
+void NoteDayPreviewDay::cardAnimationEnded()
+{
+    auto& model = NotesModel::instance();
+    platform::spawn(model.clearThumbnails());
+    model.clearLastModifiedNoteInfo();
+    Q_EMIT changed();
+}
+
+} // namespace diary

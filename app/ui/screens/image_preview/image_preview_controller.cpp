@@ -1,0 +1,284 @@
+#include "image_preview_controller.h"
+
+#include "analytics/analytics_events.h"
+#include "localizations/app_localizations.h"
+#include "localizations/gen/app_localizations.h"
+#include "navigation/navigator.h"
+#include "service/analytics_service.h"
+#include "ui/screens/day_preview/photo_sources.h"
+#include "ui/screens/note/photos/photo_path_list.h"
+#include "ui/widgets/dialogs/diary_dialogs.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <async/spawn.h>
+
+namespace diary {
+
+namespace {
+
+const gen::AppLocalizations& viewerTexts()
+{
+    return *AppLocalizations::externalStrings();
+}
+
+void trackViewerEvent(AnalyticsEvent event)
+{
+    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
+}
+
+} // namespace
+
+QString ImagePreviewTitleInfo::text() const
+{
+    // Single pass, so a "%s" inside a number could never be filled again.
+    QString pattern = viewerTexts().stringOfString();
+    const QString first = QString::number(position);
+    const QString second = QString::number(count);
+    const qsizetype a = pattern.indexOf(QLatin1String("%s"));
+    if (a < 0)
+        return pattern;
+    pattern.replace(a, 2, first);
+    const qsizetype b = pattern.indexOf(QLatin1String("%s"), a + first.size());
+    if (b >= 0)
+        pattern.replace(b, 2, second);
+    return pattern;
+}
+
+// --- pages -----------------------------------------------------------------------------------
+
+int ImagePreviewPagesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_paths.size());
+}
+
+QVariant ImagePreviewPagesModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const QString& path = m_paths.at(index.row());
+    switch (role) {
+    case PathRole:
+        return path;
+    case KindRole:
+        return m_sources.of(path).kind;
+    case UrlRole:
+        return m_sources.of(path).url;
+    case ShouldDeleteRole:
+        return m_shouldDelete.at(index.row());
+    case HeroTagRole:
+        return path + QString::number(index.row());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ImagePreviewPagesModel::roleNames() const
+{
+    return {{PathRole, "path"}, {KindRole, "kind"}, {UrlRole, "url"}, {ShouldDeleteRole, "shouldDelete"},
+            {HeroTagRole, "heroTag"}};
+}
+
+void ImagePreviewPagesModel::reset(QStringList paths)
+{
+    beginResetModel();
+    m_paths = std::move(paths);
+    m_shouldDelete = QList<bool>(m_paths.size(), false);
+    endResetModel();
+}
+
+void ImagePreviewPagesModel::markForDeletion(int row)
+{
+    if (row < 0 || row >= m_paths.size())
+        return;
+    m_shouldDelete[row] = true;
+    Q_EMIT dataChanged(index(row), index(row), {ShouldDeleteRole});
+}
+
+void ImagePreviewPagesModel::removeAt(int row)
+{
+    if (row < 0 || row >= m_paths.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_paths.removeAt(row);
+    m_shouldDelete.removeAt(row);
+    endRemoveRows();
+    // Tags carry the index, so the pages after it are renamed.
+    if (row < m_paths.size())
+        Q_EMIT dataChanged(index(row), index(int(m_paths.size()) - 1), {HeroTagRole});
+}
+
+void ImagePreviewPagesModel::sourcesChanged()
+{
+    m_sources.clear();
+    if (!m_paths.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_paths.size()) - 1), {KindRole, UrlRole});
+}
+
+// --- controller ------------------------------------------------------------------------------
+
+ImagePreviewController::ImagePreviewController(QObject* parent)
+    : QObject(parent)
+    , m_pages(new ImagePreviewPagesModel(this))
+{
+    PhotoSources::watch(this, [this] { m_pages->sourcesChanged(); });
+}
+
+ImagePreviewController::~ImagePreviewController() = default;
+
+QObject* ImagePreviewController::pathsObject() const
+{
+    return m_shared.get();
+}
+
+void ImagePreviewController::setPaths(QObject* paths)
+{
+    setSharedPaths(PhotoPathList::sharedFrom(paths));
+}
+
+void ImagePreviewController::setSharedPaths(std::shared_ptr<PhotoPathList> paths)
+{
+    m_shared = std::move(paths);
+}
+
+void ImagePreviewController::open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    const QStringList paths = m_shared ? m_shared->paths() : QStringList();
+    m_pages->reset(paths);
+    m_selectedIndex = std::clamp(m_startIndex, 0, std::max(0, int(paths.size()) - 1));
+    setTitle({m_selectedIndex + 1, int(paths.size())});
+    Q_EMIT selectedIndexChanged();
+    // The bar waits for the photo's opening flight.
+    QTimer::singleShot(barDelayMs, this, [this] {
+        m_barReady = true;
+        Q_EMIT barReadyChanged();
+    });
+}
+
+void ImagePreviewController::setTitle(ImagePreviewTitleInfo title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT titleChanged();
+}
+
+void ImagePreviewController::pageChanged(int index)
+{
+    if (index == m_selectedIndex)
+        return;
+    if (m_titleFollowsPaging)
+        setTitle(index < m_selectedIndex ? m_title.previousPage() : m_title.nextPage());
+    else if (index < m_selectedIndex)
+        m_titleFollowsPaging = true;
+    m_selectedIndex = index;
+    Q_EMIT selectedIndexChanged();
+}
+
+void ImagePreviewController::closeTapped()
+{
+    trackViewerEvent(NoteScreenEvents::photoClose());
+    Q_EMIT closeRequested();
+}
+
+bool ImagePreviewController::backPressed()
+{
+    if (!m_fullScreen)
+        return false;
+    m_fullScreen = false;
+    Q_EMIT fullScreenChanged();
+    return true;
+}
+
+void ImagePreviewController::pageTapped()
+{
+    if (!m_photoLoaded)
+        return;
+    m_fullScreen = !m_fullScreen;
+    Q_EMIT fullScreenChanged();
+}
+
+void ImagePreviewController::photoStatusChanged(bool loaded)
+{
+    if (loaded == m_photoLoaded)
+        return;
+    m_photoLoaded = loaded;
+    Q_EMIT photoLoadedChanged();
+}
+
+void ImagePreviewController::deleteTapped()
+{
+    platform::spawn(deleteTask());
+}
+
+QCoro::Task<void> ImagePreviewController::deleteTask()
+{
+    trackViewerEvent(NoteScreenEvents::photoDelete());
+    // Held across the wait: the editor's list outlives this screen if the user leaves.
+    const std::shared_ptr<PhotoPathList> shared = m_shared;
+    QPointer<ImagePreviewController> self(this);
+    const int index = m_selectedIndex;
+    const QStringList working = workingPaths();
+
+    TextDialogWithCancelActionOptions options;
+    options.title = viewerTexts().deleteImageQuestion();
+    options.actionText = viewerTexts().delete_();
+    options.actionType = QStringLiteral("negative");
+    const auto confirmed = co_await showTextDialogWithCancelAction(options);
+    if (!confirmed || !*confirmed) {
+        trackViewerEvent(NoteScreenEvents::photoDeleteDialogCancel());
+        co_return;
+    }
+    trackViewerEvent(NoteScreenEvents::photoDeleteDialogDelete());
+    if (index < 0 || index >= working.size())
+        co_return;
+    // The editor hears of the deletion at once, whatever happens to this screen next.
+    if (shared) {
+        QStringList remaining = shared->paths();
+        if (remaining.value(index) == working.at(index))
+            remaining.removeAt(index);
+        else
+            remaining.removeOne(working.at(index));
+        shared->setPaths(remaining);
+    }
+    if (!self)
+        co_return;
+    self->m_pages->markForDeletion(index);
+    QTimer::singleShot(shrinkMs, self, [self, index] {
+        if (self)
+            self->afterShrink(index);
+    });
+}
+
+void ImagePreviewController::afterShrink(int index)
+{
+    m_titleFollowsPaging = false;
+    const int count = int(workingPaths().size());
+    if (count <= 1) {
+        Q_EMIT closeRequested();
+        return;
+    }
+    const bool isLast = index == count - 1;
+    QTimer::singleShot(titleDelayMs, this, [this, isLast] {
+        setTitle(isLast ? m_title.previousPage(true) : m_title.nextPage(true));
+    });
+    m_removeAfterAnimation = index;
+    m_jumpAfterRemoval = isLast ? -1 : index;
+    Q_EMIT animateToPage(isLast ? index - 1 : index + 1);
+}
+
+void ImagePreviewController::pageAnimationFinished()
+{
+    if (m_removeAfterAnimation < 0)
+        return;
+    const int index = std::exchange(m_removeAfterAnimation, -1);
+    const int jump = std::exchange(m_jumpAfterRemoval, -1);
+    m_pages->removeAt(index);
+    if (jump >= 0)
+        Q_EMIT jumpToPage(jump);
+}
+
+} // namespace diary

@@ -1,0 +1,50 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// "/logging": whether a new entry opens with the mood pop-up, and whether the streak screen
+// may follow a saved entry.
+Rectangle {
+    id: page
+    objectName: "route:/logging"
+    color: ThemeProvider.theme.colors.backgroundFloor1
+
+    LoggingScreenController { id: controller }
+
+    ScreenHeader {
+        id: header
+        z: 1
+        y: AppBannerState.pageTopPadding
+        title: Texts.logging
+    }
+
+    Flickable {
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: content.height
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        clip: true
+
+        Column {
+            id: content
+            width: parent.width
+            Item { width: 1; height: 16 }
+            SwitchSettingsItem {
+                objectName: "row:moodTracker"
+                title: Texts.showMoodTracker
+                description: Texts.showMoodTrackerDescription
+                value: SettingsModel.moodSelectionEnabled
+                separator: true
+                onChanged: v => controller.setMoodSelectionEnabled(v)
+            }
+            SwitchSettingsItem {
+                objectName: "row:streakDialog"
+                title: Texts.showStreakDialog
+                value: SettingsModel.streakSelectionEnabled
+                onChanged: v => controller.setStreakSelectionEnabled(v)
+            }
+        }
+    }
+}

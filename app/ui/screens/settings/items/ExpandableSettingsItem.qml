@@ -1,0 +1,35 @@
+import QtQuick
+import Plinth.Ui
+
+// A settings row that shows a setting's current value and unfolds its editor below.
+SettingsItem {
+    id: item
+    // The value as shown at the end of the row.
+    property string label
+    property Component editor: null
+    property bool unfolded: false
+
+    trailing: Component {
+        Text {
+            objectName: "settingsRowLabel"
+            text: item.label
+            font: ThemeProvider.theme.subtitle2SemiBold.font
+            color: ThemeProvider.theme.colors.primary
+        }
+    }
+    below: unfolded && editor ? editorFrame : null
+    onTapped: unfolded = !unfolded
+
+    Component {
+        id: editorFrame
+        Item {
+            width: item.width
+            implicitHeight: editorLoader.height + 16
+            Loader {
+                id: editorLoader
+                anchors.horizontalCenter: parent.horizontalCenter
+                sourceComponent: item.editor
+            }
+        }
+    }
+}

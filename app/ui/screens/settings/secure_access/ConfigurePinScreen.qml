@@ -1,0 +1,10 @@
+import QtQuick
+import Diary
+
+// "/configure_pin": a new PIN typed twice, then the optional recovery e-mail.
+PinSettingsPage {
+    objectName: "route:/configure_pin"
+    controller: ConfigurePinController {}
+    emailDescription: Texts.onboardingPasswordDescription
+    emailSkippable: true
+}

@@ -1,0 +1,238 @@
+#include "splash_screen_controller.h"
+
+#include "ads/ads_plugin.h"
+#include "analytics/analytics_events.h"
+#include "analytics/analytics_helper.h"
+#include "daily_reminders/daily_reminder_model.h"
+#include "daily_reminders/notification_permission_field.h"
+#include "daily_reminders/notifications_service.h"
+#include "daily_reminders/reminder_open_event_tracker.h"
+#include "daily_reminders/themes_reminder_model.h"
+#include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+#include "navigation/route_names.h"
+#include "plugin/native_interaction.h"
+#include "plugin/notifications_plugin.h"
+#include "repository/notes_model.h"
+#include "repository/sqlite_database_provider.h"
+#include "secure_access/secure_access_model.h"
+#include "service/analytics_service.h"
+#include "service/insights_service.h"
+#include "service/internet_connection_service.h"
+#include "service/new_feature_manager.h"
+#include "service/templates/templates_model.h"
+#include "ui/di/launch_model.h"
+#include "ui/di/model_scope.h"
+#include "ui/di/settings_model.h"
+#include "ui/themes/theme_manager.h"
+#include "util/image_helper.h"
+
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
+#include <QCborMap>
+#include <QPointer>
+#include <async/error_sink.h>
+#include <async/errors.h>
+#include <async/spawn.h>
+#include <locator/service_locator.h>
+#include <time/clock.h>
+
+namespace diary {
+
+namespace {
+
+int imageCount(const NotesModel& notes)
+{
+    int count = 0;
+    for (const Note& note : notes.notesExpanded())
+        count += int(note.images().split(u',', Qt::SkipEmptyParts).size());
+    return count;
+}
+
+QCoro::Task<void> trackAppOpenEvent(ModelScope& models)
+{
+    const auto& notes = *models.get<NotesModel>();
+    const auto* secure = models.get<SecureAccessModel>();
+    const DiaryTheme& theme = ThemeManager::instance().theme();
+    const int images = imageCount(notes);
+    const auto* reminder = models.has<backup::BackupReminderModel>() ? models.get<backup::BackupReminderModel>() : nullptr;
+    QCborMap params;
+    params.insert(QStringLiteral("isPinConfigured"), secure->hasPinDefined());
+    params.insert(QStringLiteral("isBiometryConfigured"), secure->biometricLoginEnabled());
+    params.insert(QStringLiteral("isDailyReminderEnabled"), models.get<DailyReminderModel>()->isReminderEnabled());
+    params.insert(QStringLiteral("notesCount"), InsightsService::instance().getAllNotesCount(notes.storage().notesByDate()));
+    params.insert(QStringLiteral("theme"), theme.name());
+    params.insert(QStringLiteral("mode"), theme.isDark() ? QStringLiteral("dark") : QStringLiteral("light"));
+    params.insert(QStringLiteral("imageCount"), images);
+    params.insert(QStringLiteral("imageRange"),
+                  AnalyticsHelper().getImageRange(images, AnalyticsImageRangePatternType::mainScreen));
+    params.insert(QStringLiteral("backupConfigured"), true);
+    params.insert(QStringLiteral("backupReminderConfigured"), reminder ? reminder->isBackupReminderEnabled() : false);
+    co_await AnalyticsService::instance().trackEvent(MainScreenEvents::appOpen(params));
+}
+
+// The host's time when it knows one, else the oldest entry's, else now.
+QCoro::Task<void> setFirstLaunchTimeIfNeeded(ModelScope& models)
+{
+    auto* settings = models.get<SettingsModel>();
+    if (settings->firstLaunchTime() > 0)
+        co_return;
+    qint64 time = co_await NativeInteraction::instance().getFirstLaunchTime();
+    if (time <= 0) {
+        const qint64 oldest = models.get<NotesModel>()->firstCreationNoteDate() * 1000;
+        time = oldest > 0 ? oldest : platform::Clock::current()->nowMs();
+    }
+    co_await settings->setFirstLaunchTime(time);
+}
+
+QCoro::Task<void> trackDailyReminderLaunch()
+{
+    const auto details = co_await platform::ServiceLocator::instance().get<NotificationsPlugin>()->getNotificationAppLaunchDetails();
+    ReminderOpenEventTracker::fromPayload(details.payload).trackDailyReminderOpenEvent();
+}
+
+QCoro::Task<void> resetRemindersIfNeeded(ModelScope& models)
+{
+    auto& locator = platform::ServiceLocator::instance();
+    if (!locator.get<NotificationPermissionField>()->value())
+        co_return;
+    if (!co_await locator.get<NotificationsPlugin>()->hasNotificationsPermissionGranted())
+        NotificationsService::resetAllReminders(models);
+}
+
+bool isNoteLaunch(const RouteSettings& route)
+{
+    if (route.name == QString(routes::note))
+        return true;
+    if (route.name != QString(routes::pin))
+        return false;
+    const auto pin = route.arguments.value<PinScreenArguments>();
+    return pin.nextRouteSettings && pin.nextRouteSettings->name == QString(routes::note);
+}
+
+QCoro::Task<void> runAndReplace(QPointer<SplashScreenController> self)
+{
+    auto models = platform::ServiceLocator::instance().get<ModelScope>();
+    RouteSettings first;
+    try {
+        first = co_await SplashScreenController::initData(*models);
+    } catch (...) {
+        // A start that cannot finish is the host's to show, not an endless white page.
+        const auto error = std::current_exception();
+        platform::reportError(error, true);
+        if (auto& handler = SplashScreenController::startupFailureHandler())
+            handler(QString::fromStdString(platform::describe(error)));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    NavigationService::navigator().pushReplacementNamed(first.nameOrEmpty(), first.arguments);
+}
+
+} // namespace
+
+std::function<void(const QString&)>& SplashScreenController::startupFailureHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+void SplashScreenController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    platform::spawn(runAndReplace(this));
+}
+
+void SplashScreenController::firstFrameShown()
+{
+    if (m_firstFrame)
+        return;
+    m_firstFrame = true;
+    platform::spawn(AnalyticsService::instance().trackEvent(OnboardingScreenEvents::splashOpen()));
+}
+
+RouteSettings SplashScreenController::getNextScreenRouteSettings(bool isFirstLaunch, bool hasPinDefined,
+                                                                 const QString& nextScreen,
+                                                                 const std::optional<QString>& mainScreenDialogName)
+{
+    RouteSettings route;
+    if (isFirstLaunch) {
+        route.name = QString(routes::welcome);
+    } else if (hasPinDefined) {
+        route.name = QString(routes::pin);
+        route.arguments = QVariant::fromValue(PinScreenArguments::thenRoute(nextScreen));
+    } else if (nextScreen == routes::main) {
+        route.name = QString(routes::main);
+        route.arguments = QVariant::fromValue(MainScreenArguments::fromSplash(mainScreenDialogName));
+    } else {
+        route.name = nextScreen;
+    }
+    return route;
+}
+
+QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
+{
+    auto& native = NativeInteraction::instance();
+    auto* settings = models.get<SettingsModel>();
+    auto* secure = models.get<SecureAccessModel>();
+    auto* notes = models.get<NotesModel>();
+    auto* templates = models.get<TemplatesModel>();
+
+    ImageHelper::initialize();
+    co_await settings->init();
+    co_await secure->init();
+    // The store is the process's: a home page shown again (tests) finds it open.
+    static bool storeOpened = false;
+    if (!storeOpened) {
+        storeOpened = true;
+        co_await notes->initialize(std::make_shared<SQLiteDatabaseProvider>());
+        co_await notes->loadDataFromDatabase();
+    }
+    if (models.has<backup::BackupModel>()) {
+        co_await models.get<backup::BackupModel>()->init();
+        models.get<backup::AutoBackupModel>()->init();
+        models.get<backup::BackupReminderModel>()->init();
+    }
+    platform::spawn(trackAppOpenEvent(models));
+    platform::spawn(AdsPlugin::instance().requestConsent());
+    platform::spawn(settings->increaseLaunchCount());
+    NewFeatureManager::instance().setIsNewUser(co_await native.isNewUser());
+
+    const bool hasPinDefined = secure->hasPinDefined();
+    const bool isFirstLaunch = settings->isFirstLaunch();
+    if (isFirstLaunch) {
+        platform::spawn(templates->setIsTemplateWhatsNewDialogRequired());
+        platform::spawn(native.resetAppLaunchCount());
+    }
+    const bool shouldUpdateImageColumn = co_await settings->getShouldUpdateDatabaseImageColumn();
+    const QString nextScreen = co_await models.get<LaunchModel>()->updateFirstScreenInfo();
+    co_await setFirstLaunchTimeIfNeeded(models);
+
+    std::optional<QString> dialogName;
+    if (templates->isTemplateWhatsNewDialogRequired())
+        dialogName = QString::fromLatin1(templateWhatsNewDialog);
+    const RouteSettings first = getNextScreenRouteSettings(isFirstLaunch, hasPinDefined, nextScreen, dialogName);
+
+    if (isNoteLaunch(first))
+        co_await trackDailyReminderLaunch();
+    if (hasPinDefined)
+        platform::spawn(native.setWindowSecureAttribute(true));
+    if (shouldUpdateImageColumn) {
+        co_await notes->updateImageColumn();
+        co_await settings->setShouldUpdateDatabaseImageColumn();
+    }
+    if (!isFirstLaunch) {
+        co_await resetRemindersIfNeeded(models);
+        platform::spawn(models.get<ThemesReminderModel>()->reschedule(models));
+        if (models.has<backup::BackupReminderModel>())
+            platform::spawn(models.get<backup::BackupReminderModel>()->rescheduleBackupReminderIfNeeded(
+                models.get<backup::AutoBackupModel>()->isAutoBackupEnabled()));
+    }
+    platform::spawn(InternetConnectionService::initialize());
+    co_return first;
+}
+
+} // namespace diary

@@ -1,0 +1,46 @@
+#pragma once
+#include "navigation/route_settings.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace diary {
+
+class ModelScope;
+
+// The start of every launch behind the plain white splash view: brings the models, the entry
+// store and the backup state up in a fixed order, records the start, reschedules the reminders
+// and replaces the splash page with the first route.
+class SplashScreenController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* templateWhatsNewDialog = "template_whats_new";
+
+    using QObject::QObject;
+
+    // Runs the sequence once, then replaces the splash page with the first route.
+    Q_INVOKABLE void start();
+    // The splash view's first frame.
+    Q_INVOKABLE void firstFrameShown();
+
+    // The start-up sequence; the first route's settings.
+    static QCoro::Task<RouteSettings> initData(ModelScope& models);
+    // The first route: "/welcome" on a first launch, else "/pin" carrying the next route when a
+    // PIN is set, else "/main" with its post-start action, else the notification's route.
+    static RouteSettings getNextScreenRouteSettings(bool isFirstLaunch, bool hasPinDefined,
+                                                    const QString& nextScreen,
+                                                    const std::optional<QString>& mainScreenDialogName);
+
+    // Where a waited step's failure goes after it has been reported: the host's start-up
+    // failure (set by start-up; tests record it).
+    static std::function<void(const QString&)>& startupFailureHandler();
+
+private:
+    bool m_started = false;
+    bool m_firstFrame = false;
+};
+
+} // namespace diary

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import Diary
+import Plinth.Ui
+
+// "/themes": the dark-mode switch and the theme tiles; a tap applies a theme at once.
+Rectangle {
+    id: page
+    objectName: "route:/themes"
+    color: ThemeProvider.theme.colors.backgroundFloor1
+    readonly property alias controller: controller
+
+    ThemesScreenController { id: controller }
+    StackView.onRemoved: controller.removed()
+
+    ScreenHeader {
+        id: header
+        z: 1
+        y: AppBannerState.pageTopPadding
+        title: Texts.themes
+        backHandler: () => controller.backTapped()
+    }
+
+    Flickable {
+        objectName: "themesList"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: content.height
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        clip: true
+
+        Column {
+            id: content
+            width: parent.width
+            Item { width: 1; height: 16 }
+            SwitchSettingsItem {
+                objectName: "row:darkMode"
+                title: Texts.darkMode
+                value: controller.isDark
+                noVerticalPadding: true
+                onChanged: v => controller.setDarkMode(v)
+            }
+            Item {
+                width: parent.width
+                height: grid.height + 32
+                ThemesGridView {
+                    id: grid
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    tiles: controller.tiles
+                    onThemeTapped: textForm => controller.themeTapped(textForm)
+                }
+            }
+        }
+    }
+}

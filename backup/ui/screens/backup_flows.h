@@ -1,0 +1,63 @@
+#pragma once
+#include <backup/logic/base/backup_info.h>
+#include <backup/ui/dialogs/load_state_dialog_state.h>
+
+#include <QCoroTask>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace backup {
+
+class AutoBackupModel;
+class BackupModel;
+class BackupReminderModel;
+
+// The three models the app root provides to the view tree, as the screens read them.
+struct BackupModels {
+    QPointer<BackupModel> backup;
+    QPointer<AutoBackupModel> autoBackup;
+    QPointer<BackupReminderModel> reminder;
+
+    bool isComplete() const { return backup && autoBackup && reminder; }
+    bool isAutoBackupEnabled() const;
+    // Reschedules the backup reminder for the automatic-backup switch in force (not awaited).
+    void rescheduleReminder() const;
+};
+
+// Shows the progress dialog over the model's state until it is closed; the operation it follows
+// is started by the caller right after.
+void showLoadStateDialog(BackupModel& model, LoadStateDialogState::Options options);
+
+// The manual backup with its progress dialog. `isShown` tells whether the calling screen is
+// still shown. Fails when the backup fails with an unknown error.
+QCoro::Task<void> backupData(BackupModels models, QString source, std::function<bool()> isShown = {});
+// Cancel of the backup's progress dialog: the event, then `onBackupCancel`.
+void cancelBackupData(BackupModel& model, const QString& source);
+// Closes the progress dialog and stops what runs (not awaited).
+void onBackupCancel(BackupModel& model);
+// The "time to back up" dialog the main screen shows after an entry was saved.
+QCoro::Task<void> showTimeToBackupDialog(BackupModels models);
+
+// The confirmations, progress and errors of restoring one backup.
+class RestoreDialogService : public std::enable_shared_from_this<RestoreDialogService> {
+public:
+    using Refresh = std::function<void(const std::vector<BackupInfo>&)>;
+    RestoreDialogService(BackupModels models, std::function<bool()> isShown, Refresh refresh = {})
+        : m_models(std::move(models)), m_isShown(std::move(isShown)), m_refresh(std::move(refresh)) {}
+
+    // Completes when the confirmations are over; the restore itself goes on under its progress
+    // dialog.
+    QCoro::Task<void> showRestoreDataDialog(BackupInfo info);
+
+private:
+    void showLoadRestoreDialog();
+    QCoro::Task<void> onRestoreDataError(BackupProcessState state);
+
+    BackupModels m_models;
+    std::function<bool()> m_isShown;
+    Refresh m_refresh;
+};
+
+} // namespace backup
