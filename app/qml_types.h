@@ -652,6 +652,8 @@ public:
     {
         return providedModel<backup::BackupReminderModel>();
     }
+};
+
 // note decorations
 struct DecorationCatalogueForeign {
     Q_GADGET

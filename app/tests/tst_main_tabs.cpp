@@ -16,6 +16,7 @@
 #include "service/insights_service.h"
 #include "ui/di/settings_model.h"
 #include "ui/screens/main/calendar/calendar_tab_state.h"
+#include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/main/insights/insights_tab_state.h"
 #include "ui/screens/main/insights/mood_chart_geometry.h"
 #include "ui/screens/main/insights/moods_line_chart.h"
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void selectedDayFromOutside();
     void reTapOnTodayBringsTodaysMonthAndBounces();
 
+    void insideTheMainScreen();
     void insightsCards();
     void insightsTaps();
     void screenshots_data();
@@ -152,10 +154,7 @@ void TestMainTabs::initTestCase()
     QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
 
-    m_root.host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
-                       FakeHost::Answer::with(platform::AppPaths::root() + QStringLiteral("/tabs.db")));
-    QFile::remove(platform::AppPaths::root() + QStringLiteral("/tabs.db"));
-    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    // The splash screen has opened the entry store on its way to "/main".
 }
 
 void TestMainTabs::cleanupTestCase()
@@ -448,7 +447,8 @@ void TestMainTabs::dayTapKeepsThePage()
 
     tapCell("2026-03-18");
     QVERIFY(logic->selectedDayHasNotes());
-    QVERIFY(findItem(m_tab, "dayCardSlot"));
+    QVERIFY(waitUntil([&] { return findItem(findItem(m_tab, "dayCardSlot"), "dayCard"); }));
+    QVERIFY(!findItem(m_tab, "templateBannerSlot"));
     QVERIFY(waitUntil([&] { return events().size() >= 2; }));
     QCOMPARE(events(), (QStringList{"CalendarDayClick isHaveNotes=false", "CalendarDayClick isHaveNotes=true"}));
 }
@@ -569,6 +569,65 @@ void TestMainTabs::reTapOnTodayBringsTodaysMonthAndBounces()
     QCOMPARE(DiaryDate::fromDateTime(m_selected.value()).date(), kToday);
 }
 
+// The tabs as the real main screen loads them: the add button's returned date, the tab button
+// tapped again on another day and on today, the chain day's new entry.
+void TestMainTabs::insideTheMainScreen()
+{
+    seed({{0, {4}}});
+    QQuickItem* main = findItem(view()->rootObject(), "mainScreen");
+    QVERIFY(main);
+    auto* controller = main->property("controller").value<MainScreenController*>();
+    QVERIFY(controller);
+    controller->setSelectedDate(QDateTime(kToday, QTime(10, 0)));
+    controller->tabTapped(MainScreenController::calendarTab);
+    QVERIFY(waitUntil([&] { return findItem(main, "calendarTab"); }));
+    QQuickItem* tab = findItem(main, "calendarTab");
+    auto* logic = tab->property("logic").value<CalendarTabState*>();
+    QCOMPARE(tab->property("mainController").value<QObject*>(), controller);
+    QTest::qWait(100);
+
+    // The note screen returned another date: the calendar shows its month.
+    controller->setSelectedDate(QDateTime(QDate(2026, 5, 7), QTime(14, 5)));
+    QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage() + 2 && controller->calendarPage() == logic->page(); }));
+    QCOMPARE(DiaryDate::fromDateTime(logic->selectedDate()->value()).toString(), QStringLiteral("2026-05-07"));
+
+    // The tab button again on another day: now is selected, the calendar comes back.
+    controller->tabTapped(MainScreenController::calendarTab);
+    QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage(); }));
+    QCOMPARE(DiaryDate::fromDateTime(controller->selectedDate()).date(), kToday);
+
+    // A day tapped in the tab reaches the main screen's add button.
+    QTest::qWait(600);
+    QQuickItem* page = findItem(tab, "monthPage:" + QString::number(logic->page()));
+    tapItem(view(), findItem(page, "cell:2026-03-03"));
+    QCOMPARE(DiaryDate::fromDateTime(controller->selectedDate()).toString(), QStringLiteral("2026-03-03"));
+
+    // On today, after browsing away: the bounce, today's month again, then the flag is cleared.
+    controller->setSelectedDate(QDateTime(kToday, QTime(10, 0)));
+    Q_EMIT logic->navigateTo(logic->initialPage() + 1);
+    QVERIFY(waitUntil([&] { return controller->calendarPage() == logic->initialPage() + 1; }));
+    QTest::qWait(600);
+    controller->tabTapped(MainScreenController::calendarTab);
+    QVERIFY(controller->calendarTodayTapped());
+    QVERIFY(logic->bounce());
+    QVERIFY(waitUntil([&] { return !controller->calendarTodayTapped(); }));
+    QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage(); }));
+    saveScreenshot(view(), "main_tabs_calendar_in_main_screen");
+
+    // The insights tab: an empty chain day opens a new entry on that day.
+    controller->tabTapped(MainScreenController::insightsTab);
+    QVERIFY(waitUntil([&] { return findItem(main, "insightsTab"); }));
+    QQuickItem* insights = findItem(main, "insightsTab");
+    QTest::qWait(100);
+    tapItem(view(), findItem(insights, "btn:streakDay:2026-03-16"));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note"; }));
+    const auto args = NavigationService::navigator().routes().back().settings.arguments.value<NoteScreenArguments>();
+    QCOMPARE(args.dateTime->date(), QDate(2026, 3, 16));
+    QVERIFY(events().contains("InsightsStreakAddClick"));
+    NavigationService::navigator().pop();
+    controller->tabTapped(MainScreenController::diaryTab);
+}
+
 // --- the insights tab -----------------------------------------------------------------------
 
 void TestMainTabs::insightsCards()
@@ -640,14 +699,12 @@ void TestMainTabs::insightsTaps()
     QVERIFY(waitUntil([&] { return events().size() >= 2; }));
     QCOMPARE(events().mid(0, 2), (QStringList{"InsightsAddMoodClick chart=trends", "NoteOpen from=insights_trends"}));
 
-    // A result that asks for the PIN: "/pin", then the main screen's result handling.
-    QSignalSpy handling(m_tab, SIGNAL(noteResultHandlingRequested()));
+    // A result that asks for the PIN: "/pin" (the result handling follows once it closes).
     MainScreenResults result{QDateTime(kToday, QTime(10, 0)), true};
     NavigationService::navigator().pop(QVariant::fromValue(result));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/pin"; }));
-    QCOMPARE(handling.size(), 0);
     NavigationService::navigator().pop();
-    QVERIFY(waitUntil([&] { return handling.size() == 1; }));
+    QTest::qWait(400);
 
     // The mood graph's empty card: no "NoteOpen"; a discard is not acted on.
     m_root.host.clearCalls();
@@ -655,7 +712,7 @@ void TestMainTabs::insightsTaps()
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note"; }));
     NavigationService::navigator().pop();
     QTest::qWait(200);
-    QCOMPARE(handling.size(), 1);
+    QCOMPARE(NavigationService::navigator().depth(), 1);
     QCOMPARE(events(), QStringList{"InsightsAddMoodClick chart=stability"});
 }
 

@@ -75,17 +75,31 @@ Item {
                 width: parent.width
                 height: Math.max(dayCardSlot.height, bannerSlot.height)
 
-                // The day card of the selected day. Its view (the day previews) plugs in here:
-                // the day's entries from NotesModel, keyed by logic.dayCardKey, and
-                // logic.dayCardAnimationEnded() when its add or removal animation ends.
-                Item {
+                // The day card of the selected day, built afresh whenever its entries change.
+                NoteDayPreviewDay {
+                    id: day
+                    date: logic.selectedDate.value
+                }
+                Column {
                     id: dayCardSlot
                     objectName: "dayCardSlot"
                     visible: logic.selectedDayHasNotes
-                    property string cardKey: logic.dayCardKey
-                    property string dayKey: logic.selectedDayKey
                     width: parent.width
-                    height: visible ? childrenRect.height : 0
+                    height: visible ? implicitHeight : 0
+                    Repeater {
+                        model: dayCardSlot.visible ? [day.cardKey + "calendar"] : []
+                        NoteDayPreviewWidget {
+                            width: dayCardSlot.width
+                            notes: day.notes
+                            lastInsertedNote: day.lastInsertedNote
+                            lastDeletedNote: day.lastDeletedNote
+                            host: "calendar"
+                            onAnimationEnded: {
+                                day.cardAnimationEnded()
+                                logic.dayCardAnimationEnded()
+                            }
+                        }
+                    }
                 }
 
                 // The template banner on a day without entries; its view plugs in here and

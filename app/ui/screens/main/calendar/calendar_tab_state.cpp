@@ -142,16 +142,6 @@ bool CalendarTabState::selectedDayHasNotes() const
     return m_notes && m_notes->hasTrackedNotes(selectedDate()->value());
 }
 
-QString CalendarTabState::dayCardKey() const
-{
-    if (!m_notes)
-        return {};
-    QString key;
-    for (const Note& note : m_notes->getNotesForDay(selectedDate()->value()))
-        key += QString::number(qHash(note));
-    return key + QStringLiteral("calendar");
-}
-
 QVariantList CalendarTabState::monthDays(int page) const
 {
     const QDateTime month = monthOfPage(page);
@@ -246,10 +236,6 @@ void CalendarTabState::bounceFinished()
 
 void CalendarTabState::dayCardAnimationEnded()
 {
-    if (m_notes) {
-        platform::spawn(m_notes->clearThumbnails());
-        m_notes->clearLastModifiedNoteInfo();
-    }
     refreshCells();
 }
 

@@ -37,8 +37,6 @@ class CalendarTabState : public QObject {
     Q_PROPERTY(QString selectedDayKey READ selectedDayKey NOTIFY cellsChanged)
     // The day card is shown (else the template banner).
     Q_PROPERTY(bool selectedDayHasNotes READ selectedDayHasNotes NOTIFY cellsChanged)
-    // Changes with any change of the selected day's entries, so the card is built afresh.
-    Q_PROPERTY(QString dayCardKey READ dayCardKey NOTIFY cellsChanged)
 public:
     static constexpr int kInitialPage = 100000;
 
@@ -58,7 +56,6 @@ public:
     int revision() const { return m_revision; }
     QString selectedDayKey() const;
     bool selectedDayHasNotes() const;
-    QString dayCardKey() const;
 
     // The first day of page p's month, 12:00 UTC.
     QDateTime monthOfPage(int page) const;
@@ -78,7 +75,8 @@ public:
     // Moves to the selected day's month unless it is shown (the tab button tapped again).
     Q_INVOKABLE void showSelectedMonth();
     Q_INVOKABLE void bounceFinished();
-    // The day card has played its add or removal animation.
+    // The day card has played its add or removal animation (and the diary has forgotten the
+    // change): a day a deletion emptied loses its mark.
     Q_INVOKABLE void dayCardAnimationEnded();
     Q_INVOKABLE void tapTemplateBanner();
 

@@ -6,8 +6,7 @@ import Plinth.Ui
 // shares and the 30-day mood graph, all recomputed whenever NotesModel notifies.
 //
 // The main screen (`mainController`) opens the entry of a tapped chain day (streakDayTapped,
-// local midnight of the day) and runs its result handling after an empty card's note screen
-// (noteResultHandlingRequested). `scrollY` is the tab's scroll position.
+// local midnight of the day). `scrollY` is the tab's scroll position.
 Item {
     id: tab
     objectName: "insightsTab"
@@ -15,7 +14,6 @@ Item {
     property alias scrollY: flick.contentY
     readonly property alias logic: logic
     signal streakDayTapped(date day)
-    signal noteResultHandlingRequested()
 
     InsightsTabState {
         id: logic
@@ -24,7 +22,6 @@ Item {
                 tab.mainController.insightsStreakItemTapped(day)
             tab.streakDayTapped(day)
         }
-        onNoteResultHandlingRequested: tab.noteResultHandlingRequested()
     }
 
     Flickable {

@@ -8,10 +8,13 @@
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "tab_note_opening.h"
+#include "ui/di/model_scope.h"
+#include "ui/screens/main/main_screen_controller.h"
 #include "ui/widgets/pickers/picker_locale.h"
 #include "util/date_helper.h"
 
 #include <async/spawn.h>
+#include <locator/service_locator.h>
 
 namespace diary {
 
@@ -104,12 +107,12 @@ void InsightsTabState::tapStreakDay(const QString& key)
 
 void InsightsTabState::openNewEntryFromEmptyCard()
 {
-    auto run = [](QPointer<InsightsTabState> self) -> QCoro::Task<void> {
-        const auto result = co_await openNoteFromTab({});
-        if (result && self)
-            Q_EMIT self->noteResultHandlingRequested();
+    auto run = []() -> QCoro::Task<void> {
+        // "/pin" first when asked for, then what the main screen does after every entry.
+        if (co_await openNoteFromTab({}))
+            co_await MainScreenController::handleDateTimeResult(*platform::ServiceLocator::instance().get<ModelScope>());
     };
-    platform::spawn(run(this));
+    platform::spawn(run());
 }
 
 void InsightsTabState::tapEmptyTrends()

@@ -45,7 +45,8 @@ public:
 
     // A day of the chain: only a day without entries asks the main screen for a new entry.
     Q_INVOKABLE void tapStreakDay(const QString& key);
-    // The empty cards: a new entry, whose result is acted on like the add button's.
+    // The empty cards: a new entry; its result is acted on like the main screen's own
+    // openings ("/pin" when asked for, then the streak or time-to-backup step).
     Q_INVOKABLE void tapEmptyTrends();
     Q_INVOKABLE void tapEmptyMoodGraph();
     // The template banner: a new entry with the template picker; only the PIN is acted on.
@@ -55,9 +56,6 @@ Q_SIGNALS:
     void changed();
     // Local midnight of the tapped day; the main screen opens the entry.
     void streakDayTapped(const QDateTime& day);
-    // The note screen opened from an empty card returned a result (the PIN screen, when asked
-    // for, has closed): the main screen runs its result handling.
-    void noteResultHandlingRequested();
 
 private:
     void openNewEntryFromEmptyCard();
