@@ -114,7 +114,7 @@ private Q_SLOTS:
 private:
     QQuickView* view() const { return m_root.view.get(); }
     QQuickItem* createTab(const QString& path);
-    QStringList events() const;
+    QStringList events() const { return m_root.trackedEvents(); }
     void setLocale(const QString& locale);
     void seed(const Days& days);
     CalendarTabState* calendarLogic() const
@@ -219,20 +219,6 @@ QQuickItem* TestMainTabs::createTab(const QString& path)
     m_tab->setSize(m_page->size());
     QTest::qWait(50); // laid out and drawn once
     return m_tab;
-}
-
-QStringList TestMainTabs::events() const
-{
-    QStringList out;
-    for (const auto& call : m_root.host.calls(AppRootFixture::loggingChannel, "trackEvent")) {
-        const QCborMap args = call.arguments.toMap();
-        QString text = args.value(QStringLiteral("name")).toString();
-        const QCborMap params = args.value(QStringLiteral("params")).toMap();
-        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-            text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
-        out << text;
-    }
-    return out;
 }
 
 // --- the charts' numbers ------------------------------------------------------------------
