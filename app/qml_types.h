@@ -19,6 +19,9 @@
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
 #include "repository/notes_model.h"
+#include "ui/screens/main/calendar/calendar_tab_state.h"
+#include "ui/screens/main/insights/insights_tab_state.h"
+#include "ui/screens/main/insights/moods_line_chart.h"
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/main/launch_screen_logic_wrapper.h"
@@ -484,6 +487,31 @@ struct HeaderTitleStateForeign {
     Q_GADGET
     QML_FOREIGN(diary::HeaderTitleState)
     QML_NAMED_ELEMENT(HeaderTitleState)
+};
+
+// Calendar and insights tabs.
+struct CalendarTabStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::CalendarTabState)
+    QML_NAMED_ELEMENT(CalendarTabState)
+};
+
+struct InsightsTabStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::InsightsTabState)
+    QML_NAMED_ELEMENT(InsightsTabState)
+};
+
+struct MoodsLineChartForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::MoodsLineChart)
+    QML_NAMED_ELEMENT(MoodsLineChart)
+};
+
+struct MoodRingChartForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::MoodRingChart)
+    QML_NAMED_ELEMENT(MoodRingChart)
 };
 
 // --- value types --------------------------------------------------------------------------
