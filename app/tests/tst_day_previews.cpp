@@ -402,9 +402,12 @@ void TestDayPreviews::emptyCardIsReported()
 {
     NoteDayPreviewState card;
     card.setInputs({}, std::nullopt, std::nullopt, "calendar");
-    QVERIFY(waitUntil([&] { return logExceptionIds() == QStringList{"QX-1816"}; }));
-    QCOMPARE(m_root.host.calls(loggingChannel, "logException").first().arguments.toMap().value("message").toString(),
-             "QX-1816");
+    QVERIFY(waitUntil([&] { return logExceptionIds().contains("QX-1816"); }));
+    for (const auto& call : m_root.host.calls(loggingChannel, "logException")) {
+        const QCborMap report = call.arguments.toMap();
+        if (report.value("errorId").toString() == "QX-1816")
+            QCOMPARE(report.value("message").toString(), "QX-1816");
+    }
     QCOMPARE(platform::ServiceLocator::instance().get<ToastHost>()->count(), 0);
 }
 

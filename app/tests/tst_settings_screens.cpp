@@ -276,8 +276,15 @@ void TestSettingsScreens::debugSectionPerFlavour()
     QFETCH(QString, flavor);
     QFETCH(QString, title);
     openTab(flavor);
-    QQuickItem* section = item("debugSection");
-    QCOMPARE(section != nullptr && section->height() > 0, !title.isEmpty());
+    const auto shown = [&] {
+        QQuickItem* section = item("debugSection");
+        return section != nullptr && section->height() > 0;
+    };
+    // The column lays itself out on the next polish.
+    if (!title.isEmpty())
+        QVERIFY(waitUntil(shown));
+    QTest::qWait(50);
+    QCOMPARE(shown(), !title.isEmpty());
     QCOMPARE(item("row:debug") != nullptr, !title.isEmpty());
     QStringList titles;
     for (QQuickItem* t : findItems(item("settingsTab"), "sectionTitle"))
