@@ -314,7 +314,7 @@ void TestPinSettingsScreens::setUpChangeRemove()
 
     // Locked: the lock screen takes the new PIN and no other.
     NavigationService::navigator().pushNamed(QStringLiteral("/pin"));
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/pin" && settled() && item("pinScreen"); }));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/pin" && settled() && item("route:/pin"); }));
     type("1235");
     QTest::qWait(400);
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/pin"));
