@@ -89,7 +89,9 @@ private:
     QStringList trackedEvents() const;
     // Back up from the backup screen and close the success dialog.
     void backUpFromTheScreen();
-    void restoreNewest(bool confirm = true);
+    // From the restore screen: a row, Restore, then Replace.
+    void confirmRestore(int row);
+    void restoreNewest();
 
     AppRootFixture m_root;
     std::shared_ptr<TestDependencies> m_dependencies;
@@ -182,16 +184,20 @@ void TestBackupScreens::backUpFromTheScreen() {
     QTRY_VERIFY(!topDialog(root()));
 }
 
-void TestBackupScreens::restoreNewest(bool confirm) {
+void TestBackupScreens::restoreNewest() {
     QVERIFY(openRoute(QStringLiteral("/restore_data")));
     QVERIFY(waitForItem(QStringLiteral("row:backup:0")));
     QTRY_COMPARE(model().processState(), S::success); // the silent refresh has ended
     QTest::qWait(300);
-    tapNamed(page(), QStringLiteral("row:backup:0"));
+    confirmRestore(0);
+}
+
+void TestBackupScreens::confirmRestore(int row) {
+    tapNamed(page(), QStringLiteral("row:backup:%1").arg(row));
     QQuickItem* restore = waitForDialog(QStringLiteral("backupTextWithCancel"));
     QVERIFY(restore);
     QCOMPARE(textOf(findItem(restore, QStringLiteral("dialogTitle"))), QStringLiteral("Restore data"));
-    QTest::qWait(800);
+    QTest::qWait(800); // the kit's button takes no second tap within 750 ms
     tapNamed(restore, QStringLiteral("btn:positive"));
     QQuickItem* replace = nullptr;
     QVERIFY(waitUntil([&] {
@@ -199,7 +205,7 @@ void TestBackupScreens::restoreNewest(bool confirm) {
         return replace && textOf(findItem(replace, QStringLiteral("dialogTitle"))) == QStringLiteral("Replace entries");
     }));
     QTest::qWait(800);
-    tapNamed(replace, confirm ? QStringLiteral("btn:positive") : QStringLiteral("btn:cancel"));
+    tapNamed(replace, QStringLiteral("btn:positive"));
 }
 
 void TestBackupScreens::backUpThenRestore() {
@@ -254,18 +260,7 @@ void TestBackupScreens::backUpThenRestore() {
     QTest::qWait(300);
     saveScreenshot(window(), QStringLiteral("backup_screen_restore_list"));
 
-    tapNamed(page(), QStringLiteral("row:backup:1"));
-    QQuickItem* restore = waitForDialog(QStringLiteral("backupTextWithCancel"));
-    QVERIFY(restore);
-    QTest::qWait(800);
-    tapNamed(restore, QStringLiteral("btn:positive"));
-    QQuickItem* replace = nullptr;
-    QVERIFY(waitUntil([&] {
-        replace = topDialog(root());
-        return replace && textOf(findItem(replace, QStringLiteral("dialogTitle"))) == QStringLiteral("Replace entries");
-    }));
-    QTest::qWait(800);
-    tapNamed(replace, QStringLiteral("btn:positive"));
+    confirmRestore(1);
     QQuickItem* progress = waitForDialog(QStringLiteral("loadState"));
     QVERIFY(progress);
     QVERIFY(waitUntil([&] { return findItem(progress, QStringLiteral("btn:ok")) != nullptr; }, 10000));
