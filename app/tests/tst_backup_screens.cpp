@@ -19,6 +19,7 @@
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
+#include <backup/ui/screens/backup_sign_and_configure_service.h>
 #include <cloud/fault_injecting_container.h>
 #include <paths/app_paths.h>
 
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void reminderScreen();
+    void signInAndConfigure();
 
 private:
     QQuickItem* root() const { return m_root.view->rootObject(); }
@@ -418,6 +420,56 @@ void TestBackupScreens::reminderScreen() {
                 .isEmpty());
     tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("rowTouchArea"));
     QTRY_VERIFY(findItem(page(), QStringLiteral("row:reminder")));
+}
+
+void TestBackupScreens::signInAndConfigure() {
+    // The cloud holds no backup: the set-up writes a first one and the diary stays as it is.
+    QDir(platform::AppPaths::root() + QStringLiteral("/container/backup_diary")).removeRecursively();
+    runTask(model().updateBackupInfoList());
+    QVERIFY(!model().hasBackups());
+    int succeeded = 0;
+    int finished = 0;
+    backup::BackupModels models{&model(), appModels().get<backup::AutoBackupModel>(),
+                                appModels().get<backup::BackupReminderModel>()};
+    backup::BackupSignAndConfigureService::Options options;
+    options.onSuccess = [&] {
+        ++succeeded;
+        NavigationService::navigator().pop(); // the sign-in screen closes the dialog as it goes on
+    };
+    options.onFinish = [&] { ++finished; };
+    options.source = QStringLiteral("onboarding");
+    options.restoring = true;
+    backup::BackupSignAndConfigureService service(models, options);
+
+    m_dependencies->internet.connected = false;
+    runTask(service.signInAndConfigureBackup());
+    QVERIFY(waitForItem(QStringLiteral("toast:fail")));
+    QVERIFY(!topDialog(root()));
+    m_dependencies->internet.connected = true;
+
+    m_dependencies->container->setDelay(std::chrono::milliseconds(300), FaultInjectingContainer::Upload);
+    QCoro::Task<void> first = service.signInAndConfigureBackup();
+    QQuickItem* dialog = waitForDialog(QStringLiteral("loadState"));
+    QVERIFY(dialog);
+    QCOMPARE(textOf(findItem(dialog, QStringLiteral("dialogText"))), QStringLiteral("Restoring data"));
+    runTask(service.signInAndConfigureBackup()); // a second tap while it runs does nothing
+    runTask(std::move(first));
+    QTRY_COMPARE(succeeded, 1);
+    QCOMPARE(finished, 1);
+    QTRY_VERIFY(!topDialog(root()));
+    QCOMPARE(model().cachedBackupInfoList().size(), std::size_t(1));
+    const QStringList backedUp = titles();
+
+    // With a backup in the cloud the newest one is merged: a local entry stays beside it.
+    m_dependencies->container->reset();
+    runTask(NotesModel::instance().addNote(notes_test::note(-1, 1'760'400'000'000, QStringLiteral("local"))));
+    runTask(service.signInAndConfigureBackup());
+    QTRY_COMPARE(succeeded, 2);
+    QCOMPARE(finished, 2);
+    QStringList expected = backedUp;
+    expected << QStringLiteral("local");
+    expected.sort();
+    QCOMPARE(titles(), expected);
 }
 
 QTEST_MAIN(TestBackupScreens)
