@@ -254,9 +254,9 @@ void TestBackupScreens::backUpThenRestore() {
     QVERIFY(waitForItem(QStringLiteral("row:backup:1")));
     const auto list = model().cachedBackupInfoList();
     QVERIFY(list[0].createdMs > list[1].createdMs);
-    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("rowTitle")))
+    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("settingsRowTitle")))
                 .startsWith(QStringLiteral("Today, ")));
-    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("rowDescription")))
+    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("settingsRowDescription")))
                 .contains(QStringLiteral("2")));
     QTRY_COMPARE(model().processState(), S::success); // the silent refresh has ended
     QTest::qWait(300);
@@ -365,7 +365,7 @@ void TestBackupScreens::failures() {
 void TestBackupScreens::reminderScreen() {
     backup::BackupReminderModel& reminder = *appModels().get<backup::BackupReminderModel>();
     QVERIFY(openRoute(QStringLiteral("/backup_screen")));
-    QCOMPARE(textOf(findItem(findItem(page(), QStringLiteral("row:reminder")), QStringLiteral("rowDescription"))),
+    QCOMPARE(textOf(findItem(findItem(page(), QStringLiteral("row:reminder")), QStringLiteral("settingsRowDescription"))),
              QStringLiteral("Every 7 days at 9:00 AM"));
     tapNamed(page(), QStringLiteral("row:reminder"));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/backup_reminder"; }));
@@ -411,14 +411,14 @@ void TestBackupScreens::reminderScreen() {
 
     // Automatic backup on hides the reminder row and cancels the reminder.
     m_root.host.clearCalls();
-    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("rowTouchArea"));
+    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("settingsRow"));
     QTRY_VERIFY(!findItem(page(), QStringLiteral("row:reminder")));
     QVERIFY(appModels().get<backup::AutoBackupModel>()->isAutoBackupEnabled());
     QTRY_VERIFY(!m_root.host.calls(QString::fromLatin1(NotificationsPlugin::channelName), QStringLiteral("cancel"))
                      .isEmpty());
     QVERIFY(m_root.host.calls(QString::fromLatin1(NotificationsPlugin::channelName), QStringLiteral("schedule"))
                 .isEmpty());
-    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("rowTouchArea"));
+    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("settingsRow"));
     QTRY_VERIFY(findItem(page(), QStringLiteral("row:reminder")));
 }
 
