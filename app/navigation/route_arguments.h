@@ -71,12 +71,7 @@ public:
 
     // A caller of "/note" acts only on a MainScreenResults; anything else, none included, is
     // ignored.
-    static std::optional<MainScreenResults> fromResult(const QVariant& result)
-    {
-        if (result.metaType() != QMetaType::fromType<MainScreenResults>())
-            return std::nullopt;
-        return result.value<MainScreenResults>();
-    }
+    static std::optional<MainScreenResults> fromResult(const QVariant& result);
 };
 
 // Arguments of "/note".
@@ -188,3 +183,11 @@ Q_DECLARE_METATYPE(diary::NoteScreenArguments)
 Q_DECLARE_METATYPE(diary::PinScreenArguments)
 Q_DECLARE_METATYPE(diary::ImagePreviewScreenArguments)
 Q_DECLARE_METATYPE(diary::StreakScreenArguments)
+
+// After the declarations above: the meta type must be declared before its first use.
+inline std::optional<diary::MainScreenResults> diary::MainScreenResults::fromResult(const QVariant& result)
+{
+    if (result.metaType() != QMetaType::fromType<MainScreenResults>())
+        return std::nullopt;
+    return result.value<MainScreenResults>();
+}

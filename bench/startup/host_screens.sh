@@ -1,7 +1,8 @@
 #!/bin/sh
 # Pictures of the start from the real host window under Xvfb: the splash, the PIN screen and the
 # main screen with its diary tab, light and dark, English and Japanese, over a seeded diary of
-# 50 entries. host_screens.sh BUILD_DIR OUT_DIR
+# 50 entries. host_screens.sh BUILD_DIR OUT_DIR, inside a private session with an unlocked
+# keyring (see run_startup_bench.py).
 set -eu
 build=$1
 out=$2
@@ -29,8 +30,7 @@ p = sys.argv[1] + "/support/preferences.json"
 prefs = json.load(open(p)); prefs["pin"] = "1234"; json.dump(prefs, open(p, "w"))
 PY
             fi
-            # No session bus: no keyring either, so the old plain PIN stays where it is.
-            DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent DISPLAY=$display QT_QUICK_BACKEND=software "$build/bin/diary" --data-dir "$data" --locale "$locale" >/dev/null 2>&1 &
+            DISPLAY=$display QT_QUICK_BACKEND=software "$build/bin/diary" --data-dir "$data" --locale "$locale" >/dev/null 2>&1 &
             app=$!
             tag=${theme}_${locale}
             if [ $lock = pin ]; then

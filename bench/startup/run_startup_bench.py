@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The start-up process benchmark: from exec to the first frame of the main screen, for the
 diary with an empty diary and with a 10,000-entry diary, and, in the same run, for a minimal
-Qt Quick window in a QWidget host as the floor. run_startup_bench.py BUILD_DIR [RUNS]"""
+Qt Quick window in a QWidget host as the floor. run_startup_bench.py BUILD_DIR [RUNS]
+The diary reads its PIN from the keyring: run it in a private session with an unlocked keyring,
+    dbus-run-session -- sh -c 'echo -n pw | gnome-keyring-daemon --unlock --components=secrets \
+        >/dev/null; python3 run_startup_bench.py build-release'
+with HOME and XDG_RUNTIME_DIR pointing at fresh folders."""
 import os, shutil, statistics, subprocess, sys, tempfile, time
 
 build = os.path.abspath(sys.argv[1])
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
 here = os.path.dirname(os.path.abspath(__file__))
 env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software",
-           DIARY_EXIT_AT_FIRST_FRAME="1", DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
+           DIARY_EXIT_AT_FIRST_FRAME="1")
 work = tempfile.mkdtemp(dir=build, prefix="startup-bench-")
 
 
