@@ -19,6 +19,9 @@
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
 #include "repository/notes_model.h"
+#include "ui/screens/main/calendar/calendar_tab_state.h"
+#include "ui/screens/main/insights/insights_tab_state.h"
+#include "ui/screens/main/insights/moods_line_chart.h"
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/main/launch_screen_logic_wrapper.h"
@@ -58,7 +61,6 @@
 #include "ui/screens/day_preview/note_day_preview_list_model.h"
 #include "ui/screens/day_preview/note_day_preview_state.h"
 #include "ui/screens/image_preview/image_preview_controller.h"
-#include "ui/screens/note/photos/photo_path_list.h"
 #include "ui/screens/note/photos/photo_strip_model.h"
 
 // The backup models the root provides.
@@ -487,6 +489,31 @@ struct HeaderTitleStateForeign {
     QML_NAMED_ELEMENT(HeaderTitleState)
 };
 
+// Calendar and insights tabs.
+struct CalendarTabStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::CalendarTabState)
+    QML_NAMED_ELEMENT(CalendarTabState)
+};
+
+struct InsightsTabStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::InsightsTabState)
+    QML_NAMED_ELEMENT(InsightsTabState)
+};
+
+struct MoodsLineChartForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::MoodsLineChart)
+    QML_NAMED_ELEMENT(MoodsLineChart)
+};
+
+struct MoodRingChartForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::MoodRingChart)
+    QML_NAMED_ELEMENT(MoodRingChart)
+};
+
 // --- value types --------------------------------------------------------------------------
 struct DiaryThemeForeign {
     Q_GADGET
@@ -579,12 +606,6 @@ struct PhotoStripModelForeign {
     Q_GADGET
     QML_FOREIGN(diary::PhotoStripModel)
     QML_NAMED_ELEMENT(PhotoStripModel)
-};
-struct PhotoPathListForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PhotoPathList)
-    QML_NAMED_ELEMENT(PhotoPathList)
-    QML_UNCREATABLE("made by the note screen's state holder")
 };
 
 struct StreakScreenArgumentsForeign {

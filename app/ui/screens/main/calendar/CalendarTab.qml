@@ -2,9 +2,117 @@ import QtQuick
 import Diary
 import Plinth.Ui
 
-// Stands in for the tab until its own page lands.
-Rectangle {
+// The main screen's second tab: the month calendar over the selected day's entries (their day
+// card) or, on a day without entries, the template banner. Rebuilt from NotesModel on every
+// change.
+//
+// The main screen owns the selected day (shared with the add button), the bounce flag (raised
+// when the tab button is tapped again on today) and the month page: either as `mainController`
+// (its selectedDate, calendarTodayTapped and calendarPage) or as `selectedDate` and `bounce`,
+// with bounceEnded() when the flag is to be cleared. `scrollY` is the tab's scroll position.
+Item {
+    id: tab
     objectName: "calendarTab"
-    property MainScreenController mainController
-    color: ThemeProvider.theme.colors.backgroundFloor2
+    property var mainController: null
+    property DateTimeObservable selectedDate: null
+    property bool bounce: mainController ? mainController.calendarTodayTapped : false
+    property alias scrollY: flick.contentY
+    readonly property alias logic: logic
+    signal bounceEnded()
+
+    CalendarTabState {
+        id: logic
+        selectedDate: tab.selectedDate
+        bounce: tab.bounce
+        onBounceEnded: {
+            if (tab.mainController)
+                tab.mainController.calendarTodayTapped = false
+            tab.bounceEnded()
+        }
+        onPageChanged: if (tab.mainController) tab.mainController.calendarPage = page
+    }
+
+    // The main screen's selected day and this tab's, kept equal both ways.
+    onMainControllerChanged: if (mainController) logic.selectedDate.value = mainController.selectedDate
+    Connections {
+        target: tab.mainController
+        ignoreUnknownSignals: true
+        function onSelectedDateChanged() { logic.selectedDate.value = tab.mainController.selectedDate }
+        function onAnimateCalendarToInitialPage() { logic.showSelectedMonth() }
+    }
+    Connections {
+        target: logic.selectedDate
+        function onValueChanged() {
+            if (tab.mainController && tab.mainController.selectedDate.getTime() !== logic.selectedDate.value.getTime())
+                tab.mainController.selectedDate = logic.selectedDate.value
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "calendarScroll"
+        anchors.fill: parent
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            width: flick.width
+
+            CalendarWidget {
+                id: calendar
+                objectName: "calendar"
+                width: parent.width
+                height: 332
+                logic: logic
+            }
+            Separator {}
+
+            Item {
+                id: content
+                objectName: "selectedDayContent"
+                width: parent.width
+                height: Math.max(dayCardSlot.height, bannerSlot.height)
+
+                // The day card of the selected day, built afresh whenever its entries change.
+                NoteDayPreviewDay {
+                    id: day
+                    date: logic.selectedDate.value
+                }
+                Column {
+                    id: dayCardSlot
+                    objectName: "dayCardSlot"
+                    visible: logic.selectedDayHasNotes
+                    width: parent.width
+                    height: visible ? implicitHeight : 0
+                    Repeater {
+                        model: dayCardSlot.visible ? [day.cardKey + "calendar"] : []
+                        NoteDayPreviewWidget {
+                            width: dayCardSlot.width
+                            notes: day.notes
+                            lastInsertedNote: day.lastInsertedNote
+                            lastDeletedNote: day.lastDeletedNote
+                            host: "calendar"
+                            onAnimationEnded: {
+                                day.cardAnimationEnded()
+                                logic.dayCardAnimationEnded()
+                            }
+                        }
+                    }
+                }
+
+                // The template banner on a day without entries; its view plugs in here and
+                // calls logic.tapTemplateBanner() on a tap (placement "calender").
+                Item {
+                    id: bannerSlot
+                    objectName: "templateBannerSlot"
+                    visible: !logic.selectedDayHasNotes
+                    property string placement: "calender"
+                    width: parent.width
+                    height: visible ? childrenRect.height : 0
+                }
+            }
+        }
+    }
 }
