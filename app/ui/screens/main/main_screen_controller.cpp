@@ -6,6 +6,7 @@
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
 #include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
 #include "navigation/route_names.h"
 #include "plugin/feedback_utils.h"
 #include "plugin/native_interaction.h"
@@ -19,7 +20,10 @@
 
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
+#include <cstdio>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 #include <theme_provider.h>
@@ -159,6 +163,13 @@ void MainScreenController::firstFrameShown()
     if (m_firstFrame)
         return;
     m_firstFrame = true;
+    // The start-up benchmark measures from exec to here, then ends the process.
+    if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME")) {
+        std::printf("first-frame\n");
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return;
+    }
     platform::spawn(runPostStartActions());
 }
 
