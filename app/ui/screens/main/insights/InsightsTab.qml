@@ -7,9 +7,12 @@ import Plinth.Ui
 //
 // The main screen (`mainController`) opens the entry of a tapped chain day (streakDayTapped,
 // local midnight of the day). `scrollY` is the tab's scroll position.
-Item {
+Rectangle {
     id: tab
     objectName: "insightsTab"
+    // Over the diary tab, which stays underneath; the bottom bar covers the last 56.
+    color: ThemeProvider.theme.colors.backgroundFloor2
+    property real bottomInset: 56
     property var mainController: null
     property alias scrollY: flick.contentY
     readonly property alias logic: logic
@@ -32,6 +35,7 @@ Item {
         width: parent.width
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
+        bottomMargin: tab.bottomInset
         clip: true
 
         Column {
