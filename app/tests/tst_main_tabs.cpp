@@ -604,6 +604,7 @@ void TestMainTabs::insideTheMainScreen()
     QVERIFY(logic->bounce());
     QVERIFY(waitUntil([&] { return !controller->calendarTodayTapped(); }));
     QVERIFY(waitUntil([&] { return logic->page() == march; }));
+    QVERIFY(waitUntil([&] { return !findItem(tab, "monthPager")->property("moving").toBool(); }));
     saveScreenshot(view(), "main_tabs_calendar_in_main_screen");
 
     // The insights tab: an empty chain day opens a new entry on that day.
