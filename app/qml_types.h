@@ -26,6 +26,7 @@
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/main/launch_screen_logic_wrapper.h"
 #include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/main/diary/diary_tab_state.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/screens/splash/splash_screen_controller.h"
 #include "ui/screens/note/decorations/decoration_catalogue.h"
@@ -60,7 +61,6 @@
 #include "ui/screens/day_preview/note_day_preview_list_model.h"
 #include "ui/screens/day_preview/note_day_preview_state.h"
 #include "ui/screens/image_preview/image_preview_controller.h"
-#include "ui/screens/note/photos/photo_path_list.h"
 #include "ui/screens/note/photos/photo_strip_model.h"
 
 // The backup models the root provides.
@@ -286,6 +286,12 @@ struct MainScreenControllerForeign {
     Q_GADGET
     QML_FOREIGN(diary::MainScreenController)
     QML_NAMED_ELEMENT(MainScreenController)
+};
+
+struct DiaryTabStateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DiaryTabState)
+    QML_NAMED_ELEMENT(DiaryTabState)
 };
 
 struct PinScreenControllerForeign {
@@ -600,12 +606,6 @@ struct PhotoStripModelForeign {
     Q_GADGET
     QML_FOREIGN(diary::PhotoStripModel)
     QML_NAMED_ELEMENT(PhotoStripModel)
-};
-struct PhotoPathListForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PhotoPathList)
-    QML_NAMED_ELEMENT(PhotoPathList)
-    QML_UNCREATABLE("made by the note screen's state holder")
 };
 
 struct StreakScreenArgumentsForeign {

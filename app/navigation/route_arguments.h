@@ -1,13 +1,11 @@
 #pragma once
 #include "repository/note.h"
 #include "route_settings.h"
-#include "ui/screens/note/photos/photo_path_list.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
-#include <memory>
 #include <optional>
 
 namespace diary {
@@ -71,12 +69,7 @@ public:
 
     // A caller of "/note" acts only on a MainScreenResults; anything else, none included, is
     // ignored.
-    static std::optional<MainScreenResults> fromResult(const QVariant& result)
-    {
-        if (result.metaType() != QMetaType::fromType<MainScreenResults>())
-            return std::nullopt;
-        return result.value<MainScreenResults>();
-    }
+    static std::optional<MainScreenResults> fromResult(const QVariant& result);
 };
 
 // Arguments of "/note".
@@ -164,10 +157,9 @@ class ImagePreviewScreenArguments {
     Q_PROPERTY(QObject* paths READ pathsObject CONSTANT)
 public:
     int index = 0;
-    // Shared with the editor: the viewer may still publish to it after the screens closed.
-    std::shared_ptr<PhotoPathList> paths;
+    QPointer<QObject> paths;
 
-    QObject* pathsObject() const { return paths.get(); }
+    QObject* pathsObject() const { return paths.data(); }
     bool operator==(const ImagePreviewScreenArguments&) const = default;
 };
 
@@ -188,3 +180,11 @@ Q_DECLARE_METATYPE(diary::NoteScreenArguments)
 Q_DECLARE_METATYPE(diary::PinScreenArguments)
 Q_DECLARE_METATYPE(diary::ImagePreviewScreenArguments)
 Q_DECLARE_METATYPE(diary::StreakScreenArguments)
+
+// After the declarations above: reading the type's id first would fix it too early.
+inline std::optional<diary::MainScreenResults> diary::MainScreenResults::fromResult(const QVariant& result)
+{
+    if (result.metaType() != QMetaType::fromType<MainScreenResults>())
+        return std::nullopt;
+    return result.value<MainScreenResults>();
+}

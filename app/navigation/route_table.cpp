@@ -80,7 +80,7 @@ QVariantMap imagePreviewInputs(const QVariant& arguments)
 {
     const auto a = requiredRecord<ImagePreviewScreenArguments>(arguments, "/image_preview");
     return {{QStringLiteral("index"), a.index},
-            {QStringLiteral("paths"), QVariant::fromValue(a.pathsObject())}};
+            {QStringLiteral("paths"), QVariant::fromValue(a.paths.data())}};
 }
 
 QVariantMap streakInputs(const QVariant& arguments)

@@ -9,6 +9,7 @@
 #include <document/delta.h>
 
 #include <QHashFunctions>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -67,6 +68,34 @@ std::string utf8(const QString& s) {
 
 } // namespace
 
+namespace {
+thread_local SearchText::Packing* currentPacking = nullptr;
+// Large enough that a block serves a few hundred entries, small enough to waste little.
+constexpr qsizetype packingBlockSize = 256 * 1024;
+} // namespace
+
+SearchText::Packing::Packing()
+    : m_outer(currentPacking) {
+    currentPacking = this;
+}
+
+SearchText::Packing::~Packing() {
+    currentPacking = m_outer;
+}
+
+char* SearchText::Packing::take(qsizetype size, std::shared_ptr<const char[]>* block) {
+    size += size % 2; // the next part starts at an even offset (UTF-16)
+    if (m_used + size > m_capacity) {
+        m_capacity = std::max(size, packingBlockSize);
+        m_block = std::make_shared_for_overwrite<char[]>(std::size_t(m_capacity));
+        m_used = 0;
+    }
+    char* at = m_block.get() + m_used;
+    m_used += size;
+    *block = m_block;
+    return at;
+}
+
 SearchText::SearchText(const QString& title, const QString& text) {
     // ASCII, the common case, is checked and lowered in loops the compiler vectorizes;
     // other texts take Qt's full case mapping.
@@ -92,10 +121,18 @@ SearchText::SearchText(const QString& title, const QString& text) {
         place.size = qint32(place.ascii ? parts[i]->size() : lowered[i].size());
         size += place.ascii ? place.size : 2 * place.size;
     }
-    m_buffer.resize(size);
+    char* bytes = nullptr;
+    if (currentPacking) {
+        bytes = currentPacking->take(size, &m_block);
+    } else {
+        auto own = std::make_shared_for_overwrite<char[]>(std::size_t(std::max<qsizetype>(size, 1)));
+        bytes = own.get();
+        m_block = std::move(own);
+    }
+    m_bytes = bytes;
     for (int i = 0; i < 2; ++i) {
         // Locals only: a store through a char pointer could change anything else.
-        char* const to = m_buffer.data() + places[i]->offset;
+        char* const to = bytes + places[i]->offset;
         const qsizetype count = places[i]->size;
         if (!places[i]->ascii) {
             std::memcpy(to, lowered[i].constData(), std::size_t(count) * 2);
@@ -107,21 +144,9 @@ SearchText::SearchText(const QString& title, const QString& text) {
     }
 }
 
-bool SearchText::partHolds(Part part, const NoteQuery& query) const {
-    const char* at = m_buffer.constData() + part.offset;
-    if (!part.ascii)
-        return containsText(reinterpret_cast<const char16_t*>(at), part.size,
-                            reinterpret_cast<const char16_t*>(query.m_wide.constData()),
-                            query.m_wide.size());
-    // Lower-cased ASCII holds no other character.
-    return query.m_isAscii &&
-           std::string_view(at, std::size_t(part.size))
-                   .find(std::string_view(query.m_ascii.constData(), std::size_t(query.m_ascii.size()))) !=
-               std::string_view::npos;
-}
-
-bool SearchText::holds(const NoteQuery& query) const {
-    return query.isEmpty() || partHolds(m_title, query) || partHolds(m_text, query);
+bool SearchText::wideHolds(Part part, const NoteQuery& query) const {
+    return containsText(reinterpret_cast<const char16_t*>(m_bytes + part.offset), part.size,
+                        reinterpret_cast<const char16_t*>(query.m_wide.constData()), query.m_wide.size());
 }
 
 NoteQuery::NoteQuery(const QString& query)
@@ -130,6 +155,11 @@ NoteQuery::NoteQuery(const QString& query)
         m_isAscii &= c.unicode() < 0x80;
     if (m_isAscii)
         m_ascii = m_wide.toLatin1();
+    const std::size_t head = std::size_t(std::min<qsizetype>(m_ascii.size(), 8));
+    std::memcpy(&m_head, m_ascii.constData(), head);
+    unsigned char counted[8] = {};
+    std::memset(counted, 0xFF, head);
+    std::memcpy(&m_headMask, counted, sizeof counted);
 }
 
 StickerList makeStickerList(std::vector<StickerData> stickers) {
@@ -390,10 +420,6 @@ size_t Note::hashCode() const {
                                      a.creationDateTimeKey, a.lastUpdatedDateTimeKey, a.style);
     return qHashMulti(fields, a.background, a.listType, quintptr(a.stickers.get()), a.shouldShowPin,
                       a.shouldUpdateStickerPosition);
-}
-
-bool Note::matches(const NoteQuery& query) const {
-    return d->search.holds(query);
 }
 
 } // namespace diary

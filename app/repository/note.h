@@ -5,6 +5,7 @@
 #include "util/diary_date.h"
 
 #include <QDateTime>
+#include <cstring>
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
@@ -75,7 +76,27 @@ public:
     SearchText() = default;
     SearchText(const QString& title, const QString& text);
     // Whether the title or the text holds the (lower-case) query.
-    bool holds(const NoteQuery& query) const;
+    inline bool holds(const NoteQuery& query) const;
+
+    // While one lives, the entries made on this thread keep their search texts one after
+    // another in shared blocks, so a search reads memory in order instead of one scattered
+    // allocation per entry. For bulk loads, made in the order search visits the entries.
+    class Packing {
+    public:
+        Packing();
+        ~Packing();
+        Packing(const Packing&) = delete;
+        Packing& operator=(const Packing&) = delete;
+
+    private:
+        friend class SearchText;
+        char* take(qsizetype size, std::shared_ptr<const char[]>* block);
+
+        Packing* m_outer;
+        std::shared_ptr<char[]> m_block;
+        qsizetype m_used = 0;
+        qsizetype m_capacity = 0;
+    };
 
 private:
     struct Part {
@@ -83,9 +104,11 @@ private:
         qint32 size = 0; // in characters
         bool ascii = true;
     };
-    bool partHolds(Part part, const NoteQuery& query) const;
+    inline bool partHolds(Part part, const NoteQuery& query) const;
+    bool wideHolds(Part part, const NoteQuery& query) const;
 
-    QByteArray m_buffer;
+    std::shared_ptr<const char[]> m_block; // keeps the bytes alive; may be shared with other entries
+    const char* m_bytes = nullptr;
     Part m_title;
     Part m_text;
 };
@@ -98,10 +121,49 @@ public:
 
 private:
     friend class SearchText;
+    // Whether `size` ASCII bytes at `at` hold the (ASCII) query.
+    inline bool inAscii(const char* at, qsizetype size) const;
+
     QString m_wide; // in lower case
     QByteArray m_ascii; // the same as bytes, when it is ASCII
     bool m_isAscii = true;
+    // The query's first bytes (up to 8) and the mask of those that count: a candidate is
+    // checked with one load and one comparison before any call.
+    quint64 m_head = 0;
+    quint64 m_headMask = 0;
 };
+
+bool NoteQuery::inAscii(const char* at, qsizetype size) const {
+    const qsizetype n = m_ascii.size();
+    const char* const wanted = m_ascii.constData();
+    const char* const end = at + size;
+    for (const char* p = at; end - p >= n;) {
+        p = static_cast<const char*>(std::memchr(p, wanted[0], std::size_t(end - p - n + 1)));
+        if (!p)
+            return false;
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (((word ^ m_head) & m_headMask) == 0 && (n <= 8 || std::memcmp(p + 8, wanted + 8, std::size_t(n - 8)) == 0))
+                return true;
+        } else if (std::memcmp(p, wanted, std::size_t(n)) == 0) {
+            return true;
+        }
+        ++p;
+    }
+    return false;
+}
+
+bool SearchText::partHolds(Part part, const NoteQuery& query) const {
+    if (!part.ascii)
+        return wideHolds(part, query);
+    // Lower-cased ASCII holds no other character.
+    return query.m_isAscii && query.inAscii(m_bytes + part.offset, part.size);
+}
+
+bool SearchText::holds(const NoteQuery& query) const {
+    return query.isEmpty() || partHolds(m_title, query) || partHolds(m_text, query);
+}
 
 // One diary entry. Immutable: every change makes a new entry. Copies are cheap.
 class Note {
@@ -137,7 +199,9 @@ public:
     // The plain text of the content, without trailing whitespace.
     const QString& text() const { return d->text; }
     // Whether the title or the plain text holds the query, ignoring case.
-    bool matches(const NoteQuery& query) const;
+    bool matches(const NoteQuery& query) const { return d->search.holds(query); }
+    // Asks the processor to fetch the entry's fields now, ahead of a scan that will read them.
+    void prefetch() const { __builtin_prefetch(d.get()); }
 
     bool hasTitle() const { return !d->title.isEmpty(); }
     bool hasText() const { return !d->text.isEmpty(); }

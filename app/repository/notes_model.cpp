@@ -250,14 +250,35 @@ QList<Note> NotesModel::search(const QString& query) const {
         std::sort(days.begin(), days.end(), std::greater<>());
     // The matches are gathered as addresses and copied once into a list of their number:
     // a copy counts a reference, which costs more than the comparison on most entries.
+    std::vector<const QList<Note>*> lists;
+    lists.reserve(std::size_t(days.size()));
+    for (const DiaryDate& day : std::as_const(days))
+        lists.push_back(byDate.find(day));
+    // Entries lie scattered in memory: a second cursor runs a few entries ahead and has each
+    // one fetched before the comparison needs it.
+    constexpr int lookAhead = 8;
+    std::size_t aheadList = 0;
+    qsizetype aheadItem = -1;
+    const auto fetchNext = [&] {
+        while (aheadList < lists.size() && ++aheadItem >= lists[aheadList]->size()) {
+            ++aheadList;
+            aheadItem = -1;
+        }
+        if (aheadList < lists.size())
+            lists[aheadList]->at(aheadItem).prefetch();
+    };
+    for (int i = 0; i < lookAhead; ++i)
+        fetchNext();
     std::vector<const Note*> hits;
     bool sorted = true;
-    for (const DiaryDate& day : std::as_const(days))
-        for (const Note& note : *byDate.find(day))
+    for (const QList<Note>* list : lists)
+        for (const Note& note : *list) {
+            fetchNext();
             if (note.matches(needle)) {
                 sorted = sorted && (hits.empty() || !(note < *hits.back()));
                 hits.push_back(&note);
             }
+        }
     QList<Note> found;
     found.reserve(qsizetype(hits.size()));
     for (const Note* note : hits)

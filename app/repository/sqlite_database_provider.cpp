@@ -390,9 +390,13 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
 
     QList<Note> notes;
     notes.reserve(qsizetype(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        notes.append(Note::fromData(std::move(rows[i]), stickers[i].empty() ? emptyStickerList()
-                                                                            : makeStickerList(std::move(stickers[i]))));
+    {
+        // The rows come latest first, the order in which search reads the entries.
+        const SearchText::Packing packing;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            notes.append(Note::fromData(std::move(rows[i]), stickers[i].empty() ? emptyStickerList()
+                                                                                : makeStickerList(std::move(stickers[i]))));
+    }
     co_return notes;
 }
 

@@ -12,8 +12,9 @@ namespace {
 
 // One connection attempt; true when it opens in time.
 QCoro::Task<bool> canConnect(InternetConnectionChecker::Address address, std::chrono::milliseconds timeout) {
-    auto socket = std::make_shared<QTcpSocket>();
-    auto timer = std::make_shared<QTimer>();
+    // Deleted later: the attempt may end inside the socket's own signal, which must not delete it.
+    auto socket = std::shared_ptr<QTcpSocket>(new QTcpSocket, [](QTcpSocket* s) { s->deleteLater(); });
+    auto timer = std::shared_ptr<QTimer>(new QTimer, [](QTimer* t) { t->deleteLater(); });
     platform::Completer<bool> done;
     QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(),
                      [done]() mutable { done.complete(true); });

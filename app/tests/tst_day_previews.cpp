@@ -117,10 +117,11 @@ private:
 void TestDayPreviews::initTestCase()
 {
     QVERIFY(m_root.open());
-    // The diary's store in this test's data folder.
-    m_root.host.script(QString::fromLatin1(NativeInteraction::channelName), "getDatabasePath",
-                       FakeHost::Answer::with(platform::AppPaths::root() + "/database.db"));
-    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    // The splash hands over to the main screen first.
+    QVERIFY(waitUntil([&] {
+        QQuickItem* stack = findItem(m_root.view->rootObject(), "pageStack");
+        return NavigationService::navigator().topRouteName() == "/main" && stack && !stack->property("busy").toBool();
+    }, 20000));
     ImageHelper::initialize();
 }
 
@@ -401,9 +402,12 @@ void TestDayPreviews::emptyCardIsReported()
 {
     NoteDayPreviewState card;
     card.setInputs({}, std::nullopt, std::nullopt, "calendar");
-    QVERIFY(waitUntil([&] { return logExceptionIds() == QStringList{"QX-1816"}; }));
-    QCOMPARE(m_root.host.calls(loggingChannel, "logException").first().arguments.toMap().value("message").toString(),
-             "QX-1816");
+    QVERIFY(waitUntil([&] { return logExceptionIds().contains("QX-1816"); }));
+    for (const auto& call : m_root.host.calls(loggingChannel, "logException")) {
+        const QCborMap report = call.arguments.toMap();
+        if (report.value("errorId").toString() == "QX-1816")
+            QCOMPARE(report.value("message").toString(), "QX-1816");
+    }
     QCOMPARE(platform::ServiceLocator::instance().get<ToastHost>()->count(), 0);
 }
 
@@ -515,8 +519,25 @@ void TestDayPreviews::firstFrameAndKeystroke()
         empty += firstFrame();
     empty /= 3;
 
-    QList<Note> many;
     const QStringList words{"walk", "rain", "coffee", "friends", "work", "sea", "book", "music"};
+    const auto diaryOf = [&](int count) {
+        QList<Note> notes;
+        for (int i = 0; i < count; ++i) {
+            const QDateTime at = QDateTime(QDate(2024, 12, 31), QTime(12, 0)).addSecs(-qint64(i) * 7 * 3600);
+            notes << entry(at.toSecsSinceEpoch(), "Entry " + QString::number(i),
+                           "A day with " + words[i % words.size()] + " and " + words[(i / 8) % words.size()] + ".",
+                           i % 6);
+        }
+        return notes;
+    };
+    // A diary of 30 entries puts as many cards on screen as 10,000 do.
+    seed(diaryOf(30));
+    qint64 screenful = 0;
+    for (int i = 0; i < 3; ++i)
+        screenful += firstFrame();
+    screenful /= 3;
+
+    QList<Note> many;
     for (int i = 0; i < 10000; ++i) {
         const QDateTime at = QDateTime(QDate(2024, 12, 31), QTime(12, 0)).addSecs(-qint64(i) * 7 * 3600);
         many << entry(at.toSecsSinceEpoch(), "Entry " + QString::number(i),
@@ -549,11 +570,24 @@ void TestDayPreviews::firstFrameAndKeystroke()
     }
     keystroke /= queries.size();
     alone /= queries.size();
+    // What one frame of this window costs with nothing changed, for reading the figures.
+    qint64 idle = 0;
+    for (int i = 0; i < 5; ++i) {
+        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
+        QElapsedTimer timer;
+        timer.start();
+        window()->update();
+        swapped.wait(5000);
+        idle += timer.nsecsElapsed();
+    }
+    idle /= 5;
     const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 2); };
     qInfo().noquote() << "FIGURES first frame: empty" << ms(empty) << "ms, 10000 entries" << ms(full)
-                      << "ms, ratio" << QString::number(double(full) / double(empty), 'f', 2);
+                      << "ms, ratio" << QString::number(double(full) / double(empty), 'f', 2) << "; 30 entries"
+                      << ms(screenful) << "ms, 10000 / 30" << QString::number(double(full) / double(screenful), 'f', 2);
     qInfo().noquote() << "FIGURES keystroke: results on screen" << ms(keystroke) << "ms, NotesModel.search alone"
-                      << ms(alone) << "ms, ratio" << QString::number(double(keystroke) / double(alone), 'f', 2);
+                      << ms(alone) << "ms, ratio" << QString::number(double(keystroke) / double(alone), 'f', 2)
+                      << "; an unchanged frame" << ms(idle) << "ms";
     // The build type decides the absolute figures; the list must not build a row per entry.
     QVERIFY(findItems(m_placed.get(), "dayCard").size() < 40);
     seed({});

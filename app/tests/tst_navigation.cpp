@@ -230,11 +230,11 @@ void TestNavigation::argumentRecordsReachTheirScreens()
     QCOMPARE(inputs("/pin", QVariant::fromValue(pin)).value("nextRouteSettings").value<RouteSettings>().name,
              std::optional<QString>(QStringLiteral("/main")));
 
-    const auto paths = PhotoPathList::create();
+    QObject paths;
     const QVariantMap preview =
-        inputs("/image_preview", QVariant::fromValue(ImagePreviewScreenArguments{2, paths}));
+        inputs("/image_preview", QVariant::fromValue(ImagePreviewScreenArguments{2, &paths}));
     QCOMPARE(preview.value("index"), QVariant(2));
-    QCOMPARE(preview.value("paths").value<QObject*>(), paths.get());
+    QCOMPARE(preview.value("paths").value<QObject*>(), &paths);
     QCOMPARE(inputs("/streak", QVariant::fromValue(StreakScreenArguments{true})).value("streakActionsCount"),
              QVariant(0));
     QCOMPARE(inputs("/streak", QVariant::fromValue(StreakScreenArguments{true})).value("fromNote"),

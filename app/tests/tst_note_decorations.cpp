@@ -2,9 +2,7 @@
 // state holder): the sticker tab rules and promotion dots, the gestures of a placed sticker
 // driven by the mouse, what each sheet reports, and pictures of every sheet and of a decorated
 // entry in a light and a dark theme, saved as note_decorations_*.png.
-#include "ads/ads_plugin.h"
 #include "app_models.h"
-#include "repository/notes_model.h"
 #include "app_root_fixture.h"
 #include "navigation/navigator.h"
 #include "screen_items.h"
@@ -164,9 +162,17 @@ void TestNoteDecorations::catalogue() {
             promoted << map["name"].toString();
         QCOMPARE(map["stickers"].toList().size(), 16);
         stickers += 16;
-        // Every picture the catalogue names is bundled.
-        for (const QVariant& sticker : map["stickers"].toList())
-            QVERIFY2(QFile::exists(":/qt/qml/Diary/" + sticker.toMap()["asset"].toString()), qPrintable(sticker.toMap()["name"].toString()));
+        // Every picture the catalogue names is bundled. Qt's SVG renderer does not clip, so a
+        // picture with clip paths shows what they hide; the four that have them were looked at
+        // (note_decorations_all_stickers_*.png) and draw well without.
+        static const QStringList clipsHarmlessly{"sunflower", "ufo", "bulb", "cup"};
+        for (const QVariant& sticker : map["stickers"].toList()) {
+            const QString name = sticker.toMap()["name"].toString();
+            QFile file(":/qt/qml/Diary/" + sticker.toMap()["asset"].toString());
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            const QByteArray svg = file.readAll();
+            QVERIFY2(clipsHarmlessly.contains(name) || (!svg.contains("clipPath") && !svg.contains("mask")), qPrintable(name));
+        }
     }
     QCOMPARE(names, (QStringList{"standard", "cutie", "emoji", "watercolor"}));
     QCOMPARE(promoted, (QStringList{"emoji", "watercolor"}));
@@ -401,6 +407,11 @@ void TestNoteDecorations::choicesReported() {
     QVERIFY(sheets);
     QTest::qWait(50);
     QQuickItem* bg = findItem(sheets, "bg");
+    // "New" badges only while the state holder says so, and only on the four new backgrounds.
+    QVERIFY(findItems(bg, "newFeatureLabel").isEmpty());
+    bg->setProperty("hasNewBackgroundLabels", true);
+    QCOMPARE(findItems(bg, "newFeatureLabel").size(), 4);
+    bg->setProperty("hasNewBackgroundLabels", false);
     tapItem(view(), findItem(bg, "background:rabbit"));
     tapItem(view(), findItem(bg, "background:rabbit"));
     tapItem(view(), findItem(bg, "btn:sheetDone"));
@@ -499,11 +510,6 @@ void TestNoteDecorations::stickersThroughStateHolder() {
 
 // A sticker chosen for a new entry is stored with it on Done, unturned.
 void TestNoteDecorations::placedStickerStored() {
-    const QString native = QString::fromLatin1(NativeInteraction::channelName);
-    m_root.host.script(native, "getDatabasePath", FakeHost::Answer::with(QString()));
-    m_root.host.serve(QString::fromLatin1(AdsPlugin::channelName));
-    m_root.host.script(QString::fromLatin1(AdsPlugin::channelName), "showInterstitial", FakeHost::Answer::with({}));
-    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
     auto cubit = newEntry();
     cubit->stickerTap("corgi");
     try {
@@ -597,7 +603,27 @@ void TestNoteDecorations::sheetPictures() {
         QVERIFY(item);
         QTest::qWait(300);
         saveScreenshot(view(), QStringLiteral("note_decorations_%1_%2").arg(sheet.name, suffix));
+        if (QByteArray(sheet.name) != "stickers")
+            continue;
+        // Every pack's grid, for a person to look at each sticker.
+        QQuickItem* list = findItem(item, "stickerList");
+        for (const char* pack : {"cutie", "emoji", "watercolor"}) {
+            list->setProperty("contentY", findItem(item, QStringLiteral("stickerSection:") + pack)->y());
+            QTest::qWait(200);
+            saveScreenshot(view(), QStringLiteral("note_decorations_stickers_%1_%2").arg(pack, suffix));
+        }
     }
+
+    // All 64 stickers at once.
+    QVERIFY(create("import QtQuick\nimport Diary\nimport Plinth.Ui\n"
+                   "Rectangle { width: 390; height: 844; color: ThemeProvider.theme.colors.backgroundFloor1\n"
+                   "  DecorationCatalogue { id: catalogue }\n"
+                   "  Grid { x: 3; y: 20; columns: 8; spacing: 0\n"
+                   "    Repeater { model: catalogue.stickerPacks().reduce((all, pack) => all.concat(pack.stickers), [])\n"
+                   "      Image { required property var modelData; width: 48; height: 48; sourceSize: Qt.size(96, 96)\n"
+                   "              source: 'qrc:/qt/qml/Diary/' + modelData.asset } } } }"));
+    QTest::qWait(300);
+    saveScreenshot(view(), "note_decorations_all_stickers_" + suffix);
 
     RichTextController controller;
     controller.load(Delta::parse(std::string(
@@ -615,16 +641,29 @@ void TestNoteDecorations::sheetPictures() {
     m_item->setZ(1000);
     QTest::qWait(400);
     const QImage entry = saveScreenshot(view(), "note_decorations_entry_" + suffix);
-    // The list lines carry their hearts: reddish pixels at the start of the list lines.
+    // A heart stands before each of the three list lines and before no other line.
+    QQuickItem* body = findItem(m_item.get(), "field:body");
+    QVERIFY(body);
+    const auto lineBand = [&](int position) {
+        QRectF rect;
+        QMetaObject::invokeMethod(body, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, position));
+        return body->mapRectToScene(rect);
+    };
+    const auto hasHeart = [&](const QRectF& band) {
+        for (int y = int(band.top()); y < int(band.bottom()); ++y)
+            for (int x = 15; x < int(body->mapToScene(QPointF(0, 0)).x()) + 30; ++x) {
+                const QColor c = entry.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 150 && c.blue() < 190)
+                    return true;
+            }
+        return false;
+    };
     const QList<int> lines = controller.listLinePositions();
     QCOMPARE(lines.size(), 3);
-    bool heartSeen = false;
-    for (int y = 0; y < entry.height() && !heartSeen; ++y)
-        for (int x = 15; x < 60 && !heartSeen; ++x) {
-            const QColor c = entry.pixelColor(x, y);
-            heartSeen = c.red() > 200 && c.green() < 150 && c.blue() < 180;
-        }
-    QVERIFY(heartSeen);
+    for (int position : lines)
+        QVERIFY2(hasHeart(lineBand(position)), qPrintable(QString::number(position)));
+    QVERIFY(!hasHeart(lineBand(0)));  // the first paragraph
+    QVERIFY(!hasHeart(lineBand(lines.first() - 2))); // "Today I am grateful for"
     m_item.reset();
 }
 

@@ -297,6 +297,15 @@ void TestNotesModel::searchAgreesWithAPlainLowerCaseComparison() {
                         "\U0001F600", "\U0001F600a", QString(QChar(0xD83D))};
     for (int i = 0; i < 40; ++i)
         queries << text(1 + int(random() % 6));
+    // Longer than a word of bytes, also ending a text (the last bytes of a text are compared apart).
+    for (int i = 0; i < 30; ++i) {
+        const QString& body = notes[i].text();
+        const qsizetype length = 7 + i % 7;
+        if (body.size() > length)
+            queries << body.mid(i % 2 ? body.size() - length : qsizetype(random() % (body.size() - length)), length);
+    }
+    // Started from the store, the texts are read back in bulk (kept together in load order).
+    auto reloaded = startModel();
     for (const QString& query : std::as_const(queries)) {
         QList<Note> expected;
         for (const Note& n : std::as_const(notes))
@@ -304,6 +313,7 @@ void TestNotesModel::searchAgreesWithAPlainLowerCaseComparison() {
                 expected << n;
         std::sort(expected.begin(), expected.end());
         QCOMPARE(idsOf(model->search(query)), idsOf(expected));
+        QCOMPARE(idsOf(reloaded->search(query)), idsOf(expected));
     }
 }
 

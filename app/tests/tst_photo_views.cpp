@@ -10,7 +10,7 @@
 #include "ui/common/toast_host.h"
 #include "ui/di/settings_model.h"
 #include "ui/screens/image_preview/image_preview_controller.h"
-#include "ui/screens/note/photos/photo_path_list.h"
+#include "ui/screens/note/image_paths_observable.h"
 #include "util/image_helper.h"
 
 #include <QImage>
@@ -50,6 +50,14 @@ QStringList photos(int count)
     return paths;
 }
 
+// The editor's photo list (the note screen's state holder owns it in the app).
+std::unique_ptr<ImagePathsObservable> makePaths(const QStringList& paths)
+{
+    auto list = std::make_unique<ImagePathsObservable>();
+    list->setValue(paths);
+    return list;
+}
+
 const QString loggingChannel = AppRootFixture::loggingChannel;
 
 } // namespace
@@ -68,11 +76,13 @@ private Q_SLOTS:
     void titleSteps();
     void deleting_data();
     void deleting();
+    void editorGoneDuringDeletion();
+    void backLeavesFullScreenFirst();
     void zoomedPhotoDoesNotSwipe();
 
 private:
-    QQuickItem* placeStrip(const std::shared_ptr<PhotoPathList>& paths);
-    QQuickItem* openViewer(const std::shared_ptr<PhotoPathList>& paths, int index);
+    QQuickItem* placeStrip(ImagePathsObservable* paths);
+    QQuickItem* openViewer(ImagePathsObservable* paths, int index);
     ImagePreviewController* controller() const;
     // The bar's title once the bar shows.
     QString titleText() const
@@ -102,6 +112,11 @@ private:
 void TestPhotoViews::initTestCase()
 {
     QVERIFY(m_root.open());
+    // The splash hands over to the main screen first.
+    QVERIFY(waitUntil([&] {
+        QQuickItem* stack = findItem(m_root.view->rootObject(), "pageStack");
+        return NavigationService::navigator().topRouteName() == "/main" && stack && !stack->property("busy").toBool();
+    }, 20000));
     ImageHelper::initialize();
     m_home = NavigationService::navigator().topRouteName();
 }
@@ -125,7 +140,7 @@ void TestPhotoViews::cleanup()
     m_placed.reset();
 }
 
-QQuickItem* TestPhotoViews::placeStrip(const std::shared_ptr<PhotoPathList>& paths)
+QQuickItem* TestPhotoViews::placeStrip(ImagePathsObservable* paths)
 {
     QQmlComponent component(m_root.view->engine());
     component.setData("import QtQuick\nimport Diary\nPhotoStrip {}", QUrl(QStringLiteral("qrc:/test/Strip.qml")));
@@ -138,12 +153,12 @@ QQuickItem* TestPhotoViews::placeStrip(const std::shared_ptr<PhotoPathList>& pat
     item->setParentItem(page ? page : rootItem());
     item->setWidth(window()->width());
     item->setY(120);
-    item->setProperty("paths", QVariant::fromValue<QObject*>(paths.get()));
+    item->setProperty("paths", QVariant::fromValue<QObject*>(paths));
     m_placed.reset(item);
     return item;
 }
 
-QQuickItem* TestPhotoViews::openViewer(const std::shared_ptr<PhotoPathList>& paths, int index)
+QQuickItem* TestPhotoViews::openViewer(ImagePathsObservable* paths, int index)
 {
     ImagePreviewScreenArguments arguments;
     arguments.index = index;
@@ -182,8 +197,8 @@ void TestPhotoViews::stripLayoutAndOpening()
 {
     QFETCH(QString, themeName);
     runTask(appModels().get<SettingsModel>()->setTheme(themeNamed(themeName)));
-    const auto paths = PhotoPathList::create(photos(4));
-    QQuickItem* strip = placeStrip(paths);
+    const auto paths = makePaths(photos(4));
+    QQuickItem* strip = placeStrip(paths.get());
     QVERIFY(strip);
     QVERIFY(waitUntil([&] { return findItems(strip, "stripTile").size() == 4; }));
     const QList<QQuickItem*> tiles = findItems(strip, "stripTile");
@@ -206,8 +221,8 @@ void TestPhotoViews::stripLayoutAndOpening()
 
 void TestPhotoViews::missingPhotoIsReportedWithoutToast()
 {
-    const auto paths = PhotoPathList::create({ImageHelper::getImagePath("gone.jpg")});
-    QQuickItem* strip = placeStrip(paths);
+    const auto paths = makePaths({ImageHelper::getImagePath("gone.jpg")});
+    QQuickItem* strip = placeStrip(paths.get());
     QVERIFY(waitUntil([&] { return findItem(strip, "imagePreviewError") != nullptr; }));
     QVERIFY(waitUntil([&] { return !m_root.host.calls(loggingChannel, "logException").isEmpty(); }));
     const QCborMap report = m_root.host.calls(loggingChannel, "logException").first().arguments.toMap();
@@ -255,9 +270,9 @@ void TestPhotoViews::deleting()
     QFETCH(bool, confirm);
     QFETCH(QString, title);
     QFETCH(QStringList, left);
-    const auto paths = PhotoPathList::create(photos(count));
-    QQuickItem* strip = placeStrip(paths);
-    QVERIFY(openViewer(paths, index));
+    const auto paths = makePaths(photos(count));
+    QQuickItem* strip = placeStrip(paths.get());
+    QVERIFY(openViewer(paths.get(), index));
     QVERIFY(waitUntil([&] { return controller() && controller()->barReady(); }));
     QVERIFY(waitUntil([&] { return findItem(rootItem(), "btn:deletePhoto") != nullptr; }));
     QTest::qWait(200);
@@ -272,7 +287,7 @@ void TestPhotoViews::deleting()
 
     // The shared list hears of the deletion at once.
     QStringList names;
-    for (const QString& path : paths->paths())
+    for (const QString& path : paths->value())
         names << QFileInfo(path).fileName();
     QCOMPARE(names, left);
     if (title.isEmpty()) {
@@ -287,10 +302,43 @@ void TestPhotoViews::deleting()
     QCOMPARE(stripTiles(strip), left.size());
 }
 
+void TestPhotoViews::editorGoneDuringDeletion()
+{
+    // The list is applied at the confirmation; the viewer's later steps run on without it.
+    auto paths = makePaths(photos(3));
+    QVERIFY(openViewer(paths.get(), 0));
+    QVERIFY(waitUntil([&] { return findItem(rootItem(), "btn:deletePhoto") != nullptr; }));
+    QTest::qWait(200);
+    tapItem(window(), findItem(rootItem(), "btn:deletePhoto"));
+    QVERIFY(waitUntil([&] { return topDialog(rootItem()) && findItem(topDialog(rootItem()), "btn:action"); }));
+    tapItem(window(), findItem(topDialog(rootItem()), "btn:action"));
+    QVERIFY(waitUntil([&] { return paths->count() == 2; }));
+    paths.reset();
+    QVERIFY(waitUntil([&] { return titleText() == "1 of 2"; }));
+    QVERIFY(waitUntil([&] { return controller()->workingPaths().size() == 2; }));
+}
+
+void TestPhotoViews::backLeavesFullScreenFirst()
+{
+    auto paths = makePaths(photos(2));
+    QVERIFY(openViewer(paths.get(), 0));
+    QVERIFY(waitUntil([&] { return controller()->photoLoaded(); }));
+    controller()->pageTapped();
+    QVERIFY(controller()->fullScreen());
+    QTest::qWait(250);
+    saveScreenshot(window(), "photo_views_viewer_full_screen");
+    QVERIFY(NavigationService::navigator().handleBack());
+    QVERIFY(!controller()->fullScreen());
+    QCOMPARE(NavigationService::navigator().topRouteName(), "/image_preview");
+    QVERIFY(NavigationService::navigator().handleBack());
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
+    QVERIFY(!events().contains("NotePhotoClose"));
+}
+
 void TestPhotoViews::zoomedPhotoDoesNotSwipe()
 {
-    const auto paths = PhotoPathList::create(photos(3));
-    QQuickItem* screen = openViewer(paths, 0);
+    const auto paths = makePaths(photos(3));
+    QQuickItem* screen = openViewer(paths.get(), 0);
     QVERIFY(screen);
     QQuickItem* pager = findItem(screen, "imagePager");
     QVERIFY(waitUntil([&] { return pager->property("currentItem").value<QQuickItem*>() != nullptr; }));

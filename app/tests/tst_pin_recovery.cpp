@@ -1,3 +1,4 @@
+#include "recovery_test_server.h"
 #include "config/flavor_config.h"
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
@@ -26,6 +27,7 @@ using namespace diary;
 using platform::testing::FakeHost;
 using platform::testing::runTask;
 using platform::testing::waitUntil;
+using TestServer = RecoveryTestServer;
 
 namespace {
 
@@ -34,56 +36,6 @@ const QString nativeChannel = QStringLiteral("com.oakhollow.diary/native_interac
 const QString hostConfigChannel = QStringLiteral("com.oakhollow.diary/host_config");
 const QString email = QStringLiteral("me+diary@example.com");
 const QString pin = QStringLiteral("7395");
-
-// A one-shot HTTPS server on 127.0.0.1 that records what it is asked and answers as told.
-class TestServer : public QObject {
-public:
-    enum class Mode { Answer, Hang };
-
-    TestServer(const QSslCertificate& certificate, const QSslKey& key) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(certificate);
-        tls.setPrivateKey(key);
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone); // clients bring no certificate
-        m_server.setSslConfiguration(tls);
-        QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this] {
-            while (auto* socket = static_cast<QSslSocket*>(m_server.nextPendingConnection())) {
-                socket->setParent(this);
-                QObject::connect(socket, &QSslSocket::readyRead, this, [this, socket] { onData(socket); });
-            }
-        });
-        QVERIFY(m_server.listen(QHostAddress::LocalHost));
-    }
-
-    QString baseAddress() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_server.serverPort()); }
-
-    Mode mode = Mode::Answer;
-    int status = 200;
-    QByteArray body = "emailSent";
-    QList<QByteArray> requests; // the request lines, "GET /path?query HTTP/1.1"
-
-private:
-    void onData(QSslSocket* socket) {
-        QByteArray& buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
-        requests << buffer.left(buffer.indexOf("\r\n"));
-        if (mode == Mode::Hang)
-            return;
-        QByteArray head =
-            "HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Type: text/plain\r\n";
-        if (status / 100 == 3)
-            head += "Location: /elsewhere\r\n";
-        socket->write(head + "Content-Length: " + QByteArray::number(body.size()) +
-                      "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QSslServer m_server;
-    QHash<QSslSocket*, QByteArray> m_buffers;
-};
 
 // Everything Qt prints while a test runs.
 QStringList& capturedMessages() {
@@ -115,8 +67,6 @@ private Q_SLOTS:
     void baseAddressFromHost();
 
 private:
-    bool makeCertificates();
-    QString run(const QStringList& arguments);
     void recover(const QString& base);
     // Fails the test if a text the app wrote down holds the PIN, the e-mail or the request.
     void verifyNothingSecretWasWritten();
@@ -124,66 +74,11 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_logFile;
-    QSslCertificate m_serverCertificate, m_rogueCertificate;
-    QSslKey m_serverKey, m_rogueKey;
+    RecoveryTestCertificates m_certificates;
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<TestServer> m_server;
     QStringList m_failToasts, m_successToasts;
 };
-
-QString TestPinRecovery::run(const QStringList& arguments) {
-    QProcess openssl;
-    openssl.setWorkingDirectory(m_dir->path());
-    openssl.start(QStringLiteral("openssl"), arguments);
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
-        return QString::fromLocal8Bit(openssl.readAllStandardError());
-    return {};
-}
-
-// A test CA with a server certificate for 127.0.0.1, and a self-signed "rogue" certificate
-// for the same address that nothing trusts.
-bool TestPinRecovery::makeCertificates() {
-    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-    QFile ext(m_dir->filePath(QStringLiteral("server.ext")));
-    if (!ext.open(QIODevice::WriteOnly))
-        return false;
-    ext.write("basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature,keyEncipherment\n"
-              "extendedKeyUsage=serverAuth\nsubjectAltName=IP:127.0.0.1\n");
-    ext.close();
-    const QList<QStringList> steps{
-        QStringList{"req", "-x509"} + ec +
-            QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj", "/CN=Penwick Test CA",
-                        "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                        "keyUsage=critical,keyCertSign,cRLSign"},
-        QStringList{"req"} + ec +
-            QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
-        QStringList{"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
-                    "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "server.ext"},
-        QStringList{"req", "-x509"} + ec +
-            QStringList{"-keyout", "rogue.key", "-out", "rogue.crt", "-days", "2", "-subj", "/CN=127.0.0.1",
-                        "-addext", "subjectAltName=IP:127.0.0.1"},
-    };
-    for (const auto& step : steps) {
-        const QString error = run(step);
-        if (!error.isEmpty()) {
-            qWarning("openssl failed: %s", qPrintable(error));
-            return false;
-        }
-    }
-    const auto read = [&](const char* name) {
-        QFile f(m_dir->filePath(QString::fromLatin1(name)));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    m_serverCertificate = QSslCertificate(read("server.crt"));
-    m_serverKey = QSslKey(read("server.key"), QSsl::Ec);
-    m_rogueCertificate = QSslCertificate(read("rogue.crt"));
-    m_rogueKey = QSslKey(read("rogue.key"), QSsl::Ec);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(QSslCertificate::fromData(read("ca.crt")));
-    QSslConfiguration::setDefaultConfiguration(tls);
-    return !m_serverCertificate.isNull() && !m_serverKey.isNull() && !m_rogueCertificate.isNull();
-}
 
 void TestPinRecovery::initTestCase() {
     if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
@@ -194,7 +89,7 @@ void TestPinRecovery::initTestCase() {
     QDir().mkpath(root);
     m_dir = std::make_unique<QTemporaryDir>(root + QStringLiteral("/recovery-XXXXXX"));
     QVERIFY(m_dir->isValid());
-    QVERIFY(makeCertificates());
+    QVERIFY(m_certificates.make(m_dir->path()));
 
     LocalizationScope::load(LocaleId::parse(u"en"));
     // Non-production failure toasts carry the error text and the stack trace: the most that
@@ -221,7 +116,7 @@ void TestPinRecovery::init() {
     for (const char* method : {"trackEvent", "log", "logException"})
         m_host->script(loggingChannel, QString::fromLatin1(method), FakeHost::Answer::with(QCborValue()));
     platform::Messenger::setAppDefault(m_host->appMessenger());
-    m_server = std::make_unique<TestServer>(m_serverCertificate, m_serverKey);
+    m_server = std::make_unique<TestServer>(m_certificates.serverCertificate, m_certificates.serverKey);
     m_failToasts.clear();
     m_successToasts.clear();
     auto& analytics = AnalyticsService::instance();
@@ -326,7 +221,7 @@ void TestPinRecovery::outcomes() {
     QFETCH(bool, reachesServer);
 
     if (base == QLatin1String("rogue"))
-        m_server = std::make_unique<TestServer>(m_rogueCertificate, m_rogueKey);
+        m_server = std::make_unique<TestServer>(m_certificates.rogueCertificate, m_certificates.rogueKey);
     m_server->status = status;
     m_server->body = body;
     QString address = m_server->baseAddress();

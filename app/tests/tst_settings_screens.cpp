@@ -75,6 +75,7 @@ private Q_SLOTS:
 
     void screenshots_data();
     void screenshots();
+    void insideTheMainScreen();
 
 private:
     QQuickItem* root() const { return m_root.view->rootObject(); }
@@ -275,8 +276,15 @@ void TestSettingsScreens::debugSectionPerFlavour()
     QFETCH(QString, flavor);
     QFETCH(QString, title);
     openTab(flavor);
-    QQuickItem* section = item("debugSection");
-    QCOMPARE(section != nullptr && section->height() > 0, !title.isEmpty());
+    const auto shown = [&] {
+        QQuickItem* section = item("debugSection");
+        return section != nullptr && section->height() > 0;
+    };
+    // The column lays itself out on the next polish.
+    if (!title.isEmpty())
+        QVERIFY(waitUntil(shown));
+    QTest::qWait(50);
+    QCOMPARE(shown(), !title.isEmpty());
     QCOMPARE(item("row:debug") != nullptr, !title.isEmpty());
     QStringList titles;
     for (QQuickItem* t : findItems(item("settingsTab"), "sectionTitle"))
@@ -675,6 +683,22 @@ void TestSettingsScreens::screenshots()
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
     setTheme("pink");
+}
+
+void TestSettingsScreens::insideTheMainScreen()
+{
+    NavigationService::navigator().pushReplacementNamed(QStringLiteral("/main"));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+    QQuickItem* tabButton = findItem(currentPage(root()), "tab:settings");
+    QVERIFY(tabButton);
+    tapItem(window(), tabButton);
+    QVERIFY(waitUntil([&] { return item("settingsTab") != nullptr; }));
+    QTest::qWait(200);
+    saveScreenshot(window(), "settings_tab_in_main_screen");
+    tapRow("row:logging");
+    QVERIFY(waitForTop("/logging"));
+    back();
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
 }
 
 QTEST_MAIN(TestSettingsScreens)

@@ -74,6 +74,10 @@ QCoro::Task<void> BackupModel::perform(BackupOperation operation) {
     // A stop asked for while this ran but never reached a cloud call ends here with it.
     if (--m_running == 0 && m_interruption->isEnabled())
         m_interruption->clearRequest();
+    // An operation that a stop ended only after the interruption's own reset (a hung cloud
+    // call) would leave `interrupted` for good, and every later tap would find it busy.
+    if (processState() == BackupProcessState::interrupted)
+        onInterrupted();
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -224,7 +224,7 @@ void TestBackupDialogs::wrapperRetriesAndReports() {
     runSync(backupErrorWrapper(action));
     QCOMPARE(runs, 1);
     auto& shown = m_deps->widgetsDouble.shown;
-    QCOMPARE(shown.size(), 1u);
+    QTRY_COMPARE(shown.size(), 1u); // once the progress dialog's own error handling has run
     QCOMPARE(shown[0].first.fileName(), QStringLiteral("BackupErrorDialog.qml"));
     QPointer<BackupErrorDialogState> state =
         qobject_cast<BackupErrorDialogState*>(shown[0].second.value(QStringLiteral("dialogState")).value<QObject*>());
@@ -245,6 +245,7 @@ void TestBackupDialogs::wrapperRetriesAndReports() {
     state->retry();
     QCOMPARE(m_deps->widgetsDouble.closed, 2);
     QCOMPARE(runs, 2);
+    QTest::qWait(20);
     QCOMPARE(shown.size(), 1u); // the second run succeeded: no new dialog
     QCOMPARE(m_deps->analyticsDouble.events,
              (QStringList{"backupProcessingErrorReport", "backupProcessingErrorRetry"}));

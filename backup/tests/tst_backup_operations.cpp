@@ -221,8 +221,10 @@ private Q_SLOTS:
         runSync(m_model->stopAllOperations());
         container.hold(0);
         container.releaseHeld();
-        runSync(std::move(first)); // it finished its last call: nothing was left to interrupt
+        runSync(std::move(first)); // the waiting upload ended at once with the stop
+        QVERIFY(m_model->cachedBackupInfoList().empty());
         QVERIFY(!BackupDependencies::registry().get<InterruptionController>()->isInterruptionRequested());
+        QTRY_COMPARE(m_model->processState(), S::success); // reset 50 ms later
 
         runSync(m_model->backupData());
         QCOMPARE(m_model->processState(), S::success);
@@ -231,7 +233,7 @@ private Q_SLOTS:
         runSync(m_model->stopAllOperations());
         runSync(m_model->backupData());
         QCOMPARE(m_model->processState(), S::success);
-        QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(3));
+        QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(2));
     }
 
     void stopInterruptsTheRunningOperation() {

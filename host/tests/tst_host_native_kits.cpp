@@ -185,6 +185,7 @@ void TestHostNativeKits::dialogsOverTheRunningApp()
 
     kits.showDebugMenu();
     QTRY_VERIFY(debugkit::DebugMenuManager::presentedMenu() && debugkit::DebugMenuManager::presentedMenu()->isVisible());
+    QTest::qWait(500); // the menu lays out its rows
     QVERIFY(save(over(window, debugkit::DebugMenuManager::presentedMenu()), QStringLiteral("host_debug_menu_over_app.png")));
     debugkit::DebugMenuManager::presentedMenu()->reject();
     channels.notifyStoppedAndWait(500);

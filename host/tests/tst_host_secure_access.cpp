@@ -52,16 +52,31 @@ void TestHostSecureAccess::configFromFile() {
     QCOMPARE(defaults.pinRecoveryServer, QString());
     QCOMPARE(defaults.biometricsEnabled, true);
     QCOMPARE(defaults.biometricAnswer, QStringLiteral("ask"));
+    QCOMPARE(defaults.remoteConfigAddress, std::nullopt);
+    QCOMPARE(defaults.adsPersonalized, false); // no consent was given
 
     QFile file(m_dir.filePath(QStringLiteral("host.ini")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[secureAccess]\npinRecoveryServer=https://"
-               "recovery.example.org\nbiometrics=false\nbiometricAnswer=Cancel\n");
+               "recovery.example.org\nbiometrics=false\nbiometricAnswer=Cancel\n"
+               "[remoteConfig]\naddress=https://config.example.org/values.json\n[ads]\npersonalized=yes\n");
     file.close();
     const auto config = host::HostConfig::fromFile(file.fileName());
     QCOMPARE(config.pinRecoveryServer, QStringLiteral("https://recovery.example.org"));
     QCOMPARE(config.biometricsEnabled, false);
     QCOMPARE(config.biometricAnswer, QStringLiteral("cancel"));
+    QCOMPARE(config.remoteConfigAddress, QUrl(QStringLiteral("https://config.example.org/values.json")));
+    QCOMPARE(config.adsPersonalized, true);
+    QVERIFY(config.warnings.isEmpty());
+
+    // Values not taken fall back, each with a warning.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[remoteConfig]\naddress=http://config.example.org\n[ads]\npersonalized=maybe\n");
+    file.close();
+    const auto refused = host::HostConfig::fromFile(file.fileName());
+    QCOMPARE(refused.remoteConfigAddress, std::nullopt);
+    QCOMPARE(refused.adsPersonalized, false);
+    QCOMPARE(refused.warnings.size(), 2);
 }
 
 void TestHostSecureAccess::recoveryServerReachesApp() {

@@ -90,7 +90,7 @@ TestCase {
         tryCompare(stack, "busy", false)
         compare(page.x, 0)
         compare(page.y, 0)
-        compare(page.routeName !== undefined ? page.routeName : findChild(page, "routeName").text, data.route)
+        compare(Navigator.topRouteName, data.route)
         compare(Navigator.popByGesture(), !data.slidesUp)
     }
 

@@ -42,8 +42,10 @@ inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = 
     host.script(native, "showRating", FakeHost::Answer::with(false));
     const QString ads = QString::fromLatin1(diary::AdsPlugin::channelName);
     host.serve(ads);
-    for (const char* method : {"requestConsent", "startAds"})
+    for (const char* method : {"requestConsent", "startAds", "stopAds", "showInterstitial", "allowAppShutdown",
+                               "forbidAppShutdown", "showPrivacyDialog"})
         host.script(ads, method, FakeHost::Answer::with(QCborValue(nullptr)));
+    host.script(ads, "shouldShowPrivacyMenuItem", FakeHost::Answer::with(false));
     const QString notifications = QString::fromLatin1(diary::NotificationsPlugin::channelName);
     host.serve(notifications);
     host.script(notifications, "getNotificationAppLaunchDetails", FakeHost::Answer::with(QCborValue(nullptr)));

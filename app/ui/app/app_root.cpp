@@ -23,6 +23,7 @@
 #include "ui/di/model_scope.h"
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
+#include "ui/screens/main/main_screen_controller.h"
 #include "ui/themes/theme_notifier.h"
 
 #include <backup/dependencies/backup_dependencies.h>
@@ -30,6 +31,7 @@
 #include <backup/ui/dialogs/backup_dialogs.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
+#include <backup/ui/screens/backup_flows.h>
 #include <QQmlEngine>
 #include <async/spawn.h>
 #include <font_loader.h>
@@ -92,6 +94,13 @@ void AppRoot::buildModels()
         models->provide("BackupModel", backupModel);
         models->provide("AutoBackupModel", new backup::AutoBackupModel);
         models->provide("BackupReminderModel", new backup::BackupReminderModel);
+        // The main screen asks for the "time to back up" dialog after an entry was saved.
+        MainScreenController::timeToBackupDialog() = [] {
+            const auto scope = locator().get<ModelScope>();
+            platform::spawn(backup::showTimeToBackupDialog({scope->get<backup::BackupModel>(),
+                                                            scope->get<backup::AutoBackupModel>(),
+                                                            scope->get<backup::BackupReminderModel>()}));
+        };
     }
     models->provide("DailyReminderModel", new DailyReminderModel);
     models->provide("ThemesReminderModel", new ThemesReminderModel);

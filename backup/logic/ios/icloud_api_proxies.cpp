@@ -4,6 +4,7 @@
 #include <backup/logic/interruption_controller.h>
 
 #include <QFileInfo>
+#include <optional>
 #include <async/completer.h>
 #include <channels/method_codec.h>
 #include <time/clock.h>
@@ -24,6 +25,28 @@ template <typename T> QCoro::Task<void> forward(QCoro::Task<T> task, platform::C
     } catch (...) {
         done.fail(std::current_exception());
     }
+}
+
+// The call, ended at once by a stop request that comes while it waits.
+template <typename T>
+QCoro::Task<T> untilStopped(QCoro::Task<T> task, std::shared_ptr<InterruptionController> controller) {
+    platform::Completer<Slot<T>> done;
+    forward<T>(std::move(task), done); // runs on by itself; its late result is dropped
+    const int waiter = controller->addWaiter([done]() mutable {
+        done.fail(std::make_exception_ptr(InterruptedException()));
+    });
+    std::exception_ptr failure;
+    std::optional<Slot<T>> value;
+    try {
+        value.emplace(co_await done);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    controller->removeWaiter(waiter);
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*value);
 }
 
 template <typename T> QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit) {
@@ -75,27 +98,27 @@ ICloudApiInterruptionProxy::ICloudApiInterruptionProxy(std::shared_ptr<ICloudApi
 QCoro::Task<QList<ICloudFile>> ICloudApiInterruptionProxy::getFileList(std::optional<QString> name,
                                                                        std::optional<QString> parent) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await m_inner->getFileList(std::move(name), std::move(parent));
+    co_return co_await untilStopped(m_inner->getFileList(std::move(name), std::move(parent)), m_controller);
 }
 
 QCoro::Task<QByteArray> ICloudApiInterruptionProxy::getFileBytes(ICloudFile file) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await m_inner->getFileBytes(std::move(file));
+    co_return co_await untilStopped(m_inner->getFileBytes(std::move(file)), m_controller);
 }
 
 QCoro::Task<QString> ICloudApiInterruptionProxy::createFile(QString localFile, QString destination) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await m_inner->createFile(std::move(localFile), std::move(destination));
+    co_return co_await untilStopped(m_inner->createFile(std::move(localFile), std::move(destination)), m_controller);
 }
 
 QCoro::Task<QString> ICloudApiInterruptionProxy::downloadFile(ICloudFile file, QString localFile) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await m_inner->downloadFile(std::move(file), std::move(localFile));
+    co_return co_await untilStopped(m_inner->downloadFile(std::move(file), std::move(localFile)), m_controller);
 }
 
 QCoro::Task<void> ICloudApiInterruptionProxy::deleteFile(QString relativePath) {
     m_controller->handleInterruptionIfNeeded();
-    co_await m_inner->deleteFile(std::move(relativePath));
+    co_await untilStopped(m_inner->deleteFile(std::move(relativePath)), m_controller);
 }
 
 // Time-outs

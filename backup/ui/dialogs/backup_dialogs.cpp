@@ -7,6 +7,7 @@
 
 #include <QJSEngine>
 #include <QPointer>
+#include <QTimer>
 #include <async/errors.h>
 #include <async/spawn.h>
 
@@ -169,7 +170,9 @@ QCoro::Task<void> backupErrorWrapper(WrappedAction action) {
         platform::spawn(backupErrorWrapper(action));
     });
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    platform::spawn(showErrorDialog(state));
+    // After the turn in which the progress dialog's error action closes that dialog, so that
+    // closing never takes this one instead.
+    QTimer::singleShot(0, state, [state] { platform::spawn(showErrorDialog(state)); });
 }
 
 } // namespace backup

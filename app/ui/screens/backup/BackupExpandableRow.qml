@@ -42,7 +42,7 @@ Column {
         id: holder
         objectName: "rowContent"
         width: parent.width
-        height: row.expanded ? childrenRect.height + 8 : 0
+        height: row.expanded && children.length > 0 ? children[0].implicitHeight + 8 : 0
         visible: row.expanded
         clip: true
     }

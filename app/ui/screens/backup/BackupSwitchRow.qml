@@ -46,7 +46,7 @@ Item {
         width: 51
         height: 31
         radius: height / 2
-        color: row.checked ? ThemeProvider.theme.colors.primary : ThemeProvider.theme.colors.backgroundNeutral
+        color: row.checked ? ThemeProvider.theme.colors.primary : ThemeProvider.theme.colors.textDisabled
         Behavior on color { ColorAnimation { duration: 150 } }
         Rectangle {
             width: 27

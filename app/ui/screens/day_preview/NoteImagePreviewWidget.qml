@@ -9,6 +9,7 @@ Row {
     // Worked out by NoteDayPreviewState.photoTiles.
     property var tiles: []
     property bool loadPhotos: true
+    property color cardColor: ThemeProvider.theme.colors.backgroundFloor1
     signal tapped()
 
     objectName: "photoRow"
@@ -62,6 +63,18 @@ Row {
                     font.pixelSize: 18
                     color: "white"
                 }
+            }
+            // Rounds the picture's corners: a ring in the card's colour whose inner edge is the
+            // tile's rounded outline.
+            Rectangle {
+                x: -6
+                y: -6
+                width: parent.width + 12
+                height: parent.height + 12
+                radius: 12
+                color: "transparent"
+                border.width: 6
+                border.color: row.cardColor
             }
             // The rounded frame over the picture.
             Rectangle {

@@ -316,7 +316,8 @@ QCoro::Task<void> NoteDayPreviewState::openNoteTask(Note note, bool readMode)
     const RouteFuture future =
         navigator.pushNamed(routes::note, QVariant::fromValue(NoteScreenArguments::forEntry(note, readMode)));
     const QVariant result = co_await future;
-    if (result.metaType() == QMetaType::fromType<MainScreenResults>() && result.value<MainScreenResults>().shouldShowPinScreen)
+    const auto results = MainScreenResults::fromResult(result);
+    if (results && results->shouldShowPinScreen)
         navigator.pushNamed(routes::pin);
 }
 

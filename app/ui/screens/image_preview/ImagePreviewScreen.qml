@@ -94,9 +94,8 @@ Rectangle {
                     fillMode: Image.PreserveAspectFit
                     source: pageItem.kind === "file" ? pageItem.url : ""
                     scale: pageItem.zoom
+                    // Any page's photo counts, as it finishes or fails.
                     onStatusChanged: {
-                        if (!pageItem.ListView.isCurrentItem)
-                            return
                         if (status === Image.Ready)
                             controller.photoStatusChanged(true)
                         else if (status === Image.Error)

@@ -6,7 +6,7 @@
 #include "navigation/navigator.h"
 #include "service/analytics_service.h"
 #include "ui/screens/day_preview/photo_sources.h"
-#include "ui/screens/note/photos/photo_path_list.h"
+#include "ui/screens/note/image_paths_observable.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>
@@ -47,36 +47,9 @@ QString ImagePreviewTitleInfo::text() const
 
 // --- pages -----------------------------------------------------------------------------------
 
-int ImagePreviewPagesModel::rowCount(const QModelIndex& parent) const
+QVariant ImagePreviewPagesModel::extraData(int row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_paths.size());
-}
-
-QVariant ImagePreviewPagesModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const QString& path = m_paths.at(index.row());
-    switch (role) {
-    case PathRole:
-        return path;
-    case KindRole:
-        return m_sources.of(path).kind;
-    case UrlRole:
-        return m_sources.of(path).url;
-    case ShouldDeleteRole:
-        return m_shouldDelete.at(index.row());
-    case HeroTagRole:
-        return path + QString::number(index.row());
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> ImagePreviewPagesModel::roleNames() const
-{
-    return {{PathRole, "path"}, {KindRole, "kind"}, {UrlRole, "url"}, {ShouldDeleteRole, "shouldDelete"},
-            {HeroTagRole, "heroTag"}};
+    return role == ShouldDeleteRole ? QVariant(m_shouldDelete.at(row)) : QVariant();
 }
 
 void ImagePreviewPagesModel::reset(QStringList paths)
@@ -108,37 +81,24 @@ void ImagePreviewPagesModel::removeAt(int row)
         Q_EMIT dataChanged(index(row), index(int(m_paths.size()) - 1), {HeroTagRole});
 }
 
-void ImagePreviewPagesModel::sourcesChanged()
-{
-    m_sources.clear();
-    if (!m_paths.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_paths.size()) - 1), {KindRole, UrlRole});
-}
-
 // --- controller ------------------------------------------------------------------------------
 
 ImagePreviewController::ImagePreviewController(QObject* parent)
     : QObject(parent)
     , m_pages(new ImagePreviewPagesModel(this))
 {
-    PhotoSources::watch(this, [this] { m_pages->sourcesChanged(); });
 }
 
 ImagePreviewController::~ImagePreviewController() = default;
 
 QObject* ImagePreviewController::pathsObject() const
 {
-    return m_shared.get();
+    return m_shared.data();
 }
 
 void ImagePreviewController::setPaths(QObject* paths)
 {
-    setSharedPaths(PhotoPathList::sharedFrom(paths));
-}
-
-void ImagePreviewController::setSharedPaths(std::shared_ptr<PhotoPathList> paths)
-{
-    m_shared = std::move(paths);
+    m_shared = qobject_cast<ImagePathsObservable*>(paths);
 }
 
 void ImagePreviewController::open()
@@ -146,11 +106,23 @@ void ImagePreviewController::open()
     if (m_opened)
         return;
     m_opened = true;
-    const QStringList paths = m_shared ? m_shared->paths() : QStringList();
+    const QStringList paths = m_shared ? m_shared->value() : QStringList();
     m_pages->reset(paths);
     m_selectedIndex = std::clamp(m_startIndex, 0, std::max(0, int(paths.size()) - 1));
     setTitle({m_selectedIndex + 1, int(paths.size())});
     Q_EMIT selectedIndexChanged();
+    // The system back leaves full-screen mode first; otherwise it closes the viewer (without
+    // "NotePhotoClose", which only the bar's close icon sends).
+    Navigator& navigator = NavigationService::navigator();
+    const int routeId = navigator.topRouteId();
+    QPointer<ImagePreviewController> self(this);
+    navigator.setBackHandler(routeId, [self, routeId] {
+        if (self && self->backPressed())
+            return;
+        Navigator& nav = NavigationService::navigator();
+        if (nav.topRouteId() == routeId)
+            nav.pop();
+    });
     // The bar waits for the photo's opening flight.
     QTimer::singleShot(barDelayMs, this, [this] {
         m_barReady = true;
@@ -217,8 +189,9 @@ void ImagePreviewController::deleteTapped()
 QCoro::Task<void> ImagePreviewController::deleteTask()
 {
     trackViewerEvent(NoteScreenEvents::photoDelete());
-    // Held across the wait: the editor's list outlives this screen if the user leaves.
-    const std::shared_ptr<PhotoPathList> shared = m_shared;
+    // Kept apart from this screen: the editor hears of a confirmed deletion even when the
+    // viewer has gone meanwhile.
+    const QPointer<ImagePathsObservable> shared = m_shared;
     QPointer<ImagePreviewController> self(this);
     const int index = m_selectedIndex;
     const QStringList working = workingPaths();
@@ -237,12 +210,12 @@ QCoro::Task<void> ImagePreviewController::deleteTask()
         co_return;
     // The editor hears of the deletion at once, whatever happens to this screen next.
     if (shared) {
-        QStringList remaining = shared->paths();
+        QStringList remaining = shared->value();
         if (remaining.value(index) == working.at(index))
             remaining.removeAt(index);
         else
             remaining.removeOne(working.at(index));
-        shared->setPaths(remaining);
+        shared->setValue(remaining);
     }
     if (!self)
         co_return;

@@ -1,15 +1,15 @@
 #pragma once
-#include "ui/screens/day_preview/photo_sources.h"
+#include "ui/screens/day_preview/photo_list_model.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
 #include <QQmlParserStatus>
 #include <QStringList>
-#include <memory>
+#include <QPointer>
 
 namespace diary {
 
-class PhotoPathList;
+class ImagePathsObservable;
 
 // The viewer's title: the shown position (1-based) and the page count.
 struct ImagePreviewTitleInfo {
@@ -29,27 +29,23 @@ struct ImagePreviewTitleInfo {
     bool operator==(const ImagePreviewTitleInfo&) const = default;
 };
 
-// The viewer's pages: one per photo of its working list.
-class ImagePreviewPagesModel : public QAbstractListModel {
+// The viewer's pages: one per photo of its working list, with the mark of the one shrinking away.
+class ImagePreviewPagesModel : public PhotoListModel {
     Q_OBJECT
 public:
-    enum Role { PathRole = Qt::UserRole + 1, KindRole, UrlRole, ShouldDeleteRole, HeroTagRole };
-    using QAbstractListModel::QAbstractListModel;
+    enum Role { ShouldDeleteRole = FirstExtraRole };
+    using PhotoListModel::PhotoListModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QStringList& paths() const { return m_paths; }
     void reset(QStringList paths);
     void markForDeletion(int row);
     void removeAt(int row);
-    void sourcesChanged();
+
+protected:
+    QVariant extraData(int row, int role) const override;
+    QHash<int, QByteArray> extraRoleNames() const override { return {{ShouldDeleteRole, "shouldDelete"}}; }
 
 private:
-    QStringList m_paths;
     QList<bool> m_shouldDelete;
-    FullPhotoSources m_sources;
 };
 
 // The logic of "/image_preview": the working list taken from the editor's shared photo list,
@@ -72,8 +68,6 @@ public:
 
     QObject* pathsObject() const;
     void setPaths(QObject* paths);
-    // For C++ callers.
-    void setSharedPaths(std::shared_ptr<PhotoPathList> paths);
     int startIndex() const { return m_startIndex; }
     void setStartIndex(int index) { m_startIndex = index; }
     // Takes the working list; QML does this when the component is complete.
@@ -123,7 +117,8 @@ private:
     void afterShrink(int index);
     void setTitle(ImagePreviewTitleInfo title);
 
-    std::shared_ptr<PhotoPathList> m_shared;
+    // The editor's list; it goes with the note screen, so every late step checks it.
+    QPointer<ImagePathsObservable> m_shared;
     int m_startIndex = 0;
     ImagePreviewPagesModel* m_pages;
     int m_selectedIndex = 0;

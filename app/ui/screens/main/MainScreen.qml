@@ -6,7 +6,7 @@ import Plinth.Ui
 // bar with the add button docked in its middle.
 Rectangle {
     id: page
-    objectName: "mainScreen"
+    objectName: "route:/main"
     readonly property string routeName: "/main"
 
     property bool isFromOnboarding: false

@@ -5,7 +5,7 @@ import Plinth.Ui
 // "/pin": the theme's header picture over the PIN form; the back gesture does nothing here.
 Rectangle {
     id: page
-    objectName: "pinScreen"
+    objectName: "route:/pin"
     readonly property string routeName: "/pin"
 
     property var nextRouteSettings

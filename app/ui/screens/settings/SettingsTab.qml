@@ -8,13 +8,21 @@ Item {
     objectName: "settingsTab"
     // The tab's scrolling list, for the main screen.
     readonly property alias flickable: list
+    // Room kept under the last row for the main screen's bottom bar and its add button.
+    property real bottomClearance: 84
 
     SettingsTabController { id: controller }
+
+    Rectangle {
+        anchors.fill: parent
+        color: ThemeProvider.theme.colors.backgroundFloor1
+    }
 
     Rectangle {
         id: header
         objectName: "settingsTabHeader"
         z: 1
+        y: AppBannerState.pageTopPadding
         width: parent.width
         height: 52
         color: ThemeProvider.theme.colors.backgroundFloor2
@@ -43,6 +51,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         contentHeight: rows.height
+        bottomMargin: tab.bottomClearance
         boundsBehavior: Flickable.DragAndOvershootBounds
         clip: true
 

@@ -1,22 +1,205 @@
 import QtQuick
+import QtQuick.Controls
 import Diary
 import Plinth.Ui
 
-// The diary tab: the header, the theme picture and the feed.
+// The diary tab: the pinned header (title, backup icon, search), the theme picture that opens
+// the themes screen, and the feed, the search results or the empty diary.
 Item {
     id: tab
     property MainScreenController mainController
+    readonly property alias state: tabState
+
+    DiaryTabState {
+        id: tabState
+        mainController: tab.mainController
+        onIsSearchModeChanged: {
+            picture.shown = !isSearchMode
+            if (!isSearchMode)
+                searchField.focus = false
+        }
+    }
+
+    Connections {
+        target: tab.mainController
+        function onScrollDiaryToTop() { scrollBack.restart() }
+    }
 
     Rectangle {
         anchors.fill: parent
         color: ThemeProvider.theme.colors.backgroundFloor2
     }
-    Text {
-        objectName: "diaryTitle"
-        x: 16
-        y: AppBannerState.pageTopPadding + 12
-        text: Texts.diary
-        font: ThemeProvider.theme.h5SemiBold.font
-        color: ThemeProvider.theme.colors.textPrimary
+
+    TabHeader {
+        id: header
+        objectName: "diaryTabHeader"
+        z: 1
+        y: AppBannerState.pageTopPadding
+        width: parent.width
+        title: Texts.diary
+        searchMode: tabState.isSearchMode
+        scrollTarget: content.item
+
+        row: [
+            DiaryIcon {
+                objectName: "btn:searchBack"
+                anchors.verticalCenter: parent.verticalCenter
+                assetName: "assets/common/back_icon.svg"
+                onTapped: tabState.backTapped()
+            },
+            TextField {
+                id: searchField
+                objectName: "field:search"
+                x: 44
+                width: parent.width - 44
+                anchors.verticalCenter: parent.verticalCenter
+                background: null
+                padding: 0
+                placeholderText: Texts.searchHint
+                placeholderTextColor: ThemeProvider.theme.colors.textSecondary
+                color: ThemeProvider.theme.colors.textPrimary
+                font.family: ThemeProvider.theme.baseTextStyle.font.family
+                font.pixelSize: 18
+                text: tabState.query
+                onTextEdited: tabState.query = text
+                onActiveFocusChanged: if (tab.mainController) tab.mainController.searchFocusChanged(activeFocus)
+            }
+        ]
+
+        TabBackupSyncIcon {
+            objectName: "btn:backupSync"
+            visible: !tabState.isSearchMode
+            shown: tabState.showSyncIcon
+            symbol: tabState.syncSymbol
+            onTapped: tabState.syncIconTapped()
+        }
+        DiaryIcon {
+            objectName: "btn:search"
+            visible: !tabState.isSearchMode && tabState.hasDays
+            assetName: "assets/common/search_icon.svg"
+            onTapped: {
+                tabState.searchTapped()
+                searchField.forceActiveFocus()
+            }
+        }
+        DiaryIcon {
+            objectName: "btn:clearSearch"
+            visible: tabState.isSearchMode && tabState.query !== ""
+            assetName: "assets/common/close_icon.svg"
+            onTapped: {
+                tabState.clearTapped()
+                searchField.focus = false
+            }
+        }
+    }
+
+    // The theme's picture: fades and folds away while searching.
+    Component {
+        id: pictureComponent
+        Item {
+            id: pictureBox
+            objectName: "themePicture"
+            width: ListView.view ? ListView.view.width : tab.width
+            height: (16 + image.height) * picture.progress
+            opacity: picture.progress
+            clip: true
+            Image {
+                id: image
+                x: 20
+                y: 16
+                width: parent.width - 40
+                fillMode: Image.PreserveAspectFit
+                source: "qrc:/qt/qml/Diary/" + AppThemeState.theme.diaryBackgroundImagePath
+                layer.enabled: true
+                Rectangle {
+                    anchors.fill: parent
+                    color: ThemeProvider.theme.isDark ? Qt.rgba(0, 0, 0, 0.24) : Qt.rgba(1, 1, 1, 0.24)
+                    visible: pictureTap.pressed
+                    radius: 8
+                }
+                Rectangle {
+                    objectName: "paletteBadge"
+                    x: parent.width - width - 10
+                    y: 10
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: ThemeProvider.theme.colors.backgroundFloor2
+                    border.width: 1
+                    border.color: ThemeProvider.theme.colors.stroke
+                    DiarySvgPicture {
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        assetName: "assets/main_screen/palette.svg"
+                        color: AppThemeState.theme.colors.primary
+                    }
+                }
+                MouseArea {
+                    id: pictureTap
+                    anchors.fill: parent
+                    onClicked: tabState.themeImageTapped()
+                }
+            }
+        }
+    }
+
+    QtObject {
+        id: picture
+        property bool shown: true
+        property real progress: shown ? 1 : 0
+        Behavior on progress { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+    }
+
+    Loader {
+        id: content
+        objectName: "diaryContent"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        sourceComponent: tabState.isSearchMode && tabState.query !== "" ? searchResults
+                       : tabState.hasDays ? feed : emptyDiary
+    }
+
+    NumberAnimation {
+        id: scrollBack
+        target: content.item
+        property: "contentY"
+        to: content.item ? content.item.originY : 0
+        duration: 500
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1.0, 1.0]
+    }
+
+    Component {
+        id: feed
+        NoteDayPreviewList {
+            isSearchMode: tabState.isSearchMode
+            header: pictureComponent
+            bottomMargin: 56 + 28
+        }
+    }
+    Component {
+        id: searchResults
+        NoteDayPreviewSearchList {
+            query: tabState.query
+            bottomMargin: 56 + 28
+        }
+    }
+    Component {
+        id: emptyDiary
+        Flickable {
+            contentHeight: emptyColumn.height
+            Column {
+                id: emptyColumn
+                width: parent.width
+                Loader { sourceComponent: pictureComponent; width: parent.width }
+                EmptyDataStateWidget {
+                    width: parent.width
+                    title: Texts.emptyDataStateTitle
+                    subtitle: Texts.emptyDataStateDiaryTabSubtitle
+                }
+            }
+        }
     }
 }

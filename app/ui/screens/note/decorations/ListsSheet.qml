@@ -85,7 +85,7 @@ Item {
                                     height: 3
                                     radius: 1.5
                                     anchors.verticalCenter: parent.verticalCenter
-                                    color: ThemeProvider.theme.colors.stroke
+                                    color: ThemeProvider.theme.colors.textDisabled
                                 }
                             }
                         }

@@ -1,12 +1,13 @@
 # The sticker pictures: the Noto Emoji picture closest to each sticker, taken at build time out of
 # the sprite of the pinned npm package (scripts/setup installs it) and bundled as
 # qrc:/qt/qml/Diary/assets/note_screen/features/stickers/<pack>/<sticker>.svg, with the licences.
+# Only pictures without clip paths or masks: Qt's SVG renderer draws what they would hide.
 set(STICKER_PICTURES
   # standard
   standard/banana=1F34C standard/like=1F44D standard/sunflower=1F33B standard/bubbleTea=1F9CB
   standard/lipstick=1F484 standard/lemon=1F34B standard/donut=1F369 standard/corgi=1F415
   standard/shark=1F988 standard/rainbow=1F308 standard/coffee=2615 standard/burger=1F354
-  standard/tickets=1F39F standard/print=1F43E standard/smile=1F60A standard/bus=1F68C
+  standard/tickets=1F3AB standard/print=1F43E standard/smile=1F60A standard/bus=1F68D
   # cutie
   cutie/music=1F3A7 cutie/space=1F680 cutie/cassette=1F4FC cutie/cactus=1F335
   cutie/lightning=26A1 cutie/lips=1F48B cutie/cat=1F408 cutie/cake=1F370
@@ -18,9 +19,9 @@ set(STICKER_PICTURES
   emoji/crying=1F62D emoji/hysterics=1F923 emoji/dissatisfied=1F615 emoji/puzzled=1F914
   emoji/sleepy=1F634 emoji/hammer=1F974 emoji/surprised=1F62E emoji/yummy=1F60B
   # watercolor
-  watercolor/iLoveYou=1F91F watercolor/birds=1F426 watercolor/diary=1F4D4 watercolor/rabbit=1F430
+  watercolor/iLoveYou=1F91F watercolor/birds=1F426 watercolor/diary=1F4DD watercolor/rabbit=1F430
   watercolor/booklover=1F4DA watercolor/flowers=1F490 watercolor/unicornWatercolor=1F984
-  watercolor/cosmetics=1F485 watercolor/teapot=1FAD6 watercolor/letters=1F48C watercolor/puppy=1F436
+  watercolor/cosmetics=1F9F4 watercolor/teapot=1FAD6 watercolor/letters=1F48C watercolor/puppy=1F436
   watercolor/kitty=1F431 watercolor/bakery=1F9C1 watercolor/leafes=1F343 watercolor/lemonade=1F379
   watercolor/cup=1F375)
 

@@ -4,7 +4,7 @@ import Plinth.Ui
 
 // The photos of the entry on the note screen: a grid of three square thumbnails per row,
 // 16 apart, with 16 above and 12 below. A tap opens the viewer on that photo.
-// Property in: paths — the editor's PhotoPathList (NoteScreenCubit owns it). The strip
+// Property in: paths — the editor's ImagePathsObservable (NoteScreenCubit.imagePaths). The strip
 // follows its changes (a deletion in the viewer shows at once). No signals: the strip sends
 // "NotePhotoShow" and pushes "/image_preview" itself.
 Item {

@@ -1,0 +1,429 @@
+// The backup screens in the app root over the folder container: back up from the backup screen,
+// restore a backup from the restore screen (the diary is replaced), each injected failure's
+// dialog or toast with the diary unchanged, and the reminder screen's choice reaching the host.
+// Pictures of the three screens go to $DIARY_TEST_OUTPUT as backup_screen_*.png.
+#include "app_models.h"
+#include "app_root_fixture.h"
+#include "backup/diary_backup_dependencies.h"
+#include "ads/ads_plugin.h"
+#include "navigation/navigator.h"
+#include "repository/notes_model.h"
+#include "repository/sqlite_database_provider.h"
+#include "screen_items.h"
+#include "tst_notes_support.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QtTest>
+#include <async/error_sink.h>
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
+#include <cloud/fault_injecting_container.h>
+#include <paths/app_paths.h>
+
+using namespace diary;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+using platform::cloud::FaultInjectingContainer;
+using S = backup::BackupProcessState;
+
+namespace {
+
+class SwitchableInternet : public backup::InternetConnection {
+public:
+    QCoro::Task<bool> isConnected() override { co_return connected; }
+    bool connected = true;
+};
+
+// The app's dependencies over a container that fails on request and an internet check the test
+// switches.
+class TestDependencies : public DiaryBackupDependencies {
+public:
+    TestDependencies()
+        : DiaryBackupDependencies(NotesModel::instance(), NotificationsPlugin::instance(),
+                                  AnalyticsService::instance()),
+          container(std::make_shared<FaultInjectingContainer>(std::make_shared<platform::cloud::FolderContainer>(
+              platform::AppPaths::root() + QStringLiteral("/container"), true))) {}
+    backup::InternetConnection& internetConnection() override { return internet; }
+    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override { return container; }
+
+    SwitchableInternet internet;
+    std::shared_ptr<FaultInjectingContainer> container;
+};
+
+QString textOf(QQuickItem* item) {
+    return item ? item->property("text").toString() : QString();
+}
+
+QStringList titles() {
+    QStringList out;
+    for (const Note& n : NotesModel::instance().notesExpanded())
+        out << n.title();
+    out.sort();
+    return out;
+}
+} // namespace
+
+class TestBackupScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void backUpThenRestore();
+    void failures_data();
+    void failures();
+    void reminderScreen();
+
+private:
+    QQuickItem* root() const { return m_root.view->rootObject(); }
+    QQuickWindow* window() const { return m_root.view.get(); }
+    QQuickItem* page() const { return currentPage(root()); }
+    backup::BackupModel& model() const { return *appModels().get<backup::BackupModel>(); }
+    QQuickItem* waitForDialog(const QString& name);
+    QQuickItem* waitForItem(const QString& name);
+    bool openRoute(const QString& name);
+    void tapNamed(QQuickItem* scope, const QString& name);
+    QStringList trackedEvents() const;
+    // Back up from the backup screen and close the success dialog.
+    void backUpFromTheScreen();
+    void restoreNewest(bool confirm = true);
+
+    AppRootFixture m_root;
+    std::shared_ptr<TestDependencies> m_dependencies;
+    QList<platform::ErrorReport> m_reports;
+};
+
+void TestBackupScreens::initTestCase() {
+    const QString mail = QStringLiteral("com.oakhollow.diary/mail");
+    m_root.host.serve(mail);
+    // The settings tab asks whether to show its privacy row.
+    m_root.host.serve(QString::fromLatin1(AdsPlugin::channelName));
+    m_root.host.script(QString::fromLatin1(AdsPlugin::channelName), QStringLiteral("shouldShowPrivacyMenuItem"),
+                       platform::testing::FakeHost::Answer::with(false));
+    m_root.host.script(mail, QStringLiteral("compose"),
+                       platform::testing::FakeHost::Answer::with(QStringLiteral("/outbox/1.eml")));
+    QDir(platform::AppPaths::root() + QStringLiteral("/container")).removeRecursively();
+    m_root.backupDependencies = [this] {
+        m_dependencies = std::make_shared<TestDependencies>();
+        return m_dependencies;
+    };
+    QVERIFY(m_root.open());
+    // The splash screen has opened the diary and the backup models.
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }, 10000));
+    platform::setErrorSink([this](const platform::ErrorReport& report) { m_reports << report; });
+}
+
+void TestBackupScreens::cleanupTestCase() {
+    platform::resetErrorSink();
+    m_root.close();
+}
+
+void TestBackupScreens::init() {
+    m_dependencies->container->reset();
+    m_dependencies->internet.connected = true;
+    // A diary of two entries.
+    runTask(NotesModel::instance().replaceWith(
+        {notes_test::note(1, 1'760'000'000'000, QStringLiteral("first")),
+         notes_test::note(2, 1'760'090'000'000, QStringLiteral("second"))}));
+}
+
+void TestBackupScreens::cleanup() {
+    while (NavigationService::navigator().depth() > 1)
+        NavigationService::navigator().pop();
+    QTest::qWait(100);
+    QTRY_COMPARE(model().processState(), S::success);
+}
+
+QQuickItem* TestBackupScreens::waitForDialog(const QString& name) {
+    QQuickItem* dialog = nullptr;
+    waitUntil([&] {
+        dialog = topDialog(root());
+        return dialog && dialog->objectName() == QStringLiteral("dialog:") + name;
+    }, 10000);
+    return dialog && dialog->objectName() == QStringLiteral("dialog:") + name ? dialog : nullptr;
+}
+
+QQuickItem* TestBackupScreens::waitForItem(const QString& name) {
+    QQuickItem* item = nullptr;
+    waitUntil([&] { return (item = findItem(root(), name)) != nullptr; }, 10000);
+    return item;
+}
+
+bool TestBackupScreens::openRoute(const QString& name) {
+    NavigationService::navigator().pushNamed(name);
+    return waitUntil([&] { return NavigationService::navigator().topRouteName() == name && page(); }) &&
+           waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); });
+}
+
+void TestBackupScreens::tapNamed(QQuickItem* scope, const QString& name) {
+    QQuickItem* item = findItem(scope, name);
+    QVERIFY2(item, qPrintable(name));
+    tapItem(window(), item);
+}
+
+QStringList TestBackupScreens::trackedEvents() const {
+    QStringList names;
+    for (const auto& call : m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("trackEvent")))
+        names << call.arguments.toMap().value(QStringLiteral("name")).toString();
+    return names;
+}
+
+void TestBackupScreens::backUpFromTheScreen() {
+    QVERIFY(openRoute(QStringLiteral("/backup_screen")));
+    tapNamed(page(), QStringLiteral("btn:backUp"));
+    QQuickItem* dialog = waitForDialog(QStringLiteral("loadState"));
+    QVERIFY(dialog);
+    QVERIFY(waitUntil([&] { return findItem(dialog, QStringLiteral("btn:ok")) != nullptr; }, 10000));
+    QTest::qWait(800); // the kit's button takes no second tap within 750 ms
+    tapNamed(dialog, QStringLiteral("btn:ok"));
+    QTRY_VERIFY(!topDialog(root()));
+}
+
+void TestBackupScreens::restoreNewest(bool confirm) {
+    QVERIFY(openRoute(QStringLiteral("/restore_data")));
+    QVERIFY(waitForItem(QStringLiteral("row:backup:0")));
+    QTRY_COMPARE(model().processState(), S::success); // the silent refresh has ended
+    QTest::qWait(300);
+    tapNamed(page(), QStringLiteral("row:backup:0"));
+    QQuickItem* restore = waitForDialog(QStringLiteral("backupTextWithCancel"));
+    QVERIFY(restore);
+    QCOMPARE(textOf(findItem(restore, QStringLiteral("dialogTitle"))), QStringLiteral("Restore data"));
+    QTest::qWait(800);
+    tapNamed(restore, QStringLiteral("btn:positive"));
+    QQuickItem* replace = nullptr;
+    QVERIFY(waitUntil([&] {
+        replace = topDialog(root());
+        return replace && textOf(findItem(replace, QStringLiteral("dialogTitle"))) == QStringLiteral("Replace entries");
+    }));
+    QTest::qWait(800);
+    tapNamed(replace, confirm ? QStringLiteral("btn:positive") : QStringLiteral("btn:cancel"));
+}
+
+void TestBackupScreens::backUpThenRestore() {
+    // Settings tab -> backup screen.
+    QQuickItem* settingsTab = waitForItem(QStringLiteral("tab:settings"));
+    QVERIFY(settingsTab);
+    QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
+    QTest::qWait(500);
+    tapItem(window(), settingsTab);
+    QQuickItem* backupRow = waitForItem(QStringLiteral("row:backup"));
+    QVERIFY(backupRow);
+    QTest::qWait(300);
+    QQuickItem* inner = findItem(backupRow, QStringLiteral("settingsRow"));
+    tapItem(window(), inner ? inner : backupRow);
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/backup_screen"; }));
+    QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
+    QCOMPARE(textOf(findItem(page(), QStringLiteral("cardDescription"))),
+             QStringLiteral("Save your notes, photos and moods to your iCloud"));
+    saveScreenshot(window(), QStringLiteral("backup_screen_before"));
+    NavigationService::navigator().pop();
+
+    backUpFromTheScreen();
+    QCOMPARE(textOf(findItem(page(), QStringLiteral("cardDescription"))), QStringLiteral("Last sync: Today"));
+    QVERIFY(trackedEvents().contains(QStringLiteral("SettingsMyDataBackupNowClick")));
+    QVERIFY(trackedEvents().contains(QStringLiteral("BackupCreateDialogShow")));
+    saveScreenshot(window(), QStringLiteral("backup_screen"));
+    QCOMPARE(model().cachedBackupInfoList().size(), std::size_t(1));
+
+    // The diary changes: one entry goes, another comes; a second backup holds that diary.
+    runTask(NotesModel::instance().deleteNote(NotesModel::instance().notesExpanded().first()));
+    runTask(NotesModel::instance().addNote(notes_test::note(-1, 1'760'200'000'000, QStringLiteral("third"))));
+    const QStringList changed = titles();
+    QCOMPARE(changed.size(), 2);
+    QTest::qWait(5); // a backup is named by its millisecond
+    NavigationService::navigator().pop();
+    backUpFromTheScreen();
+    QCOMPARE(model().cachedBackupInfoList().size(), std::size_t(2));
+
+    // The restore screen lists them newest first; restoring the older brings the deleted entry back.
+    runTask(NotesModel::instance().deleteNote(NotesModel::instance().notesExpanded().first()));
+    tapNamed(page(), QStringLiteral("row:restore"));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/restore_data"; }));
+    QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
+    QVERIFY(waitForItem(QStringLiteral("row:backup:1")));
+    const auto list = model().cachedBackupInfoList();
+    QVERIFY(list[0].createdMs > list[1].createdMs);
+    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("rowTitle")))
+                .startsWith(QStringLiteral("Today, ")));
+    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("rowDescription")))
+                .contains(QStringLiteral("2")));
+    QTRY_COMPARE(model().processState(), S::success); // the silent refresh has ended
+    QTest::qWait(300);
+    saveScreenshot(window(), QStringLiteral("backup_screen_restore_list"));
+
+    tapNamed(page(), QStringLiteral("row:backup:1"));
+    QQuickItem* restore = waitForDialog(QStringLiteral("backupTextWithCancel"));
+    QVERIFY(restore);
+    QTest::qWait(800);
+    tapNamed(restore, QStringLiteral("btn:positive"));
+    QQuickItem* replace = nullptr;
+    QVERIFY(waitUntil([&] {
+        replace = topDialog(root());
+        return replace && textOf(findItem(replace, QStringLiteral("dialogTitle"))) == QStringLiteral("Replace entries");
+    }));
+    QTest::qWait(800);
+    tapNamed(replace, QStringLiteral("btn:positive"));
+    QQuickItem* progress = waitForDialog(QStringLiteral("loadState"));
+    QVERIFY(progress);
+    QVERIFY(waitUntil([&] { return findItem(progress, QStringLiteral("btn:ok")) != nullptr; }, 10000));
+    QTest::qWait(600); // the cross-fade to the success layout
+    saveScreenshot(window(), QStringLiteral("backup_screen_restored"));
+    QTest::qWait(800);
+    tapNamed(progress, QStringLiteral("btn:ok"));
+    QTRY_VERIFY(!topDialog(root()));
+    // The feed's model holds the restored diary.
+    QCOMPARE(titles(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    for (const char* event : {"SettingsMyDataBackupRestoreClick", "SettingsMyDataBackupRestoreListItemClick",
+                              "BackupRestoreDataReplace", "BackupRestoreDialogShow", "BackupRestoreDataRestore"})
+        QVERIFY2(trackedEvents().contains(QString::fromLatin1(event)), event);
+    for (const auto& report : m_reports)
+        qWarning("%s", report.message.c_str());
+    QVERIFY(m_reports.isEmpty());
+}
+
+void TestBackupScreens::failures_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("dialog"); // the dialog that follows, "" for none
+    QTest::addColumn<QString>("title");  // its title, or the toast's text
+    QTest::newRow("backup, E_CTR") << "backup" << "E_CTR" << "backupErrorWithCloudIcon" << "iCloud is not available";
+    QTest::newRow("backup, E_FNF") << "backup" << "E_FNF" << "backupFail" << "Backups not available";
+    QTest::newRow("backup, E_NAT") << "backup" << "E_NAT" << "backupError" << "Backup error";
+    QTest::newRow("backup, offline") << "backup" << "offline" << "" << "Internet connection problems";
+    QTest::newRow("backup, hang") << "backup" << "hang" << "" << "";
+    QTest::newRow("restore, E_CTR") << "restore" << "E_CTR" << "backupErrorWithCloudIcon" << "iCloud is not available";
+    QTest::newRow("restore, E_FNF") << "restore" << "E_FNF" << "backupFail" << "Restoring failed";
+    QTest::newRow("restore, E_NAT") << "restore" << "E_NAT" << "backupFail" << "Restoring failed";
+    QTest::newRow("restore, offline") << "restore" << "offline" << "" << "Internet connection problems";
+    QTest::newRow("restore, hang") << "restore" << "hang" << "" << "";
+}
+
+void TestBackupScreens::failures() {
+    QFETCH(QString, operation);
+    QFETCH(QString, fault);
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    const bool restore = operation == QStringLiteral("restore");
+    if (restore && !model().hasBackups())
+        runTask(model().backupData());
+    // The diary the failure must leave alone differs from the backup.
+    runTask(NotesModel::instance().addNote(notes_test::note(-1, 1'760'300'000'000, QStringLiteral("kept"))));
+    const QStringList before = titles();
+    const std::size_t backups = model().cachedBackupInfoList().size();
+    const int operations = restore ? FaultInjectingContainer::Download : FaultInjectingContainer::Upload;
+    auto& container = *m_dependencies->container;
+    if (fault == QStringLiteral("offline"))
+        m_dependencies->internet.connected = false;
+    else if (fault == QStringLiteral("hang"))
+        container.hang(operations);
+    else
+        container.failWith(fault, QStringLiteral("injected"), {}, operations);
+    m_reports.clear();
+
+    if (restore) {
+        restoreNewest();
+    } else {
+        QVERIFY(openRoute(QStringLiteral("/backup_screen")));
+        tapNamed(page(), QStringLiteral("btn:backUp"));
+    }
+    if (fault == QStringLiteral("hang")) {
+        QQuickItem* progress = waitForDialog(QStringLiteral("loadState"));
+        QVERIFY(progress);
+        QTest::qWait(800);
+        tapNamed(progress, QStringLiteral("btn:cancel"));
+        QTRY_VERIFY(!topDialog(root()));
+    } else if (dialog.isEmpty()) {
+        QQuickItem* toast = waitForItem(QStringLiteral("toast:fail"));
+        QVERIFY(toast);
+        QCOMPARE(textOf(findItem(toast, QStringLiteral("toastText"))), title);
+        QVERIFY(!topDialog(root()));
+    } else {
+        QQuickItem* shown = waitForDialog(dialog);
+        QVERIFY(shown);
+        QCOMPARE(textOf(findItem(shown, QStringLiteral("dialogTitle"))), title);
+        if (fault == QStringLiteral("E_CTR"))
+            saveScreenshot(window(), QStringLiteral("backup_screen_error_") + operation);
+        QTest::qWait(800);
+        tapNamed(shown, dialog == QStringLiteral("backupError") ? QStringLiteral("btn:report") : QStringLiteral("btn:ok"));
+        if (dialog == QStringLiteral("backupError")) // Report closes it once the mail is handed over
+            QTRY_VERIFY(!topDialog(root()));
+        QTRY_VERIFY(!topDialog(root()));
+    }
+    QTRY_COMPARE(model().processState(), S::success);
+    QCOMPARE(titles(), before);
+    if (!restore)
+        QCOMPARE(model().cachedBackupInfoList().size(), backups);
+
+    // The next attempt without the fault goes through.
+    container.reset();
+    m_dependencies->internet.connected = true;
+    QTest::qWait(100);
+    runTask(model().backupData());
+    QCOMPARE(model().processState(), S::success);
+}
+
+void TestBackupScreens::reminderScreen() {
+    backup::BackupReminderModel& reminder = *appModels().get<backup::BackupReminderModel>();
+    QVERIFY(openRoute(QStringLiteral("/backup_screen")));
+    QCOMPARE(textOf(findItem(findItem(page(), QStringLiteral("row:reminder")), QStringLiteral("rowDescription"))),
+             QStringLiteral("Every 7 days at 9:00 AM"));
+    tapNamed(page(), QStringLiteral("row:reminder"));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/backup_reminder"; }));
+    QVERIFY(waitUntil([&] { return findItem(page(), QStringLiteral("row:period")) != nullptr; }));
+    QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
+    QTest::qWait(300);
+    saveScreenshot(window(), QStringLiteral("backup_screen_reminder_closed"));
+    tapNamed(findItem(page(), QStringLiteral("row:period")), QStringLiteral("rowTouchArea"));
+    QVERIFY(waitUntil([&] { return findItem(page(), QStringLiteral("picker:value:right")) != nullptr; }));
+    for (int i = 0; i < 3; ++i) {
+        tapNamed(page(), QStringLiteral("picker:value:right"));
+        QTest::qWait(50);
+    }
+    tapNamed(findItem(page(), QStringLiteral("row:time")), QStringLiteral("rowTouchArea"));
+    QVERIFY(waitUntil([&] { return findItem(page(), QStringLiteral("picker:hour:up")) != nullptr; }));
+    tapNamed(page(), QStringLiteral("picker:hour:up"));
+    QTRY_COMPARE(textOf(findItem(findItem(page(), QStringLiteral("row:period")), QStringLiteral("rowValue"))),
+                 QStringLiteral("10 days"));
+    QTest::qWait(300);
+    saveScreenshot(window(), QStringLiteral("backup_screen_reminder"));
+    m_root.host.clearCalls();
+
+    tapNamed(page(), QStringLiteral("btn:back"));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/backup_screen"; }));
+    QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
+    QCOMPARE(reminder.backupReminderPeriodInDays(), 10);
+    QVERIFY(reminder.backupReminderHours() != 9);
+    QTRY_VERIFY(!m_root.host.calls(QString::fromLatin1(NotificationsPlugin::channelName), QStringLiteral("schedule"))
+                     .isEmpty());
+    const QCborMap scheduled = m_root.host.calls(QString::fromLatin1(NotificationsPlugin::channelName),
+                                                 QStringLiteral("schedule"))
+                                   .last()
+                                   .arguments.toMap()
+                                   .value(QStringLiteral("list"))
+                                   .toArray()
+                                   .at(0)
+                                   .toMap();
+    QCOMPARE(scheduled.value(QStringLiteral("id")).toInteger(), 40);
+    for (const char* event : {"SettingsMyDataBackupReminderTimeSet", "SettingsMyDataBackupReminderPeriodSet",
+                              "SettingsMyDataBackupReminderClose"})
+        QVERIFY2(trackedEvents().contains(QString::fromLatin1(event)), event);
+    QVERIFY(!trackedEvents().contains(QStringLiteral("SettingsMyDataBackupReminderChange")));
+
+    // Automatic backup on hides the reminder row and cancels the reminder.
+    m_root.host.clearCalls();
+    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("rowTouchArea"));
+    QTRY_VERIFY(!findItem(page(), QStringLiteral("row:reminder")));
+    QVERIFY(appModels().get<backup::AutoBackupModel>()->isAutoBackupEnabled());
+    QTRY_VERIFY(!m_root.host.calls(QString::fromLatin1(NotificationsPlugin::channelName), QStringLiteral("cancel"))
+                     .isEmpty());
+    QVERIFY(m_root.host.calls(QString::fromLatin1(NotificationsPlugin::channelName), QStringLiteral("schedule"))
+                .isEmpty());
+    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("rowTouchArea"));
+    QTRY_VERIFY(findItem(page(), QStringLiteral("row:reminder")));
+}
+
+QTEST_MAIN(TestBackupScreens)
+#include "tst_backup_screens.moc"

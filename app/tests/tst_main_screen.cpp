@@ -1,0 +1,438 @@
+// The main screen, the PIN lock screen and the launch logic wrapper inside the running app
+// root: tabs, the add button and what the note screen returns, back handling, the post-start
+// action, the PIN keypad and biometrics, and the host's events.
+#include "app_models.h"
+#include "app_root_fixture.h"
+#include "screen_items.h"
+#include "tst_notes_support.h"
+#include "ads/ads_plugin.h"
+#include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+#include "repository/notes_model.h"
+#include "secure_access/biometric_authentication.h"
+#include "secure_access/secure_access_model.h"
+#include "ui/common/toast_host.h"
+#include "ui/screens/main/launch_screen_logic_wrapper.h"
+#include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/pin/pin_screen_controller.h"
+#include "ui/widgets/pin/pin_controller.h"
+
+#include <backup/ui/model/auto_backup_model.h>
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace diary;
+using notes_test::key;
+using notes_test::note;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+Navigator& navigator()
+{
+    return NavigationService::navigator();
+}
+
+const QString native = QString::fromLatin1(NativeInteraction::channelName);
+
+} // namespace
+
+class TestMainScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void tabs_data();
+    void tabs();
+    void backAction();
+    void addButtonOpensNoteThenPinThenResultHandling();
+    void addButtonOnCalendarDatesTheEntryAndFollowsItsDay();
+    void timeToBackupRule_data();
+    void timeToBackupRule();
+    void postStartActionAndPermissionAskedOnce();
+    void pinScreen_data();
+    void pinScreen();
+    void biometricsCountAsTheRightPin();
+    void pinAsFirstRouteOpensItsNextRoute();
+    void hostEventsOpenAtMostOneScreen();
+    void aFailingHandlerIsReported();
+
+private:
+    QQuickItem* root() const { return m_root.view->rootObject(); }
+    QQuickItem* page() const { return currentPage(root()); }
+    bool settled() const { return !findItem(root(), "pageStack")->property("busy").toBool(); }
+    MainScreenController* main() const;
+    PinScreenController* pin() const;
+    void backToMainAlone();
+    void tap(const QString& name);
+    // Events sent since the last clear, as "Name" or "Name {key = value}".
+    QStringList events() const;
+    void typePin(const QString& digits);
+
+    AppRootFixture m_root;
+    int m_timeToBackupShown = 0;
+};
+
+MainScreenController* TestMainScreen::main() const
+{
+    QQuickItem* mainPage = findItem(root(), "route:/main");
+    return mainPage ? mainPage->property("controller").value<MainScreenController*>() : nullptr;
+}
+
+PinScreenController* TestMainScreen::pin() const
+{
+    QQuickItem* pinPage = findItem(root(), "route:/pin");
+    return pinPage ? pinPage->property("controller").value<PinScreenController*>() : nullptr;
+}
+
+void TestMainScreen::initTestCase()
+{
+    QVERIFY(m_root.open());
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
+    MainScreenController::timeToBackupDialog() = [this] { ++m_timeToBackupShown; };
+    m_root.host.serve(QString::fromLatin1(BiometricAuthentication::channelName));
+    runTask(appModels().get<SecureAccessModel>()->setPin("2468"));
+    const QString ads = QString::fromLatin1(AdsPlugin::channelName);
+    m_root.host.serve(ads);
+    for (const char* method : {"requestConsent", "startAds", "showInterstitial"})
+        m_root.host.script(ads, method, FakeHost::Answer::with(QCborValue(nullptr)));
+}
+
+void TestMainScreen::cleanupTestCase()
+{
+    MainScreenController::timeToBackupDialog() = {};
+    m_root.close();
+}
+
+void TestMainScreen::init()
+{
+    backToMainAlone();
+    m_root.host.clearCalls();
+    m_timeToBackupShown = 0;
+}
+
+void TestMainScreen::backToMainAlone()
+{
+    if (navigator().depth() == 1 && navigator().topRouteName() == "/main") {
+        QVERIFY(waitUntil([&] { return settled(); }));
+        return;
+    }
+    navigator().pushNamedAndRemoveUntil("/main", [](const Route&) { return false; });
+    QVERIFY(waitUntil([&] { return settled() && main(); }));
+}
+
+void TestMainScreen::tap(const QString& name)
+{
+    QQuickItem* target = findItem(page(), name);
+    QVERIFY2(target, qPrintable(name));
+    tapItem(m_root.view.get(), target);
+}
+
+QStringList TestMainScreen::events() const
+{
+    QStringList out;
+    for (const auto& call : m_root.host.calls(AppRootFixture::loggingChannel, "trackEvent")) {
+        const QCborMap args = call.arguments.toMap();
+        const QCborMap params = args.value(QStringLiteral("params")).toMap();
+        QString text = args.value(QStringLiteral("name")).toString();
+        for (auto it = params.begin(); it != params.end(); ++it)
+            text += " " + it.key().toString() + "=" + it.value().toVariant().toString();
+        out << text;
+    }
+    return out;
+}
+
+void TestMainScreen::typePin(const QString& digits)
+{
+    for (const QChar d : digits)
+        pin()->pinController()->addSymbol(QString(d));
+}
+
+void TestMainScreen::tabs_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("pageName");
+    QTest::newRow("calendar") << "tab:calendar" << 1 << "CalendarTabClick" << "calendarTab";
+    QTest::newRow("insights") << "tab:insights" << 2 << "InsightsTabClick" << "insightsTab";
+    QTest::newRow("settings") << "tab:settings" << 3 << "SettingsTabClick" << "settingsTab";
+    QTest::newRow("diary") << "tab:diary" << 0 << "DiaryTabClick" << "diaryTab";
+}
+
+void TestMainScreen::tabs()
+{
+    QFETCH(QString, tab);
+    QFETCH(int, index);
+    QFETCH(QString, event);
+    QFETCH(QString, pageName);
+    if (index == 0)
+        main()->tabTapped(2);
+    m_root.host.clearCalls();
+    tap(tab);
+    QCOMPARE(main()->selectedTabIndex(), index);
+    QVERIFY(waitUntil([&] { return events().contains(event); }));
+    QQuickItem* tabPage = findItem(page(), pageName);
+    QVERIFY2(tabPage && tabPage->isVisible(), qPrintable(pageName));
+    // The diary tab stays underneath whatever is selected.
+    QVERIFY(findItem(page(), "diaryTab"));
+    QCOMPARE(main()->tabIds(), QStringList({"diary", "calendar", "insights", "settings"}));
+}
+
+void TestMainScreen::backAction()
+{
+    main()->tabTapped(1);
+    m_root.host.clearCalls();
+    QVERIFY(navigator().handleBack());
+    QCOMPARE(main()->selectedTabIndex(), 0);
+    QVERIFY(waitUntil([&] { return events().contains("CalendarScreenBack"); }));
+
+    main()->setIsSearchMode(true);
+    QVERIFY(navigator().handleBack());
+    QCOMPARE(main()->isSearchMode(), false);
+    QVERIFY(waitUntil([&] { return events().contains("DiarySearchBack"); }));
+    QVERIFY(m_root.host.calls(native, "openExitScreen").isEmpty());
+
+    QVERIFY(navigator().handleBack());
+    QVERIFY(waitUntil([&] { return m_root.host.calls(native, "openExitScreen").size() == 1; }));
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/main"));
+    QCOMPARE(navigator().depth(), 1);
+}
+
+void TestMainScreen::addButtonOpensNoteThenPinThenResultHandling()
+{
+    // Five entries in all: the time-to-backup dialog is due after the note screen.
+    auto& notes = *appModels().get<NotesModel>();
+    runTask(notes.clearDatabase());
+    for (int i = 1; i <= 5; ++i)
+        runTask(notes.addNote(note(-1, key(2024, 3, i))));
+
+    tap("btn:addNote");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/note" && settled(); }));
+    QVERIFY(waitUntil([&] { return events().contains("AddNoteButtonClick from=diary"); }));
+    QCOMPARE(navigator().routes().back().settings.arguments, QVariant());
+
+    MainScreenResults results;
+    results.dateTime = QDateTime(QDate(2024, 3, 9), QTime(10, 0));
+    results.shouldShowPinScreen = true;
+    navigator().pop(QVariant::fromValue(results));
+    // The lock comes first; nothing opens above it.
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/pin" && settled() && pin(); }));
+    QTest::qWait(500);
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/pin"));
+    QCOMPARE(m_timeToBackupShown, 0);
+
+    typePin("2468");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main"; }));
+    QVERIFY(waitUntil([&] { return m_timeToBackupShown == 1; }));
+    runTask(notes.clearDatabase());
+}
+
+void TestMainScreen::addButtonOnCalendarDatesTheEntryAndFollowsItsDay()
+{
+    main()->tabTapped(1);
+    const QDateTime third(QDate(2024, 5, 3), QTime(0, 0));
+    main()->setSelectedDate(third);
+    m_root.host.clearCalls();
+    tap("btn:addNote");
+    QVERIFY2(waitUntil([&] { return navigator().topRouteName() == "/note" && settled(); }),
+             qPrintable(navigator().topRouteName()));
+    QVERIFY(waitUntil([&] { return events().contains("AddNoteButtonClick from=calendar"); }));
+    const auto arguments = navigator().routes().back().settings.arguments.value<NoteScreenArguments>();
+    QVERIFY(arguments.dateTime.has_value());
+    QCOMPARE(arguments.dateTime->date(), third.date());
+    QVERIFY(qAbs(arguments.dateTime->time().secsTo(QTime::currentTime())) < 5);
+    QVERIFY(arguments.isReadMode);
+
+    MainScreenResults results;
+    results.dateTime = QDateTime(QDate(2024, 5, 7), QTime(9, 30));
+    navigator().pop(QVariant::fromValue(results));
+    QVERIFY(waitUntil([&] { return main()->selectedDate() == results.dateTime && settled(); }));
+
+    // Anything else than a result changes nothing.
+    tap("btn:addNote");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/note" && settled(); }));
+    navigator().pop(QStringLiteral("not a result"));
+    QTest::qWait(400);
+    QCOMPARE(main()->selectedDate(), results.dateTime);
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/main"));
+    main()->tabTapped(0);
+}
+
+void TestMainScreen::timeToBackupRule_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("autoBackup");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("none") << 0 << false << false;
+    QTest::newRow("four") << 4 << false << false;
+    QTest::newRow("five") << 5 << false << true;
+    QTest::newRow("ten") << 10 << false << true;
+    QTest::newRow("five, automatic backup on") << 5 << true << false;
+}
+
+void TestMainScreen::timeToBackupRule()
+{
+    QFETCH(int, entries);
+    QFETCH(bool, autoBackup);
+    QFETCH(bool, shown);
+    auto& notes = *appModels().get<NotesModel>();
+    runTask(notes.clearDatabase());
+    for (int i = 1; i <= entries; ++i)
+        runTask(notes.addNote(note(-1, key(2024, 1, i))));
+    if (autoBackup && !appModels().has<backup::AutoBackupModel>())
+        QSKIP("the backup models are not provided without the engine");
+    if (appModels().has<backup::AutoBackupModel>())
+        runTask(appModels().get<backup::AutoBackupModel>()->setAutoBackupEnabled(autoBackup));
+    QCOMPARE(MainScreenController::shouldShowTimeToBackupDialog(appModels()), shown);
+    if (appModels().has<backup::AutoBackupModel>())
+        runTask(appModels().get<backup::AutoBackupModel>()->setAutoBackupEnabled(false));
+    runTask(notes.clearDatabase());
+}
+
+void TestMainScreen::postStartActionAndPermissionAskedOnce()
+{
+    const QString notifications = QString::fromLatin1(NotificationsPlugin::channelName);
+    m_root.host.script(notifications, "getNotificationPermissionStatus", FakeHost::Answer::with(QString("denied")));
+    m_root.host.script(notifications, "requestNotificationsPermission", FakeHost::Answer::with(false));
+    for (int opening = 0; opening < 2; ++opening) {
+        m_root.host.clearCalls();
+        navigator().pushNamedAndRemoveUntil("/main", [](const Route&) { return false; });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(waitUntil([&] { return !m_root.host.calls(native, "getGrantedPermissions").isEmpty(); }));
+        // The rating request is the post-start action of a plain opening, 200 ms after the frame.
+        QVERIFY2(clock.elapsed() >= 190, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(waitUntil([&] { return !m_root.host.calls(native, "showRating").isEmpty(); }));
+        QTest::qWait(1000);
+        QCOMPARE(m_root.host.calls(notifications, "requestNotificationsPermission").size(), opening == 0 ? 1 : 0);
+        QVERIFY(!m_root.host.calls(QString::fromLatin1(AdsPlugin::channelName), "startAds").isEmpty());
+    }
+    m_root.host.script(notifications, "getNotificationPermissionStatus", FakeHost::Answer::with(QString("authorized")));
+}
+
+void TestMainScreen::pinScreen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("unlocks");
+    QTest::newRow("right") << "2468" << true;
+    QTest::newRow("wrong") << "1357" << false;
+    QTest::newRow("a fifth digit is ignored") << "24689" << true;
+}
+
+void TestMainScreen::pinScreen()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, unlocks);
+    navigator().pushNamed("/pin");
+    QVERIFY(waitUntil([&] { return settled() && pin(); }));
+    // The back gesture does nothing on the lock.
+    QVERIFY(navigator().handleBack());
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/pin"));
+    QVERIFY(!findItem(page(), "pinForgotLink")->isEnabled());
+
+    typePin(typed);
+    if (unlocks) {
+        QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main"; }));
+        QCOMPARE(navigator().depth(), 1);
+        return;
+    }
+    QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") != nullptr; }));
+    QCOMPARE(pin()->pinController()->length(), 4);
+    pin()->pinController()->deleteSymbol(); // does not stop the reset
+    QVERIFY(waitUntil([&] { return pin()->pinController()->length() == 0; }, 1000));
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/pin"));
+    ToastHost::instance().dismissAll();
+}
+
+void TestMainScreen::biometricsCountAsTheRightPin()
+{
+    auto* secure = appModels().get<SecureAccessModel>();
+    runTask(secure->setBiometricLoginEnabled(true));
+    m_root.host.script(native, "canAuthenticateWithBiometric", FakeHost::Answer::with(true));
+    m_root.host.script(QString::fromLatin1(BiometricAuthentication::channelName), "authenticate",
+                       FakeHost::Answer::with(true));
+    navigator().pushNamed("/pin");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && navigator().depth() == 1; }));
+
+    // A device that cannot check hides the key and switches the preference off.
+    m_root.host.script(native, "canAuthenticateWithBiometric", FakeHost::Answer::with(false));
+    navigator().pushNamed("/pin");
+    QVERIFY(waitUntil([&] { return settled() && pin(); }));
+    QVERIFY(waitUntil([&] { return !pin()->useBiometricLogin(); }));
+    QCOMPARE(secure->biometricLoginEnabled(), false);
+    typePin("2468");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main"; }));
+}
+
+void TestMainScreen::pinAsFirstRouteOpensItsNextRoute()
+{
+    navigator().pushNamedAndRemoveUntil("/pin", [](const Route&) { return false; },
+                                        QVariant::fromValue(PinScreenArguments::thenRoute("/themes")));
+    QVERIFY(waitUntil([&] { return settled() && pin(); }));
+    typePin("2468");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/themes"; }));
+    QCOMPARE(navigator().depth(), 1);
+
+    navigator().pushNamedAndRemoveUntil("/pin", [](const Route&) { return false; });
+    QVERIFY(waitUntil([&] { return settled() && pin(); }));
+    typePin("2468");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && main(); }));
+    QCOMPARE(navigator().depth(), 1);
+}
+
+void TestMainScreen::hostEventsOpenAtMostOneScreen()
+{
+    // The app comes back with a PIN set: one lock, however many wrappers hear it.
+    navigator().pushNamed("/pin");
+    QVERIFY(waitUntil([&] { return settled() && pin(); }));
+    typePin("2468");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
+    QVERIFY(LaunchScreenLogicWrapper::liveCount() >= 1);
+    m_root.host.callAppSync(native, "onApplicationStarted");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/pin" && settled(); }));
+    QCOMPARE(navigator().depth(), 2);
+    m_root.host.callAppSync(native, "onApplicationStarted");
+    m_root.host.callAppSync(native, "onNotificationClicked", QStringLiteral(R"({"nextScreen":"/themes"})"));
+    m_root.host.callAppSync(native, "onMoodAppWidgetClicked", 4);
+    QTest::qWait(100);
+    QCOMPARE(navigator().depth(), 2);
+    typePin("2468");
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
+
+    // A reminder names a screen: pushed once; the same reminder again opens nothing.
+    m_root.host.callAppSync(native, "onNotificationClicked", QStringLiteral(R"({"nextScreen":"/themes"})"));
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/themes" && settled(); }));
+    QCOMPARE(navigator().depth(), 2);
+    m_root.host.callAppSync(native, "onNotificationClicked", QStringLiteral(R"({"nextScreen":"/themes"})"));
+    QTest::qWait(100);
+    QCOMPARE(navigator().depth(), 2);
+    navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+
+    // The widget's mood opens one new entry with that mood; over the note screen, nothing.
+    m_root.host.callAppSync(native, "onMoodAppWidgetClicked", 4);
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/note" && settled(); }));
+    const auto arguments = navigator().routes().back().settings.arguments.value<NoteScreenArguments>();
+    QCOMPARE(arguments.mood, std::optional<int>(4));
+    m_root.host.callAppSync(native, "onMoodAppWidgetClicked", QCborValue(nullptr));
+    QTest::qWait(100);
+    QCOMPARE(navigator().depth(), 2);
+}
+
+void TestMainScreen::aFailingHandlerIsReported()
+{
+    m_root.host.callAppSync(native, "onNotificationClicked", QStringLiteral("not an object"));
+    QVERIFY(waitUntil([&] { return !m_root.host.calls(AppRootFixture::loggingChannel, "logException").isEmpty(); }));
+    const QCborMap report = m_root.host.calls(AppRootFixture::loggingChannel, "logException").first().arguments.toMap();
+    QVERIFY(report.value(QStringLiteral("message")).toString().contains("not a JSON object"));
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/main"));
+    ToastHost::instance().dismissAll();
+}
+
+QTEST_MAIN(TestMainScreen)
+#include "tst_main_screen.moc"

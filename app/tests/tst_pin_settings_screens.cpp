@@ -1,0 +1,675 @@
+// The secure access screen and the PIN screens of the settings inside the running app root,
+// over an in-memory secure store: set-up, change and removal on the keypad, a failed write,
+// the biometric switch with the device's answers, and recovery against a loopback HTTPS
+// server with a test CA, with no PIN or address in any log line, report or toast.
+// Saves pin_settings_*.png to $DIARY_TEST_OUTPUT for a person to look at.
+#include "app_models.h"
+#include "app_root_fixture.h"
+#include "recovery_test_server.h"
+#include "screen_items.h"
+#include "navigation/navigator.h"
+#include "secure_access/biometric_authentication.h"
+#include "secure_access/in_memory_secure_store.h"
+#include "secure_access/pin_service.h"
+#include "secure_access/secure_access_model.h"
+#include "service/preferences_service.h"
+#include "ui/common/toast_host.h"
+#include "ui/di/settings_model.h"
+#include "ui/screens/settings/secure_access/pin_entry_controller.h"
+#include "ui/themes/theme_manager.h"
+
+#include <QCborArray>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <locator/service_locator.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+const QString native = QString::fromLatin1(NativeInteraction::channelName);
+const QString localAuth = QString::fromLatin1(BiometricAuthentication::channelName);
+const QString email = QStringLiteral("me+diary@example.com");
+
+// Everything Qt prints while a test runs.
+QStringList& capturedMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+QtMessageHandler previousHandler = nullptr;
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    capturedMessages() << message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestPinSettingsScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void setUpChangeRemove();
+    void failedWriteKeepsThePreviousPin();
+    void biometricWithoutDeviceSupport();
+    void biometricFirstTimeAsksForFace_data();
+    void biometricFirstTimeAsksForFace();
+    void biometricAfterTheSystemSettings_data();
+    void biometricAfterTheSystemSettings();
+    void biometricWithoutPinGoesThroughSetUp();
+    void recoveryEmailChange();
+    void recovery_data();
+    void recovery();
+
+    void screenshots_data();
+    void screenshots();
+
+private:
+    QQuickItem* root() const { return m_root.view->rootObject(); }
+    QQuickItem* item(const QString& name) const { return findItem(currentPage(root()), name); }
+    QQuickWindow* window() const { return m_root.view.get(); }
+    bool settled() const { return !findItem(root(), "pageStack")->property("busy").toBool(); }
+    bool waitForTop(const QString& route);
+    void openRoute(const QString& route);
+    void popAll();
+    PinEntryController* pinScreen() const;
+    QString title() const;
+    // Taps the keys of the keypad.
+    void type(const QString& digits);
+    void tapName(const QString& name);
+    void tapSwitch(const QString& rowName);
+    // A button of the e-mail form, once the form has slid in.
+    void tapFormButton(const QString& name);
+    QStringList events() const { return m_root.trackedEvents(); }
+    SecureAccessModel& secure() const { return *appModels().get<SecureAccessModel>(); }
+    void setPin(const QString& pin, const QString& recoveryEmail = {});
+    void verifyNothingSecretWasWritten(const QString& pin);
+
+    AppRootFixture m_root;
+    std::shared_ptr<InMemorySecureStore> m_store = std::make_shared<InMemorySecureStore>();
+    QStringList m_toasts; // "fail: text" or "success: text"
+    // The device as the host describes it.
+    bool m_canCheck = true;
+    bool m_deviceSupported = true;
+    bool m_canAuthenticate = true;
+    QStringList m_enrolled{QStringLiteral("fingerprint")};
+    QString m_authAnswer = QStringLiteral("pass"); // "pass", "fail", "cancel"
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RecoveryTestCertificates m_certificates;
+};
+
+void TestPinSettingsScreens::initTestCase()
+{
+    platform::ServiceLocator::instance().registerSingleton<SecureStore>(m_store, "SecureStore");
+    QVERIFY(m_root.open());
+    auto& host = m_root.host;
+    host.script(native, "setWindowSecureAttribute", FakeHost::Answer::with(QCborValue(nullptr)));
+    host.script(native, "getAppVersion", FakeHost::Answer::with(QStringLiteral("1.0")));
+    host.script(native, "canAuthenticateWithBiometric",
+                FakeHost::Answer::by([this](const platform::MethodCall&) { return platform::Reply::success(m_canAuthenticate); }));
+    host.serve(localAuth);
+    host.script(localAuth, "canCheckBiometrics",
+                FakeHost::Answer::by([this](const platform::MethodCall&) { return platform::Reply::success(m_canCheck); }));
+    host.script(localAuth, "isDeviceSupported",
+                FakeHost::Answer::by([this](const platform::MethodCall&) { return platform::Reply::success(m_deviceSupported); }));
+    host.script(localAuth, "getAvailableBiometrics", FakeHost::Answer::by([this](const platform::MethodCall&) {
+                    return platform::Reply::success(QCborArray::fromStringList(m_enrolled));
+                }));
+    host.script(localAuth, "openSecuritySettings", FakeHost::Answer::with(QCborValue(nullptr)));
+    host.script(localAuth, "authenticate", FakeHost::Answer::by([this](const platform::MethodCall&) {
+                    if (m_authAnswer == QLatin1String("cancel"))
+                        return platform::Reply::error(QStringLiteral("UserCancel"), QStringLiteral("Authentication canceled"));
+                    return platform::Reply::success(m_authAnswer == QLatin1String("pass"));
+                }));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+    connect(&ToastHost::instance(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex i = ToastHost::instance().index(row, 0);
+            m_toasts << (i.data(ToastHost::FailureRole).toBool() ? QStringLiteral("fail: ") : QStringLiteral("success: ")) +
+                            i.data(ToastHost::TextRole).toString();
+        }
+    });
+
+    const QString base = qEnvironmentVariable("DIARY_DATA_DIR", QDir::currentPath());
+    QDir().mkpath(base);
+    m_dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/recovery-XXXXXX"));
+    QVERIFY(m_dir->isValid());
+    if (!QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty() && QSslSocket::supportsSsl())
+        QVERIFY(m_certificates.make(m_dir->path()));
+    previousHandler = qInstallMessageHandler(captureMessage);
+}
+
+void TestPinSettingsScreens::cleanupTestCase()
+{
+    qInstallMessageHandler(previousHandler);
+    PinService::instance().setBaseAddressProvider(nullptr);
+    m_root.close();
+}
+
+void TestPinSettingsScreens::init()
+{
+    popAll();
+    m_canCheck = m_deviceSupported = m_canAuthenticate = true;
+    m_enrolled = QStringList{QStringLiteral("fingerprint")};
+    m_authAnswer = QStringLiteral("pass");
+    m_store->failWrites = false;
+    runTask(secure().setPin(QString()));
+    runTask(secure().setPinRecoveryEmail(QString()));
+    runTask(secure().setBiometricLoginEnabled(false));
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    runTask(prefs->remove("biometricLoginEnabled"));
+    m_root.host.clearCalls();
+    m_toasts.clear();
+    capturedMessages().clear();
+}
+
+void TestPinSettingsScreens::cleanup()
+{
+    popAll();
+}
+
+void TestPinSettingsScreens::popAll()
+{
+    auto& navigator = NavigationService::navigator();
+    while (navigator.topRouteName() != QLatin1String("/main") && navigator.canPop()) {
+        QVERIFY(waitUntil([&] { return settled(); }));
+        navigator.pop();
+    }
+    QVERIFY(waitUntil([&] { return settled() && !topDialog(root()); }));
+    QTest::qWait(30);
+}
+
+bool TestPinSettingsScreens::waitForTop(const QString& route)
+{
+    return waitUntil([&] {
+        return NavigationService::navigator().topRouteName() == route && settled() && findItem(root(), "route:" + route);
+    });
+}
+
+void TestPinSettingsScreens::openRoute(const QString& route)
+{
+    NavigationService::navigator().pushNamed(route);
+    QVERIFY2(waitForTop(route), qPrintable(route));
+}
+
+PinEntryController* TestPinSettingsScreens::pinScreen() const
+{
+    QQuickItem* page = currentPage(root());
+    return page ? qobject_cast<PinEntryController*>(page->property("controller").value<QObject*>()) : nullptr;
+}
+
+QString TestPinSettingsScreens::title() const
+{
+    QQuickItem* t = item("pinTitle");
+    return t ? t->property("text").toString() : QString();
+}
+
+void TestPinSettingsScreens::type(const QString& digits)
+{
+    for (const QChar d : digits) {
+        QQuickItem* key = item(QStringLiteral("pinKey") + d);
+        QVERIFY2(key, qPrintable(QString(d)));
+        tapItem(window(), key);
+    }
+}
+
+void TestPinSettingsScreens::tapName(const QString& name)
+{
+    QQuickItem* target = item(name);
+    QVERIFY2(target, qPrintable(name));
+    QQuickItem* row = findItem(target, "settingsRow");
+    tapItem(window(), row ? row : target);
+}
+
+void TestPinSettingsScreens::tapSwitch(const QString& rowName)
+{
+    QQuickItem* row = item(rowName);
+    QVERIFY2(row, qPrintable(rowName));
+    tapItem(window(), findItem(row, "switch"));
+}
+
+void TestPinSettingsScreens::tapFormButton(const QString& name)
+{
+    QQuickItem* form = item("pinRecoveryEmailForm");
+    QVERIFY(form);
+    QVERIFY(waitUntil([&] { return std::abs(form->mapToScene({0, 0}).x()) < 0.5; }));
+    tapItem(window(), findItem(form, name));
+}
+
+void TestPinSettingsScreens::setPin(const QString& pin, const QString& recoveryEmail)
+{
+    runTask(secure().setPin(pin));
+    runTask(secure().setPinRecoveryEmail(recoveryEmail));
+}
+
+void TestPinSettingsScreens::verifyNothingSecretWasWritten(const QString& pin)
+{
+    QStringList texts = capturedMessages();
+    texts << m_toasts;
+    for (const auto& call : m_root.host.calls())
+        texts << call.arguments.toDiagnosticNotation();
+    const QRegularExpression pinAlone(QStringLiteral("(?<![0-9A-Za-z])%1(?![0-9A-Za-z])").arg(pin));
+    for (const auto& text : std::as_const(texts)) {
+        QVERIFY2(!pinAlone.match(text).hasMatch(), qPrintable("PIN in: " + text.left(300)));
+        for (const char* secret : {"me+diary", "me%2Bdiary", "example.com", "recover.php", "password="})
+            QVERIFY2(!text.contains(QLatin1String(secret), Qt::CaseInsensitive),
+                     qPrintable(QStringLiteral("%1 in: %2").arg(secret, text.left(300))));
+    }
+}
+
+// --- set-up, change, removal -------------------------------------------------------------
+
+void TestPinSettingsScreens::setUpChangeRemove()
+{
+    openRoute("/secure_access");
+    QVERIFY(!item("row:changePin") && !item("row:recoveryEmail"));
+    tapSwitch("row:pin");
+    QVERIFY(waitForTop("/configure_pin"));
+
+    // Set-up: a confirmation that differs is refused and only it is typed again.
+    QCOMPARE(title(), QStringLiteral("Set up PIN"));
+    type("1234");
+    QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+    QCOMPARE(pinScreen()->pin()->length(), 0);
+    type("1235");
+    QVERIFY(waitUntil([&] { return pinScreen()->pin()->length() == 0; }));
+    QCOMPARE(m_toasts, QStringList{"fail: Wrong password. Try again"});
+    QCOMPARE(title(), QStringLiteral("Confirm PIN"));
+    type("1234");
+    QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
+    QVERIFY(!secure().hasPinDefined());
+
+    // The e-mail page: blanks vanish, Save waits for a valid address.
+    QQuickItem* field = item("field:email");
+    QVERIFY(field);
+    field->setProperty("text", QStringLiteral("me+diary @example"));
+    QCOMPARE(field->property("text").toString(), QStringLiteral("me+diary@example"));
+    QCOMPARE(findItem(item("pinRecoveryEmailForm"), "btn:emailSave")->property("isEnabled").toBool(), false);
+    field->setProperty("text", email);
+    QCOMPARE(findItem(item("pinRecoveryEmailForm"), "btn:emailSave")->property("isEnabled").toBool(), true);
+    m_toasts.clear();
+    tapFormButton("btn:emailSave");
+    QVERIFY(waitForTop("/secure_access"));
+    QCOMPARE(m_store->values().values(), QStringList{"1234"});
+    QCOMPARE(secure().pinRecoveryEmail(), email);
+    QCOMPARE(m_toasts, QStringList{"success: Successfully saved"});
+    QVERIFY(events().contains("SettingsSecureAccessPinChange isEnabled=true"));
+    QVERIFY(waitUntil([&] { return !m_root.host.calls(native, "setWindowSecureAttribute").isEmpty(); }));
+    QCOMPARE(m_root.host.calls(native, "setWindowSecureAttribute").last().arguments.toMap().value(QStringLiteral("windowSecure")).toBool(),
+             true);
+    QVERIFY(waitUntil([&] { return item("row:changePin") && item("row:recoveryEmail"); }));
+
+    // Locked: the lock screen takes the new PIN and no other.
+    NavigationService::navigator().pushNamed(QStringLiteral("/pin"));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/pin" && settled() && item("pinScreen"); }));
+    type("1235");
+    QTest::qWait(400);
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/pin"));
+    type("1234");
+    QVERIFY(waitForTop("/secure_access"));
+
+    // Change: the old PIN first (the forgot link only then), the new one twice.
+    tapName("row:changePin");
+    QVERIFY(waitForTop("/change_pin"));
+    QCOMPARE(title(), QStringLiteral("Enter PIN"));
+    QCOMPARE(item("pinForgotLink")->property("enabled").toBool(), true);
+    type("4321");
+    QVERIFY(waitUntil([&] { return pinScreen()->pin()->length() == 0; }));
+    QCOMPARE(title(), QStringLiteral("Enter PIN"));
+    type("1234");
+    QVERIFY(waitUntil([&] { return title() == QLatin1String("Set up PIN"); }));
+    QCOMPARE(item("pinForgotLink")->property("enabled").toBool(), false);
+    type("5678");
+    QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+    type("5679");
+    QVERIFY(waitUntil([&] { return pinScreen()->pin()->length() == 0; }));
+    QCOMPARE(m_store->values().values(), QStringList{"1234"});
+    type("5678");
+    QVERIFY(waitForTop("/secure_access"));
+    QCOMPARE(m_store->values().values(), QStringList{"5678"});
+    QCOMPARE(secure().pinRecoveryEmail(), email);
+
+    // Removal: the keyring entry goes, with the address and biometric unlock; the window
+    // protection drops at the next return to the app.
+    runTask(secure().setBiometricLoginEnabled(true));
+    m_root.host.clearCalls();
+    tapSwitch("row:pin");
+    QVERIFY(waitForTop("/remove_pin"));
+    type("1111");
+    QVERIFY(waitUntil([&] { return pinScreen()->pin()->length() == 0; }));
+    QVERIFY(secure().hasPinDefined());
+    type("5678");
+    QVERIFY(waitForTop("/secure_access"));
+    QVERIFY(m_store->values().isEmpty());
+    QVERIFY(!secure().hasPinDefined());
+    QCOMPARE(secure().pinRecoveryEmail(), QString());
+    QVERIFY(!secure().biometricLoginEnabled());
+    QVERIFY(events().contains("SettingsSecureAccessPinChange isEnabled=false"));
+    QVERIFY(waitUntil([&] { return !item("row:changePin"); }));
+    QTest::qWait(50);
+    QCOMPARE(m_root.host.calls(native, "setWindowSecureAttribute").size(), 0);
+    m_root.host.callAppSync(native, "onApplicationStarted");
+    QVERIFY(waitUntil([&] { return m_root.host.calls(native, "setWindowSecureAttribute").size() == 1; }));
+    QCOMPARE(m_root.host.calls(native, "setWindowSecureAttribute").first().arguments.toMap().value(QStringLiteral("windowSecure")).toBool(),
+             false);
+    // Only once.
+    m_root.host.callAppSync(native, "onApplicationStarted");
+    QTest::qWait(100);
+    QCOMPARE(m_root.host.calls(native, "setWindowSecureAttribute").size(), 1);
+    verifyNothingSecretWasWritten("5678");
+}
+
+void TestPinSettingsScreens::failedWriteKeepsThePreviousPin()
+{
+    setPin("1234", email);
+    openRoute("/change_pin");
+    type("1234");
+    QVERIFY(waitUntil([&] { return title() == QLatin1String("Set up PIN"); }));
+    type("9876");
+    QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+    m_store->failWrites = true;
+    type("9876");
+    QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
+    QTest::qWait(100);
+    QCOMPARE(m_toasts.size(), 1);
+    QVERIFY(m_toasts.first().startsWith("fail: "));
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/change_pin"));
+    QCOMPARE(secure().pin(), QStringLiteral("1234"));
+    QCOMPARE(m_store->values().values(), QStringList{"1234"});
+
+    // Set-up keeps the address it had when the PIN cannot be stored.
+    popAll();
+    runTask(secure().setPinRecoveryEmail(QStringLiteral("old@example.org")));
+    m_store->failWrites = false;
+    runTask(secure().setPin(QString()));
+    m_store->failWrites = true;
+    m_toasts.clear();
+    openRoute("/configure_pin");
+    type("2222");
+    QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+    type("2222");
+    QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
+    tapFormButton("btn:skip");
+    QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
+    QTest::qWait(100);
+    QVERIFY(m_toasts.first().startsWith("fail: "));
+    QVERIFY(!m_toasts.contains("success: Successfully saved"));
+    QVERIFY(!secure().hasPinDefined());
+    QVERIFY(waitUntil([&] { return secure().pinRecoveryEmail() == QLatin1String("old@example.org"); }));
+    QVERIFY(!events().contains("SettingsSecureAccessPinChange isEnabled=true"));
+    m_store->failWrites = false;
+}
+
+// --- biometrics --------------------------------------------------------------------------
+
+void TestPinSettingsScreens::biometricWithoutDeviceSupport()
+{
+    m_canCheck = m_deviceSupported = m_canAuthenticate = false;
+    runTask(secure().setBiometricLoginEnabled(true));
+    openRoute("/secure_access");
+    QVERIFY(waitUntil([&] { return !secure().biometricLoginEnabled(); }));
+    QTest::qWait(50);
+    QVERIFY(!item("row:biometric"));
+    // Turned off by the check, not by the user: no event.
+    QVERIFY(!events().join(' ').contains("SettingsBiometricLoginConfigure"));
+}
+
+void TestPinSettingsScreens::biometricFirstTimeAsksForFace_data()
+{
+    QTest::addColumn<QStringList>("enrolled");
+    QTest::addColumn<bool>("storedBefore");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("fingerprint") << QStringList{"fingerprint"} << false << "pass" << false << true;
+    QTest::newRow("face, first time, allowed") << QStringList{"face"} << false << "pass" << true << true;
+    QTest::newRow("face, first time, cancelled") << QStringList{"face"} << false << "cancel" << true << false;
+    QTest::newRow("face, stored before") << QStringList{"face"} << true << "fail" << false << true;
+}
+
+void TestPinSettingsScreens::biometricFirstTimeAsksForFace()
+{
+    QFETCH(QStringList, enrolled);
+    QFETCH(bool, storedBefore);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, enabled);
+    m_enrolled = enrolled;
+    m_authAnswer = answer;
+    setPin("1234");
+    if (storedBefore)
+        runTask(secure().setBiometricLoginEnabled(false));
+    openRoute("/secure_access");
+    QVERIFY(waitUntil([&] { return item("row:biometric") != nullptr; }));
+    m_root.host.clearCalls();
+    tapSwitch("row:biometric");
+    const QString event = QStringLiteral("SettingsBiometricLoginConfigure enabled=") + (enabled ? "true" : "false");
+    QVERIFY(waitUntil([&] { return events().contains(event); }));
+    QVERIFY(waitUntil([&] { return secure().hasBiometricLoginEnabledPreference(); }));
+    QCOMPARE(secure().biometricLoginEnabled(), enabled);
+    QCOMPARE(m_root.host.calls(localAuth, "authenticate").size(), asked ? 1 : 0);
+    QCOMPARE(findItem(item("row:biometric"), "switch")->property("checked").toBool(), enabled);
+}
+
+void TestPinSettingsScreens::biometricAfterTheSystemSettings_data()
+{
+    QTest::addColumn<bool>("setUpThere");
+    QTest::newRow("set up in the settings") << true;
+    QTest::newRow("still not set up") << false;
+}
+
+void TestPinSettingsScreens::biometricAfterTheSystemSettings()
+{
+    QFETCH(bool, setUpThere);
+    m_canAuthenticate = false;
+    setPin("1234");
+    openRoute("/secure_access");
+    QVERIFY(waitUntil([&] { return item("row:biometric") != nullptr; }));
+    tapSwitch("row:biometric");
+    QVERIFY(waitUntil([&] { return !m_root.host.calls(localAuth, "openSecuritySettings").isEmpty(); }));
+    QVERIFY(!secure().biometricLoginEnabled());
+    m_canAuthenticate = setUpThere;
+    m_root.host.callAppSync(native, "onApplicationStarted");
+    QTest::qWait(150);
+    QCOMPARE(secure().biometricLoginEnabled(), setUpThere);
+    // A later return changes nothing more: nothing is pending now.
+    m_canAuthenticate = true;
+    runTask(secure().setBiometricLoginEnabled(false));
+    m_root.host.callAppSync(native, "onApplicationStarted");
+    QTest::qWait(150);
+    QVERIFY(!secure().biometricLoginEnabled());
+}
+
+void TestPinSettingsScreens::biometricWithoutPinGoesThroughSetUp()
+{
+    openRoute("/secure_access");
+    QVERIFY(waitUntil([&] { return item("row:biometric") != nullptr; }));
+    tapSwitch("row:biometric");
+    QVERIFY(waitForTop("/configure_pin"));
+    tapItem(window(), item("btn:close"));
+    QVERIFY(waitForTop("/secure_access"));
+    QTest::qWait(100);
+    QVERIFY(!secure().biometricLoginEnabled());
+    QVERIFY(!secure().hasBiometricLoginEnabledPreference());
+
+    tapSwitch("row:biometric");
+    QVERIFY(waitForTop("/configure_pin"));
+    type("2468");
+    QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+    type("2468");
+    QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
+    tapFormButton("btn:skip");
+    QVERIFY(waitForTop("/secure_access"));
+    QVERIFY(waitUntil([&] { return secure().biometricLoginEnabled(); }));
+    QVERIFY(events().contains("SettingsSecureAccessEmailSkipClick"));
+    // Skipped: no address, so no forgot links.
+    QVERIFY(!secure().pinRecoveryEmailEnabled());
+}
+
+// --- recovery e-mail and recovery --------------------------------------------------------
+
+void TestPinSettingsScreens::recoveryEmailChange()
+{
+    setPin("1234", email);
+    m_authAnswer = QStringLiteral("pass");
+    runTask(secure().setBiometricLoginEnabled(true));
+    openRoute("/secure_access");
+    tapName("row:recoveryEmail");
+    QVERIFY(waitForTop("/change_pin_recovery_email"));
+    QCOMPARE(events().value(0), QStringLiteral("SettingsSecureAccessEmailSetClick"));
+    // The biometric key confirms as well as the PIN.
+    tapItem(window(), item("pinBiometricKey"));
+    QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
+    // Reached after unlocking: the stored address is there to be changed.
+    QCOMPARE(item("field:email")->property("text").toString(), email);
+    item("field:email")->setProperty("text", QStringLiteral("new@example.org"));
+    m_toasts.clear();
+    tapFormButton("btn:emailSave");
+    QVERIFY(waitForTop("/secure_access"));
+    QCOMPARE(secure().pinRecoveryEmail(), QStringLiteral("new@example.org"));
+    QCOMPARE(secure().pin(), QStringLiteral("1234"));
+    QCOMPARE(m_toasts, QStringList{"success: Successfully saved"});
+}
+
+void TestPinSettingsScreens::recovery_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("event"); // empty: none
+    QTest::newRow("other letter case, sent") << "ME+Diary@Example.com" << 200 << "success: "
+                                             << "RecoverPasswordCode isSuccess=true";
+    QTest::newRow("server failure") << email << 500 << "fail: " << "RecoverPasswordCode isSuccess=false";
+    QTest::newRow("another address") << "you@example.com" << 200
+                                     << "fail: The provided email address does not match with the recovery email address."
+                                     << "";
+}
+
+void TestPinSettingsScreens::recovery()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, status);
+    QFETCH(QString, toast);
+    QFETCH(QString, event);
+    if (m_certificates.serverCertificate.isNull())
+        QSKIP("the openssl command and a TLS backend are needed for the test server");
+    RecoveryTestServer server(m_certificates.serverCertificate, m_certificates.serverKey);
+    server.status = status;
+    const QString base = server.baseAddress();
+    PinService::instance().setBaseAddressProvider([base]() -> QCoro::Task<QString> { co_return base; });
+    setPin("7395", email);
+
+    openRoute("/recover_pin");
+    // Reached from the lock screen too: the stored address is never shown here.
+    QCOMPARE(item("field:email")->property("text").toString(), QString());
+    item("field:email")->setProperty("text", typed);
+    m_toasts.clear();
+    m_root.host.clearCalls();
+    tapFormButton("btn:emailSave");
+    QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }, 15000));
+    QVERIFY2(m_toasts.first().startsWith(toast), qPrintable(m_toasts.first()));
+    if (event.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(server.requests.size(), 0);
+    } else {
+        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(server.requests.first(),
+                 QByteArray("GET /glenmoor/recover.php?email=me%2Bdiary%40example.com&password=7395&app_type=diary"
+                            "&app_platform=ios&data_version=5&app_version=1.0 HTTP/1.1"));
+        QVERIFY(waitUntil([&] { return events().contains(event); }));
+    }
+    // The screen stays, filled, for another try.
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/recover_pin"));
+    QVERIFY(waitUntil([&] { return !item("progressOverlay"); }));
+    QCOMPARE(item("field:email")->property("text").toString(), typed.remove(' '));
+    verifyNothingSecretWasWritten("7395");
+    PinService::instance().setBaseAddressProvider(nullptr);
+}
+
+// --- pictures ----------------------------------------------------------------------------
+
+void TestPinSettingsScreens::screenshots_data()
+{
+    QTest::addColumn<QString>("themeName");
+    QTest::newRow("light") << "pink";
+    QTest::newRow("dark") << "pink_dark";
+}
+
+void TestPinSettingsScreens::screenshots()
+{
+    QFETCH(QString, themeName);
+    auto& settings = *appModels().get<SettingsModel>();
+    runTask(settings.setTheme(themeNamed(themeName)));
+    QVERIFY(waitUntil([&] { return ThemeManager::instance().theme().toString() == themeName; }));
+    setPin("1234", email);
+    runTask(secure().setBiometricLoginEnabled(true));
+    const auto shoot = [&](const QString& name) {
+        QTest::qWait(150);
+        saveScreenshot(window(), "pin_settings_" + name + "_" + themeName);
+    };
+
+    openRoute("/secure_access");
+    QVERIFY(waitUntil([&] { return item("row:biometric") != nullptr; }));
+    shoot("secure_access");
+    openRoute("/change_pin");
+    type("12");
+    shoot("change_pin");
+    NavigationService::navigator().pop();
+    QVERIFY(waitForTop("/secure_access"));
+    openRoute("/change_pin_recovery_email");
+    type("1234");
+    QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
+    QTest::qWait(450);
+    shoot("change_recovery_email");
+    NavigationService::navigator().pop();
+    QVERIFY(waitForTop("/secure_access"));
+    openRoute("/recover_pin");
+    item("field:email")->setProperty("text", email);
+    shoot("recover_pin");
+    if (!m_certificates.serverCertificate.isNull()) {
+        // The overlay while the server has not answered yet.
+        auto server = std::make_unique<RecoveryTestServer>(m_certificates.serverCertificate, m_certificates.serverKey);
+        server->mode = RecoveryTestServer::Mode::Hang;
+        const QString base = server->baseAddress();
+        PinService::instance().setBaseAddressProvider([base]() -> QCoro::Task<QString> { co_return base; });
+        tapFormButton("btn:emailSave");
+        QVERIFY(waitUntil([&] { return item("progressOverlay") != nullptr && server->requests.size() == 1; }));
+        shoot("recover_pin_progress");
+        server.reset();
+        QVERIFY(waitUntil([&] { return item("progressOverlay") == nullptr; }, 15000));
+        PinService::instance().setBaseAddressProvider(nullptr);
+    }
+    popAll();
+
+    setPin(QString());
+    openRoute("/configure_pin");
+    shoot("configure_pin");
+    type("1234");
+    QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+    type("1234");
+    QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
+    QTest::qWait(450);
+    shoot("configure_pin_email");
+    popAll();
+    openRoute("/secure_access");
+    QVERIFY(waitUntil([&] { return item("row:biometric") != nullptr; }));
+    shoot("secure_access_no_pin");
+    popAll();
+    runTask(settings.setTheme(themeNamed("pink")));
+}
+
+QTEST_MAIN(TestPinSettingsScreens)
+#include "tst_pin_settings_screens.moc"
