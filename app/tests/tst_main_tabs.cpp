@@ -560,7 +560,7 @@ void TestMainTabs::reTapOnTodayBringsTodaysMonthAndBounces()
 void TestMainTabs::insideTheMainScreen()
 {
     seed({{0, {4}}});
-    QQuickItem* main = findItem(view()->rootObject(), "mainScreen");
+    QQuickItem* main = findItem(view()->rootObject(), "route:/main");
     QVERIFY(main);
     auto* controller = main->property("controller").value<MainScreenController*>();
     QVERIFY(controller);

@@ -196,25 +196,12 @@ Rectangle {
         }
     }
 
-    // The pinned tab header: the title, and a shadow line once the list is scrolled.
-    Item {
+    // The pinned tab header: the title, and its shadow line once the list is scrolled.
+    TabHeader {
         id: header
         objectName: "insightsHeader"
         width: parent.width
-        height: 56
-        Text {
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: Texts.insights
-            font: ThemeProvider.theme.h5SemiBold.font
-            color: ThemeProvider.theme.h5SemiBold.color
-        }
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: ThemeProvider.theme.colors.stroke
-            visible: flick.contentY > 0
-        }
+        title: Texts.insights
+        scrollTarget: flick
     }
 }
