@@ -22,6 +22,7 @@
 #include "repository/notes_model.h"
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/screens/note/note_screen_cubit.h"
+#include "ui/screens/note/note_screen_controller.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/themes/box_shadow.h"
@@ -227,6 +228,12 @@ struct ToolbarIconCubitForeign {
     QML_FOREIGN(diary::ToolbarIconCubit)
     QML_NAMED_ELEMENT(ToolbarIconCubit)
     QML_UNCREATABLE("made by the button's BasePageState")
+};
+
+struct NoteScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteScreenController)
+    QML_NAMED_ELEMENT(NoteScreenController)
 };
 
 struct ImagePathsObservableForeign {

@@ -1,0 +1,18 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// Stands in for the sheet's content until it is built: the note screen loads this file and
+// hands it the state holder; closeRequested() closes the sheet.
+Item {
+    id: sheet
+    property NoteScreenCubit cubit
+    property bool dark: false
+    signal closeRequested()
+    objectName: "sheet:ListsBottomSheet"
+    BottomSheetHeader {
+        width: parent.width
+        title: "ListsBottomSheet"
+        onCloseTapped: sheet.closeRequested()
+    }
+}
