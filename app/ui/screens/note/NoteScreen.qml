@@ -123,7 +123,8 @@ Rectangle {
             animateActions: true
             actionsKey: !page.ready ? "" : page.cubit.readOnly ? "read_mode" : "edit_mode_" + page.cubit.hasData
             onLeadingTapped: controller.backTapped()
-            actions: !page.ready ? null : page.cubit.readOnly ? readActions : editActions
+            // Chosen when the bar builds the row for a new key, so that the row matches the mode.
+            actions: page.ready ? modeActions : null
         }
         DateSelectorButton {
             id: dateButton
@@ -139,6 +140,12 @@ Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             visible: page.ready && !page.cubit.hasBackground && page.cubit.appBarType === 0
+        }
+    }
+    Component {
+        id: modeActions
+        Loader {
+            Component.onCompleted: sourceComponent = page.cubit.readOnly ? readActions : editActions
         }
     }
     Component {
@@ -174,6 +181,7 @@ Rectangle {
             AnimatedRoundedButton {
                 id: done
                 objectName: "btn:done"
+                width: 96
                 visible: page.ready && page.cubit.hasData
                 anchors.verticalCenter: parent.verticalCenter
                 size: "small"
@@ -370,7 +378,7 @@ Rectangle {
                     page.cubit.selectedMood.value, page.cubit.getDeviationForStickerInReadMode(modelData.id)) : 0)
                 source: "decorations/EditableSticker.qml"
                 onLoaded: {
-                    item.data = Qt.binding(() => placed.modelData)
+                    item.stickerData = Qt.binding(() => placed.modelData)
                     item.active = Qt.binding(() => page.cubit.activeStickerId === placed.modelData.id)
                     item.content = column
                     item.pictureAvailable = page.cubit.hasAsset(placed.modelData.picture)

@@ -6,7 +6,7 @@ import Plinth.Ui
 // its rotation; a tap selects it, a drag moves it. `moved` gets the pointer in `content`.
 Item {
     id: sticker
-    property var data: ({})
+    property var stickerData: ({})
     property bool active: false
     property Item content
     property bool pictureAvailable: false
@@ -14,17 +14,17 @@ Item {
     signal removed()
     signal moved(point position)
     signal rotated(real angle)
-    objectName: "sticker:" + (data.type || "")
+    objectName: "sticker:" + (stickerData.type || "")
     width: 110
     height: 110
-    rotation: (data.rotation || 0) * 180 / Math.PI
+    rotation: (stickerData.rotation || 0) * 180 / Math.PI
 
     Image {
         id: picture
         anchors.fill: parent
         sourceSize: Qt.size(220, 220)
         visible: sticker.pictureAvailable
-        source: visible && data.picture ? "qrc:/qt/qml/Diary/" + data.picture : ""
+        source: visible && stickerData.picture ? "qrc:/qt/qml/Diary/" + stickerData.picture : ""
     }
     Text {
         visible: !sticker.pictureAvailable
