@@ -18,6 +18,7 @@
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/themes/theme_manager.h"
 #include "util/image_helper.h"
+#include "localizations/localization_scope.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -383,6 +384,20 @@ void TestNoteScreen::pictures()
         QVERIFY(waitUntil([&] { return settled(); }));
     }
     runTask(ThemeManager::instance().setTheme(QStringLiteral("pink")));
+
+    // In German, read and edit mode.
+    LocalizationScope::load(LocaleId(QStringLiteral("de")));
+    QTest::qWait(100);
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    QTest::qWait(400);
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_read_de"));
+    QVERIFY(cubit()->dateText().contains(QStringLiteral("März")));
+    cubit()->switchToEditMode();
+    QTest::qWait(500);
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_edit_de"));
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+    LocalizationScope::load(LocaleId(QStringLiteral("en")));
 }
 
 void TestNoteScreen::openingBenchmark()
