@@ -40,7 +40,7 @@ ModelScope& mainScreenModels()
     return *platform::ServiceLocator::instance().get<ModelScope>();
 }
 
-void track(AnalyticsEvent event)
+void trackMainScreenEvent(AnalyticsEvent event)
 {
     platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
 }
@@ -220,7 +220,7 @@ void MainScreenController::tabTapped(int index)
 {
     if (index < 0 || index >= int(tabsInfo().size()))
         return;
-    track(tabsInfo()[index].tapEvent());
+    trackMainScreenEvent(tabsInfo()[index].tapEvent());
     if (index != m_selectedTabIndex) {
         selectTab(index);
         return;
@@ -249,11 +249,11 @@ void MainScreenController::searchFocusChanged(bool hasFocus)
 void MainScreenController::back()
 {
     if (m_selectedTabIndex != diaryTab) {
-        track(AnalyticsEvent(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].backEvent)));
+        trackMainScreenEvent(AnalyticsEvent(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].backEvent)));
         selectTab(diaryTab);
     } else if (m_isSearchMode) {
         setIsSearchMode(false);
-        track(DiaryTabEvents::searchBack());
+        trackMainScreenEvent(DiaryTabEvents::searchBack());
     } else {
         platform::spawn(NativeInteraction::instance().openExitScreen());
     }
@@ -268,7 +268,7 @@ QCoro::Task<void> MainScreenController::openNoteFromFab()
 {
     QPointer<MainScreenController> self(this);
     const bool fromCalendar = m_selectedTabIndex == calendarTab;
-    track(NoteScreenEvents::noteButtonClick(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].id)));
+    trackMainScreenEvent(NoteScreenEvents::noteButtonClick(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].id)));
     QVariant arguments;
     if (fromCalendar)
         arguments = QVariant::fromValue(NoteScreenArguments::newEntryAt(createDateWithTodayTime(m_selectedDate)));
@@ -296,7 +296,7 @@ QCoro::Task<void> MainScreenController::openNoteScreen(NoteScreenArguments argum
 
 void MainScreenController::insightsStreakItemTapped(const QDateTime& day)
 {
-    track(InsightsTabEvents::streakAddClick());
+    trackMainScreenEvent(InsightsTabEvents::streakAddClick());
     platform::spawn(openNoteScreen(NoteScreenArguments::newEntryAt(createDateWithTodayTime(day))));
 }
 

@@ -29,12 +29,12 @@ namespace diary {
 
 namespace {
 
-const gen::AppLocalizations& texts()
+const gen::AppLocalizations& noteScreenTexts()
 {
     return *AppLocalizations::externalStrings();
 }
 
-void track(const AnalyticsEvent& event)
+void trackNoteScreenEvent(const AnalyticsEvent& event)
 {
     platform::spawn(AnalyticsService::instance().trackEvent(event));
 }
@@ -204,10 +204,10 @@ QCoro::Task<bool> NoteScreenController::onBackPressed()
     QPointer<NoteScreenController> self(this);
     if (!m_cubit->readOnly() && m_cubit->isNoteUpdated()) {
         QVariantMap properties;
-        properties.insert(QStringLiteral("title"), texts().save_confirm());
-        properties.insert(QStringLiteral("text"), texts().unsavedChangesDesc());
-        properties.insert(QStringLiteral("cancelCaption"), texts().dialog_discard());
-        properties.insert(QStringLiteral("actionText"), texts().save());
+        properties.insert(QStringLiteral("title"), noteScreenTexts().save_confirm());
+        properties.insert(QStringLiteral("text"), noteScreenTexts().unsavedChangesDesc());
+        properties.insert(QStringLiteral("cancelCaption"), noteScreenTexts().dialog_discard());
+        properties.insert(QStringLiteral("actionText"), noteScreenTexts().save());
         const QUrl dialog = noteDialog("SaveChangesDialog.qml");
         const auto answer = co_await showDiaryDialog(dialog, properties);
         if (!self || !isMounted())
@@ -281,9 +281,9 @@ QCoro::Task<void> NoteScreenController::deleteEntry()
 {
     QPointer<NoteScreenController> self(this);
     TextDialogWithCancelActionOptions options;
-    options.title = texts().deleteRecord();
-    options.text = texts().deleteRecordDescription();
-    options.actionText = texts().delete_();
+    options.title = noteScreenTexts().deleteRecord();
+    options.text = noteScreenTexts().deleteRecordDescription();
+    options.actionText = noteScreenTexts().delete_();
     options.actionType = QStringLiteral("negative");
     const auto answer = co_await showTextDialogWithCancelAction(options);
     // Out of the closing dialog's handler before the page goes.
@@ -334,7 +334,7 @@ void NoteScreenController::dateTapped()
     if (!m_cubit)
         return;
     m_cubit->onDateSelectorButtonTap();
-    track(NoteScreenEvents::changeDateClick());
+    trackNoteScreenEvent(NoteScreenEvents::changeDateClick());
     m_cubit->unfocusKeyboard();
     platform::spawn(selectDate());
 }
@@ -346,18 +346,18 @@ QCoro::Task<void> NoteScreenController::selectDate()
     if (!self || !m_cubit)
         co_return;
     if (!day) {
-        track(NoteScreenEvents::changeDateDialogCancelClick());
+        trackNoteScreenEvent(NoteScreenEvents::changeDateDialogCancelClick());
     } else {
-        track(NoteScreenEvents::changeDateDialogSaveClick());
+        trackNoteScreenEvent(NoteScreenEvents::changeDateDialogSaveClick());
         m_cubit->noteDate()->setValue(DateHelper::setTimeOfDay(*day, m_cubit->noteDate()->value()));
     }
     const auto time = co_await showTimeOfDaySelectorDialog(m_cubit->noteDate()->value());
     if (!self || !m_cubit)
         co_return;
     if (!time) {
-        track(NoteScreenEvents::changeTimeDialogCancelClick());
+        trackNoteScreenEvent(NoteScreenEvents::changeTimeDialogCancelClick());
     } else {
-        track(NoteScreenEvents::changeTimeDialogSaveClick());
+        trackNoteScreenEvent(NoteScreenEvents::changeTimeDialogSaveClick());
         m_cubit->noteDate()->setValue(DateHelper::setTimeOfDay(m_cubit->noteDate()->value(), *time));
     }
 }
@@ -385,7 +385,7 @@ void NoteScreenController::toolbarTapped(const QString& option)
         if (m_cubit->imagePaths()->count() < maxImagesLimit)
             Q_EMIT imagePickerSheetRequested();
         else
-            showLimitDialog(texts().photoLimitReached(), texts().photoLimitReachedDescription());
+            showLimitDialog(noteScreenTexts().photoLimitReached(), noteScreenTexts().photoLimitReachedDescription());
     } else if (option == QLatin1String("editTextStyle")) {
         hideKeyboard();
         m_cubit->onShowEditTextStyleSheet();
@@ -407,7 +407,7 @@ void NoteScreenController::toolbarTapped(const QString& option)
             co_await self->delayed(300);
             if (!self || !self->m_cubit)
                 co_return;
-            track(NoteScreenEvents::addStickerClick());
+            trackNoteScreenEvent(NoteScreenEvents::addStickerClick());
             self->m_cubit->activateStickerBottomSheet();
         }(self));
     }
@@ -429,9 +429,9 @@ void NoteScreenController::stickerChosen(const QString& name)
 {
     if (!m_cubit)
         return;
-    track(NoteScreenEvents::addStickerChoose(name, QStringLiteral("free")));
+    trackNoteScreenEvent(NoteScreenEvents::addStickerChoose(name, QStringLiteral("free")));
     if (m_cubit->isStickerLimited())
-        showLimitDialog(texts().stickerLimitReached(), texts().stickerLimitReachedDescription());
+        showLimitDialog(noteScreenTexts().stickerLimitReached(), noteScreenTexts().stickerLimitReachedDescription());
     else
         m_cubit->stickerTap(name);
 }
@@ -454,7 +454,7 @@ QCoro::Task<void> NoteScreenController::selectImages(bool camera)
         if (self)
             self->m_picking = false;
     };
-    track(camera ? NoteScreenEvents::takePhotoClick() : NoteScreenEvents::chooseImageClick());
+    trackNoteScreenEvent(camera ? NoteScreenEvents::takePhotoClick() : NoteScreenEvents::chooseImageClick());
     const ImageSelectionConfig config = camera ? ImageSelectionConfig::camera() : ImageSelectionConfig::gallery();
     const auto status = co_await config.requestPermission();
     if (!self) {
@@ -493,9 +493,9 @@ QCoro::Task<void> NoteScreenController::selectImages(bool camera)
             privacy->disableScreenLock();
         if (camera) {
             TextDialogWithCancelActionOptions options;
-            options.title = texts().cameraAccess();
-            options.text = texts().cameraAccessDescription();
-            options.actionText = texts().settings();
+            options.title = noteScreenTexts().cameraAccess();
+            options.text = noteScreenTexts().cameraAccessDescription();
+            options.actionText = noteScreenTexts().settings();
             const auto open = co_await showTextDialogWithCancelAction(options);
             if (open.value_or(false))
                 QDesktopServices::openUrl(QUrl(QStringLiteral("settings:")));
