@@ -69,12 +69,7 @@ public:
 
     // A caller of "/note" acts only on a MainScreenResults; anything else, none included, is
     // ignored.
-    static std::optional<MainScreenResults> fromResult(const QVariant& result)
-    {
-        if (result.metaType() != QMetaType::fromType<MainScreenResults>())
-            return std::nullopt;
-        return result.value<MainScreenResults>();
-    }
+    static std::optional<MainScreenResults> fromResult(const QVariant& result);
 };
 
 // Arguments of "/note".
@@ -185,3 +180,11 @@ Q_DECLARE_METATYPE(diary::NoteScreenArguments)
 Q_DECLARE_METATYPE(diary::PinScreenArguments)
 Q_DECLARE_METATYPE(diary::ImagePreviewScreenArguments)
 Q_DECLARE_METATYPE(diary::StreakScreenArguments)
+
+// After the metatype declarations: reading the type before them breaks optimised builds.
+inline std::optional<diary::MainScreenResults> diary::MainScreenResults::fromResult(const QVariant& result)
+{
+    if (result.metaType() != QMetaType::fromType<MainScreenResults>())
+        return std::nullopt;
+    return result.value<MainScreenResults>();
+}
