@@ -71,7 +71,7 @@ TestCase {
         return [
             { tag: "/themes", route: "/themes", slidesUp: true },
             { tag: "/delete_data", route: "/delete_data", slidesUp: true },
-            { tag: "/note", route: "/note", slidesUp: false },
+            { tag: "/template_screen", route: "/template_screen", slidesUp: false },
             { tag: "/main", route: "/main", slidesUp: false },
         ]
     }
@@ -96,7 +96,7 @@ TestCase {
     }
 
     function test_aPoppedRouteReturnsItsResult() {
-        const handle = Navigator.open("/note")
+        const handle = Navigator.open("/template_screen")
         verify(!handle.completed)
         tryCompare(stack, "busy", false)
         compare(stack.depth, 2)
@@ -109,7 +109,7 @@ TestCase {
     }
 
     function test_dialogIsARouteOverThePage() {
-        Navigator.open("/note")
+        Navigator.open("/template_screen")
         tryCompare(stack, "busy", false)
         const layer = findChild(app, "dialogLayer")
         const lower = Navigator.openDialog(Qt.resolvedUrl("TestDialog.qml"), { label: "lower" })
@@ -127,7 +127,7 @@ TestCase {
         compare(findChild(layer.itemAt(0), "dialogLoader").item.label, "lower")
         mouseClick(findChild(app, "dialogBarrier"), 10, 10)
         tryCompare(lower, "completed", true)
-        compare(Navigator.topRouteName, "/note")
+        compare(Navigator.topRouteName, "/template_screen")
         compare(layer.count, 0)
         tryVerify(() => findChild(app, "testDialog") === null)
     }
