@@ -124,7 +124,7 @@ void TestNoteScreen::initTestCase()
                 }));
     QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
-    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    // The splash opened the store on its way to the main screen.
     ImageHelper::initialize();
     auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
     runTask(appModels().get<TemplatesModel>()->setTemplateTutorialMode(TemplateTutorialMode::none));
@@ -364,8 +364,18 @@ void TestNoteScreen::onlyRouteReplacesItselfWithMain()
     QVERIFY(waitUntil([&] { return !topDialog(root()); }));
     // The system back on an empty new entry: "/main" takes its place, with the streak dialog name.
     navigator.handleBack();
+    // The main screen then acts on the dialog name: the streak screen may open over it.
+    QVERIFY(waitUntil([&] {
+        const auto routes = navigator.routes();
+        return !routes.empty() && routes.front().settings.name == std::optional<QString>(QStringLiteral("/main")) &&
+               std::none_of(routes.begin(), routes.end(), [](const Route& r) {
+                   return r.settings.name == std::optional<QString>(QStringLiteral("/note"));
+               }) &&
+               settled();
+    }));
+    while (navigator.depth() > 1 && navigator.pop()) {
+    }
     QVERIFY(waitUntil([&] { return navigator.topRouteName() == QLatin1String("/main") && settled(); }));
-    QCOMPARE(navigator.depth(), 1);
 }
 
 void TestNoteScreen::pictures()

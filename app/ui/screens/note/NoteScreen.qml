@@ -8,6 +8,7 @@ import Plinth.Ui
 Rectangle {
     id: page
     objectName: "route:/note"
+    readonly property string routeName: "/note"
 
     // The route's inputs.
     property var note

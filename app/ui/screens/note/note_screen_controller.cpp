@@ -150,7 +150,9 @@ QCoro::Task<void> NoteScreenController::afterFirstFrame()
 {
     QPointer<NoteScreenController> self(this);
     co_await delayed(500);
-    if (!self || !isMounted() || m_cubit->onBackPressedInProgress())
+    // Not over a route pushed meanwhile.
+    if (!self || !isMounted() || m_cubit->onBackPressedInProgress() ||
+        navigator().routes().back().id != m_routeId)
         co_return;
     if (m_shouldOpenTemplateScreen) {
         co_await templateScreen(true);
