@@ -148,6 +148,7 @@ void TestFirstRun::init()
         navigator().pushNamedAndRemoveUntil("/welcome", [](const Route&) { return false; });
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/welcome" && page() && settled(); }));
     m_root.view->resize(390, 844);
+    m_size.clear();
     QTest::qWait(50);
     m_root.host.clearCalls();
 }
