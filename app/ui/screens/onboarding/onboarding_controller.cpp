@@ -63,13 +63,7 @@ bool OnboardingPinController::confirmed() const
 void OnboardingPinController::onFourDigits(const QString& digits)
 {
     if (m_firstPin.isEmpty()) {
-        platform::spawn([](QPointer<OnboardingPinController> self, QString digits) -> QCoro::Task<void> {
-            if (!co_await pause(self.data()))
-                co_return;
-            self->m_firstPin = digits;
-            self->pin()->clear();
-            self->notifyState();
-        }(this, digits));
+        takeFirstPin(digits, [this](const QString& first) { m_firstPin = first; });
     } else if (digits == m_firstPin) {
         m_matched = true;
         notifyState();
