@@ -35,6 +35,8 @@ ColumnLayout {
             snapMode: PathView.SnapOneItem
             highlightMoveDuration: 400
             interactive: true
+            // A drag may start anywhere on the cards, not only on the path line.
+            dragMargin: height / 2
             clip: true
             Component.onCompleted: currentIndex = tab.controller.startThemeIndex
             onMovementEnded: tab.controller.themeSettled(currentIndex)
