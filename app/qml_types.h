@@ -64,6 +64,11 @@
 #include "ui/screens/image_preview/image_preview_controller.h"
 #include "ui/screens/note/photos/photo_strip_model.h"
 
+// first run: welcome, sign-in and onboarding
+#include "ui/screens/onboarding/onboarding_controller.h"
+#include "ui/screens/sign_in/sign_in_screen_controller.h"
+#include "ui/screens/welcome/welcome_screen_controller.h"
+
 // The backup models the root provides.
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>
@@ -678,6 +683,32 @@ struct EditableStickerStateForeign {
     Q_GADGET
     QML_FOREIGN(diary::EditableStickerState)
     QML_NAMED_ELEMENT(EditableStickerState)
+};
+
+// First run: welcome, sign-in and onboarding.
+struct WelcomeScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::WelcomeScreenController)
+    QML_NAMED_ELEMENT(WelcomeScreenController)
+};
+
+struct SignInScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::SignInScreenController)
+    QML_NAMED_ELEMENT(SignInScreenController)
+};
+
+struct OnboardingControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::OnboardingController)
+    QML_NAMED_ELEMENT(OnboardingController)
+};
+
+struct OnboardingPinControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::OnboardingPinController)
+    QML_NAMED_ELEMENT(OnboardingPinController)
+    QML_UNCREATABLE("the onboarding makes its own")
 };
 
 } // namespace diary::qml

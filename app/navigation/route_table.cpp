@@ -110,9 +110,9 @@ RouteDefinition placeholder(QLatin1String name, const char* page, Inputs inputs 
 const std::vector<RouteDefinition>& RouteTable::routes()
 {
     static const std::vector<RouteDefinition> table = {
-        placeholder(routes::welcome, "ui/screens/welcome/WelcomeScreen.qml"),
-        placeholder(routes::onboarding, "ui/screens/onboarding/OnboardingScreen.qml"),
-        placeholder(routes::signIn, "ui/screens/sign_in/SignInScreen.qml"),
+        built(routes::welcome, "ui/screens/welcome/WelcomeScreen.qml"),
+        built(routes::onboarding, "ui/screens/onboarding/OnboardingScreen.qml"),
+        built(routes::signIn, "ui/screens/sign_in/SignInScreen.qml"),
         built(routes::main, "ui/screens/main/MainScreen.qml", mainInputs),
         built(routes::pin, "ui/screens/pin/PinScreen.qml", pinInputs),
         built(routes::note, "ui/screens/note/NoteScreen.qml", noteInputs),

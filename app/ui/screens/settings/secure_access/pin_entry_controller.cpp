@@ -72,6 +72,18 @@ QCoro::Task<bool> PinEntryController::pause(QPointer<PinEntryController> self)
     co_return self && self->isOpen();
 }
 
+void PinEntryController::takeFirstPin(const QString& digits, std::function<void(const QString&)> keep)
+{
+    platform::spawn([](QPointer<PinEntryController> self, QString digits,
+                       std::function<void(const QString&)> keep) -> QCoro::Task<void> {
+        if (!co_await pause(self))
+            co_return;
+        keep(digits);
+        self->m_pin->clear();
+        self->notifyState();
+    }(this, digits, std::move(keep)));
+}
+
 void PinEntryController::reject()
 {
     DiaryToast::showFailToast(AppLocalizations::externalStrings()->messageWrongPassword());

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 namespace diary {
 
@@ -63,6 +64,9 @@ protected:
     void reject();
     // Waits the pause; true when the screen is still open afterwards.
     static QCoro::Task<bool> pause(QPointer<PinEntryController> self);
+    // The first of the two entries of a new PIN: after the pause `keep` takes the digits, the
+    // dots clear and the title follows.
+    void takeFirstPin(const QString& digits, std::function<void(const QString&)> keep);
     // Runs `store`; on success shows "Successfully saved" and pops; on failure the failure
     // toast, and the screen stays with what was stored before.
     static QCoro::Task<void> saveAndClose(QPointer<PinEntryController> self, QCoro::Task<void> store);

@@ -36,13 +36,7 @@ QString ConfigurePinController::title() const
 void ConfigurePinController::onFourDigits(const QString& digits)
 {
     if (m_firstPin.isEmpty()) {
-        platform::spawn([](QPointer<ConfigurePinController> self, QString digits) -> QCoro::Task<void> {
-            if (!co_await pause(self.data()))
-                co_return;
-            self->m_firstPin = digits;
-            self->pin()->clear();
-            self->notifyState();
-        }(this, digits));
+        takeFirstPin(digits, [this](const QString& first) { m_firstPin = first; });
     } else if (digits == m_firstPin) {
         setPage(1);
     } else {
