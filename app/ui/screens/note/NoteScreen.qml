@@ -367,28 +367,22 @@ Rectangle {
             }
         }
 
-        // The placed stickers, last on top.
-        Repeater {
-            model: page.ready ? page.cubit.stickers : []
-            delegate: Loader {
-                id: placed
-                required property var modelData
-                x: modelData.x * flick.width
-                // Re-read when the mode, the title or the mood changes.
-                y: modelData.y * flick.height - (page.ready ? (page.cubit.readOnly, page.cubit.title,
-                    page.cubit.selectedMood.value, page.cubit.getDeviationForStickerInReadMode(modelData.id)) : 0)
-                source: "decorations/EditableSticker.qml"
-                onLoaded: {
-                    item.stickerData = Qt.binding(() => placed.modelData)
-                    item.active = Qt.binding(() => page.cubit.activeStickerId === placed.modelData.id)
-                    item.content = column
-                    item.pictureAvailable = page.cubit.hasAsset(placed.modelData.picture)
-                    item.tapped.connect(() => { controller.hideKeyboard(); page.cubit.selectSticker(placed.modelData.id) })
-                    item.removed.connect(() => page.cubit.removeSticker(placed.modelData.id))
-                    item.moved.connect((p) => page.cubit.changePosition(p))
-                    item.rotated.connect((a) => page.cubit.changeRotation(a))
-                }
-            }
+        // The placed stickers, last on top; a dragged sticker keeps its view while the list
+        // is replaced on every move.
+        PlacedStickerLayer {
+            objectName: "placedStickers"
+            width: flick.width
+            height: flick.height
+            stickers: page.ready ? page.cubit.stickers : []
+            activeStickerId: page.ready ? page.cubit.activeStickerId : null
+            content: column
+            // Re-read when the mode, the title or the mood changes.
+            deviationFor: sticker => page.ready ? (page.cubit.readOnly, page.cubit.title,
+                page.cubit.selectedMood.value, page.cubit.getDeviationForStickerInReadMode(sticker.id)) : 0
+            onStickerTapped: stickerId => { controller.hideKeyboard(); page.cubit.selectSticker(stickerId) }
+            onRemoveRequested: stickerId => page.cubit.removeSticker(stickerId)
+            onMoveRequested: position => page.cubit.changePosition(position)
+            onRotateRequested: angle => page.cubit.changeRotation(angle)
         }
     }
 
