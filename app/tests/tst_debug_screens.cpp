@@ -11,6 +11,7 @@
 #include "repository/notes_model.h"
 #include "screen_items.h"
 #include "secure_access/pin_service.h"
+#include "streak/streak_service.h"
 #include "ui/di/settings_model.h"
 #include "ui/screens/debug/debug_data_utils.h"
 #include "ui/screens/debug/debug_screen_controller.h"
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void entriesWithPhotos_data();
     void entriesWithPhotos();
     void dialogsAndHostCalls();
+    void streakCount();
     void backupDebugRowsOnlyShow();
     void logsScreen();
     void pictures();
@@ -329,6 +331,28 @@ void TestDebugScreens::dialogsAndHostCalls()
     QCOMPARE(textOf(findItem(toast, QStringLiteral("toastText"))), QStringLiteral("You've been logged out"));
     tapRow(QStringLiteral("row:testException"));
     QTRY_VERIFY(!m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("logException")).isEmpty());
+}
+
+void TestDebugScreens::streakCount()
+{
+    auto streak = platform::ServiceLocator::instance().get<StreakService>();
+    QVERIFY(openRoute(QStringLiteral("/debug")));
+    tapRow(QStringLiteral("row:streakCount"));
+    QQuickItem* row = findItem(currentPage(root()), QStringLiteral("row:streakCount"));
+    QQuickItem* right = nullptr;
+    QVERIFY(waitUntil([&] { return (right = findItem(row, QStringLiteral("picker:value:right"))) != nullptr; }));
+    // The picker stops at 7.
+    for (int i = 0; i < 9; ++i) {
+        tapItem(window(), right);
+        QTest::qWait(60);
+    }
+    QCOMPARE(textOf(findItem(row, QStringLiteral("picker:value:label"))), QStringLiteral("7"));
+    QTest::qWait(800);
+    tapItem(window(), findItem(row, QStringLiteral("btn:applyStreak")));
+    QTRY_COMPARE(streak->getStreakActionsCount(), 7);
+    QTest::qWait(800);
+    tapItem(window(), findItem(row, QStringLiteral("btn:breakStreak")));
+    QTRY_COMPARE(streak->getStreakActionsCount(), 0);
 }
 
 void TestDebugScreens::backupDebugRowsOnlyShow()

@@ -58,6 +58,41 @@ Rectangle {
             }
             Row_ { objectName: "row:notesContent"; title: "Show NotesModel content"; onTapped: controller.showNotesModelContent() }
             Row_ { objectName: "row:clearDatabase"; title: "Clear database"; onTapped: controller.clearDatabase() }
+            SettingsSectionHeader { title: "Start theme AB Test" }
+            // Built again with the screen, so a rebuild starts it at 0 again.
+            IntObservable { id: streakCount; value: 0 }
+            ExpandableSettingsItem {
+                objectName: "row:streakCount"
+                title: "Set streak count to imitate app behaviour"
+                separator: true
+                editor: Component {
+                    Column {
+                        spacing: 8
+                        HorizontalPickerWidget {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            value: streakCount
+                            minimum: 0
+                            maximum: 7
+                        }
+                        AnimatedRoundedButton {
+                            objectName: "btn:applyStreak"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            size: "small"
+                            type: "neutral"
+                            text: "Apply value"
+                            onPressed: controller.setStreakCount(streakCount.value)
+                        }
+                        AnimatedRoundedButton {
+                            objectName: "btn:breakStreak"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            size: "small"
+                            type: "neutral"
+                            text: "Streak break (reset streakCount)"
+                            onPressed: controller.setStreakCount(0)
+                        }
+                    }
+                }
+            }
             SettingsSectionHeader { title: "1.2.0 - 1.2.5" }
             Row_ { objectName: "row:backupDebug"; title: "Backup debug screen"; onTapped: controller.openRoute("/backup_debug") }
             Row_ { objectName: "row:logs"; title: "Open logs screen"; onTapped: controller.openRoute("/logging_debug") }

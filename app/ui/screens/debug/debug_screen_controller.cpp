@@ -10,6 +10,7 @@
 #include "service/analytics_service.h"
 #include "service/new_feature_manager.h"
 #include "service/user_name_field.h"
+#include "streak/streak_service.h"
 #include "ui/common/diary_toast.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
@@ -159,6 +160,11 @@ void DebugScreenController::clearDatabase()
 void DebugScreenController::openRoute(const QString& name)
 {
     NavigationService::navigator().pushNamed(name);
+}
+
+void DebugScreenController::setStreakCount(int count)
+{
+    platform::spawn(platform::ServiceLocator::instance().get<StreakService>()->setDebugActionsCount(count));
 }
 
 void DebugScreenController::scheduleAllReminders()

@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE void showNotesModelContent();
     Q_INVOKABLE void clearDatabase();
     Q_INVOKABLE void openRoute(const QString& name);
+    // Stores the streak count as the app would have counted it (0: a broken streak).
+    Q_INVOKABLE void setStreakCount(int count);
     Q_INVOKABLE void scheduleAllReminders();
     Q_INVOKABLE void clearThumbnails();
     Q_INVOKABLE void clearImages();
