@@ -248,12 +248,13 @@ QList<Note> NotesModel::search(const QString& query) const {
     QList<DiaryDate> days = byDate.days();
     if (!std::is_sorted(days.cbegin(), days.cend(), std::greater<>()))
         std::sort(days.begin(), days.end(), std::greater<>());
-    // The matches are gathered as addresses and copied once into a list of their number:
-    // a copy counts a reference, which costs more than the comparison on most entries.
     std::vector<const QList<Note>*> lists;
     lists.reserve(std::size_t(days.size()));
-    for (const DiaryDate& day : std::as_const(days))
+    qsizetype total = 0;
+    for (const DiaryDate& day : std::as_const(days)) {
         lists.push_back(byDate.find(day));
+        total += lists.back()->size();
+    }
     // Entries lie scattered in memory: a second cursor runs a few entries ahead and has each
     // one fetched before the comparison needs it.
     constexpr int lookAhead = 8;
@@ -269,20 +270,20 @@ QList<Note> NotesModel::search(const QString& query) const {
     };
     for (int i = 0; i < lookAhead; ++i)
         fetchNext();
-    std::vector<const Note*> hits;
+    // Room for every entry: the list never grows while the entries' data is at hand.
+    QList<Note> found;
+    found.reserve(total);
     bool sorted = true;
     for (const QList<Note>* list : lists)
         for (const Note& note : *list) {
             fetchNext();
             if (note.matches(needle)) {
-                sorted = sorted && (hits.empty() || !(note < *hits.back()));
-                hits.push_back(&note);
+                sorted = sorted && (found.isEmpty() || !(note < found.constLast()));
+                found.append(note);
             }
         }
-    QList<Note> found;
-    found.reserve(qsizetype(hits.size()));
-    for (const Note* note : hits)
-        found.append(*note);
+    if (found.size() * 2 < found.capacity())
+        found.squeeze(); // results are kept while shown
     if (!sorted)
         std::sort(found.begin(), found.end());
     return found;

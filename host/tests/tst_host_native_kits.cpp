@@ -117,6 +117,19 @@ void TestHostNativeKits::appCallsReachTheKits()
     QVERIFY(shot.save(out + QStringLiteral("/host_rating_over_window.png")));
     alert->reject();
 
+    // The screens follow the app's theme and report to the host.
+    QVERIFY(kits.rating()->delegate());
+    QVERIFY(kits.feedback().delegate());
+    QCOMPARE(kits.feedback().isDarkMode(), std::optional<bool>(false));
+    QCborMap theme;
+    theme.insert(QStringLiteral("name"), QStringLiteral("classic"));
+    theme.insert(QStringLiteral("isDark"), true);
+    runTask(native.invokeMethod(QStringLiteral("setTheme"), theme));
+    QCOMPARE(kits.feedback().isDarkMode(), std::optional<bool>(true));
+    QVERIFY(kits.showRating(true));
+    QCOMPARE(kits.rating()->isDarkMode(), std::optional<bool>(true));
+    kits.rating()->ratingAlert()->reject();
+
     runTask(native.invokeMethod(QStringLiteral("showFeedback")));
     QTRY_VERIFY(kits.feedback().feedbackNavigationController() &&
                 kits.feedback().feedbackNavigationController()->isVisible());
