@@ -339,6 +339,8 @@ void TestDebugScreens::streakCount()
     QVERIFY(openRoute(QStringLiteral("/debug")));
     tapRow(QStringLiteral("row:streakCount"));
     QQuickItem* row = findItem(currentPage(root()), QStringLiteral("row:streakCount"));
+    QTest::qWait(300);
+    saveScreenshot(window(), QStringLiteral("debug_streak_count"));
     QQuickItem* right = nullptr;
     QVERIFY(waitUntil([&] { return (right = findItem(row, QStringLiteral("picker:value:right"))) != nullptr; }));
     // The picker stops at 7.

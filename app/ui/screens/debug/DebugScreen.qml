@@ -17,6 +17,42 @@ Rectangle {
         title: "Debug"
     }
 
+    // The streak count row's editor, unfolded under it.
+    Component {
+        id: streakEditor
+        Item {
+            width: page.width
+            implicitHeight: editorColumn.height + 16
+            Column {
+                id: editorColumn
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                HorizontalPickerWidget {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    value: streakCount
+                    minimum: 0
+                    maximum: 7
+                }
+                AnimatedRoundedButton {
+                    objectName: "btn:applyStreak"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    size: "small"
+                    type: "neutral"
+                    text: "Apply value"
+                    onPressed: controller.setStreakCount(streakCount.value)
+                }
+                AnimatedRoundedButton {
+                    objectName: "btn:breakStreak"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    size: "small"
+                    type: "neutral"
+                    text: "Streak break (reset streakCount)"
+                    onPressed: controller.setStreakCount(0)
+                }
+            }
+        }
+    }
+
     component Row_: SettingsItem { separator: true }
 
     Flickable {
@@ -61,37 +97,14 @@ Rectangle {
             SettingsSectionHeader { title: "Start theme AB Test" }
             // Built again with the screen, so a rebuild starts it at 0 again.
             IntObservable { id: streakCount; value: 0 }
-            ExpandableSettingsItem {
+            SettingsItem {
                 objectName: "row:streakCount"
+                property bool unfolded: false
                 title: "Set streak count to imitate app behaviour"
                 separator: true
-                editor: Component {
-                    Column {
-                        spacing: 8
-                        HorizontalPickerWidget {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            value: streakCount
-                            minimum: 0
-                            maximum: 7
-                        }
-                        AnimatedRoundedButton {
-                            objectName: "btn:applyStreak"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            size: "small"
-                            type: "neutral"
-                            text: "Apply value"
-                            onPressed: controller.setStreakCount(streakCount.value)
-                        }
-                        AnimatedRoundedButton {
-                            objectName: "btn:breakStreak"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            size: "small"
-                            type: "neutral"
-                            text: "Streak break (reset streakCount)"
-                            onPressed: controller.setStreakCount(0)
-                        }
-                    }
-                }
+                trailing: null
+                below: unfolded ? streakEditor : null
+                onTapped: unfolded = !unfolded
             }
             SettingsSectionHeader { title: "1.2.0 - 1.2.5" }
             Row_ { objectName: "row:backupDebug"; title: "Backup debug screen"; onTapped: controller.openRoute("/backup_debug") }
