@@ -313,6 +313,10 @@ void TestDebugScreens::dialogsAndHostCalls()
     QTRY_COMPARE(m_root.host.calls(native, QStringLiteral("showFeaturesPromotionDialog")).size(), 1);
     QVERIFY(m_root.host.calls(native, QStringLiteral("showFeaturesPromotionDialog")).first().arguments.toMap()
                 .value(QStringLiteral("forceShow")).toBool());
+    tapRow(QStringLiteral("row:streakCongratulation"));
+    QVERIFY(waitUntil([&] { return findItem(root(), QStringLiteral("congratulationStreakDialog")) != nullptr; }));
+    NavigationService::navigator().pop();
+    QTRY_VERIFY(!findItem(root(), QStringLiteral("congratulationStreakDialog")));
     tapRow(QStringLiteral("row:faq"));
     QTRY_COMPARE(m_root.host.calls(native, QStringLiteral("showFAQCongratulations")).size(), 1);
 

@@ -132,6 +132,7 @@ Rectangle {
             Row_ { objectName: "row:successToast"; title: "Show success toast"; onTapped: controller.showSuccessToast() }
             Row_ { objectName: "row:testException"; title: "Log test exception"; onTapped: controller.logTestException() }
             SettingsSectionHeader { title: "Congratulation dialogs" }
+            Row_ { objectName: "row:streakCongratulation"; title: "For streak"; onTapped: controller.showStreakCongratulation() }
             Row_ { objectName: "row:faq"; title: "For FAQ (Android)"; onTapped: controller.showFaqCongratulations() }
             Item { width: 1; height: 24 }
         }

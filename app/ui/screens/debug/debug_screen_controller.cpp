@@ -104,6 +104,11 @@ QCoro::Task<void> whatsNew()
     co_await NativeInteraction::instance().showFeaturesPromotionDialog(NewFeatureManager::instance().isNewFontsAvailable(), true);
 }
 
+QCoro::Task<void> showStreakCongratulationDialog()
+{
+    co_await showDiaryDialog(QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/streak/CongratulationStreakDialog.qml")));
+}
+
 } // namespace
 
 QString DebugScreenController::lastDialogText()
@@ -210,6 +215,11 @@ void DebugScreenController::logTestException()
     } catch (const platform::Exception& e) {
         platform::spawn(AnalyticsService::instance().logException(std::current_exception(), e.stackTrace()));
     }
+}
+
+void DebugScreenController::showStreakCongratulation()
+{
+    platform::spawn(showStreakCongratulationDialog());
 }
 
 void DebugScreenController::showFaqCongratulations()

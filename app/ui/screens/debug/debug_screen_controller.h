@@ -32,6 +32,7 @@ public:
     Q_INVOKABLE void showSuccessToast();
     Q_INVOKABLE void logTestException();
     Q_INVOKABLE void showFaqCongratulations();
+    Q_INVOKABLE void showStreakCongratulation();
 
     // The texts the two dialogs showed last (for tests).
     static QString lastDialogText();
