@@ -38,6 +38,9 @@
 #include "ui/screens/settings/daily_logging_reminder_controller.h"
 #include "ui/screens/settings/items/reminder_switch_state.h"
 #include "ui/screens/settings/logging_screen_controller.h"
+#include "ui/screens/settings/delete_data/delete_data_screen_controller.h"
+#include "ui/screens/debug/backup_debug_screen_controller.h"
+#include "ui/screens/debug/debug_screen_controller.h"
 #include "ui/screens/settings/secure_access/pin_screens_controllers.h"
 #include "ui/screens/settings/secure_access/secure_access_screen_controller.h"
 #include "ui/screens/settings/settings_tab_controller.h"
@@ -709,6 +712,31 @@ struct OnboardingPinControllerForeign {
     QML_FOREIGN(diary::OnboardingPinController)
     QML_NAMED_ELEMENT(OnboardingPinController)
     QML_UNCREATABLE("the onboarding makes its own")
+};
+
+// delete data and debug screens
+struct DeleteDataScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DeleteDataScreenController)
+    QML_NAMED_ELEMENT(DeleteDataScreenController)
+};
+
+struct DebugScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::DebugScreenController)
+    QML_NAMED_ELEMENT(DebugScreenController)
+};
+
+struct BackupDebugScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::BackupDebugScreenController)
+    QML_NAMED_ELEMENT(BackupDebugScreenController)
+};
+
+struct LoggingDebugScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::LoggingDebugScreenController)
+    QML_NAMED_ELEMENT(LoggingDebugScreenController)
 };
 
 } // namespace diary::qml

@@ -84,7 +84,7 @@ void Navigator::setHome(const RoutePage& page)
 
 std::unique_ptr<Navigator::Entry> Navigator::makeNamedEntry(const QString& name, QVariant arguments)
 {
-    const RouteDefinition* definition = RouteTable::find(name);
+    const RouteDefinition* definition = RouteTable::findRegistered(name);
     if (!definition)
         throw UnknownRouteError("Could not find a route named \"" + name.toStdString() + "\"");
     auto entry = std::make_unique<Entry>();

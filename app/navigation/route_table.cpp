@@ -2,6 +2,7 @@
 
 #include "route_arguments.h"
 #include "route_names.h"
+#include "config/flavor_config.h"
 #include "streak/streak_service.h"
 
 #include <QFile>
@@ -105,6 +106,14 @@ RouteDefinition placeholder(QLatin1String name, const char* page, Inputs inputs 
     return {QString(name), QString::fromLatin1(page), false, std::move(inputs)};
 }
 
+// A developer screen, registered only outside production.
+RouteDefinition debugScreen(QLatin1String name, const char* page)
+{
+    RouteDefinition route = built(name, page);
+    route.debugOnly = true;
+    return route;
+}
+
 } // namespace
 
 const std::vector<RouteDefinition>& RouteTable::routes()
@@ -130,11 +139,11 @@ const std::vector<RouteDefinition>& RouteTable::routes()
         built(routes::backupScreen, "ui/screens/backup/BackupScreen.qml"),
         built(routes::restoreData, "ui/screens/backup/RestoreDataScreen.qml"),
         built(routes::backupReminder, "ui/screens/backup/BackupReminderScreen.qml"),
-        placeholder(routes::deleteData, "ui/screens/settings/DeleteDataScreen.qml"),
+        built(routes::deleteData, "ui/screens/settings/DeleteDataScreen.qml"),
         built(routes::streak, "ui/screens/streak/StreakScreen.qml", streakInputs),
-        placeholder(routes::debug, "ui/screens/debug/DebugScreen.qml"),
-        placeholder(routes::backupDebug, "ui/screens/debug/BackupDebugScreen.qml"),
-        placeholder(routes::loggingDebug, "ui/screens/debug/LoggingDebugScreen.qml"),
+        debugScreen(routes::debug, "ui/screens/debug/DebugScreen.qml"),
+        debugScreen(routes::backupDebug, "ui/screens/debug/BackupDebugScreen.qml"),
+        debugScreen(routes::loggingDebug, "ui/screens/debug/LoggingDebugScreen.qml"),
     };
     return table;
 }
@@ -145,6 +154,14 @@ const RouteDefinition* RouteTable::find(const QString& name)
         if (r.name == name)
             return &r;
     return nullptr;
+}
+
+const RouteDefinition* RouteTable::findRegistered(const QString& name)
+{
+    const RouteDefinition* route = find(name);
+    if (route && route->debugOnly && FlavorConfig::instance().isProduction())
+        return nullptr;
+    return route;
 }
 
 QUrl RouteTable::placeholderPageUrl()

@@ -42,6 +42,8 @@ struct RouteDefinition {
     bool built = false;
     // The screen's inputs from the route's arguments; throws RouteArgumentError.
     std::function<QVariantMap(const QVariant& arguments)> inputs;
+    // A developer screen: not registered in production builds.
+    bool debugOnly = false;
 };
 
 // The named routes and how each builds its screen.
@@ -50,6 +52,9 @@ public:
     // The 25 named routes in the table's order.
     static const std::vector<RouteDefinition>& routes();
     static const RouteDefinition* find(const QString& name);
+    // The route the navigator may open: as find, but none for a developer screen in a
+    // production build, so no payload or link reaches one there.
+    static const RouteDefinition* findRegistered(const QString& name);
 
     // The page for a route; a route not built yet shows a plain page with its name. Throws
     // RouteArgumentError when the arguments do not fit, RoutePageError when a built route's

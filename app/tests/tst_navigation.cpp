@@ -177,6 +177,12 @@ void TestNavigation::routeTable()
         arguments = QVariant::fromValue(ImagePreviewScreenArguments{});
     else if (name == "/streak")
         arguments = QVariant::fromValue(StreakScreenArguments{});
+    if (!RouteTable::findRegistered(name)) {
+        // A developer screen in this (production) flavour: not registered at all.
+        QVERIFY(name.endsWith(QLatin1String("debug")));
+        QVERIFY_THROWS_EXCEPTION(UnknownRouteError, navigator.pushNamed(name, arguments));
+        return;
+    }
     navigator.pushNamed(name, arguments);
     QCOMPARE(navigator.routes().back().fullscreenDialog, slidesUp);
 }

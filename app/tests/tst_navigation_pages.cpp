@@ -92,7 +92,7 @@ void TestNavigationPages::builtRoutesLoadTheirPages_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pagePath");
     for (const RouteDefinition& r : RouteTable::routes())
-        if (r.built)
+        if (r.built && RouteTable::findRegistered(r.name)) // developer screens: not in production
             QTest::newRow(qPrintable(r.name)) << r.name << r.pagePath;
 }
 

@@ -1,0 +1,446 @@
+// The developer screens: none of their routes in production; in the qa flavour the debug
+// screen's rows (generated entries, photos from a loopback picture server, the index and
+// pending-notification dialogs, reminders, folders, host calls), the backup debug screen's
+// dialogs and toasts, and the logs screen. Pictures go to $DIARY_TEST_OUTPUT as debug_*.png.
+#include "app_models.h"
+#include "app_root_fixture.h"
+#include "config/flavor_config.h"
+#include "navigation/navigator.h"
+#include "navigation/route_table.h"
+#include "plugin/native_image_plugin.h"
+#include "repository/notes_model.h"
+#include "screen_items.h"
+#include "secure_access/pin_service.h"
+#include "streak/streak_service.h"
+#include "ui/di/settings_model.h"
+#include "ui/screens/debug/debug_data_utils.h"
+#include "ui/screens/debug/debug_screen_controller.h"
+#include "ui/themes/theme_manager.h"
+#include "util/image_helper.h"
+#include "util/logger.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+#include <backup/dependencies/backup_operation_logger.h>
+
+using namespace diary;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+// Plain HTTP on 127.0.0.1: every GET gets a small JPEG; the paths asked for are kept.
+class PictureServer : public QObject {
+public:
+    PictureServer()
+    {
+        QImage image(20, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QBuffer buffer(&m_jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QString baseAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QStringList paths;
+    bool failing = false;
+
+private:
+    void answer(QTcpSocket* socket)
+    {
+        const QByteArray request = socket->readAll();
+        paths << QString::fromLatin1(request.split(' ').value(1));
+        const QByteArray body = failing ? QByteArray("no") : m_jpeg;
+        socket->write((failing ? "HTTP/1.1 500 Error\r\n" : "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n") +
+                      QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+    QTcpServer m_server;
+    QByteArray m_jpeg;
+};
+
+QString textOf(QQuickItem* item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+} // namespace
+
+class TestDebugScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void notRegisteredInProduction();
+    void generatedEntries();
+    void entriesWithPhotos_data();
+    void entriesWithPhotos();
+    void dialogsAndHostCalls();
+    void streakCount();
+    void backupDebugRowsOnlyShow();
+    void logsScreen();
+    void pictures();
+
+private:
+    QQuickItem* root() const { return m_root.view->rootObject(); }
+    QQuickWindow* window() const { return m_root.view.get(); }
+    bool openRoute(const QString& name);
+    void tapRow(const QString& name);
+    QQuickItem* waitForDialog(const QString& name);
+    void closeDialogs();
+
+    AppRootFixture m_root;
+    PictureServer m_pictures;
+};
+
+void TestDebugScreens::initTestCase()
+{
+    QVERIFY(m_root.open());
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }, 10000));
+    const QString native = QString::fromLatin1(NativeInteraction::channelName);
+    for (const char* method : {"showDebugMenu", "showFeaturesPromotionDialog", "showFAQCongratulations"})
+        m_root.host.script(native, method, platform::testing::FakeHost::Answer::with(QCborValue(nullptr)));
+    // The host measures every picture as 200 x 300 and "compresses" by copying.
+    const QString image = QString::fromLatin1(NativeImagePlugin::channelName);
+    m_root.host.serve(image);
+    QCborMap measured;
+    measured.insert(QStringLiteral("width"), 200);
+    measured.insert(QStringLiteral("height"), 300);
+    measured.insert(QStringLiteral("orientation"), 1);
+    m_root.host.script(image, "getImageProperties", platform::testing::FakeHost::Answer::with(measured));
+    m_root.host.script(image, "compressImage", platform::testing::FakeHost::Answer::by([](const platform::MethodCall& call) {
+        const QString in = call.argument(QStringLiteral("file")).toString();
+        const QString out = in + QStringLiteral(".host.jpg");
+        QFile::copy(in, out);
+        return platform::Reply::success(out);
+    }));
+    DebugDataUtils::setPicturesBaseAddressProvider([this]() -> QCoro::Task<QString> { co_return m_pictures.baseAddress(); });
+}
+
+void TestDebugScreens::cleanupTestCase()
+{
+    FlavorConfig::fromHostAnswer(QStringLiteral("production"));
+    m_root.close();
+}
+
+void TestDebugScreens::init()
+{
+    FlavorConfig::fromHostAnswer(QStringLiteral("qa"));
+    runTask(NotesModel::instance().clearDatabase());
+    m_root.host.clearCalls();
+}
+
+void TestDebugScreens::cleanup()
+{
+    closeDialogs();
+    while (NavigationService::navigator().depth() > 1)
+        NavigationService::navigator().pop();
+    QTest::qWait(100);
+}
+
+bool TestDebugScreens::openRoute(const QString& name)
+{
+    NavigationService::navigator().pushNamed(name);
+    return waitUntil([&] { return NavigationService::navigator().topRouteName() == name && currentPage(root()); }) &&
+           waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); });
+}
+
+void TestDebugScreens::tapRow(const QString& name)
+{
+    QQuickItem* row = findItem(currentPage(root()), name);
+    QVERIFY2(row, qPrintable(name));
+    // Rows below the fold are scrolled to first.
+    QQuickItem* list = row->parentItem() ? row->parentItem()->parentItem() : nullptr;
+    while (list && !list->inherits("QQuickFlickable"))
+        list = list->parentItem();
+    if (list) {
+        const QPointF inContent = row->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        const qreal maxY = std::max<qreal>(0, list->property("contentHeight").toReal() - list->height());
+        list->setProperty("contentY", std::clamp<qreal>(inContent.y() - 100, 0, maxY));
+        QTest::qWait(50);
+    }
+    tapItem(window(), row);
+}
+
+QQuickItem* TestDebugScreens::waitForDialog(const QString& name)
+{
+    QQuickItem* dialog = nullptr;
+    waitUntil([&] {
+        dialog = topDialog(root());
+        return dialog && dialog->objectName() == QStringLiteral("dialog:") + name;
+    }, 5000);
+    return dialog && dialog->objectName() == QStringLiteral("dialog:") + name ? dialog : nullptr;
+}
+
+void TestDebugScreens::closeDialogs()
+{
+    for (int i = 0; i < 5 && topDialog(root()); ++i) {
+        NavigationService::navigator().pop();
+        QTest::qWait(50);
+    }
+}
+
+void TestDebugScreens::notRegisteredInProduction()
+{
+    for (const char* route : {"/debug", "/backup_debug", "/logging_debug"}) {
+        FlavorConfig::fromHostAnswer(QStringLiteral("production"));
+        QVERIFY(!RouteTable::findRegistered(QString::fromLatin1(route)));
+        QVERIFY_THROWS_EXCEPTION(UnknownRouteError, NavigationService::navigator().pushNamed(QString::fromLatin1(route)));
+        QCOMPARE(NavigationService::navigator().depth(), 1);
+        FlavorConfig::fromHostAnswer(QStringLiteral("qa"));
+        QVERIFY(openRoute(QString::fromLatin1(route)));
+        NavigationService::navigator().pop();
+        QTest::qWait(50);
+    }
+    // The rest stay open in production.
+    FlavorConfig::fromHostAnswer(QStringLiteral("production"));
+    QVERIFY(RouteTable::findRegistered(QStringLiteral("/delete_data")));
+}
+
+void TestDebugScreens::generatedEntries()
+{
+    QVERIFY(openRoute(QStringLiteral("/debug")));
+    auto& notes = NotesModel::instance();
+    tapRow(QStringLiteral("row:addNotes"));
+    QTRY_COMPARE(notes.notesExpanded().size(), 100);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const Note& n : notes.notesExpanded()) {
+        QVERIFY(n.mood() >= 0 && n.mood() <= 5);
+        QVERIFY(n.title().size() <= 9);
+        QVERIFY(n.dateTime() > now.addDays(-31) && n.dateTime() <= now);
+    }
+    tapRow(QStringLiteral("row:clearDatabase"));
+    QTRY_COMPARE(notes.notesExpanded().size(), 0);
+
+    // One entry on a chosen day; cancelling the date dialog adds nothing.
+    for (const char* button : {"btn:cancel", "btn:save"}) {
+        tapRow(QStringLiteral("row:addNote"));
+        QQuickItem* dialog = waitForDialog(QStringLiteral("dateSelector"));
+        QVERIFY(dialog);
+        QTest::qWait(800);
+        tapItem(window(), findItem(dialog, QString::fromLatin1(button)));
+        QTRY_VERIFY(!topDialog(root()));
+        QTest::qWait(200);
+    }
+    QCOMPARE(notes.notesExpanded().size(), 1);
+    QCOMPARE(notes.notesExpanded().first().title(), QStringLiteral("Debug generated note"));
+    QCOMPARE(notes.notesExpanded().first().mood(), 0);
+}
+
+void TestDebugScreens::entriesWithPhotos_data()
+{
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("served") << false;
+    QTest::newRow("server fails") << true;
+}
+
+void TestDebugScreens::entriesWithPhotos()
+{
+    QFETCH(bool, failing);
+    m_pictures.failing = failing;
+    m_pictures.paths.clear();
+    const QString photos = ImageHelper::getOrCreateImagesDirectoryPath();
+    QDir(photos).removeRecursively();
+    QVERIFY(openRoute(QStringLiteral("/debug")));
+    tapRow(QStringLiteral("row:addNotesWithPhotos"));
+    auto& notes = NotesModel::instance();
+    if (failing) {
+        QTRY_VERIFY(!m_pictures.paths.isEmpty());
+        QTest::qWait(500);
+        QCOMPARE(notes.notesExpanded().size(), 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(notes.notesExpanded().size(), 5, 15000);
+    QCOMPARE(m_pictures.paths.first(), QStringLiteral("/seed/0/200/300"));
+    const QList<Note> all = notes.notesExpanded();
+    for (int i = 0; i < 5; ++i) {
+        const auto it = std::find_if(all.begin(), all.end(),
+                                     [i](const Note& n) { return n.title() == QStringLiteral("Note #%1").arg(i); });
+        QVERIFY(it != all.end());
+        const Note& n = *it;
+        QCOMPARE(n.images(), QStringLiteral("%1.jpg,%2.jpg,%3.jpg").arg(i).arg(i + 100).arg(i + 200));
+        QCOMPARE(n.mood(), i);
+        QCOMPARE(n.dateTime().date(), QDate::currentDate().addDays(-i));
+        QVERIFY(QFile::exists(photos + QStringLiteral("/%1.jpg").arg(i + 100)));
+    }
+    tapRow(QStringLiteral("row:clearThumbnails"));
+    tapRow(QStringLiteral("row:clearImages"));
+    QTRY_VERIFY(!QFile::exists(photos + QStringLiteral("/0.jpg")));
+    QCOMPARE(notes.notesExpanded().size(), 5); // the entries keep their photo names
+}
+
+void TestDebugScreens::dialogsAndHostCalls()
+{
+    runTask(NotesModel::instance().addNote(DebugDataUtils::createDebugNote(QDateTime(QDate(2026, 3, 4), QTime(9, 0)))));
+    QVERIFY(openRoute(QStringLiteral("/debug")));
+    tapRow(QStringLiteral("row:notesContent"));
+    QQuickItem* dialog = waitForDialog(QStringLiteral("debugText"));
+    QVERIFY(dialog);
+    QVERIFY(textOf(findItem(dialog, QStringLiteral("dialogText"))).startsWith("Tracked dates list: \n[2026-03-04]"));
+    QVERIFY(textOf(findItem(dialog, QStringLiteral("dialogText"))).contains("Debug generated note"));
+    saveScreenshot(window(), QStringLiteral("debug_notes_content"));
+    closeDialogs();
+
+    const QString notifications = QString::fromLatin1(NotificationsPlugin::channelName);
+    tapRow(QStringLiteral("row:scheduleReminders"));
+    QTRY_COMPARE(m_root.host.calls(notifications, QStringLiteral("schedule")).size(), 4);
+    QSet<int> ids;
+    for (const auto& call : m_root.host.calls(notifications, QStringLiteral("schedule")))
+        ids << int(call.arguments.toMap().value("list").toArray().first().toMap().value("id").toInteger());
+    QCOMPARE(ids, (QSet<int>{10, 20, 30, 40}));
+
+    tapRow(QStringLiteral("row:pending"));
+    QVERIFY(waitForDialog(QStringLiteral("debugText")));
+    QCOMPARE(DebugScreenController::lastDialogText(), QString()); // the host has none pending
+    closeDialogs();
+
+    const QString native = QString::fromLatin1(NativeInteraction::channelName);
+    tapRow(QStringLiteral("row:hostDebug"));
+    QTRY_COMPARE(m_root.host.calls(native, QStringLiteral("showDebugMenu")).size(), 1);
+    tapRow(QStringLiteral("row:whatsNew"));
+    QTRY_COMPARE(m_root.host.calls(native, QStringLiteral("showFeaturesPromotionDialog")).size(), 1);
+    QVERIFY(m_root.host.calls(native, QStringLiteral("showFeaturesPromotionDialog")).first().arguments.toMap()
+                .value(QStringLiteral("forceShow")).toBool());
+    tapRow(QStringLiteral("row:streakCongratulation"));
+    QVERIFY(waitUntil([&] { return findItem(root(), QStringLiteral("congratulationStreakDialog")) != nullptr; }));
+    NavigationService::navigator().pop();
+    QTRY_VERIFY(!findItem(root(), QStringLiteral("congratulationStreakDialog")));
+    tapRow(QStringLiteral("row:faq"));
+    QTRY_COMPARE(m_root.host.calls(native, QStringLiteral("showFAQCongratulations")).size(), 1);
+
+    // The two events-toast switches are one setting.
+    auto* settings = appModels().get<SettingsModel>();
+    const bool before = settings->toastForAnalyticEventsEnabled();
+    tapRow(QStringLiteral("row:eventsToasts"));
+    QTRY_COMPARE(settings->toastForAnalyticEventsEnabled(), !before);
+    QTRY_COMPARE(findItem(findItem(currentPage(root()), "row:eventsToasts2"), "switch")->property("checked").toBool(),
+                 !before);
+    runTask(settings->setToastForAnalyticEventsEnabled(false));
+
+    tapRow(QStringLiteral("row:successToast"));
+    QQuickItem* toast = nullptr;
+    QVERIFY(waitUntil([&] { return (toast = findItem(root(), QStringLiteral("toast:success"))) != nullptr; }));
+    QCOMPARE(textOf(findItem(toast, QStringLiteral("toastText"))), QStringLiteral("You've been logged out"));
+    tapRow(QStringLiteral("row:testException"));
+    QTRY_VERIFY(!m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("logException")).isEmpty());
+}
+
+void TestDebugScreens::streakCount()
+{
+    auto streak = platform::ServiceLocator::instance().get<StreakService>();
+    QVERIFY(openRoute(QStringLiteral("/debug")));
+    tapRow(QStringLiteral("row:streakCount"));
+    QQuickItem* row = findItem(currentPage(root()), QStringLiteral("row:streakCount"));
+    QTest::qWait(300);
+    saveScreenshot(window(), QStringLiteral("debug_streak_count"));
+    QQuickItem* right = nullptr;
+    QVERIFY(waitUntil([&] { return (right = findItem(row, QStringLiteral("picker:value:right"))) != nullptr; }));
+    // The picker stops at 7.
+    for (int i = 0; i < 9; ++i) {
+        tapItem(window(), right);
+        QTest::qWait(60);
+    }
+    QCOMPARE(textOf(findItem(row, QStringLiteral("picker:value:label"))), QStringLiteral("7"));
+    QTest::qWait(800);
+    tapItem(window(), findItem(row, QStringLiteral("btn:applyStreak")));
+    QTRY_COMPARE(streak->getStreakActionsCount(), 7);
+    QTest::qWait(800);
+    tapItem(window(), findItem(row, QStringLiteral("btn:breakStreak")));
+    QTRY_COMPARE(streak->getStreakActionsCount(), 0);
+}
+
+void TestDebugScreens::backupDebugRowsOnlyShow()
+{
+    runTask(NotesModel::instance().addNote(DebugDataUtils::createDebugNote(QDateTime::currentDateTime())));
+    QVERIFY(openRoute(QStringLiteral("/backup_debug")));
+    const QStringList dialogRows{"row:progress:0", "row:progress:1", "row:progress:2", "row:progress:3",
+                                 "row:success", "row:timeToBackup", "row:noSpace", "row:connection",
+                                 "row:autoNoInternet", "row:autoNoSpace", "row:autoConnection", "row:autoUnknown",
+                                 "row:notAvailable", "row:backupError", "row:restoreFailed"};
+    for (const QString& row : dialogRows) {
+        tapRow(row);
+        QVERIFY2(waitUntil([&] { return topDialog(root()) != nullptr; }, 5000), qPrintable(row));
+        if (row == QLatin1String("row:progress:0")) {
+            QCOMPARE(textOf(findItem(topDialog(root()), QStringLiteral("dialogText"))), QStringLiteral("Deleting backup"));
+            saveScreenshot(window(), QStringLiteral("debug_backup_progress"));
+        }
+        closeDialogs();
+        QTRY_VERIFY(!topDialog(root()));
+    }
+    const QStringList toasts{"success:Logged out", "success:Welcome back", "success:Backups have been deleted",
+                             "fail:Internet connection problems"};
+    for (int i = 0; i < toasts.size(); ++i) {
+        tapRow(QStringLiteral("row:toast:%1").arg(i));
+        const QString kind = toasts[i].section(':', 0, 0);
+        QQuickItem* toast = nullptr;
+        QVERIFY(waitUntil([&] {
+            toast = findItem(root(), "toast:" + kind);
+            return toast && textOf(findItem(toast, QStringLiteral("toastText"))) == toasts[i].section(':', 1);
+        }, 5000));
+    }
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/backup_debug"));
+}
+
+void TestDebugScreens::logsScreen()
+{
+    // This start's log file and two older ones.
+    runTask(LoggerFileManager::instance().init(QDateTime(QDate(2026, 12, 14), QTime(10, 0))));
+    const QString folder = *LoggerFileManager::instance().directory();
+    for (const char* old : {"Dec_12_2026-09_00_00.log", "Dec_13_2026-09_00_00.log"}) {
+        QFile f(folder + u'/' + QString::fromLatin1(old));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old\n");
+    }
+    QVERIFY(openRoute(QStringLiteral("/logging_debug")));
+    QQuickItem* page = currentPage(root());
+    const QString current = QFileInfo(*LoggerFileManager::instance().file()).fileName();
+    QVERIFY(findItem(page, "file:" + current));
+    saveScreenshot(window(), QStringLiteral("debug_logs"));
+
+    // "Hide method properties" is the backup log's process-wide switch.
+    QVERIFY(!backup::BackupOperationLogger::hideMethodProperties());
+    tapRow(QStringLiteral("row:hideProperties"));
+    QTRY_VERIFY(backup::BackupOperationLogger::hideMethodProperties());
+    tapRow(QStringLiteral("row:hideProperties"));
+    QTRY_VERIFY(!backup::BackupOperationLogger::hideMethodProperties());
+
+    tapRow(QStringLiteral("row:clear"));
+    QQuickItem* dialog = waitForDialog(QStringLiteral("textWithCancelAction"));
+    QVERIFY(dialog);
+    QTest::qWait(800);
+    tapItem(window(), findItem(dialog, QStringLiteral("btn:action")));
+    QTRY_COMPARE(QDir(folder).entryList(QDir::Files), QStringList{current});
+    QTRY_VERIFY(!findItem(page, QStringLiteral("file:Dec_12_2026-09_00_00.log")));
+    QCOMPARE(findItem(page, QStringLiteral("row:clear"))->property("itemEnabled").toBool(), false);
+}
+
+void TestDebugScreens::pictures()
+{
+    for (const char* theme : {"pink", "pink_dark"}) {
+        runTask(appModels().get<SettingsModel>()->setTheme(themeNamed(QString::fromLatin1(theme))));
+        QVERIFY(waitUntil([&] { return ThemeManager::instance().theme().toString() == QLatin1String(theme); }));
+        for (const char* route : {"/debug", "/backup_debug", "/logging_debug", "/delete_data"}) {
+            QVERIFY(openRoute(QString::fromLatin1(route)));
+            QTest::qWait(300);
+            saveScreenshot(window(), QStringLiteral("debug_%1_%2").arg(QString::fromLatin1(route).mid(1), QString::fromLatin1(theme)));
+            NavigationService::navigator().pop();
+            QTest::qWait(300);
+        }
+    }
+}
+
+QTEST_MAIN(TestDebugScreens)
+#include "tst_debug_screens.moc"

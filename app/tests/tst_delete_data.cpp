@@ -1,0 +1,369 @@
+// The delete-data screen in the app root: deleting the backup in the container under its
+// progress dialog (success, offline, failures), then wiping a diary with entries, photos, a PIN,
+// reminders and automatic backup on, which leaves a new installation on "/welcome".
+// Pictures go to $DIARY_TEST_OUTPUT as delete_data_*.png.
+#include "app_models.h"
+#include "app_root_fixture.h"
+#include "backup/diary_backup_dependencies.h"
+#include "daily_reminders/daily_reminder_model.h"
+#include "navigation/navigator.h"
+#include "repository/notes_model.h"
+#include "screen_items.h"
+#include "secure_access/in_memory_secure_store.h"
+#include "secure_access/secure_access_model.h"
+#include "tst_notes_support.h"
+#include "ui/di/settings_model.h"
+#include "util/image_helper.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QQuickItem>
+#include <QtTest>
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <cloud/fault_injecting_container.h>
+#include <paths/app_paths.h>
+
+using namespace diary;
+using platform::cloud::FaultInjectingContainer;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+using S = backup::BackupProcessState;
+
+namespace {
+
+class SwitchableInternet : public backup::InternetConnection {
+public:
+    QCoro::Task<bool> isConnected() override { co_return connected; }
+    bool connected = true;
+};
+
+class TestDependencies : public DiaryBackupDependencies {
+public:
+    TestDependencies()
+        : DiaryBackupDependencies(NotesModel::instance(), NotificationsPlugin::instance(),
+                                  AnalyticsService::instance()),
+          container(std::make_shared<FaultInjectingContainer>(std::make_shared<platform::cloud::FolderContainer>(
+              platform::AppPaths::root() + QStringLiteral("/container"), true))) {}
+    backup::InternetConnection& internetConnection() override { return internet; }
+    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override { return container; }
+
+    SwitchableInternet internet;
+    std::shared_ptr<FaultInjectingContainer> container;
+};
+
+QString textOf(QQuickItem* item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+int filesIn(const QString& folder)
+{
+    int count = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
+} // namespace
+
+class TestDeleteData : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cancelChangesNothing();
+    void deleteBackup_data();
+    void deleteBackup();
+    void deleteBackupOffline();
+    void deleteFromPhone();
+
+private:
+    QQuickItem* root() const { return m_root.view->rootObject(); }
+    QQuickWindow* window() const { return m_root.view.get(); }
+    backup::BackupModel& model() const { return *appModels().get<backup::BackupModel>(); }
+    QQuickItem* waitForDialog(const QString& name);
+    void openScreen();
+    void tapNamed(QQuickItem* scope, const QString& name);
+    void closeEverything();
+    QStringList events() const { return m_root.trackedEvents(); }
+    // The reminder ids the host was asked to schedule and not asked to cancel since.
+    QSet<int> pendingAtHost() const;
+    int containerFiles() { return filesIn(m_dependencies->container->inner().root()); }
+
+    AppRootFixture m_root;
+    std::shared_ptr<TestDependencies> m_dependencies;
+};
+
+void TestDeleteData::initTestCase()
+{
+    QDir(platform::AppPaths::root() + QStringLiteral("/container")).removeRecursively();
+    m_root.backupDependencies = [this] {
+        m_dependencies = std::make_shared<TestDependencies>();
+        return m_dependencies;
+    };
+    QVERIFY(m_root.open());
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }, 10000));
+}
+
+void TestDeleteData::cleanupTestCase()
+{
+    m_root.close();
+}
+
+QQuickItem* TestDeleteData::waitForDialog(const QString& name)
+{
+    QQuickItem* dialog = nullptr;
+    waitUntil([&] {
+        dialog = topDialog(root());
+        return dialog && dialog->objectName() == QStringLiteral("dialog:") + name;
+    }, 10000);
+    return dialog && dialog->objectName() == QStringLiteral("dialog:") + name ? dialog : nullptr;
+}
+
+void TestDeleteData::openScreen()
+{
+    NavigationService::navigator().pushNamed(QStringLiteral("/delete_data"));
+    QVERIFY(waitUntil([&] { return findItem(currentPage(root()), QStringLiteral("row:deleteBackup")) != nullptr; }));
+    QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
+}
+
+void TestDeleteData::tapNamed(QQuickItem* scope, const QString& name)
+{
+    QQuickItem* item = findItem(scope, name);
+    QVERIFY2(item, qPrintable(name));
+    tapItem(window(), item);
+}
+
+void TestDeleteData::closeEverything()
+{
+    while (topDialog(root()))
+        NavigationService::navigator().pop();
+    while (NavigationService::navigator().depth() > 1)
+        NavigationService::navigator().pop();
+    QTest::qWait(100);
+}
+
+QSet<int> TestDeleteData::pendingAtHost() const
+{
+    QSet<int> pending;
+    const QString channel = QString::fromLatin1(NotificationsPlugin::channelName);
+    // The host's calls in the order they arrived.
+    for (const auto& call : m_root.host.calls(channel)) {
+        const QCborArray list = call.arguments.toMap().value(QStringLiteral("list")).toArray();
+        for (const QCborValue& v : list) {
+            if (call.method == QLatin1String("schedule"))
+                pending.insert(int(v.toMap().value(QStringLiteral("id")).toInteger()));
+            else if (call.method == QLatin1String("cancel"))
+                pending.remove(int(v.toInteger()));
+        }
+    }
+    return pending;
+}
+
+void TestDeleteData::cancelChangesNothing()
+{
+    runTask(NotesModel::instance().replaceWith({notes_test::note(1, 1'760'000'000'000, QStringLiteral("kept"))}));
+    openScreen();
+    saveScreenshot(window(), QStringLiteral("delete_data_screen"));
+    for (const char* row : {"row:deleteFromPhone", "row:deleteBackup"}) {
+        m_root.host.clearCalls();
+        tapNamed(currentPage(root()), QString::fromLatin1(row));
+        QQuickItem* dialog = waitForDialog(QStringLiteral("deleteData"));
+        QVERIFY(dialog);
+        QCOMPARE(textOf(findItem(dialog, QStringLiteral("dialogTitle"))), QStringLiteral("Warning"));
+        if (QLatin1String(row) == QLatin1String("row:deleteBackup")) {
+            QCOMPARE(textOf(findItem(dialog, QStringLiteral("dialogText"))),
+                     QStringLiteral("Deleting your backup is permanent and you won’t be able to restore your "
+                                    "data.\n\nAre you sure?"));
+            saveScreenshot(window(), QStringLiteral("delete_data_backup_dialog"));
+        }
+        QTest::qWait(800);
+        tapNamed(dialog, QStringLiteral("btn:cancel"));
+        QTRY_VERIFY(!topDialog(root()));
+        const QString kind = QLatin1String(row) == QLatin1String("row:deleteBackup") ? "Account" : "All";
+        QTRY_COMPARE(events(), (QStringList{"SettingsMyDataDelete" + kind + "Click",
+                                            "SettingsMyDataDelete" + kind + "DialogShow",
+                                            "SettingsMyDataDelete" + kind + "DialogCancel"}));
+    }
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/delete_data"));
+    closeEverything();
+}
+
+void TestDeleteData::deleteBackup_data()
+{
+    QTest::addColumn<QString>("failure"); // the container's error code, none for success
+    QTest::addColumn<bool>("offlineDuring");
+    QTest::addColumn<QStringList>("outcome"); // the last event and its parameter
+    QTest::addColumn<QString>("toast"); // "success:…" or "fail:…"; empty: no connection toast
+
+    QTest::newRow("deleted") << QString() << false << QStringList{"SettingsMyDataDeleteAccountSuccess"}
+                             << "success:Data deleted";
+    QTest::newRow("unknown failure") << "Quota" << false
+                                     << QStringList{"SettingsMyDataDeleteAccountError error=unknown"} << QString();
+    QTest::newRow("connection lost") << "E_NAT" << true
+                                     << QStringList{"SettingsMyDataDeleteAccountError error=internet"}
+                                     << "fail:Internet connection problems";
+}
+
+void TestDeleteData::deleteBackup()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, offlineDuring);
+    QFETCH(QStringList, outcome);
+    QFETCH(QString, toast);
+    auto& container = *m_dependencies->container;
+    container.reset();
+    m_dependencies->internet.connected = true;
+    runTask(NotesModel::instance().replaceWith({notes_test::note(1, 1'760'000'000'000, QStringLiteral("one"))}));
+    runTask(model().backupData());
+    QCOMPARE(model().processState(), S::success);
+    const int filesBefore = containerFiles();
+    QVERIFY(filesBefore > 0);
+
+    openScreen();
+    container.hold(FaultInjectingContainer::Delete);
+    if (!failure.isEmpty())
+        container.failWith(failure, QStringLiteral("refused"), {}, FaultInjectingContainer::Delete);
+    tapNamed(currentPage(root()), QStringLiteral("row:deleteBackup"));
+    QQuickItem* confirm = waitForDialog(QStringLiteral("deleteData"));
+    QVERIFY(confirm);
+    m_root.host.clearCalls();
+    QTest::qWait(800);
+    tapNamed(confirm, QStringLiteral("btn:delete"));
+
+    // The progress dialog shows while the deletion is held.
+    QQuickItem* progress = waitForDialog(QStringLiteral("loadState"));
+    QVERIFY(progress);
+    QVERIFY(waitUntil([&] { return container.heldCount() > 0; }, 10000));
+    QCOMPARE(textOf(findItem(progress, QStringLiteral("dialogText"))), QStringLiteral("Deleting backup"));
+    QCOMPARE(model().processState(), S::inProgress);
+    if (QTest::currentDataTag() == QLatin1String("deleted"))
+        saveScreenshot(window(), QStringLiteral("delete_data_progress"));
+    if (offlineDuring)
+        m_dependencies->internet.connected = false;
+    while (container.heldCount() > 0) {
+        container.releaseHeld();
+        QTest::qWait(50);
+    }
+    container.hold(0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!topDialog(root()), 10000);
+    QTRY_COMPARE(events().mid(0, 1), QStringList{"SettingsMyDataDeleteAccountDialogConfirm"});
+    QTRY_COMPARE(events().mid(events().size() - 1), outcome);
+    // Idle again either way, so the user can try again.
+    QTRY_COMPARE(model().processState(), S::success);
+    if (toast.isEmpty()) {
+        // An unknown failure is reported by the engine's own error log, not by the connection toast.
+        QQuickItem* card = findItem(root(), QStringLiteral("toast:fail"));
+        QVERIFY(!card || textOf(findItem(card, QStringLiteral("toastText"))) != QStringLiteral("Internet connection problems"));
+    } else {
+        const QString kind = toast.section(':', 0, 0), text = toast.section(':', 1);
+        QQuickItem* card = nullptr;
+        QVERIFY(waitUntil([&] { return (card = findItem(root(), "toast:" + kind)) != nullptr; }));
+        QTRY_COMPARE(textOf(findItem(card, QStringLiteral("toastText"))), text);
+    }
+    if (failure.isEmpty())
+        QCOMPARE(containerFiles(), 0);
+    else
+        QCOMPARE(containerFiles(), filesBefore);
+    closeEverything();
+    QTest::qWait(2500); // the toast goes
+}
+
+void TestDeleteData::deleteBackupOffline()
+{
+    m_dependencies->container->reset();
+    runTask(model().backupData());
+    const int filesBefore = containerFiles();
+    const int deletesBefore = m_dependencies->container->started(FaultInjectingContainer::Delete);
+    m_dependencies->internet.connected = false;
+    openScreen();
+    tapNamed(currentPage(root()), QStringLiteral("row:deleteBackup"));
+    QQuickItem* confirm = waitForDialog(QStringLiteral("deleteData"));
+    QVERIFY(confirm);
+    QTest::qWait(800);
+    tapNamed(confirm, QStringLiteral("btn:delete"));
+    QVERIFY(waitUntil([&] { return findItem(root(), QStringLiteral("toast:fail")) != nullptr; }));
+    QVERIFY(!topDialog(root()));
+    QCOMPARE(m_dependencies->container->started(FaultInjectingContainer::Delete), deletesBefore);
+    QCOMPARE(textOf(findItem(findItem(root(), QStringLiteral("toast:fail")), QStringLiteral("toastText"))),
+             QStringLiteral("Internet connection problems"));
+    QCOMPARE(containerFiles(), filesBefore);
+    m_dependencies->internet.connected = true;
+    closeEverything();
+    QTest::qWait(2500);
+}
+
+void TestDeleteData::deleteFromPhone()
+{
+    auto& scope = appModels();
+    auto& notes = NotesModel::instance();
+    auto* secure = scope.get<SecureAccessModel>();
+    auto* autoBackup = scope.get<backup::AutoBackupModel>();
+    auto store = platform::ServiceLocator::instance().get<SecureStore>();
+    auto* keyring = dynamic_cast<InMemorySecureStore*>(store.get());
+    QVERIFY(keyring);
+    m_dependencies->container->reset();
+
+    // A diary with entries, photos, a PIN, the daily reminder and automatic backup on.
+    runTask(notes.replaceWith({notes_test::note(1, 1'760'000'000'000, QStringLiteral("one")),
+                               notes_test::note(2, 1'760'090'000'000, QStringLiteral("two"))}));
+    const QString photos = ImageHelper::getOrCreateImagesDirectoryPath();
+    const QString photo = photos + QStringLiteral("/p1.jpg");
+    QFile f(photo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("jpeg");
+    f.close();
+    const QString thumbnails = QFileInfo(ImageHelper::getThumbnailSync(photo)).absolutePath();
+    QDir().mkpath(thumbnails);
+    QFile t(ImageHelper::getThumbnailSync(photo));
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("thumb");
+    t.close();
+    runTask(secure->setPin(QStringLiteral("1234")));
+    QVERIFY(!keyring->values().isEmpty());
+    m_root.host.clearCalls();
+    scope.get<DailyReminderModel>()->setReminderSettings(scope, true, 20, 30);
+    runTask(autoBackup->setAutoBackupEnabled(true));
+    QTRY_VERIFY(!pendingAtHost().isEmpty());
+    const int uploadsBefore = m_dependencies->container->started(FaultInjectingContainer::Upload);
+
+    openScreen();
+    tapNamed(currentPage(root()), QStringLiteral("row:deleteFromPhone"));
+    QQuickItem* confirm = waitForDialog(QStringLiteral("deleteData"));
+    QVERIFY(confirm);
+    saveScreenshot(window(), QStringLiteral("delete_data_phone_dialog"));
+    QTest::qWait(800);
+    tapNamed(confirm, QStringLiteral("btn:delete"));
+
+    // "/welcome" alone, the main screen beneath gone too.
+    QTRY_COMPARE_WITH_TIMEOUT(NavigationService::navigator().topRouteName(), QStringLiteral("/welcome"), 10000);
+    QCOMPARE(NavigationService::navigator().depth(), 1);
+    QVERIFY(!topDialog(root()));
+    QCOMPARE(notes.notesExpanded().size(), 0);
+    QCOMPARE(filesIn(photos), 0);
+    QCOMPARE(filesIn(thumbnails), 0);
+    QVERIFY(keyring->values().isEmpty());
+    QVERIFY(!secure->hasPinDefined());
+    QVERIFY(!autoBackup->isAutoBackupEnabled());
+    QVERIFY(!scope.get<DailyReminderModel>()->isReminderEnabled());
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    QVERIFY(!prefs->containsKey(QStringLiteral("isFirstLaunch"))); // the next start is a first one
+    QTRY_COMPARE(pendingAtHost(), QSet<int>());
+    // 500 ms later: the event and the toast.
+    QTRY_VERIFY(events().contains(QStringLiteral("SettingsMyDataDeleteAllSuccess")));
+    QVERIFY(events().indexOf("SettingsMyDataDeleteAllDialogConfirm") <
+            events().indexOf("SettingsMyDataDeleteAllSuccess"));
+    QVERIFY(!events().contains(QStringLiteral("SettingsMyDataDeleteAllDialogCancel")));
+    QTRY_VERIFY(findItem(root(), QStringLiteral("toast:success")));
+
+    // Nothing is uploaded afterwards, even when the automatic backup is asked to run.
+    runTask(model().initAutoBackup(*autoBackup));
+    QTest::qWait(300);
+    QCOMPARE(m_dependencies->container->started(FaultInjectingContainer::Upload), uploadsBefore);
+}
+
+QTEST_MAIN(TestDeleteData)
+#include "tst_delete_data.moc"

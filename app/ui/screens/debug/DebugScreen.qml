@@ -1,0 +1,140 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// "/debug": developer tools, only in builds other than production.
+Rectangle {
+    id: page
+    objectName: "route:/debug"
+    color: ThemeProvider.theme.colors.backgroundFloor1
+
+    DebugScreenController { id: controller }
+
+    ScreenHeader {
+        id: header
+        z: 1
+        y: AppBannerState.pageTopPadding
+        title: "Debug"
+    }
+
+    // The streak count row's editor, unfolded under it.
+    Component {
+        id: streakEditor
+        Item {
+            width: page.width
+            implicitHeight: editorColumn.height + 16
+            Column {
+                id: editorColumn
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                HorizontalPickerWidget {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    value: streakCount
+                    minimum: 0
+                    maximum: 7
+                }
+                AnimatedRoundedButton {
+                    objectName: "btn:applyStreak"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    size: "small"
+                    type: "neutral"
+                    text: "Apply value"
+                    onPressed: controller.setStreakCount(streakCount.value)
+                }
+                AnimatedRoundedButton {
+                    objectName: "btn:breakStreak"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    size: "small"
+                    type: "neutral"
+                    text: "Streak break (reset streakCount)"
+                    onPressed: controller.setStreakCount(0)
+                }
+            }
+        }
+    }
+
+    component Row_: SettingsItem { separator: true }
+
+    Flickable {
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: Math.max(content.height, height + 1)
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        clip: true
+
+        Column {
+            id: content
+            width: parent.width
+            SettingsSectionHeader { title: "General"; first: true }
+            Row_ { objectName: "row:firstLaunch"; title: controller.firstLaunchText }
+            Row_ { objectName: "row:hostDebug"; title: "Plinth debug screen"; onTapped: controller.showHostDebugMenu() }
+            SwitchSettingsItem {
+                objectName: "row:eventsToasts"
+                title: "Show events toasts"
+                value: SettingsModel.toastForAnalyticEventsEnabled
+                separator: true
+                onChanged: v => controller.setEventsToasts(v)
+            }
+            SwitchSettingsItem {
+                objectName: "row:stacktrace"
+                title: "Show stacktrace for exceptions"
+                value: SettingsModel.showStackTraceInFailToast
+                onChanged: v => controller.setStacktraceInToasts(v)
+            }
+            SettingsSectionHeader { title: "Notes model and database" }
+            Row_ { objectName: "row:addNote"; title: "Add note"; onTapped: controller.addNote() }
+            Row_ { objectName: "row:addNotes"; title: "Add notes"; onTapped: controller.addNotes() }
+            Row_ {
+                objectName: "row:addNotesWithPhotos"
+                title: "Add notes with photos"
+                description: "requires internet connection"
+                onTapped: controller.addNotesWithPhotos()
+            }
+            Row_ { objectName: "row:notesContent"; title: "Show NotesModel content"; onTapped: controller.showNotesModelContent() }
+            Row_ { objectName: "row:clearDatabase"; title: "Clear database"; onTapped: controller.clearDatabase() }
+            SettingsSectionHeader { title: "Start theme AB Test" }
+            // Built again with the screen, so a rebuild starts it at 0 again.
+            IntObservable { id: streakCount; value: 0 }
+            SettingsItem {
+                objectName: "row:streakCount"
+                property bool unfolded: false
+                title: "Set streak count to imitate app behaviour"
+                separator: true
+                trailing: null
+                below: unfolded ? streakEditor : null
+                onTapped: unfolded = !unfolded
+            }
+            SettingsSectionHeader { title: "1.2.0 - 1.2.5" }
+            Row_ { objectName: "row:backupDebug"; title: "Backup debug screen"; onTapped: controller.openRoute("/backup_debug") }
+            Row_ { objectName: "row:logs"; title: "Open logs screen"; onTapped: controller.openRoute("/logging_debug") }
+            Row_ { objectName: "row:scheduleReminders"; title: "Schedule all reminders"; onTapped: controller.scheduleAllReminders() }
+            SettingsSectionHeader { title: "Files" }
+            Row_ { objectName: "row:clearThumbnails"; title: "Clear thumbnails"; onTapped: controller.clearThumbnails() }
+            Row_ {
+                objectName: "row:clearImages"
+                title: "Clear images folder"
+                description: "Notes with photos won't be displayed correctly after this"
+                onTapped: controller.clearImages()
+            }
+            SettingsSectionHeader { title: "Notifications" }
+            Row_ { objectName: "row:pending"; title: "Show scheduled notification string"; onTapped: controller.showScheduledNotifications() }
+            SettingsSectionHeader { title: "Other" }
+            Row_ { objectName: "row:whatsNew"; title: "Show What's new screen"; onTapped: controller.showWhatsNew() }
+            SwitchSettingsItem {
+                objectName: "row:eventsToasts2"
+                title: "Show events toasts"
+                value: SettingsModel.toastForAnalyticEventsEnabled
+                separator: true
+                onChanged: v => controller.setEventsToasts(v)
+            }
+            Row_ { objectName: "row:successToast"; title: "Show success toast"; onTapped: controller.showSuccessToast() }
+            Row_ { objectName: "row:testException"; title: "Log test exception"; onTapped: controller.logTestException() }
+            SettingsSectionHeader { title: "Congratulation dialogs" }
+            Row_ { objectName: "row:streakCongratulation"; title: "For streak"; onTapped: controller.showStreakCongratulation() }
+            Row_ { objectName: "row:faq"; title: "For FAQ (Android)"; onTapped: controller.showFaqCongratulations() }
+            Item { width: 1; height: 24 }
+        }
+    }
+}

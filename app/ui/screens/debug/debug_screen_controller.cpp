@@ -1,0 +1,230 @@
+#include "debug_screen_controller.h"
+
+#include "debug_data_utils.h"
+
+#include "daily_reminders/reminder_notifications.h"
+#include "navigation/navigator.h"
+#include "plugin/native_interaction.h"
+#include "plugin/notifications_plugin.h"
+#include "repository/notes_model.h"
+#include "service/analytics_service.h"
+#include "service/new_feature_manager.h"
+#include "service/user_name_field.h"
+#include "streak/streak_service.h"
+#include "ui/common/diary_toast.h"
+#include "ui/screens/settings/settings_screen_helpers.h"
+#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "util/image_helper.h"
+#include "util/logger.h"
+
+#include <async/errors.h>
+#include <async/spawn.h>
+#include <locator/service_locator.h>
+#include <theme_provider.h>
+
+namespace diary {
+
+using namespace settings_screens;
+
+namespace {
+
+QString& lastText()
+{
+    static QString text;
+    return text;
+}
+
+QCoro::Task<void> showText(QString title, QString text)
+{
+    lastText() = text;
+    QVariantMap properties;
+    properties.insert(QStringLiteral("title"), title);
+    properties.insert(QStringLiteral("text"), text);
+    co_await showDiaryDialog(QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/debug/DebugTextDialog.qml")),
+                             properties);
+}
+
+QCoro::Task<void> addOnChosenDay()
+{
+    const auto date = co_await showDateSelectorDialog(QDateTime::currentDateTime());
+    if (date)
+        co_await NotesModel::instance().addNote(DebugDataUtils::createDebugNote(*date));
+}
+
+void addAll(const QList<Note>& notes)
+{
+    for (const Note& note : notes)
+        platform::spawn(NotesModel::instance().addNote(note));
+}
+
+QCoro::Task<void> addWithPhotos()
+{
+    QList<Note> notes;
+    try {
+        notes = co_await DebugDataUtils::getNotesWithPhotos();
+    } catch (...) {
+        // Any failure adds nothing; the log keeps why.
+        writeLog(LogLevel::Warning, QStringLiteral("Notes with photos: ") +
+                                        QString::fromStdString(platform::describe(std::current_exception())));
+        notes.clear();
+    }
+    addAll(notes);
+}
+
+QString notesModelText()
+{
+    auto& model = NotesModel::instance();
+    QStringList lines{QStringLiteral("Tracked dates list: ")};
+    QStringList days;
+    QStringList rows;
+    for (const Note& note : model.notesExpanded()) {
+        const QString day = note.dateTime().date().toString(Qt::ISODate);
+        if (!days.contains(day))
+            days << day;
+        QStringList params;
+        for (const QVariant& v : note.parameterList())
+            params << v.toString();
+        rows << day + QStringLiteral("  [") + params.join(QStringLiteral(", ")) + u']';
+    }
+    lines << u'[' + days.join(QStringLiteral(", ")) + u']';
+    lines << rows;
+    return lines.join(u'\n');
+}
+
+QCoro::Task<void> showPending()
+{
+    QStringList out;
+    for (const auto& request : co_await NotificationsPlugin::instance().getScheduledNotifications())
+        out << request.toString();
+    co_await showText(QStringLiteral("Scheduled notifications"), out.join(u'\n'));
+}
+
+QCoro::Task<void> whatsNew()
+{
+    co_await NativeInteraction::instance().showFeaturesPromotionDialog(NewFeatureManager::instance().isNewFontsAvailable(), true);
+}
+
+QCoro::Task<void> showStreakCongratulationDialog()
+{
+    co_await showDiaryDialog(QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/streak/CongratulationStreakDialog.qml")));
+}
+
+} // namespace
+
+QString DebugScreenController::lastDialogText()
+{
+    return lastText();
+}
+
+QString DebugScreenController::firstLaunchText() const
+{
+    return QStringLiteral("First launch time: ") +
+           QDateTime::fromMSecsSinceEpoch(settingsModel().firstLaunchTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+void DebugScreenController::showHostDebugMenu()
+{
+    platform::spawn(NativeInteraction::instance().showDebugMenu());
+}
+
+void DebugScreenController::setEventsToasts(bool on)
+{
+    platform::spawn(settingsModel().setToastForAnalyticEventsEnabled(on));
+}
+
+void DebugScreenController::setStacktraceInToasts(bool on)
+{
+    platform::spawn(settingsModel().setShowStacktraceInFailToast(on));
+}
+
+void DebugScreenController::addNote()
+{
+    platform::spawn(addOnChosenDay());
+}
+
+void DebugScreenController::addNotes()
+{
+    addAll(DebugDataUtils::createNotes());
+}
+
+void DebugScreenController::addNotesWithPhotos()
+{
+    platform::spawn(addWithPhotos());
+}
+
+void DebugScreenController::showNotesModelContent()
+{
+    platform::spawn(showText(QStringLiteral("NotesModel"), notesModelText()));
+}
+
+void DebugScreenController::clearDatabase()
+{
+    platform::spawn(NotesModel::instance().clearDatabase());
+}
+
+void DebugScreenController::openRoute(const QString& name)
+{
+    NavigationService::navigator().pushNamed(name);
+}
+
+void DebugScreenController::setStreakCount(int count)
+{
+    platform::spawn(platform::ServiceLocator::instance().get<StreakService>()->setDebugActionsCount(count));
+}
+
+void DebugScreenController::scheduleAllReminders()
+{
+    const QString name = platform::ServiceLocator::instance().get<UserNameField>()->value();
+    auto& plugin = NotificationsPlugin::instance();
+    platform::spawn(plugin.scheduleReminder(DailyLoggingReminder(name).toDebug()));
+    platform::spawn(plugin.scheduleReminder(StreakReminder(name).toDebug()));
+    platform::spawn(plugin.scheduleReminder(ThemesReminder(name).toDebug()));
+    platform::spawn(plugin.scheduleReminder(BackupReminder().toDebug()));
+}
+
+void DebugScreenController::clearThumbnails()
+{
+    ImageHelper::clearThumbnailFolder();
+}
+
+void DebugScreenController::clearImages()
+{
+    ImageHelper::clearImagesFolder();
+}
+
+void DebugScreenController::showScheduledNotifications()
+{
+    platform::spawn(showPending());
+}
+
+void DebugScreenController::showWhatsNew()
+{
+    platform::spawn(whatsNew());
+}
+
+void DebugScreenController::showSuccessToast()
+{
+    DiaryToast::showSuccessToast(QStringLiteral("You've been logged out"), std::chrono::seconds(6),
+                                 plinth::ThemeExtensions::plinthTheme().subtitle2SemiBold());
+}
+
+void DebugScreenController::logTestException()
+{
+    try {
+        throw platform::Exception("test exception");
+    } catch (const platform::Exception& e) {
+        platform::spawn(AnalyticsService::instance().logException(std::current_exception(), e.stackTrace()));
+    }
+}
+
+void DebugScreenController::showStreakCongratulation()
+{
+    platform::spawn(showStreakCongratulationDialog());
+}
+
+void DebugScreenController::showFaqCongratulations()
+{
+    platform::spawn(NativeInteraction::instance().showFAQCongratulations());
+}
+
+} // namespace diary

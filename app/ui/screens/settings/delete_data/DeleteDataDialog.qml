@@ -1,0 +1,58 @@
+import QtQuick
+import Diary
+import Plinth.Ui
+
+// "Warning", the description and Cancel / Delete. Cancel closes with false, Delete with true;
+// with a controller, Delete hands the reset to it and the dialog stays open meanwhile.
+DiaryCustomDialog {
+    id: frame
+    property string description
+    property QtObject controller: null
+
+    dialogName: "deleteData"
+
+    Column {
+        width: parent.width
+        Text {
+            objectName: "dialogTitle"
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: Texts.warning
+            font.family: "Nunito"
+            font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
+            font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
+            color: ThemeProvider.theme.h5SemiBold.color
+        }
+        Item { width: 1; height: 8 }
+        Text {
+            objectName: "dialogText"
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: frame.description
+            font.family: "Nunito"
+            font.pixelSize: 16
+            color: ThemeProvider.theme.colors.textSecondary
+        }
+        Item { width: 1; height: 34 }
+        Row {
+            width: parent.width
+            spacing: 8
+            AnimatedRoundedButton {
+                objectName: "btn:cancel"
+                width: (parent.width - 8) / 2
+                size: "small"
+                type: "neutral"
+                text: Texts.cancel
+                onPressed: frame.close(false)
+            }
+            AnimatedRoundedButton {
+                objectName: "btn:delete"
+                width: (parent.width - 8) / 2
+                size: "small"
+                type: "negative"
+                text: Texts.delete_
+                onPressed: frame.controller ? frame.controller.resetApp() : frame.close(true)
+            }
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#include "app_data_reset.h"
+
+#include "daily_reminders/daily_reminder_model.h"
+#include "daily_reminders/daily_reminder_storage.h"
+#include "daily_reminders/notifications_service.h"
+#include "repository/notes_model.h"
+#include "secure_access/secure_access_model.h"
+#include "service/preferences_service.h"
+#include "streak/streak_fields.h"
+#include "ui/di/model_scope.h"
+#include "ui/di/settings_model.h"
+#include "util/image_helper.h"
+#include "util/logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <async/spawn.h>
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <locator/service_locator.h>
+
+namespace diary {
+
+namespace {
+template <typename T> T* provided(ModelScope& models)
+{
+    return models.has<T>() ? models.get<T>() : nullptr;
+}
+} // namespace
+
+void clearLogFiles()
+{
+    const auto& manager = LoggerFileManager::instance();
+    if (!manager.directory())
+        return;
+    const QString current = manager.file().value_or(QString());
+    QDir dir(*manager.directory());
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
+        if (info.absoluteFilePath() == QFileInfo(current).absoluteFilePath()) {
+            // The logger keeps it open and appends; emptying it keeps this start's lines going.
+            QFile(info.absoluteFilePath()).resize(0);
+            continue;
+        }
+        QFile::remove(info.absoluteFilePath());
+    }
+}
+
+QCoro::Task<void> resetAppData(ModelScope& models)
+{
+    auto& locator = platform::ServiceLocator::instance();
+    // Nothing the engine still runs may write into the wiped diary or upload it.
+    auto* backup = provided<backup::BackupModel>(models);
+    if (backup) {
+        co_await backup->stopAllOperations();
+        backup->onDeleteDataFromPhone();
+    }
+    // Cancelled before the store is emptied: the cancels' own writes go with it.
+    NotificationsService::resetAllReminders(models);
+
+    co_await locator.get<PreferencesService>()->clear();
+    if (auto* secure = provided<SecureAccessModel>(models))
+        co_await secure->clear();
+    co_await NotesModel::instance().clearDatabase();
+    if (auto* settings = provided<SettingsModel>(models))
+        co_await settings->clear();
+    platform::spawn(locator.get<StreakActionsField>()->reset());
+    if (backup)
+        platform::spawn(backup->clearBackupLocalData());
+    ImageHelper::deleteImageData();
+    clearLogFiles();
+
+    // The models that hold values in memory read the empty store again.
+    if (auto* autoBackup = provided<backup::AutoBackupModel>(models)) {
+        autoBackup->init();
+        Q_EMIT autoBackup->changed();
+    }
+    if (locator.isRegistered<DailyReminderStorage>())
+        locator.get<DailyReminderStorage>()->init();
+    if (auto* daily = provided<DailyReminderModel>(models))
+        Q_EMIT daily->changed();
+}
+
+} // namespace diary
