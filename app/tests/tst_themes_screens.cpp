@@ -87,7 +87,7 @@ void TestThemesScreens::initTestCase()
     m_view = openAppRootView();
     QVERIFY(m_view);
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
-    // A page that shows the theme's header picture over the page background.
+    // A page that shows the theme's header picture over its background.
     NavigationService::navigator().pushNamed("/welcome");
     QVERIFY(waitUntil([&] { return settled(); }));
 }
@@ -121,8 +121,8 @@ void TestThemesScreens::rootInLightPink()
     const QImage shot = shoot("pink");
     QCOMPARE(shot.size(), QSize(390, 844));
     QCOMPARE(shot.pixelColor(20, 800), QColor(Qt::white));
-    // The header picture is drawn in the theme's colours, not left blank.
-    QVERIFY(shot.pixelColor(20, 20) != QColor(Qt::white));
+    // The header picture (top right) is drawn in the theme's colours, not left blank.
+    QVERIFY(shot.pixelColor(370, 20) != QColor(Qt::white));
     // The toast card sits in the middle, its text dark on the light card.
     QQuickItem* card = findItem(m_view->rootObject(), "toast:success");
     QVERIFY(card);
@@ -141,9 +141,10 @@ void TestThemesScreens::themeSwitchKeepsThePageStack_data()
 {
     QTest::addColumn<QString>("textForm");
     QTest::addColumn<QColor>("page");
-    QTest::newRow("pink_dark") << "pink_dark" << QColor(0x25, 0x25, 0x25);
+    // The welcome page is drawn on the theme's first floor.
+    QTest::newRow("pink_dark") << "pink_dark" << QColor(0x2c, 0x2c, 0x2c);
     QTest::newRow("magicDeer") << "magicDeer" << QColor(Qt::white);
-    QTest::newRow("lake_dark") << "lake_dark" << QColor(0x25, 0x25, 0x25);
+    QTest::newRow("lake_dark") << "lake_dark" << QColor(0x2c, 0x2c, 0x2c);
 }
 
 void TestThemesScreens::themeSwitchKeepsThePageStack()
@@ -158,8 +159,8 @@ void TestThemesScreens::themeSwitchKeepsThePageStack()
 
     const QImage shot = shoot(textForm);
     QCOMPARE(shot.pixelColor(20, 800), page);
-    QCOMPARE(shot.pixelColor(20, 800), rootThemeData().pageBackground);
-    QVERIFY(shot.pixelColor(20, 20) != page);
+    QCOMPARE(shot.pixelColor(20, 800), currentPage()->property("color").value<QColor>());
+    QVERIFY(shot.pixelColor(370, 20) != page);
 }
 
 void TestThemesScreens::removeUntilLeavesTheKeptPagesOnScreen()
