@@ -111,6 +111,15 @@ Item {
                     property string placement: "calender"
                     width: parent.width
                     height: visible ? childrenRect.height : 0
+                    // templates: the promotion banner, created anew each time the slot shows
+                    Loader {
+                        active: bannerSlot.visible
+                        width: parent.width
+                        sourceComponent: TemplatePromotionBanner {
+                            from: bannerSlot.placement
+                            onTapped: logic.tapTemplateBanner()
+                        }
+                    }
                 }
             }
         }
