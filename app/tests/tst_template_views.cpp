@@ -67,6 +67,7 @@ private Q_SLOTS:
     void pickerResultReachesTheEntry();
     void overlaysAndTheirHole_data();
     void overlaysAndTheirHole();
+    void whatsNewDialogOnce_data();
     void whatsNewDialogOnce();
     void promotionBanner_data();
     void promotionBanner();
@@ -96,14 +97,6 @@ void TestTemplateViews::initTestCase()
 {
     QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return onTop("/main") && settled(); }));
-    // A new installation's first main screen announces the templates; Cancel closes it.
-    QVERIFY(waitUntil([&] { return topDialog(root()) && settled(); }, 3000));
-    QCOMPARE(topDialog(root())->objectName(), QStringLiteral("dialog:templateWhatsNew"));
-    tapItem(view(), findItem(topDialog(root()), "btn:cancel"));
-    QVERIFY(waitUntil([&] { return !topDialog(root()) && settled(); }));
-    QVERIFY(onTop("/main"));
-    QVERIFY(!templates()->isTemplateWhatsNewDialogRequired());
-    QVERIFY(m_root.trackedEvents().contains("WhatsNewTemplateDialogCancelClick"));
 }
 
 void TestTemplateViews::cleanupTestCase()
@@ -359,10 +352,23 @@ void TestTemplateViews::overlaysAndTheirHole()
 
 // ---- what's new
 
+void TestTemplateViews::whatsNewDialogOnce_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("event");
+    QTest::newRow("try it") << "btn:tryIt" << "WhatsNewTemplateDialogTryClick";
+    QTest::newRow("cancel") << "btn:cancel" << "WhatsNewTemplateDialogCancelClick";
+}
+
 void TestTemplateViews::whatsNewDialogOnce()
 {
+    QFETCH(QString, button);
+    QFETCH(QString, event);
+    const bool tryIt = button == "btn:tryIt";
+    runTask(templates()->setTemplateTutorialMode(TemplateTutorialMode::first));
     runTask(platform::ServiceLocator::instance().get<PreferencesService>()->setBool(
         "isTemplateWhatsNewDialogRequired", true));
+    // The main screen as the splash screen opens it while the dialog is still required.
     MainScreenArguments args;
     args.dialogName = QStringLiteral("template_whats_new");
     NavigationService::navigator().pushNamedAndRemoveUntil(
@@ -370,15 +376,23 @@ void TestTemplateViews::whatsNewDialogOnce()
     QVERIFY(waitUntil([&] { return topDialog(root()) && settled(); }, 3000));
     QCOMPARE(topDialog(root())->objectName(), QStringLiteral("dialog:templateWhatsNew"));
     QVERIFY(!templates()->isTemplateWhatsNewDialogRequired());
-    shoot("whats_new_pink");
-    tapItem(view(), findItem(topDialog(root()), "btn:tryIt"));
-    // "Try it": the tutorial's second mode and a new entry that opens the picker first.
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note"; }));
-    QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::second);
+    if (tryIt)
+        shoot("whats_new_pink");
+    tapItem(view(), findItem(topDialog(root()), button));
+    QVERIFY(waitUntil([&] { return !topDialog(root()) && settled(); }));
+    if (tryIt) {
+        // The tutorial's second mode and a new entry that opens the picker first.
+        QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note"; }));
+        QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::second);
+    } else {
+        QTest::qWait(100);
+        QVERIFY(onTop("/main"));
+        QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::first);
+    }
     const QStringList events = m_root.trackedEvents();
-    QVERIFY(events.contains("WhatsNewTemplateDialogShow"));
-    QVERIFY(events.contains("WhatsNewTemplateDialogTryClick"));
     QCOMPARE(events.count("WhatsNewTemplateDialogShow"), 1);
+    QCOMPARE(events.count(event), 1);
+    QCOMPARE(events.filter("WhatsNewTemplateDialog").size(), 2);
 }
 
 // ---- banner

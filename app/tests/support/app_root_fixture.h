@@ -83,6 +83,11 @@ public:
         QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
         platform::testing::runTask(diary::Dependencies::init());
         serveAppStart(host, firstLaunch);
+        // A returning user has seen the templates' what's-new dialog.
+        if (!firstLaunch)
+            platform::testing::runTask(platform::ServiceLocator::instance()
+                                           .get<diary::PreferencesService>()
+                                           ->setBool("isTemplateWhatsNewDialogRequired", false));
         // As start-up does: the backup engine gets its dependencies before the root builds
         // the models.
         diary::AppRoot::buildNotesModel();
