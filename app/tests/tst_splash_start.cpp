@@ -153,7 +153,7 @@ void TestSplashStart::childStart()
     platform::Messenger::setAppDefault(host.appMessenger());
     registerTextsQmlSingleton();
     runTask(Dependencies::init());
-    serveAppStart(host, firstLaunch);
+    serveAppStart(host, firstLaunch, false); // the dialog flag keeps its default
     if (!payload.isEmpty()) {
         QCborMap details;
         details.insert(QStringLiteral("notificationLaunchedApp"), true);

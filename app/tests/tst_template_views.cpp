@@ -87,6 +87,12 @@ private:
     QImage shoot(const QString& name);
     // A layer over the current page with a stand-in template icon below the overlay.
     QQuickItem* overlayScene(const QString& overlay, const QString& properties);
+    // The events sent so far, once at least `count` have reached the host (they travel queued).
+    QStringList eventsOnceThere(qsizetype count) const
+    {
+        (void)waitUntil([&] { return m_root.trackedEvents().size() >= count; });
+        return m_root.trackedEvents();
+    }
     TemplatesModel* templates() const { return appModels().get<TemplatesModel>(); }
 
     AppRootFixture m_root;
@@ -133,7 +139,7 @@ void TestTemplateViews::setTheme(const QString& textForm)
 
 QImage TestTemplateViews::shoot(const QString& name)
 {
-    QTest::qWait(150);
+    QTest::qWait(400);
     return saveScreenshot(view(), QStringLiteral("templates_") + name);
 }
 
@@ -258,7 +264,8 @@ void TestTemplateViews::pickerResultReachesTheEntry()
         QCOMPARE(QString::fromStdString(text->contentJson()), before);
         QCOMPARE(cubit->title(), QString());
     }
-    QCOMPARE(m_root.trackedEvents(), events);
+    // The closing event follows the page's removal.
+    QCOMPARE(eventsOnceThere(events.size()), events);
     cubit->dispose();
 }
 
@@ -318,7 +325,7 @@ void TestTemplateViews::overlaysAndTheirHole()
     QCOMPARE(opened.size(), 1);
     tapItem(view(), findItem(card, "btn:close"));
     QVERIFY(waitUntil([&] { return cubit->templateTutorialModeName().isEmpty(); }));
-    QCOMPARE(m_root.trackedEvents(), (QStringList{"NoteTemplateTooltipShow", "NoteTemplateTooltipOpenClick",
+    QCOMPARE(eventsOnceThere(3), (QStringList{"NoteTemplateTooltipShow", "NoteTemplateTooltipOpenClick",
                                                   "NoteTemplateTooltipCloseClick"}));
     // Never again: the mode is spent.
     QVERIFY(!runTask(cubit->showTemplateTutorialIfNeeded()));
@@ -344,8 +351,7 @@ void TestTemplateViews::overlaysAndTheirHole()
     QCOMPARE(answered.size(), 2);
     QCOMPARE(answered.first().first().toString(), QStringLiteral("myDay"));
     QCOMPARE(closed.size(), 1);
-    QTest::qWait(50);
-    QCOMPARE(m_root.trackedEvents(),
+    QCOMPARE(eventsOnceThere(4),
              (QStringList{"NoteTemplateSuggestionShow", "NoteTemplateSuggestionAnswer type=button context=myDay",
                           "NoteTemplateSuggestionAnswer type=click context=myDay", "NoteTemplateSuggestionClose"}));
 }
@@ -389,7 +395,7 @@ void TestTemplateViews::whatsNewDialogOnce()
         QVERIFY(onTop("/main"));
         QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::first);
     }
-    const QStringList events = m_root.trackedEvents();
+    const QStringList events = eventsOnceThere(2);
     QCOMPARE(events.count("WhatsNewTemplateDialogShow"), 1);
     QCOMPARE(events.count(event), 1);
     QCOMPARE(events.filter("WhatsNewTemplateDialog").size(), 2);
@@ -427,6 +433,7 @@ void TestTemplateViews::promotionBanner()
         banner = t ? findItem(t, "templatePromotionBanner") : nullptr;
         return banner && banner->height() > 0;
     }));
+    QVERIFY(waitUntil([&] { return !m_root.trackedEvents().filter("TemplateBanner").isEmpty(); }));
     QTest::qWait(100);
     QCOMPARE(m_root.trackedEvents().filter("TemplateBanner"), QStringList{"TemplateBannerShow from=" + from});
     shoot("banner_" + from + "_" + theme);
@@ -434,6 +441,7 @@ void TestTemplateViews::promotionBanner()
     m_root.host.clearCalls();
     tapItem(view(), findItem(banner, "btn:tryIt"));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note"; }));
+    QVERIFY(waitUntil([&] { return !m_root.trackedEvents().filter("TemplateBanner").isEmpty(); }));
     QCOMPARE(m_root.trackedEvents().filter("TemplateBanner"), QStringList{"TemplateBannerClick from=" + from});
 }
 

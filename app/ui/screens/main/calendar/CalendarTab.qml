@@ -114,7 +114,9 @@ Item {
                     // templates: the promotion banner, created anew each time the slot shows
                     Loader {
                         active: bannerSlot.visible
-                        width: parent.width
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
                         sourceComponent: TemplatePromotionBanner {
                             from: bannerSlot.placement
                             onTapped: logic.tapTemplateBanner()

@@ -148,7 +148,8 @@ Item {
                 // templates: the promotion banner, created anew each time the tab shows
                 Loader {
                     active: bannerSlot.visible
-                    width: parent.width
+                    x: 16
+                    width: parent.width - 32
                     sourceComponent: TemplatePromotionBanner {
                         from: bannerSlot.placement
                         onTapped: logic.tapTemplateBanner()
