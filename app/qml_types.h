@@ -32,6 +32,7 @@
 #include "ui/screens/note/decorations/decoration_catalogue.h"
 #include "ui/screens/note/decorations/editable_sticker_state.h"
 #include "ui/screens/note/decorations/sticker_sheet_controller.h"
+#include "ui/screens/note/note_screen_controller.h"
 #include "ui/screens/note/templates/template_views.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
@@ -255,6 +256,12 @@ struct ToolbarIconCubitForeign {
     QML_FOREIGN(diary::ToolbarIconCubit)
     QML_NAMED_ELEMENT(ToolbarIconCubit)
     QML_UNCREATABLE("made by the button's BasePageState")
+};
+
+struct NoteScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteScreenController)
+    QML_NAMED_ELEMENT(NoteScreenController)
 };
 
 struct ImagePathsObservableForeign {

@@ -100,6 +100,9 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     m_channels.push_back(serveHostConfig(m_hostEnd, m_config));
     m_mailComposer = HostMailComposer::fromDataRoot();
     m_channels.push_back(m_mailComposer->serve(m_hostEnd));
+    // The photo picker: the file chooser, or the files the command line names.
+    m_photoPicker = HostPhotoPicker::create(options.pickPhotos);
+    m_channels.push_back(m_photoPicker->serve(m_hostEnd));
 }
 
 HostChannels::~HostChannels() {

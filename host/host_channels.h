@@ -4,6 +4,7 @@
 #include "host_kits.h"
 #include "host_mail_composer.h"
 #include "host_options.h"
+#include "host_photo_picker.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -42,6 +43,7 @@ public:
     // A launch link of the app's scheme, through the kits' link chain (the widget's links first).
     bool openLaunchLink(const QUrl& link);
     HostKits& kits() const { return *m_kits; }
+    HostPhotoPicker& photoPicker() const { return *m_photoPicker; }
 
     // Host to app.
     QCoro::Task<void> sendNotificationClick(QString payload);
@@ -82,6 +84,7 @@ private:
     QCoro::Task<void> deliverAdsHeight(double height);
 
     platform::Messenger* m_hostEnd;
+    std::unique_ptr<HostPhotoPicker> m_photoPicker;
     HostOptions m_options;
     QVariantMap m_windowRequests;
     QVariantMap m_notedCalls;

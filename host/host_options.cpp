@@ -77,7 +77,10 @@ ParsedOptions parseOptions(const QStringList& arguments)
     const QCommandLineOption openNotification(QStringLiteral("open-notification"),
                                               QStringLiteral("Start as if notification ID had been tapped."),
                                               QStringLiteral("ID"));
-    parser.addOptions({help, version, dataDir, flavor, locale, openNotification});
+    const QCommandLineOption pickPhotos(QStringLiteral("pick-photos"),
+                                        QStringLiteral("Answer the photo picker with FILES (comma-separated)."),
+                                        QStringLiteral("FILES"));
+    parser.addOptions({help, version, dataDir, flavor, locale, openNotification, pickPhotos});
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A link of the app (wrenjot://mood_3) to open."),
                                  QStringLiteral("[link]"));
 
@@ -122,6 +125,8 @@ ParsedOptions parseOptions(const QStringList& arguments)
         }
         result.options.openNotification = id;
     }
+    for (const QString& file : parser.value(pickPhotos).split(u',', Qt::SkipEmptyParts))
+        result.options.pickPhotos << file.trimmed();
     static const QStringList flavors{QStringLiteral("qa"), QStringLiteral("dev"), QStringLiteral("production")};
     if (!flavors.contains(result.options.flavor))
         result.error = QStringLiteral("Unknown flavour \"%1\": use qa, dev or production.").arg(result.options.flavor);

@@ -13,6 +13,8 @@ struct HostOptions {
     std::optional<int> openNotification;
     // A link of the app's scheme to open (the mood widget's).
     QString link;
+    // Files the photo picker answers instead of showing its file chooser.
+    QStringList pickPhotos;
 };
 
 // What the command line asks for. Read before the application object exists, so that --help

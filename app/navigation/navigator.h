@@ -75,8 +75,11 @@ public:
     Q_INVOKABLE diary::RouteHandle* open(const QString& name, const QVariant& arguments = {});
     Q_INVOKABLE diary::RouteHandle* openDialog(const QUrl& component, const QVariantMap& properties = {});
     Q_INVOKABLE void back(const QVariant& result = {});
-    // The back-swipe: pops a page route unless it is a full-screen dialog.
+    // The back-swipe: pops a page route unless it is a full-screen dialog, or hands the attempt
+    // to the page's pop handler when it has one (the page then leaves by itself).
     Q_INVOKABLE bool popByGesture();
+    // A page that decides itself how it leaves; the handler is dropped with the route.
+    void setPopHandler(int routeId, std::function<void()> onPopAttempt);
     // The system back (Esc, the drag from the left edge): closes the top dialog without a
     // value, else acts as the back-swipe. False when nothing was popped.
     Q_INVOKABLE bool handleBack();
@@ -106,6 +109,7 @@ private:
         RoutePage page;
         bool barrierDismissible = true;
         std::function<void()> backHandler;
+        std::function<void()> popHandler;
     };
 
     std::unique_ptr<Entry> makeNamedEntry(const QString& name, QVariant arguments);

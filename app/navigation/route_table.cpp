@@ -115,7 +115,7 @@ const std::vector<RouteDefinition>& RouteTable::routes()
         placeholder(routes::signIn, "ui/screens/sign_in/SignInScreen.qml"),
         built(routes::main, "ui/screens/main/MainScreen.qml", mainInputs),
         built(routes::pin, "ui/screens/pin/PinScreen.qml", pinInputs),
-        placeholder(routes::note, "ui/screens/note/NoteScreen.qml", noteInputs),
+        built(routes::note, "ui/screens/note/NoteScreen.qml", noteInputs),
         built(routes::imagePreview, "ui/screens/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
         built(routes::templateScreen, "ui/screens/note/TemplateScreen.qml"),
         built(routes::secureAccess, "ui/screens/settings/secure_access/SecureAccessScreen.qml"),

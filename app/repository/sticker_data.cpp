@@ -2,7 +2,7 @@
 
 #include "data_errors.h"
 #include "field_source.h"
-#include "json_scanner.h"
+#include <document/json_scanner.h>
 
 #include <nlohmann/json.hpp>
 #include <algorithm>

@@ -19,6 +19,7 @@
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
+#include <backup/ui/screens/backup_sign_and_configure_service.h>
 #include <cloud/fault_injecting_container.h>
 #include <paths/app_paths.h>
 
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void reminderScreen();
+    void signInAndConfigure();
 
 private:
     QQuickItem* root() const { return m_root.view->rootObject(); }
@@ -89,7 +91,9 @@ private:
     QStringList trackedEvents() const;
     // Back up from the backup screen and close the success dialog.
     void backUpFromTheScreen();
-    void restoreNewest(bool confirm = true);
+    // From the restore screen: a row, Restore, then Replace.
+    void confirmRestore(int row);
+    void restoreNewest();
 
     AppRootFixture m_root;
     std::shared_ptr<TestDependencies> m_dependencies;
@@ -182,16 +186,20 @@ void TestBackupScreens::backUpFromTheScreen() {
     QTRY_VERIFY(!topDialog(root()));
 }
 
-void TestBackupScreens::restoreNewest(bool confirm) {
+void TestBackupScreens::restoreNewest() {
     QVERIFY(openRoute(QStringLiteral("/restore_data")));
     QVERIFY(waitForItem(QStringLiteral("row:backup:0")));
     QTRY_COMPARE(model().processState(), S::success); // the silent refresh has ended
     QTest::qWait(300);
-    tapNamed(page(), QStringLiteral("row:backup:0"));
+    confirmRestore(0);
+}
+
+void TestBackupScreens::confirmRestore(int row) {
+    tapNamed(page(), QStringLiteral("row:backup:%1").arg(row));
     QQuickItem* restore = waitForDialog(QStringLiteral("backupTextWithCancel"));
     QVERIFY(restore);
     QCOMPARE(textOf(findItem(restore, QStringLiteral("dialogTitle"))), QStringLiteral("Restore data"));
-    QTest::qWait(800);
+    QTest::qWait(800); // the kit's button takes no second tap within 750 ms
     tapNamed(restore, QStringLiteral("btn:positive"));
     QQuickItem* replace = nullptr;
     QVERIFY(waitUntil([&] {
@@ -199,7 +207,7 @@ void TestBackupScreens::restoreNewest(bool confirm) {
         return replace && textOf(findItem(replace, QStringLiteral("dialogTitle"))) == QStringLiteral("Replace entries");
     }));
     QTest::qWait(800);
-    tapNamed(replace, confirm ? QStringLiteral("btn:positive") : QStringLiteral("btn:cancel"));
+    tapNamed(replace, QStringLiteral("btn:positive"));
 }
 
 void TestBackupScreens::backUpThenRestore() {
@@ -246,26 +254,15 @@ void TestBackupScreens::backUpThenRestore() {
     QVERIFY(waitForItem(QStringLiteral("row:backup:1")));
     const auto list = model().cachedBackupInfoList();
     QVERIFY(list[0].createdMs > list[1].createdMs);
-    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("rowTitle")))
+    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("settingsRowTitle")))
                 .startsWith(QStringLiteral("Today, ")));
-    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("rowDescription")))
+    QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("settingsRowDescription")))
                 .contains(QStringLiteral("2")));
     QTRY_COMPARE(model().processState(), S::success); // the silent refresh has ended
     QTest::qWait(300);
     saveScreenshot(window(), QStringLiteral("backup_screen_restore_list"));
 
-    tapNamed(page(), QStringLiteral("row:backup:1"));
-    QQuickItem* restore = waitForDialog(QStringLiteral("backupTextWithCancel"));
-    QVERIFY(restore);
-    QTest::qWait(800);
-    tapNamed(restore, QStringLiteral("btn:positive"));
-    QQuickItem* replace = nullptr;
-    QVERIFY(waitUntil([&] {
-        replace = topDialog(root());
-        return replace && textOf(findItem(replace, QStringLiteral("dialogTitle"))) == QStringLiteral("Replace entries");
-    }));
-    QTest::qWait(800);
-    tapNamed(replace, QStringLiteral("btn:positive"));
+    confirmRestore(1);
     QQuickItem* progress = waitForDialog(QStringLiteral("loadState"));
     QVERIFY(progress);
     QVERIFY(waitUntil([&] { return findItem(progress, QStringLiteral("btn:ok")) != nullptr; }, 10000));
@@ -368,7 +365,7 @@ void TestBackupScreens::failures() {
 void TestBackupScreens::reminderScreen() {
     backup::BackupReminderModel& reminder = *appModels().get<backup::BackupReminderModel>();
     QVERIFY(openRoute(QStringLiteral("/backup_screen")));
-    QCOMPARE(textOf(findItem(findItem(page(), QStringLiteral("row:reminder")), QStringLiteral("rowDescription"))),
+    QCOMPARE(textOf(findItem(findItem(page(), QStringLiteral("row:reminder")), QStringLiteral("settingsRowDescription"))),
              QStringLiteral("Every 7 days at 9:00 AM"));
     tapNamed(page(), QStringLiteral("row:reminder"));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/backup_reminder"; }));
@@ -414,15 +411,65 @@ void TestBackupScreens::reminderScreen() {
 
     // Automatic backup on hides the reminder row and cancels the reminder.
     m_root.host.clearCalls();
-    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("rowTouchArea"));
+    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("settingsRow"));
     QTRY_VERIFY(!findItem(page(), QStringLiteral("row:reminder")));
     QVERIFY(appModels().get<backup::AutoBackupModel>()->isAutoBackupEnabled());
     QTRY_VERIFY(!m_root.host.calls(QString::fromLatin1(NotificationsPlugin::channelName), QStringLiteral("cancel"))
                      .isEmpty());
     QVERIFY(m_root.host.calls(QString::fromLatin1(NotificationsPlugin::channelName), QStringLiteral("schedule"))
                 .isEmpty());
-    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("rowTouchArea"));
+    tapNamed(findItem(page(), QStringLiteral("row:autoBackup")), QStringLiteral("settingsRow"));
     QTRY_VERIFY(findItem(page(), QStringLiteral("row:reminder")));
+}
+
+void TestBackupScreens::signInAndConfigure() {
+    // The cloud holds no backup: the set-up writes a first one and the diary stays as it is.
+    QDir(platform::AppPaths::root() + QStringLiteral("/container/backup_diary")).removeRecursively();
+    runTask(model().updateBackupInfoList());
+    QVERIFY(!model().hasBackups());
+    int succeeded = 0;
+    int finished = 0;
+    backup::BackupModels models{&model(), appModels().get<backup::AutoBackupModel>(),
+                                appModels().get<backup::BackupReminderModel>()};
+    backup::BackupSignAndConfigureService::Options options;
+    options.onSuccess = [&] {
+        ++succeeded;
+        NavigationService::navigator().pop(); // the sign-in screen closes the dialog as it goes on
+    };
+    options.onFinish = [&] { ++finished; };
+    options.source = QStringLiteral("onboarding");
+    options.restoring = true;
+    backup::BackupSignAndConfigureService service(models, options);
+
+    m_dependencies->internet.connected = false;
+    runTask(service.signInAndConfigureBackup());
+    QVERIFY(waitForItem(QStringLiteral("toast:fail")));
+    QVERIFY(!topDialog(root()));
+    m_dependencies->internet.connected = true;
+
+    m_dependencies->container->setDelay(std::chrono::milliseconds(300), FaultInjectingContainer::Upload);
+    QCoro::Task<void> first = service.signInAndConfigureBackup();
+    QQuickItem* dialog = waitForDialog(QStringLiteral("loadState"));
+    QVERIFY(dialog);
+    QCOMPARE(textOf(findItem(dialog, QStringLiteral("dialogText"))), QStringLiteral("Restoring data"));
+    runTask(service.signInAndConfigureBackup()); // a second tap while it runs does nothing
+    runTask(std::move(first));
+    QTRY_COMPARE(succeeded, 1);
+    QCOMPARE(finished, 1);
+    QTRY_VERIFY(!topDialog(root()));
+    QCOMPARE(model().cachedBackupInfoList().size(), std::size_t(1));
+    const QStringList backedUp = titles();
+
+    // With a backup in the cloud the newest one is merged: a local entry stays beside it.
+    m_dependencies->container->reset();
+    runTask(NotesModel::instance().addNote(notes_test::note(-1, 1'760'400'000'000, QStringLiteral("local"))));
+    runTask(service.signInAndConfigureBackup());
+    QTRY_COMPARE(succeeded, 2);
+    QCOMPARE(finished, 2);
+    QStringList expected = backedUp;
+    expected << QStringLiteral("local");
+    expected.sort();
+    QCOMPARE(titles(), expected);
 }
 
 QTEST_MAIN(TestBackupScreens)

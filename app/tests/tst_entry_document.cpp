@@ -10,6 +10,7 @@ class TestEntryDocument : public QObject {
 private Q_SLOTS:
     void parseErrors_data();
     void parseErrors();
+    void invalidUtf8IsNotJson();
     void writeAndNormalise_data();
     void writeAndNormalise();
     void opening_data();
@@ -41,6 +42,13 @@ void TestEntryDocument::parseErrors() {
         QVERIFY_THROWS_EXCEPTION(DeltaTypeError, Delta::parse(json.toStdString()));
         QVERIFY_THROWS_EXCEPTION(DeltaTypeError, Delta::plainTextOf(json.toStdString()));
     }
+}
+
+// Bytes that are not UTF-8 inside a text are refused by both readers, whatever the shape.
+void TestEntryDocument::invalidUtf8IsNotJson() {
+    const std::string json = "[{\"insert\":\"a\xff\\n\"}]";
+    QVERIFY_THROWS_EXCEPTION(DeltaFormatError, Delta::parse(json));
+    QVERIFY_THROWS_EXCEPTION(DeltaFormatError, Delta::plainTextOf(json));
 }
 
 // Parsed, normalised and written again; with the length in caret units and the plain text.

@@ -12,11 +12,13 @@
 #include "secure_access/biometric_authentication.h"
 #include "secure_access/secure_access_model.h"
 #include "ui/common/toast_host.h"
+#include "ui/screens/main/diary/diary_tab_state.h"
 #include "ui/screens/main/launch_screen_logic_wrapper.h"
 #include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/widgets/pin/pin_controller.h"
 
+#include <backup/logic/base/backup_process_state.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <QQuickItem>
 #include <QtTest>
@@ -60,6 +62,10 @@ private Q_SLOTS:
     void pinAsFirstRouteOpensItsNextRoute();
     void hostEventsOpenAtMostOneScreen();
     void aFailingHandlerIsReported();
+    void diaryTabSearch();
+    void emptyDiaryHasNoSearch();
+    void syncIcon_data();
+    void syncIcon();
 
 private:
     QQuickItem* root() const { return m_root.view->rootObject(); }
@@ -432,6 +438,87 @@ void TestMainScreen::aFailingHandlerIsReported()
     QVERIFY(report.value(QStringLiteral("message")).toString().contains("not a JSON object"));
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/main"));
     ToastHost::instance().dismissAll();
+}
+
+void TestMainScreen::diaryTabSearch()
+{
+    auto& notes = *appModels().get<NotesModel>();
+    runTask(notes.clearDatabase());
+    runTask(notes.addNote(note(-1, key(2024, 6, 1), QStringLiteral("Morning walk"))));
+    runTask(notes.addNote(note(-1, key(2024, 6, 2), QStringLiteral("Rainy day"))));
+    auto* tab = findItem(page(), "diaryTab");
+    auto* state = tab->property("state").value<DiaryTabState*>();
+    QVERIFY(waitUntil([&] { return findItem(page(), "dayPreviewList") != nullptr; }));
+    m_root.host.clearCalls();
+
+    tap("btn:search");
+    QVERIFY(main()->isSearchMode());
+    QVERIFY(waitUntil([&] { return events().contains("DiarySearchClick"); }));
+    // The picture folds away and the keyboard's field has the focus: no bars meanwhile.
+    QVERIFY(waitUntil([&] { auto* p = findItem(page(), "themePicture"); return !p || p->height() == 0; }));
+    QVERIFY(waitUntil([&] { return !main()->areBarsVisible(); }));
+
+    state->setQuery(QStringLiteral("WALK"));
+    QVERIFY(waitUntil([&] { return findItem(page(), "searchResultsList") != nullptr; }));
+    QVERIFY(waitUntil([&] {
+        auto* list = findItem(page(), "searchResultsList");
+        return list && list->property("count").toInt() == 1;
+    }));
+    tap("btn:clearSearch");
+    QCOMPARE(state->query(), QString());
+    QVERIFY(main()->isSearchMode());
+    QVERIFY(waitUntil([&] { return events().contains("DiarySearchClear"); }));
+
+    state->setQuery(QStringLiteral("nothing like this"));
+    QVERIFY(navigator().handleBack());
+    QVERIFY(!main()->isSearchMode());
+    QCOMPARE(state->query(), QString());
+    QVERIFY(waitUntil([&] { return findItem(page(), "dayPreviewList") != nullptr; }));
+    QVERIFY(waitUntil([&] { auto* p = findItem(page(), "themePicture"); return p && p->height() > 100; }));
+    saveScreenshot(m_root.view.get(), "main_screen_diary_tab");
+    runTask(notes.clearDatabase());
+}
+
+void TestMainScreen::emptyDiaryHasNoSearch()
+{
+    runTask(appModels().get<NotesModel>()->clearDatabase());
+    QVERIFY(waitUntil([&] { auto* b = findItem(page(), "btn:search"); return !b; }));
+    QVERIFY(waitUntil([&] { return findItem(page(), "emptyDataState") || !findItem(page(), "dayPreviewList"); }));
+    saveScreenshot(m_root.view.get(), "main_screen_empty_diary");
+}
+
+void TestMainScreen::syncIcon_data()
+{
+    using backup::BackupProcessState;
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<int>("hiddenAfterMs"); // -1: stays; 0: hidden at once
+    QTest::newRow("running") << backup::indexOf(BackupProcessState::success)
+                             << backup::indexOf(BackupProcessState::inProgress) << "progress" << -1;
+    QTest::newRow("finished") << backup::indexOf(BackupProcessState::inProgress)
+                              << backup::indexOf(BackupProcessState::success) << "success" << 1000;
+    QTest::newRow("failed") << backup::indexOf(BackupProcessState::inProgress)
+                            << backup::indexOf(BackupProcessState::errorNoInternet) << "error" << 3000;
+    QTest::newRow("error straight to success") << backup::indexOf(BackupProcessState::errorUnknown)
+                                               << backup::indexOf(BackupProcessState::success) << "success" << 0;
+}
+
+void TestMainScreen::syncIcon()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, symbol);
+    QFETCH(int, hiddenAfterMs);
+    DiaryTabState state;
+    state.onBackupStateChanged(from, to);
+    QCOMPARE(state.syncSymbol(), symbol);
+    QCOMPARE(state.showSyncIcon(), hiddenAfterMs != 0);
+    if (hiddenAfterMs <= 0)
+        return;
+    QTest::qWait(hiddenAfterMs - 300);
+    QVERIFY(state.showSyncIcon());
+    QVERIFY(waitUntil([&] { return !state.showSyncIcon(); }, 1000));
 }
 
 QTEST_MAIN(TestMainScreen)

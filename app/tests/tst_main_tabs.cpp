@@ -570,22 +570,28 @@ void TestMainTabs::insideTheMainScreen()
     QVERIFY(main);
     auto* controller = main->property("controller").value<MainScreenController*>();
     QVERIFY(controller);
-    controller->setSelectedDate(QDateTime(kToday, QTime(10, 0)));
+    // The tab opens on the selected day's month.
+    controller->setSelectedDate(QDateTime(QDate(2026, 1, 20), QTime(10, 0)));
     controller->tabTapped(MainScreenController::calendarTab);
     QVERIFY(waitUntil([&] { return findItem(main, "calendarTab"); }));
     QQuickItem* tab = findItem(main, "calendarTab");
     auto* logic = tab->property("logic").value<CalendarTabState*>();
     QCOMPARE(tab->property("mainController").value<QObject*>(), controller);
-    QTest::qWait(100);
+    QCOMPARE(logic->page(), logic->initialPage());
+    QCOMPARE(findItem(tab, "monthTitle")->property("text").toString(), QStringLiteral("January"));
+    controller->setSelectedDate(QDateTime(kToday, QTime(10, 0)));
+    const int march = logic->initialPage() + 2;
+    QVERIFY(waitUntil([&] { return logic->page() == march; }));
+    QTest::qWait(600);
 
     // The note screen returned another date: the calendar shows its month.
     controller->setSelectedDate(QDateTime(QDate(2026, 5, 7), QTime(14, 5)));
-    QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage() + 2 && controller->calendarPage() == logic->page(); }));
+    QVERIFY(waitUntil([&] { return logic->page() == march + 2 && controller->calendarPage() == logic->page(); }));
     QCOMPARE(DiaryDate::fromDateTime(logic->selectedDate()->value()).toString(), QStringLiteral("2026-05-07"));
 
     // The tab button again on another day: now is selected, the calendar comes back.
     controller->tabTapped(MainScreenController::calendarTab);
-    QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage(); }));
+    QVERIFY(waitUntil([&] { return logic->page() == march; }));
     QCOMPARE(DiaryDate::fromDateTime(controller->selectedDate()).date(), kToday);
 
     // A day tapped in the tab reaches the main screen's add button.
@@ -596,14 +602,15 @@ void TestMainTabs::insideTheMainScreen()
 
     // On today, after browsing away: the bounce, today's month again, then the flag is cleared.
     controller->setSelectedDate(QDateTime(kToday, QTime(10, 0)));
-    Q_EMIT logic->navigateTo(logic->initialPage() + 1);
-    QVERIFY(waitUntil([&] { return controller->calendarPage() == logic->initialPage() + 1; }));
+    Q_EMIT logic->navigateTo(march + 1);
+    QVERIFY(waitUntil([&] { return controller->calendarPage() == march + 1; }));
     QTest::qWait(600);
     controller->tabTapped(MainScreenController::calendarTab);
     QVERIFY(controller->calendarTodayTapped());
     QVERIFY(logic->bounce());
     QVERIFY(waitUntil([&] { return !controller->calendarTodayTapped(); }));
-    QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage(); }));
+    QVERIFY(waitUntil([&] { return logic->page() == march; }));
+    QVERIFY(waitUntil([&] { return !findItem(tab, "monthPager")->property("moving").toBool(); }));
     saveScreenshot(view(), "main_tabs_calendar_in_main_screen");
 
     // The insights tab: an empty chain day opens a new entry on that day.

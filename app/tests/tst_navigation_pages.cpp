@@ -136,17 +136,17 @@ void TestNavigationPages::removeUntilKeepsThePagesBelow_data()
 {
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QStringList>("pages");
-    // Over "/main", "/note" and a dialog.
+    // Over "/main", a page and a dialog.
     QTest::newRow("none") << QString() << QStringList{"/welcome"};
     QTest::newRow("main") << "/main" << QStringList{"/main", "/welcome"};
-    QTest::newRow("note, under the dialog") << "/note" << QStringList{"/main", "/note", "/welcome"};
+    QTest::newRow("page, under the dialog") << "/secure_access" << QStringList{"/main", "/secure_access", "/welcome"};
 }
 
 void TestNavigationPages::removeUntilKeepsThePagesBelow()
 {
     QFETCH(QString, kept);
     QFETCH(QStringList, pages);
-    navigator().pushNamed("/note");
+    navigator().pushNamed("/secure_access");
     navigator().showDialog(QUrl("qrc:/qt/qml/Diary/ui/app/RoutePlaceholderPage.qml"));
     QVERIFY(waitUntil([&] { return settled(); }));
     navigator().pushNamedAndRemoveUntil("/welcome",
@@ -159,7 +159,11 @@ void TestNavigationPages::removeUntilKeepsThePagesBelow()
     for (int i = 0; i < stack()->property("depth").toInt(); ++i) {
         QQuickItem* item = nullptr;
         QMetaObject::invokeMethod(stack(), "get", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
-        shown << (item ? item->property("routeName").toString() : QString());
+        // Built screens are named "route:<name>"; placeholder pages carry the name.
+        const QString name = item ? item->objectName() : QString();
+        shown << (name.startsWith(QLatin1String("route:")) ? name.mid(6)
+                  : item                                    ? item->property("routeName").toString()
+                                                            : QString());
     }
     QCOMPARE(shown, pages);
 

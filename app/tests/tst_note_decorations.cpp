@@ -6,6 +6,7 @@
 #include "app_root_fixture.h"
 #include "navigation/navigator.h"
 #include "screen_items.h"
+#include "service/font_styles.h"
 #include "service/preferences_service.h"
 #include "ui/di/settings_model.h"
 #include "ui/screens/note/decorations/decoration_catalogue.h"
@@ -15,6 +16,7 @@
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/themes/diary_theme.h"
 
+#include <QFontDatabase>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -79,6 +81,8 @@ private:
 };
 
 void TestNoteDecorations::initTestCase() {
+    // As the app's start does: the font cells show each style's own face.
+    QVERIFY(FontStyles::loadFonts().missing.isEmpty());
     QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
     // The rotation is measured from the screen's corner: keep the window's content there.
@@ -213,6 +217,11 @@ void TestNoteDecorations::catalogue() {
         older << font.toMap()["name"].toString();
     QCOMPARE(older, (QStringList{"base", "bold", "italic", "caveat", "garamond", "slab"}));
     QCOMPARE(catalogue.fontStyles(true).size(), 12);
+    // Each font cell names a family that is loaded, so it shows the style's own face.
+    for (const QVariant& font : catalogue.fontStyles(true)) {
+        const QString family = font.toMap()["font"].value<QFont>().families().value(0);
+        QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+    }
 }
 
 void TestNoteDecorations::tabFollowsList_data() {
@@ -593,6 +602,11 @@ void TestNoteDecorations::sheetPictures() {
         {"backgrounds", "BackgroundsSheet { height: 844 / 2.1; hasNewBackgroundLabels: true; background: \"collage\" }"},
         {"lists", "ListsSheet { height: 844 / 1.3; listType: \"heart\"; isListActive: true }"},
     };
+    // An existing user who has not seen the new packs: their tabs carry dots.
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    for (int pack = 0; pack < 4; ++pack)
+        runTask(prefs->remove(StickerSheetController::packClickedKey(pack)));
+    scriptNewUser(false);
     for (const Sheet& sheet : sheets) {
         QQuickItem* item = create("import QtQuick\nimport Diary\nimport Plinth.Ui\n"
                                   "Rectangle { width: 390; height: 844; color: ThemeProvider.theme.colors.backgroundFloor2\n"

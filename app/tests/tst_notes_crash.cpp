@@ -2,17 +2,13 @@
 // The test runs itself again as the child that is killed.
 #include "repository/notes_model.h"
 #include "service/preferences_service.h"
-#include "tst_notes_support.h"
+#include "tst_killed_child_support.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
-#include <sqlite3.h>
 #include <storage/key_value_store.h>
 
-#include <chrono>
-#include <cstring>
-#include <thread>
 
 using namespace diary;
 using namespace notes_test;
@@ -20,39 +16,11 @@ using namespace notes_test;
 namespace {
 
 constexpr const char* childFlag = "--replace-child";
-constexpr const char* stopLine = "STOPPED";
 constexpr int oldEntries = 20;
 constexpr int newEntries = 200;
 
-// Where the child stops: at the n-th row inserted into `table`, it tells the parent and
-// waits to be killed.
-const char* stopTable = nullptr;
-int stopAtRow = 0;
-int insertedRows = 0;
-
-void onRowChange(void*, int operation, const char*, const char* table, sqlite3_int64) {
-    if (operation != SQLITE_INSERT || !stopTable || std::strcmp(table, stopTable) != 0)
-        return;
-    if (++insertedRows < stopAtRow)
-        return;
-    std::printf("%s\n", stopLine);
-    std::fflush(stdout);
-    for (;;)
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-}
-
-int watchRows(sqlite3* db, const char**, const sqlite3_api_routines*) {
-    sqlite3_update_hook(db, onRowChange, nullptr);
-    return SQLITE_OK;
-}
-
 QList<Note> makeDiary(int count, const QString& title, qint64 firstId) {
-    QList<Note> notes;
-    for (int i = 0; i < count; ++i) {
-        const qint64 id = firstId + i;
-        notes << note(id, 1'700'000'000 + i * 3600, title, {sticker(id * 10, id), sticker(id * 10 + 1, id)});
-    }
-    return notes;
+    return killed_child::makeDiary(count, title, firstId, 2);
 }
 
 QSet<QString> titlesOf(const QList<Note>& notes) {
@@ -65,11 +33,7 @@ QSet<QString> titlesOf(const QList<Note>& notes) {
 // The child: opens the diary at `path` and replaces it, stopping as told.
 int runChild(const QString& path, const QString& table, int row) {
     const QByteArray tableName = table.toLatin1();
-    if (!table.isEmpty()) {
-        stopTable = tableName.constData();
-        stopAtRow = row;
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(watchRows));
-    }
+    killed_child::stopAtRow(tableName, row);
     platform::testing::FakeHost host;
     platform::Messenger::setAppDefault(host.appMessenger());
     host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
@@ -125,18 +89,7 @@ void TestNotesCrash::killedReplaceLeavesAWholeDiary() {
         QVERIFY(child.waitForFinished(20000));
         QCOMPARE(child.exitCode(), 0);
     } else {
-        QByteArray output;
-        QVERIFY(platform::testing::waitUntil(
-            [&] {
-                child.waitForReadyRead(50);
-                output += child.readAllStandardOutput();
-                return output.contains(stopLine) || child.state() == QProcess::NotRunning;
-            },
-            20000));
-        QCOMPARE(child.state(), QProcess::Running);
-        child.kill();
-        QVERIFY(child.waitForFinished(5000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(killed_child::killWhenStopped(child));
     }
 
     auto provider = fixture.openProvider();

@@ -68,10 +68,11 @@ TestCase {
 
     function test_fullScreenDialogsSlideUpAndOthersFromTheRight_data() {
         return [
-            { tag: "/themes", route: "/themes", slidesUp: true },
-            { tag: "/delete_data", route: "/delete_data", slidesUp: true },
-            { tag: "/note", route: "/note", slidesUp: false },
-            { tag: "/main", route: "/main", slidesUp: false },
+            { tag: "/themes", route: "/themes", slidesUp: true, popsByGesture: false },
+            { tag: "/delete_data", route: "/delete_data", slidesUp: true, popsByGesture: false },
+            // The note screen decides itself how it is left (the discard question).
+            { tag: "/note", route: "/note", slidesUp: false, popsByGesture: false },
+            { tag: "/main", route: "/main", slidesUp: false, popsByGesture: true },
         ]
     }
 
@@ -91,7 +92,7 @@ TestCase {
         compare(page.x, 0)
         compare(page.y, 0)
         compare(Navigator.topRouteName, data.route)
-        compare(Navigator.popByGesture(), !data.slidesUp)
+        compare(Navigator.popByGesture(), data.popsByGesture)
     }
 
     function test_aPoppedRouteReturnsItsResult() {

@@ -48,13 +48,13 @@ Rectangle {
             id: rows
             y: 8
             width: parent.width
-            BackupSwitchRow {
+            ReminderSwitchSettingsItem {
                 objectName: "row:reminderSwitch"
                 title: Texts.backupReminder
-                checked: controller.enabled
-                onToggled: value => controller.setEnabled(value)
+                value: controller.enabled
+                separator: controller.enabled
+                onReminderChanged: value => controller.setEnabled(value)
             }
-            Separator { visible: controller.enabled }
             BackupExpandableRow {
                 objectName: "row:time"
                 visible: controller.enabled

@@ -99,23 +99,23 @@ Rectangle {
                 }
             }
             Item { width: 1; height: 16 }
-            BackupSwitchRow {
+            SwitchSettingsItem {
                 objectName: "row:autoBackup"
                 title: Texts.autoBackupTitle
                 description: Texts.autoBackupDescription
-                checked: controller.autoBackupEnabled
-                onToggled: value => controller.setAutoBackupEnabled(value)
+                value: controller.autoBackupEnabled
+                separator: true
+                onChanged: value => controller.setAutoBackupEnabled(value)
             }
-            Separator { visible: controller.reminderRowVisible }
-            BackupSettingsRow {
+            SettingsItem {
                 objectName: "row:reminder"
                 visible: controller.reminderRowVisible
                 title: Texts.backupReminder
                 description: controller.reminderDescription
+                separator: true
                 onTapped: controller.reminderTapped()
             }
-            Separator {}
-            BackupSettingsRow {
+            SettingsItem {
                 objectName: "row:restore"
                 title: Texts.restoreData
                 onTapped: controller.restoreTapped()

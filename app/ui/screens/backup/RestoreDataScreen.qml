@@ -43,15 +43,13 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: controller.rows
-        delegate: Column {
+        delegate: SettingsItem {
+            objectName: "row:backup:" + index
             width: ListView.view.width
-            BackupSettingsRow {
-                objectName: "row:backup:" + index
-                title: modelData.title
-                description: modelData.description
-                onTapped: controller.rowTapped(index)
-            }
-            Separator { visible: index < list.count - 1 }
+            title: modelData.title
+            description: modelData.description
+            separator: index < list.count - 1
+            onTapped: controller.rowTapped(index)
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
 #include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
 #include "navigation/route_names.h"
 #include "plugin/feedback_utils.h"
 #include "plugin/native_interaction.h"
@@ -19,7 +20,10 @@
 
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
+#include <cstdio>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 #include <theme_provider.h>
@@ -36,7 +40,7 @@ ModelScope& mainScreenModels()
     return *platform::ServiceLocator::instance().get<ModelScope>();
 }
 
-void track(AnalyticsEvent event)
+void trackMainScreenEvent(AnalyticsEvent event)
 {
     platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
 }
@@ -159,6 +163,13 @@ void MainScreenController::firstFrameShown()
     if (m_firstFrame)
         return;
     m_firstFrame = true;
+    // The start-up benchmark measures from exec to here, then ends the process.
+    if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME")) {
+        std::printf("first-frame\n");
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return;
+    }
     platform::spawn(runPostStartActions());
 }
 
@@ -209,7 +220,7 @@ void MainScreenController::tabTapped(int index)
 {
     if (index < 0 || index >= int(tabsInfo().size()))
         return;
-    track(tabsInfo()[index].tapEvent());
+    trackMainScreenEvent(tabsInfo()[index].tapEvent());
     if (index != m_selectedTabIndex) {
         selectTab(index);
         return;
@@ -238,11 +249,11 @@ void MainScreenController::searchFocusChanged(bool hasFocus)
 void MainScreenController::back()
 {
     if (m_selectedTabIndex != diaryTab) {
-        track(AnalyticsEvent(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].backEvent)));
+        trackMainScreenEvent(AnalyticsEvent(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].backEvent)));
         selectTab(diaryTab);
     } else if (m_isSearchMode) {
         setIsSearchMode(false);
-        track(DiaryTabEvents::searchBack());
+        trackMainScreenEvent(DiaryTabEvents::searchBack());
     } else {
         platform::spawn(NativeInteraction::instance().openExitScreen());
     }
@@ -257,7 +268,7 @@ QCoro::Task<void> MainScreenController::openNoteFromFab()
 {
     QPointer<MainScreenController> self(this);
     const bool fromCalendar = m_selectedTabIndex == calendarTab;
-    track(NoteScreenEvents::noteButtonClick(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].id)));
+    trackMainScreenEvent(NoteScreenEvents::noteButtonClick(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].id)));
     QVariant arguments;
     if (fromCalendar)
         arguments = QVariant::fromValue(NoteScreenArguments::newEntryAt(createDateWithTodayTime(m_selectedDate)));
@@ -285,7 +296,7 @@ QCoro::Task<void> MainScreenController::openNoteScreen(NoteScreenArguments argum
 
 void MainScreenController::insightsStreakItemTapped(const QDateTime& day)
 {
-    track(InsightsTabEvents::streakAddClick());
+    trackMainScreenEvent(InsightsTabEvents::streakAddClick());
     platform::spawn(openNoteScreen(NoteScreenArguments::newEntryAt(createDateWithTodayTime(day))));
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include "navigation/route_arguments.h"
-
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -9,7 +7,9 @@
 
 namespace diary {
 
+class MainScreenResults;
 class ModelScope;
+class NoteScreenArguments;
 
 // The main screen's logic: the four tabs and the state they share, the add button and what
 // the note screen returns, the post-start action and the back action.

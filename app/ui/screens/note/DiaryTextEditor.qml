@@ -12,6 +12,8 @@ Item {
     property bool showCursor: !readOnly
     // The document counts as empty up to this length (0: the placeholder never shows).
     property int emptyDocumentLength: 1
+    // Whether the placeholder shows; by default by the document's length.
+    property bool isEmpty: controller.length <= emptyDocumentLength
     property string placeholderText
     property color textColor: "black"
     property color placeholderColor: Qt.rgba(textColor.r, textColor.g, textColor.b, 0.5)
@@ -43,7 +45,16 @@ Item {
         font.family: root.fontFamily
         horizontalAlignment: root.alignment
 
-        Component.onCompleted: root.controller.attach(area.textDocument)
+        // Once the text area is complete: taking over its document while it is being built
+        // leaves it drawing lines that are gone.
+        Component.onCompleted: Qt.callLater(() => {
+            if (!root.controller)
+                return
+            root.controller.attach(area.textDocument)
+            // The area redraws every line of the taken-over text, not only those it was told of.
+            area.wrapMode = TextEdit.NoWrap
+            area.wrapMode = TextEdit.Wrap
+        })
         Component.onDestruction: root.controller.detach()
 
         onSelectionStartChanged: root.controller.setSelection(selectionStart, selectionEnd)
@@ -117,7 +128,7 @@ Item {
     Text {
         objectName: "placeholder:body"
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: area.topPadding }
-        visible: root.controller.length <= root.emptyDocumentLength
+        visible: root.isEmpty
         text: root.placeholderText
         color: root.placeholderColor
         enabled: !root.readOnly

@@ -16,8 +16,12 @@
 #include "ui/di/settings_model.h"
 #include "ui/themes/theme_notifier.h"
 #include "util/image_helper.h"
+#include "localizations/app_localizations.h"
+#include "localizations/date_format.h"
+#include "ui/widgets/pickers/picker_locale.h"
 
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QVariantMap>
@@ -132,6 +136,7 @@ NoteScreenCubit::NoteScreenCubit(std::shared_ptr<StreakService> streakService)
     connect(this, &NoteScreenCubit::titleChanged, this, &NoteScreenCubit::viewChanged);
     connect(m_mood, &IntObservable::valueChanged, this, &NoteScreenCubit::viewChanged);
     connect(m_richText, &RichTextController::changed, this, &NoteScreenCubit::viewChanged);
+    connect(m_date, &DateTimeObservable::valueChanged, this, &NoteScreenCubit::viewChanged);
 }
 
 NoteScreenCubit::~NoteScreenCubit() = default;
@@ -392,7 +397,8 @@ QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool delete
             co_return note;
         QPointer<NoteScreenCubit> self(this);
         const qint64 created = platform::Clock::current()->now().toSecsSinceEpoch();
-        const qint64 id = co_await m_notesModel->addNote(note.copyWith({.id = -1, .creationDateTimeKey = created}));
+        Note fresh = note.copyWith({.id = -1, .creationDateTimeKey = created});
+        const qint64 id = co_await m_notesModel->addNote(std::move(fresh));
         if (!self || !m_notesModel)
             co_return note;
         m_noteDeleted = false;
@@ -652,6 +658,27 @@ void NoteScreenCubit::hideKeyboard()
 void NoteScreenCubit::setSelectedMood(int mood)
 {
     m_mood->setValue(mood);
+}
+
+bool NoteScreenCubit::hasAsset(const QString& path)
+{
+    return QFileInfo::exists(QStringLiteral(":/qt/qml/Diary/") + path);
+}
+
+QString NoteScreenCubit::limitTitle(const QString& title)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, title);
+    int count = 0;
+    while (graphemes.toNextBoundary() != -1) {
+        if (++count == titleLimit)
+            return title.left(graphemes.position());
+    }
+    return title;
+}
+
+void NoteScreenCubit::trackMoodDialogClick()
+{
+    track(NoteScreenEvents::addMoodDialogMoodClick());
 }
 
 void NoteScreenCubit::applyStatusBarColor()
@@ -1308,6 +1335,18 @@ bool NoteScreenCubit::hideTemplateOverlayIfNeeded()
 }
 
 // ---- queries
+
+QString NoteScreenCubit::dateText() const
+{
+    const QString pattern = AppLocalizations::isAmPmTimeFormat() ? QStringLiteral("d MMM, y, hh:mm a")
+                                                                  : QStringLiteral("d MMM, y, HH:mm");
+    return DateFormat(pattern, pickerLocale({})).format(m_date->value());
+}
+
+QColor NoteScreenCubit::barColor(int barType, bool dark) const
+{
+    return noteScreenBarColor(NoteScreenBarType(barType), dark);
+}
 
 bool NoteScreenCubit::shouldShowPinScreen() const
 {

@@ -77,6 +77,8 @@ class NoteScreenCubit : public BaseCubit<NoteScreenState> {
     Q_PROPERTY(QString suggestionTemplate READ suggestionTemplateName NOTIFY stateChanged)
     Q_PROPERTY(bool shouldShowPinScreen READ shouldShowPinScreen NOTIFY stateChanged)
     Q_PROPERTY(double titleHeight READ titleHeight NOTIFY stateChanged)
+    // The entry's date as the date button shows it.
+    Q_PROPERTY(QString dateText READ dateText NOTIFY viewChanged)
     Q_PROPERTY(bool hasNewBackgroundLabels READ hasNewBackgroundLabels CONSTANT)
     Q_PROPERTY(bool hasNewFontStyleLabels READ hasNewFontStyleLabels CONSTANT)
 
@@ -121,6 +123,12 @@ public:
     Q_INVOKABLE void unfocusKeyboard();
     Q_INVOKABLE void hideKeyboard();
     Q_INVOKABLE void setSelectedMood(int mood);
+    // The title cut to its first 64 user-perceived characters.
+    Q_INVOKABLE static QString limitTitle(const QString& title);
+    // Whether a picture is built into the app (those of the decorations come with them).
+    Q_INVOKABLE static bool hasAsset(const QString& path);
+    static constexpr int titleLimit = 64;
+    Q_INVOKABLE void trackMoodDialogClick();
     Q_INVOKABLE void applyStatusBarColor();
     // The view tells where the focus is.
     Q_INVOKABLE void setBodyFocused(bool focused);
@@ -255,6 +263,9 @@ public:
     QString templateTutorialModeName() const;
     QString suggestionTemplateName() const;
     double titleHeight() const { return state().titleHeight; }
+    QString dateText() const;
+    // The bar colour of a look in the light or dark palette.
+    Q_INVOKABLE QColor barColor(int barType, bool dark) const;
 
     // The entry as it would be stored now.
     Note buildNote() const;

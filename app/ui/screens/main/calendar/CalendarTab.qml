@@ -10,9 +10,12 @@ import Plinth.Ui
 // when the tab button is tapped again on today) and the month page: either as `mainController`
 // (its selectedDate, calendarTodayTapped and calendarPage) or as `selectedDate` and `bounce`,
 // with bounceEnded() when the flag is to be cleared. `scrollY` is the tab's scroll position.
-Item {
+Rectangle {
     id: tab
     objectName: "calendarTab"
+    // Over the diary tab, which stays underneath; the bottom bar covers the last 56.
+    color: ThemeProvider.theme.colors.backgroundFloor2
+    property real bottomInset: 56
     property var mainController: null
     property DateTimeObservable selectedDate: null
     property bool bounce: mainController ? mainController.calendarTodayTapped : false
@@ -33,7 +36,7 @@ Item {
     }
 
     // The main screen's selected day and this tab's, kept equal both ways.
-    onMainControllerChanged: if (mainController) logic.selectedDate.value = mainController.selectedDate
+    onMainControllerChanged: if (mainController) logic.startAt(mainController.selectedDate)
     Connections {
         target: tab.mainController
         ignoreUnknownSignals: true
@@ -54,6 +57,7 @@ Item {
         anchors.fill: parent
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
+        bottomMargin: tab.bottomInset
         clip: true
 
         Column {

@@ -218,6 +218,16 @@ void CalendarTabState::navigationFinished()
         select(*pending);
 }
 
+void CalendarTabState::startAt(const QDateTime& date)
+{
+    select(date);
+    m_startDate = date;
+    m_page = kInitialPage;
+    Q_EMIT pageChanged();
+    Q_EMIT headerChanged();
+    refreshCells();
+}
+
 void CalendarTabState::showSelectedMonth()
 {
     const int target = pageOf(selectedDate()->value());

@@ -72,6 +72,8 @@ public:
     Q_INVOKABLE void chooseDate();
     // The move asked for by navigateTo has ended.
     Q_INVOKABLE void navigationFinished();
+    // The tab is (re)built on `date`: it is selected and its month is the initial page's.
+    Q_INVOKABLE void startAt(const QDateTime& date);
     // Moves to the selected day's month unless it is shown (the tab button tapped again).
     Q_INVOKABLE void showSelectedMonth();
     Q_INVOKABLE void bounceFinished();

@@ -7,9 +7,12 @@ import Plinth.Ui
 //
 // The main screen (`mainController`) opens the entry of a tapped chain day (streakDayTapped,
 // local midnight of the day). `scrollY` is the tab's scroll position.
-Item {
+Rectangle {
     id: tab
     objectName: "insightsTab"
+    // Over the diary tab, which stays underneath; the bottom bar covers the last 56.
+    color: ThemeProvider.theme.colors.backgroundFloor2
+    property real bottomInset: 56
     property var mainController: null
     property alias scrollY: flick.contentY
     readonly property alias logic: logic
@@ -32,6 +35,7 @@ Item {
         width: parent.width
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
+        bottomMargin: tab.bottomInset
         clip: true
 
         Column {
@@ -203,25 +207,12 @@ Item {
         }
     }
 
-    // The pinned tab header: the title, and a shadow line once the list is scrolled.
-    Item {
+    // The pinned tab header: the title, and its shadow line once the list is scrolled.
+    TabHeader {
         id: header
         objectName: "insightsHeader"
         width: parent.width
-        height: 56
-        Text {
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: Texts.insights
-            font: ThemeProvider.theme.h5SemiBold.font
-            color: ThemeProvider.theme.h5SemiBold.color
-        }
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: ThemeProvider.theme.colors.stroke
-            visible: flick.contentY > 0
-        }
+        title: Texts.insights
+        scrollTarget: flick
     }
 }

@@ -2,6 +2,8 @@
 
 #include "service/new_feature_manager.h"
 
+#include <QFontDatabase>
+
 
 namespace diary {
 
@@ -40,6 +42,19 @@ QString fontLabel(FontStyleType type) {
     default:
         return NoteFontStyle::fontFamily(type);
     }
+}
+
+// The style's face for a cell. QML text takes a font's first family as it is, without the
+// substitutions that name a loaded file's own family, so the loaded family is named here.
+QFont previewFont(FontStyleType type) {
+    QFont font = mapFontStyleTypeToTextStyle(type).font();
+    const QStringList families = font.families();
+    if (!families.isEmpty() && !QFontDatabase::hasFamily(families.first())) {
+        const QString loaded = QFont::substitute(families.first());
+        if (QFontDatabase::hasFamily(loaded))
+            font.setFamilies(QStringList{loaded} + families.mid(1));
+    }
+    return font;
 }
 
 } // namespace
@@ -183,7 +198,7 @@ QVariantList DecorationCatalogue::fontStyles(bool newFontsAvailable) const {
         list.append(QVariantMap{{"name", nameOf(value)}, {"label", fontLabel(value)},
                                 {"labelKey", value == FontStyleType::base ? QStringLiteral("defaultValue")
                                              : fontLabel(value).isEmpty() ? nameOf(value) : QString()}, {"isNew", isNewFontStyle(value)},
-                                {"font", mapFontStyleTypeToTextStyle(value).font()}});
+                                {"font", previewFont(value)}});
     }
     return list;
 }

@@ -1,6 +1,9 @@
 #include "delta.h"
+#include "json_scanner.h"
 
+#include <QByteArrayView>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace diary {
 
@@ -438,7 +441,78 @@ Delta Delta::parse(std::string_view json) {
     return Delta(std::move(reader.ops));
 }
 
+namespace {
+
+// The text inserts of a content text of the usual shape, joined, read with the byte scanner;
+// none on anything else (the full reader then gives the exact text or error). As the full
+// reader does, an operation's last "insert" counts, and only a text insert adds text.
+std::optional<std::string> scannedPlainText(std::string_view json) {
+    // The full reader refuses text that is not UTF-8; so does this one, by handing it over.
+    if (!QByteArrayView(json.data(), qsizetype(json.size())).isValidUtf8())
+        return std::nullopt;
+    JsonScanner in(json);
+    std::string text;
+    in.skipWhitespace();
+    if (!in.consume('['))
+        return std::nullopt;
+    in.skipWhitespace();
+    if (!in.consume(']')) {
+        std::string insert;
+        std::string key;
+        for (;;) {
+            in.skipWhitespace();
+            if (!in.consume('{'))
+                return std::nullopt;
+            bool textInsert = false;
+            in.skipWhitespace();
+            if (!in.consume('}')) {
+                for (;;) {
+                    in.skipWhitespace();
+                    key.clear();
+                    if (!in.readString(&key))
+                        return std::nullopt;
+                    in.skipWhitespace();
+                    if (!in.consume(':'))
+                        return std::nullopt;
+                    in.skipWhitespace();
+                    if (key == "insert" && in.peek() == '"') {
+                        insert.clear();
+                        if (!in.readString(&insert))
+                            return std::nullopt;
+                        textInsert = true;
+                    } else {
+                        if (key == "insert")
+                            textInsert = false;
+                        if (!in.skipValue())
+                            return std::nullopt;
+                    }
+                    in.skipWhitespace();
+                    if (in.consume('}'))
+                        break;
+                    if (!in.consume(','))
+                        return std::nullopt;
+                }
+            }
+            if (textInsert)
+                text += insert;
+            in.skipWhitespace();
+            if (in.consume(']'))
+                break;
+            if (!in.consume(','))
+                return std::nullopt;
+        }
+    }
+    in.skipWhitespace();
+    if (!in.atEnd())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 QString Delta::plainTextOf(std::string_view json) {
+    if (auto text = scannedPlainText(json))
+        return withoutTrailingWhitespace(QString::fromStdString(*text));
     DeltaReader reader(true);
     read(reader, json);
     return withoutTrailingWhitespace(QString::fromStdString(reader.text));

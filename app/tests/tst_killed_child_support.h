@@ -1,0 +1,79 @@
+#pragma once
+// A child process that stops at the n-th row inserted into a table, tells its parent and waits
+// to be killed; the parent's side waits for that word and kills it.
+#include "tst_notes_support.h"
+
+#include <QProcess>
+#include <sqlite3.h>
+#include <testing/fake_host.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace killed_child {
+
+inline constexpr const char* stopLine = "STOPPED";
+
+namespace detail {
+inline const char* stopTable = nullptr;
+inline int stopAtRow = 0;
+inline int insertedRows = 0;
+
+inline void onRowChange(void*, int operation, const char*, const char* table, sqlite3_int64) {
+    if (operation != SQLITE_INSERT || !stopTable || std::strcmp(table, stopTable) != 0)
+        return;
+    if (++insertedRows < stopAtRow)
+        return;
+    std::printf("%s\n", stopLine);
+    std::fflush(stdout);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+inline int watchRows(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_update_hook(db, onRowChange, nullptr);
+    return SQLITE_OK;
+}
+} // namespace detail
+
+// In the child, before any database opens: stop at row `row` of `table` ("" never stops).
+// `table` must outlive the child's work.
+inline void stopAtRow(const QByteArray& table, int row) {
+    if (table.isEmpty())
+        return;
+    detail::stopTable = table.constData();
+    detail::stopAtRow = row;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(detail::watchRows));
+}
+
+// In the parent: true once the child said it stopped and has been killed.
+inline bool killWhenStopped(QProcess& child, int timeoutMs = 30000) {
+    QByteArray output;
+    const bool stopped = platform::testing::waitUntil(
+        [&] {
+            child.waitForReadyRead(50);
+            output += child.readAllStandardOutput();
+            return output.contains(stopLine) || child.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    if (!stopped || child.state() != QProcess::Running)
+        return false;
+    child.kill();
+    return child.waitForFinished(5000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+// `count` entries titled `title` from id `firstId`, each with `stickers` stickers.
+inline QList<diary::Note> makeDiary(int count, const QString& title, qint64 firstId, int stickers) {
+    QList<diary::Note> notes;
+    for (int i = 0; i < count; ++i) {
+        const qint64 id = firstId + i;
+        std::vector<diary::StickerData> placed;
+        for (int s = 0; s < stickers; ++s)
+            placed.push_back(notes_test::sticker(id * 10 + s, id));
+        notes << notes_test::note(id, 1'700'000'000'000 + i * 3'600'000, title, placed);
+    }
+    return notes;
+}
+
+} // namespace killed_child

@@ -1,0 +1,454 @@
+// The note screen inside the running app root, through the navigator: writing a new entry to
+// the end, leaving with changes, deleting, the photo and sticker limits, picking photos through
+// the host's picker, pictures in read and edit mode and in both themes, and how long the page
+// takes to its first frame for a long decorated entry against an empty one.
+// Saves note_*.png to $DIARY_TEST_OUTPUT for a person to look at.
+#include "app_models.h"
+#include "app_root_fixture.h"
+#include "ads/ads_plugin.h"
+#include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+#include "repository/notes_model.h"
+#include "repository/sqlite_database_provider.h"
+#include "screen_items.h"
+#include "service/preferences_service.h"
+#include "service/templates/templates_model.h"
+#include "ui/screens/note/image_selection_config.h"
+#include "ui/screens/note/note_screen_controller.h"
+#include "ui/screens/note/note_screen_cubit.h"
+#include "ui/themes/theme_manager.h"
+#include "util/image_helper.h"
+#include "localizations/localization_scope.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <locator/service_locator.h>
+#include <nlohmann/json.hpp>
+#include <testing/fake_host.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+const QString pickerChannel = QString::fromLatin1(PhotoPickerChannel::channelName);
+const QString imageChannel = QStringLiteral("com.oakhollow.diary/native_image");
+const QString adsChannel = QString::fromLatin1(AdsPlugin::channelName);
+} // namespace
+
+class TestNoteScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void newEntryToDone();
+    void backWithChangesAsksToDiscard();
+    void deleteAsksAndRemoves();
+    void photoAndStickerLimits();
+    void pickingThreePhotos();
+    void onlyRouteReplacesItselfWithMain();
+    void pictures();
+    void openingBenchmark();
+
+private:
+    QQuickItem* root() const { return m_root.view->rootObject(); }
+    QQuickItem* page() const { return currentPage(root()); }
+    // Popups live in the window's overlay, outside the root item.
+    QQuickItem* item(const QString& name) const { return findItem(m_root.view->contentItem(), name); }
+    NoteScreenCubit* cubit() const
+    {
+        QQuickItem* p = page();
+        return p ? qobject_cast<NoteScreenCubit*>(p->property("cubit").value<QObject*>()) : nullptr;
+    }
+    bool settled() const
+    {
+        QQuickItem* stack = item(QStringLiteral("pageStack"));
+        return stack && !stack->property("busy").toBool();
+    }
+    void tap(const QString& name);
+    void typeText(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(m_root.view.get(), c.toLatin1());
+    }
+    RouteHandle* openNote(const QVariant& arguments = {});
+    Note storeEntry(const QString& title, const QString& images = {}, int stickers = 0, int words = 2);
+    QStringList eventNames(const QString& prefix = {}) const;
+    QString picked(const QString& name);
+
+    AppRootFixture m_root;
+    QTemporaryDir m_dir{platform::AppPaths::root() + QStringLiteral("/note-XXXXXX")};
+    QStringList m_pickerFiles;
+    int m_outputs = 0;
+};
+
+void TestNoteScreen::initTestCase()
+{
+    FakeHost& host = m_root.host;
+    const QString native = QString::fromLatin1(NativeInteraction::channelName);
+    host.serve(native);
+    host.script(native, "getDatabasePath", FakeHost::Answer::with(m_dir.filePath("diary.db")));
+    host.serve(adsChannel);
+    for (const char* method : {"showInterstitial", "forbidAppShutdown", "allowAppShutdown"})
+        host.script(adsChannel, method, FakeHost::Answer::with(QCborValue(nullptr)));
+    host.serve(pickerChannel);
+    host.script(pickerChannel, "requestPermission", FakeHost::Answer::with(QStringLiteral("granted")));
+    host.script(pickerChannel, "isGallerySelectionLimitAvailable", FakeHost::Answer::with(true));
+    host.script(pickerChannel, "hideKeyboard", FakeHost::Answer::with(QCborValue(nullptr)));
+    host.script(pickerChannel, "pickImages", FakeHost::Answer::by([this](const platform::MethodCall&) {
+                    QCborArray files;
+                    for (const QString& f : m_pickerFiles)
+                        files.append(f);
+                    return platform::Reply::success(files);
+                }));
+    // The host "compresses" a photo by copying it.
+    host.serve(imageChannel);
+    QCborMap size;
+    size.insert(QStringLiteral("width"), 800);
+    size.insert(QStringLiteral("height"), 600);
+    host.script(imageChannel, "getImageProperties", FakeHost::Answer::with(size));
+    host.script(imageChannel, "compressImage", FakeHost::Answer::by([this](const platform::MethodCall& call) {
+                    const QString out = m_dir.filePath(QStringLiteral("out%1.jpg").arg(++m_outputs));
+                    QFile::copy(call.argument(QStringLiteral("file")).toString(), out);
+                    return platform::Reply::success(out);
+                }));
+    QVERIFY(m_root.open());
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+    // The splash opened the store on its way to the main screen.
+    ImageHelper::initialize();
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    runTask(appModels().get<TemplatesModel>()->setTemplateTutorialMode(TemplateTutorialMode::none));
+}
+
+void TestNoteScreen::cleanupTestCase()
+{
+    m_root.close();
+}
+
+void TestNoteScreen::init()
+{
+    runTask(NotesModel::instance().clearDatabase());
+    m_root.host.clearCalls();
+}
+
+void TestNoteScreen::cleanup()
+{
+    // Back to the main route, whatever the case left open.
+    auto& navigator = NavigationService::navigator();
+    while (navigator.topRouteName() != QLatin1String("/main") && navigator.canPop())
+        navigator.pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+}
+
+void TestNoteScreen::tap(const QString& name)
+{
+    QQuickItem* target = item(name);
+    QVERIFY2(target, qPrintable(name));
+    tapItem(m_root.view.get(), target);
+}
+
+RouteHandle* TestNoteScreen::openNote(const QVariant& arguments)
+{
+    RouteHandle* handle = NavigationService::navigator().open(QStringLiteral("/note"), arguments);
+    handle->setParent(this);
+    waitUntil([&] { return page() && page()->objectName() == QLatin1String("route:/note") && settled() && cubit(); });
+    return handle;
+}
+
+Note TestNoteScreen::storeEntry(const QString& title, const QString& images, int stickers, int words)
+{
+    const QDateTime at(QDate(2024, 3, 4), QTime(9, 30));
+    NoteDeltaOptions options;
+    options.creationDateTime = at;
+    options.images = images;
+    options.shouldUpdateStickerPosition = false;
+    options.style = NoteTextStyle().toJsonString();
+    options.background = QStringLiteral("empty");
+    std::vector<StickerData> list;
+    for (int i = 0; i < stickers; ++i)
+        list.push_back(StickerData{1000 + i, 0, StickerType(i % 64), QPointF(0.1 + 0.07 * (i % 5), 0.3 + 0.1 * (i / 5)), 0.2 * i});
+    QString text;
+    for (int i = 0; i < words; ++i)
+        text += (i % 12 == 11) ? QStringLiteral("words\n") : QStringLiteral("word ");
+    nlohmann::ordered_json delta = nlohmann::ordered_json::array();
+    delta.push_back({{"insert", (text.trimmed() + u'\n').toStdString()}});
+    Note note = Note::fromDelta(at, delta, 3, title, options);
+    const qint64 id = runTask(NotesModel::instance().addNote(note));
+    for (auto& s : list)
+        s.stickerNoteId = id;
+    note = note.copyWith({.id = id, .stickers = makeStickerList(list)});
+    if (!list.empty())
+        runTask(NotesModel::instance().addStickers(list));
+    return note;
+}
+
+QStringList TestNoteScreen::eventNames(const QString& prefix) const
+{
+    QStringList names;
+    for (const FakeHost::Call& call : m_root.host.calls()) {
+        if (call.channel == AppRootFixture::loggingChannel && call.method == QLatin1String("trackEvent")) {
+            const QString name = call.arguments.toMap().value(QStringLiteral("name")).toString();
+            if (name.startsWith(prefix))
+                names << name;
+        } else if (call.channel == adsChannel && call.method == QLatin1String("showInterstitial")) {
+            names << QStringLiteral("showInterstitial ") +
+                         call.arguments.toMap().value(QStringLiteral("context")).toString();
+        }
+    }
+    return names;
+}
+
+QString TestNoteScreen::picked(const QString& name)
+{
+    const QString path = m_dir.filePath(QStringLiteral("picker/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(QColor(120, 160, 220));
+    image.save(path, "JPG");
+    return path;
+}
+
+void TestNoteScreen::newEntryToDone()
+{
+    RouteHandle* handle = openNote();
+    QVERIFY(cubit());
+    QVERIFY(!cubit()->readOnly());
+    // The mood pop-up opens by itself for a new entry.
+    QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:moodTip"; }));
+    tap(QStringLiteral("mood:4"));
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    QCOMPARE(cubit()->selectedMood()->value(), 4);
+
+    tap(QStringLiteral("field:title"));
+    typeText(QStringLiteral("Sunday"));
+    QCOMPARE(cubit()->title(), QStringLiteral("Sunday"));
+    tap(QStringLiteral("field:body"));
+    typeText(QStringLiteral("Walked by the river."));
+    QVERIFY(cubit()->hasData());
+
+    // The date: 2 March in the calendar, then the time dialog cancelled.
+    const QDateTime before = cubit()->noteDate()->value();
+    tap(QStringLiteral("btn:date"));
+    QVERIFY(waitUntil([&] { return topDialog(root()) != nullptr; }));
+    const QDate day(before.date().year(), before.date().month(), before.date().day() == 2 ? 3 : 2);
+    tap(QStringLiteral("cell:") + day.toString(Qt::ISODate));
+    tapItem(m_root.view.get(), findItem(topDialog(root()), QStringLiteral("btn:save")));
+    QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:timeOfDaySelector"; }));
+    tapItem(m_root.view.get(), findItem(topDialog(root()), QStringLiteral("btn:cancel")));
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    QCOMPARE(cubit()->noteDate()->value().date(), day);
+    QCOMPARE(cubit()->noteDate()->value().time().minute(), before.time().minute());
+
+    m_root.host.clearCalls();
+    tap(QStringLiteral("btn:done"));
+    QVERIFY(waitUntil([&] { return handle->completed(); }));
+    const auto result = MainScreenResults::fromResult(handle->result());
+    QVERIFY(result.has_value());
+    QCOMPARE(result->dateTime.date(), day);
+    QVERIFY(waitUntil([&] { return eventNames().contains("showInterstitial SaveNote"); }));
+    QCOMPARE(eventNames(), (QStringList{"NoteSaveClick", "showInterstitial SaveNote"}));
+    const QList<Note> notes = NotesModel::instance().notesExpanded();
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE(notes.first().title(), QStringLiteral("Sunday"));
+    QCOMPARE(notes.first().text(), QStringLiteral("Walked by the river."));
+    QCOMPARE(notes.first().mood(), 4);
+    QCOMPARE(notes.first().dateTime().date(), day);
+}
+
+void TestNoteScreen::backWithChangesAsksToDiscard()
+{
+    const Note stored = storeEntry(QStringLiteral("Kept"));
+    RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored, false)));
+    tap(QStringLiteral("field:title"));
+    typeText(QStringLiteral(" changed"));
+    QVERIFY(cubit()->isNoteUpdated());
+
+    // Outside the dialog: it closes and the screen stays.
+    tap(QStringLiteral("btn:leading"));
+    QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:saveChanges"; }));
+    NavigationService::navigator().handleBack();
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/note"));
+
+    // Discard: leaves without a result, nothing saved.
+    tap(QStringLiteral("btn:leading"));
+    QVERIFY(waitUntil([&] { return topDialog(root()) != nullptr; }));
+    tap(QStringLiteral("btn:cancel"));
+    QVERIFY(waitUntil([&] { return handle->completed(); }));
+    QVERIFY(!MainScreenResults::fromResult(handle->result()));
+    QCOMPARE(NotesModel::instance().notesExpanded().first().title(), QStringLiteral("Kept"));
+}
+
+void TestNoteScreen::deleteAsksAndRemoves()
+{
+    const Note stored = storeEntry(QStringLiteral("Gone soon"));
+    RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    QVERIFY(cubit()->readOnly());
+    QVERIFY(item(QStringLiteral("btn:more")));
+    // What the menu's Delete row runs.
+    page()->property("controller").value<NoteScreenController*>()->deleteTapped();
+    QVERIFY(waitUntil([&] { return topDialog(root()) != nullptr; }));
+    tap(QStringLiteral("btn:action"));
+    QVERIFY(waitUntil([&] { return handle->completed(); }));
+    QVERIFY(NotesModel::instance().notesExpanded().isEmpty());
+}
+
+void TestNoteScreen::photoAndStickerLimits()
+{
+    QStringList names;
+    for (int i = 0; i < 15; ++i)
+        names << QStringLiteral("full%1.jpg").arg(i);
+    const Note full = storeEntry(QStringLiteral("Full"), names.join(u','), 10);
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(full, false)));
+    QCOMPARE(cubit()->imagePaths()->count(), 15);
+    tap(QStringLiteral("btn:toolbar:addPhoto"));
+    QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:limit"; }));
+    QVERIFY(!item(QStringLiteral("imagePickerSheet")) || !item(QStringLiteral("imagePickerSheet"))->isVisible());
+    tap(QStringLiteral("btn:ok"));
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+
+    m_root.host.clearCalls();
+    QVERIFY(cubit()->isStickerLimited());
+    auto* controller = page()->property("controller").value<NoteScreenController*>();
+    QVERIFY(controller);
+    controller->stickerChosen(QStringLiteral("corgi"));
+    QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:limit"; }));
+    QCOMPARE(cubit()->state().stickers.size(), size_t(10));
+    QVERIFY(waitUntil([&] { return eventNames().contains("NoteAddStickerChoose"); }));
+    tap(QStringLiteral("btn:ok"));
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+}
+
+void TestNoteScreen::pickingThreePhotos()
+{
+    const Note stored = storeEntry(QStringLiteral("Photos"), QStringLiteral("a.jpg,b.jpg"));
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored, false)));
+    m_pickerFiles = {picked("one.jpg"), picked("two.jpg"), picked("three.jpg")};
+    const int before = int(QDir(ImageHelper::getOrCreateImagesDirectoryPath()).entryList(QDir::Files).size());
+    tap(QStringLiteral("btn:toolbar:addPhoto"));
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("btn:chooseImage")) != nullptr; }));
+    QTest::qWait(300);
+    tap(QStringLiteral("btn:chooseImage"));
+    QVERIFY(waitUntil([&] { return cubit()->imagePaths()->count() == 5; }));
+    QVERIFY(waitUntil([&] {
+        return NotesModel::instance().notesExpanded().first().imageNameList().size() == 5;
+    }));
+    const QStringList stored3 = NotesModel::instance().notesExpanded().first().imageNameList().mid(2);
+    QCOMPARE(stored3.size(), 3);
+    QCOMPARE(int(QDir(ImageHelper::getOrCreateImagesDirectoryPath()).entryList(QDir::Files).size()), before + 3);
+    const auto calls = m_root.host.calls(pickerChannel, QStringLiteral("pickImages"));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().arguments.toMap().value(QStringLiteral("maxCount")).toInteger(), 13);
+    QVERIFY(eventNames().contains("NotePhotosSelectItemsClick"));
+}
+
+void TestNoteScreen::onlyRouteReplacesItselfWithMain()
+{
+    auto& navigator = NavigationService::navigator();
+    navigator.pushNamedAndRemoveUntil(QStringLiteral("/note"), [](const Route&) { return false; });
+    QVERIFY(waitUntil([&] { return page() && page()->objectName() == QLatin1String("route:/note") && settled() && cubit(); }));
+    QCOMPARE(navigator.depth(), 1);
+    QTest::qWait(700); // past the mood pop-up's delay
+    if (topDialog(root()))
+        navigator.handleBack();
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    // The system back on an empty new entry: "/main" takes its place, with the streak dialog name.
+    navigator.handleBack();
+    // The main screen then acts on the dialog name: the streak screen may open over it.
+    QVERIFY(waitUntil([&] {
+        const auto routes = navigator.routes();
+        return !routes.empty() && routes.front().settings.name == std::optional<QString>(QStringLiteral("/main")) &&
+               std::none_of(routes.begin(), routes.end(), [](const Route& r) {
+                   return r.settings.name == std::optional<QString>(QStringLiteral("/note"));
+               }) &&
+               settled();
+    }));
+    while (navigator.depth() > 1 && navigator.pop()) {
+    }
+    QVERIFY(waitUntil([&] { return navigator.topRouteName() == QLatin1String("/main") && settled(); }));
+}
+
+void TestNoteScreen::pictures()
+{
+    const Note stored = storeEntry(QStringLiteral("A walk by the river"), {}, 2, 40);
+    for (const QString& theme : {QStringLiteral("pink"), QStringLiteral("pink_dark")}) {
+        runTask(ThemeManager::instance().setTheme(theme));
+        QTest::qWait(100);
+        openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+        QTest::qWait(400);
+        saveScreenshot(m_root.view.get(), QStringLiteral("note_read_") + theme);
+        cubit()->switchToEditMode();
+        QTest::qWait(500);
+        saveScreenshot(m_root.view.get(), QStringLiteral("note_edit_") + theme);
+        NavigationService::navigator().pop();
+        QVERIFY(waitUntil([&] { return settled(); }));
+    }
+    runTask(ThemeManager::instance().setTheme(QStringLiteral("pink")));
+
+    // In German, read and edit mode.
+    LocalizationScope::load(LocaleId(QStringLiteral("de")));
+    QTest::qWait(100);
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    QTest::qWait(400);
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_read_de"));
+    QVERIFY(cubit()->dateText().contains(QStringLiteral("März")));
+    cubit()->switchToEditMode();
+    QTest::qWait(500);
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_edit_de"));
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+    LocalizationScope::load(LocaleId(QStringLiteral("en")));
+}
+
+void TestNoteScreen::openingBenchmark()
+{
+    QStringList names;
+    for (int i = 0; i < 15; ++i) {
+        const QString name = QStringLiteral("bench%1.jpg").arg(i);
+        QFile::copy(picked(name), ImageHelper::getOrCreateImagesDirectoryPath() + u'/' + name);
+        names << name;
+    }
+    const Note big = storeEntry(QStringLiteral("Long entry"), names.join(u','), 10, 5000);
+    const auto timeToFirstFrame = [&](const QVariant& arguments) {
+        QElapsedTimer timer;
+        bool framed = false;
+        auto connection = connect(m_root.view.get(), &QQuickWindow::frameSwapped, this, [&] {
+            if (page() && page()->objectName() == QLatin1String("route:/note"))
+                framed = true;
+        });
+        timer.start();
+        NavigationService::navigator().pushNamed(QStringLiteral("/note"), arguments);
+        waitUntil([&] { return framed; }, 20000);
+        const qint64 ms = timer.elapsed();
+        disconnect(connection);
+        QTest::qWait(400);
+        while (topDialog(root()))
+            NavigationService::navigator().handleBack();
+        NavigationService::navigator().pop();
+        waitUntil([&] { return settled(); });
+        return ms;
+    };
+    timeToFirstFrame({}); // warms the QML caches
+    qint64 empty = 0;
+    qint64 full = 0;
+    for (int i = 0; i < 3; ++i) {
+        empty += timeToFirstFrame({});
+        full += timeToFirstFrame(QVariant::fromValue(NoteScreenArguments::forEntry(big)));
+    }
+    qInfo("note screen to first frame: empty new entry %lld ms, 5000 words + 10 stickers + 15 photos %lld ms "
+          "(mean of 3)", empty / 3, full / 3);
+    QVERIFY(full > 0);
+}
+
+QTEST_MAIN(TestNoteScreen)
+#include "tst_note_screen.moc"

@@ -1,0 +1,69 @@
+#include "backup_sign_and_configure_service.h"
+
+#include <backup/dependencies/backup_dependencies.h>
+#include <backup/logic/backup_model.h>
+#include <backup/logic/ios/auth_observer.h>
+#include <backup/ui/dialogs/backup_dialogs.h>
+
+#include <async/spawn.h>
+
+namespace backup {
+
+QCoro::Task<void> BackupSignAndConfigureService::signInAndConfigureBackup() {
+    auto& d = BackupDependencies::get();
+    if (co_await d.internetConnection().isDisconnected()) {
+        showInternetConnectionProblemsToast();
+        co_return;
+    }
+    const QPointer<BackupModel> model = m_models.backup;
+    // An operation runs or an error is unresolved: a second tap does nothing.
+    if (!model || model->processState() != BackupProcessState::success)
+        co_return;
+    bool statusReceived = false;
+    BackupDependencies::registry().get<AuthObserver>()->signIn([&statusReceived](AuthStatus) { statusReceived = true; });
+    if (!statusReceived)
+        co_return;
+    if (co_await d.internetConnection().isDisconnected()) {
+        showInternetConnectionProblemsToast();
+        co_return;
+    }
+    if (!model)
+        co_return;
+    showConfigureBackupStateDialog();
+    co_await model->configureBackup();
+}
+
+void BackupSignAndConfigureService::showConfigureBackupStateDialog() {
+    auto& d = BackupDependencies::get();
+    const QPointer<BackupModel> model = m_models.backup;
+    const Options o = m_options;
+    LoadStateDialogState::Options options;
+    options.text = o.restoring ? d.strings().restoringData() : d.strings().updating();
+    options.cancelAction = [model, o] {
+        if (!model || model->isApplyingRestore())
+            return;
+        if (model->hasBackups()) {
+            BackupDependencies::get().analytics().restoreDialogCancel(o.source);
+            onBackupCancel(*model);
+        } else {
+            cancelBackupData(*model, o.source);
+        }
+    };
+    options.errorAction = [model, o](BackupProcessState state) {
+        if (model)
+            platform::spawn(handleBackupErrorState(*model, state, o.onFinish));
+    };
+    options.successAction = [o] {
+        if (o.onSuccess)
+            o.onSuccess();
+        if (o.onFinish)
+            o.onFinish();
+    };
+    options.successLayout = o.successLayout;
+    // The OK event names its source only for a first backup.
+    if (!model->hasBackups())
+        options.analyticsSource = o.source;
+    showLoadStateDialog(*model, std::move(options));
+}
+
+} // namespace backup

@@ -1,0 +1,11 @@
+import QtQuick
+
+Rectangle {
+    color: "white"
+    Text {
+        anchors.centerIn: parent
+        text: "Floor"
+        font.pixelSize: 24
+    }
+    Component.onCompleted: Qt.callLater(firstFrame.shown)
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <channels/method_channel.h>
+#include <functional>
+#include <memory>
+
+namespace host {
+
+// The system photo picker and its permission on the desktop: a file chooser for images (several
+// at once), or the files named on the command line; the permission answered by a host setting.
+// The software keyboard's hide request is only counted.
+class HostPhotoPicker {
+public:
+    // What one pick answers: the chosen files, none when cancelled.
+    using Chooser = std::function<QCoro::Task<QStringList>(bool multiple)>;
+
+    // "granted" (the default), "denied" or "permanentlyDenied".
+    HostPhotoPicker(QString permission, Chooser chooser);
+    // From host.ini ("photos/permission") and the scripted files, when there are any.
+    static std::unique_ptr<HostPhotoPicker> create(const QStringList& scriptedFiles);
+
+    std::unique_ptr<platform::MethodChannel> serve(platform::Messenger* hostEnd);
+
+    static Chooser dialogChooser();
+    // Every pick answers these files (the tests' and the command line's picker).
+    static Chooser scriptedChooser(QStringList files);
+    static QString permissionSetting();
+
+    int keyboardHideRequests() const { return m_keyboardHides; }
+
+private:
+    QString m_permission;
+    Chooser m_chooser;
+    int m_keyboardHides = 0;
+};
+
+} // namespace host
