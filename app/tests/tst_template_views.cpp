@@ -67,6 +67,7 @@ private Q_SLOTS:
     void pickerResultReachesTheEntry();
     void overlaysAndTheirHole_data();
     void overlaysAndTheirHole();
+    void tutorialOnTheNoteScreen();
     void whatsNewDialogOnce_data();
     void whatsNewDialogOnce();
     void promotionBanner_data();
@@ -354,6 +355,25 @@ void TestTemplateViews::overlaysAndTheirHole()
     QCOMPARE(eventsOnceThere(4),
              (QStringList{"NoteTemplateSuggestionShow", "NoteTemplateSuggestionAnswer type=button context=myDay",
                           "NoteTemplateSuggestionAnswer type=click context=myDay", "NoteTemplateSuggestionClose"}));
+}
+
+// The note screen lays the tutorial over its first new entry and clears it through its state holder.
+void TestTemplateViews::tutorialOnTheNoteScreen()
+{
+    runTask(templates()->setTemplateTutorialMode(TemplateTutorialMode::first));
+    NavigationService::navigator().pushNamed(QStringLiteral("/note"), QVariant::fromValue(NoteScreenArguments()));
+    QQuickItem* overlay = nullptr;
+    QVERIFY(waitUntil([&] {
+        overlay = findItem(root(), "templateTutorialOverlay");
+        return overlay && settled();
+    }, 4000));
+    QTest::qWait(200);
+    shoot("tutorial_on_note_pink");
+    QVERIFY(waitUntil([&] { return m_root.trackedEvents().contains("NoteTemplateTooltipShow"); }));
+    QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::none);
+    // The close control hands back to the state holder, which clears the overlay.
+    tapItem(view(), findItem(findItem(overlay, "templateTutorialCard"), "btn:close"));
+    QVERIFY(waitUntil([&] { return !findItem(root(), "templateTutorialOverlay"); }));
 }
 
 // ---- what's new

@@ -547,4 +547,31 @@ Rectangle {
         cubit.updateBarTypes(appBar.y + appBar.height, contentTop, contentBottom,
                              toolbar.visible ? toolbar.y : page.height)
     }
+
+    // templates: the tutorial and the suggestion over the whole page, the suggestion on top
+    TemplateViewLogic { id: templateLogic }
+    Loader {
+        objectName: "templateTutorialLayer"
+        anchors.fill: parent
+        z: 1000
+        active: page.ready && page.cubit.templateTutorialMode !== ""
+        sourceComponent: TemplateTutorialOverlay {
+            mode: page.cubit.templateTutorialMode
+            iconRect: page.cubit.getTemplateIconRect()
+            onOpenRequested: page.controller.openTemplateScreen(false)
+            onCloseRequested: page.cubit.onTemplateTutorialCloseTap()
+        }
+    }
+    Loader {
+        objectName: "templateSuggestionLayer"
+        anchors.fill: parent
+        z: 1001
+        active: page.ready && page.cubit.suggestionTemplate !== ""
+        sourceComponent: TemplateSuggestionOverlay {
+            templateName: page.cubit.suggestionTemplate
+            iconRect: page.cubit.getTemplateIconRect()
+            onAnswerRequested: name => templateLogic.answerSuggestion(page.cubit, name)
+            onCloseRequested: page.cubit.onTemplateSuggestionCloseTap()
+        }
+    }
 }

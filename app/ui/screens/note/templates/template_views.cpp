@@ -6,6 +6,7 @@
 #include "service/templates/template_string.h"
 #include "service/templates/templates_model.h"
 #include "ui/di/model_scope.h"
+#include "ui/screens/note/note_screen_cubit.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>
@@ -191,6 +192,13 @@ void TemplateViewLogic::suggestionAnswered(const QString& type, const QString& t
 void TemplateViewLogic::suggestionClosed()
 {
     trackTemplateEvent(TemplatesEvents::noteTemplateSuggestionClose());
+}
+
+void TemplateViewLogic::answerSuggestion(NoteScreenCubit* cubit, const QString& templateName)
+{
+    const auto value = TemplateCatalogue::fromName(templateName);
+    if (cubit && value)
+        cubit->onTemplateSuggestionAnswerTap(*value);
 }
 
 void TemplateViewLogic::bannerShown(const QString& from)

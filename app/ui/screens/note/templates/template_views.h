@@ -9,6 +9,8 @@
 
 namespace diary {
 
+class NoteScreenCubit;
+
 // The template picker's logic: its cards, what each tap sends, the chosen template as the
 // route's result, and the one closing event however the picker goes.
 class TemplateScreenController : public QObject {
@@ -78,6 +80,8 @@ public:
     // "click" (the card) or "button".
     Q_INVOKABLE static void suggestionAnswered(const QString& type, const QString& templateName);
     Q_INVOKABLE static void suggestionClosed();
+    // The note screen's answer to the suggestion: the overlay goes, the questions go in.
+    Q_INVOKABLE static void answerSuggestion(diary::NoteScreenCubit* cubit, const QString& templateName);
     // "calender" or "insights".
     Q_INVOKABLE static void bannerShown(const QString& from);
     Q_INVOKABLE static void bannerTapped(const QString& from);
