@@ -371,6 +371,10 @@ void TestTemplateViews::tutorialOnTheNoteScreen()
     shoot("tutorial_on_note_pink");
     QVERIFY(waitUntil([&] { return m_root.trackedEvents().contains("NoteTemplateTooltipShow"); }));
     QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::none);
+    // The hole sits over the toolbar's template icon.
+    const QRectF icon = overlay->property("iconRect").toRectF();
+    QVERIFY(icon.isValid());
+    QVERIFY(icon.top() > view()->height() / 2);
     // The close control hands back to the state holder, which clears the overlay.
     tapItem(view(), findItem(findItem(overlay, "templateTutorialCard"), "btn:close"));
     QVERIFY(waitUntil([&] { return !findItem(root(), "templateTutorialOverlay"); }));
