@@ -33,6 +33,7 @@
 #include "ui/screens/note/decorations/editable_sticker_state.h"
 #include "ui/screens/note/decorations/sticker_sheet_controller.h"
 #include "ui/screens/note/note_screen_controller.h"
+#include "ui/screens/note/templates/template_views.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/screens/settings/daily_logging_reminder_controller.h"
@@ -737,6 +738,19 @@ struct LoggingDebugScreenControllerForeign {
     Q_GADGET
     QML_FOREIGN(diary::LoggingDebugScreenController)
     QML_NAMED_ELEMENT(LoggingDebugScreenController)
+};
+
+// template picker, overlays and banner
+struct TemplateScreenControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::TemplateScreenController)
+    QML_NAMED_ELEMENT(TemplateScreenController)
+};
+
+struct TemplateViewLogicForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::TemplateViewLogic)
+    QML_NAMED_ELEMENT(TemplateViewLogic)
 };
 
 } // namespace diary::qml

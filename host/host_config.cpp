@@ -100,6 +100,16 @@ HostConfig HostConfig::fromFile(const QString& path) {
             bad(answerKey, settings.value(answerKey).toString(), QStringLiteral("ask"));
     }
 
+    const QString picturesKey = QStringLiteral("debug/placeholderPictures");
+    if (const QString text = settings.value(picturesKey).toString().trimmed(); !text.isEmpty()) {
+        const QUrl url(text, QUrl::StrictMode);
+        if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty() &&
+            url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty())
+            config.placeholderPicturesAddress = text;
+        else
+            bad(picturesKey, text, QStringLiteral("none (only http(s)://host[:port] is taken)"));
+    }
+
     const QString code = settings.value(QStringLiteral("debug/accessCode")).toString().trimmed();
     if (!code.isEmpty())
         config.debugAccessCode = code;
@@ -124,9 +134,12 @@ std::unique_ptr<platform::MethodChannel> serveHostConfig(platform::Messenger* ho
     auto channel =
         std::make_unique<platform::MethodChannel>(QStringLiteral("com.oakhollow.diary/host_config"), hostEnd);
     const QString server = config.pinRecoveryServer;
-    channel->setSyncMethodCallHandler([server](const platform::MethodCall& call) -> QCborValue {
+    const QString pictures = config.placeholderPicturesAddress;
+    channel->setSyncMethodCallHandler([server, pictures](const platform::MethodCall& call) -> QCborValue {
         if (call.method == QLatin1String("getPinRecoveryServerAddress"))
             return server.isEmpty() ? QCborValue(nullptr) : QCborValue(server);
+        if (call.method == QLatin1String("getPlaceholderPicturesAddress"))
+            return pictures.isEmpty() ? QCborValue(nullptr) : QCborValue(pictures);
         throw platform::MissingPluginException(call.method);
     });
     return channel;

@@ -21,6 +21,8 @@ namespace host {
 //   [debug]
 //   accessCode=...                                     (opens the debug menu in production;
 //                                                       none by default: it never opens there)
+//   placeholderPictures=http://127.0.0.1:8080          (the picture service the debug screen's
+//                                                       sample entries fetch from; none by default)
 //   [remoteConfig]
 //   address=https://config.example.com/values.json     (https only; none by default: the
 //                                                       defaults serve)
@@ -32,6 +34,7 @@ struct HostConfig {
     bool biometricsEnabled = true;
     QString biometricAnswer = QStringLiteral("ask");
     std::optional<QString> debugAccessCode;
+    QString placeholderPicturesAddress;
     std::optional<QUrl> remoteConfigAddress;
     bool adsPersonalized = false;
     // One line for each value that did not parse (its default is used) and each junk line.

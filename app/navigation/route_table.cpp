@@ -126,7 +126,7 @@ const std::vector<RouteDefinition>& RouteTable::routes()
         built(routes::pin, "ui/screens/pin/PinScreen.qml", pinInputs),
         built(routes::note, "ui/screens/note/NoteScreen.qml", noteInputs),
         built(routes::imagePreview, "ui/screens/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
-        placeholder(routes::templateScreen, "ui/screens/note/TemplateScreen.qml"),
+        built(routes::templateScreen, "ui/screens/note/TemplateScreen.qml"),
         built(routes::secureAccess, "ui/screens/settings/secure_access/SecureAccessScreen.qml"),
         built(routes::configurePin, "ui/screens/settings/secure_access/ConfigurePinScreen.qml"),
         built(routes::changePin, "ui/screens/settings/secure_access/ChangePinScreen.qml"),

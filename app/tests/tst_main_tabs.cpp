@@ -114,7 +114,13 @@ private Q_SLOTS:
 private:
     QQuickView* view() const { return m_root.view.get(); }
     QQuickItem* createTab(const QString& path);
-    QStringList events() const { return m_root.trackedEvents(); }
+    // The tabs' own events; the template banner's are checked with the banner.
+    QStringList events() const
+    {
+        QStringList own = m_root.trackedEvents();
+        own.removeIf([](const QString& e) { return e.startsWith(QLatin1String("TemplateBanner")); });
+        return own;
+    }
     void setLocale(const QString& locale);
     void seed(const Days& days);
     CalendarTabState* calendarLogic() const

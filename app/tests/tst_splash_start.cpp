@@ -153,7 +153,7 @@ void TestSplashStart::childStart()
     platform::Messenger::setAppDefault(host.appMessenger());
     registerTextsQmlSingleton();
     runTask(Dependencies::init());
-    serveAppStart(host, firstLaunch);
+    serveAppStart(host, firstLaunch, false); // the dialog flag keeps its default
     if (!payload.isEmpty()) {
         QCborMap details;
         details.insert(QStringLiteral("notificationLaunchedApp"), true);
@@ -172,11 +172,14 @@ void TestSplashStart::childStart()
     QVERIFY(fixture.view);
     auto& navigator = NavigationService::navigator();
     QVERIFY(waitUntil([&] { return navigator.topRouteName() != "/" || !failure.isEmpty(); }, 20000));
+    // The first route as the splash screen opened it, before the main screen puts up its
+    // start-up dialog over it.
+    const QString top = navigator.topRouteName();
+    const RouteSettings first = navigator.routes().back().settings;
     QTest::qWait(300);
     if (!failure.isEmpty())
         say("FAILURE " + failure.simplified());
-    say("ROUTE " + navigator.topRouteName());
-    const RouteSettings first = navigator.routes().back().settings;
+    say("ROUTE " + top);
     if (first.name == QString("/pin")) {
         const auto next = first.arguments.value<PinScreenArguments>().nextRouteSettings;
         say("NEXT " + (next ? next->nameOrEmpty() : QString()));

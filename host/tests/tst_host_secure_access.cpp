@@ -59,7 +59,8 @@ void TestHostSecureAccess::configFromFile() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[secureAccess]\npinRecoveryServer=https://"
                "recovery.example.org\nbiometrics=false\nbiometricAnswer=Cancel\n"
-               "[remoteConfig]\naddress=https://config.example.org/values.json\n[ads]\npersonalized=yes\n");
+               "[remoteConfig]\naddress=https://config.example.org/values.json\n[ads]\npersonalized=yes\n"
+               "[debug]\nplaceholderPictures=http://127.0.0.1:8080\n");
     file.close();
     const auto config = host::HostConfig::fromFile(file.fileName());
     QCOMPARE(config.pinRecoveryServer, QStringLiteral("https://recovery.example.org"));
@@ -67,16 +68,19 @@ void TestHostSecureAccess::configFromFile() {
     QCOMPARE(config.biometricAnswer, QStringLiteral("cancel"));
     QCOMPARE(config.remoteConfigAddress, QUrl(QStringLiteral("https://config.example.org/values.json")));
     QCOMPARE(config.adsPersonalized, true);
+    QCOMPARE(config.placeholderPicturesAddress, QStringLiteral("http://127.0.0.1:8080"));
     QVERIFY(config.warnings.isEmpty());
 
     // Values not taken fall back, each with a warning.
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[remoteConfig]\naddress=http://config.example.org\n[ads]\npersonalized=maybe\n");
+    file.write("[remoteConfig]\naddress=http://config.example.org\n[ads]\npersonalized=maybe\n"
+               "[debug]\nplaceholderPictures=file:///etc/passwd\n");
     file.close();
     const auto refused = host::HostConfig::fromFile(file.fileName());
     QCOMPARE(refused.remoteConfigAddress, std::nullopt);
     QCOMPARE(refused.adsPersonalized, false);
-    QCOMPARE(refused.warnings.size(), 2);
+    QCOMPARE(refused.placeholderPicturesAddress, QString());
+    QCOMPARE(refused.warnings.size(), 3);
 }
 
 void TestHostSecureAccess::recoveryServerReachesApp() {

@@ -24,8 +24,9 @@
 
 // What the splash screen and the main screen ask the host at every start, answered as a host
 // with nothing to report would; the PIN lives in memory. Unless `firstLaunch`, the
-// installation is a returning user's, whose start opens "/main". After Dependencies::init.
-inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = false)
+// installation is a returning user's, whose start opens "/main" — by default one who has
+// already seen the templates' what's-new dialog. After Dependencies::init.
+inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = false, bool templatesSeen = true)
 {
     using platform::testing::FakeHost;
     const QString native = QString::fromLatin1(diary::NativeInteraction::channelName);
@@ -58,6 +59,9 @@ inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = 
         locator.registerSingleton<diary::SecureStore>(std::make_shared<diary::InMemorySecureStore>(), "SecureStore");
     if (!firstLaunch)
         platform::testing::runTask(locator.get<diary::PreferencesService>()->setBool("isFirstLaunch", false));
+    if (!firstLaunch && templatesSeen)
+        platform::testing::runTask(
+            locator.get<diary::PreferencesService>()->setBool("isTemplateWhatsNewDialogRequired", false));
 }
 
 // The app root of a returning user (a fresh installation with `firstLaunch`), over a fake host

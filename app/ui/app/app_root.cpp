@@ -24,6 +24,7 @@
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
 #include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/note/templates/template_views.h"
 #include "ui/themes/theme_notifier.h"
 
 #include <backup/dependencies/backup_dependencies.h>
@@ -136,6 +137,9 @@ void AppRoot::build()
     AdsPlugin::instance().addOnAdsHeightChangedListeners(banner, &AppBannerState::onAdsHeightChanged);
     if (locator().isRegistered<NavigatorRouteObserver>())
         NavigationService::navigator().addObserver(locator().get<NavigatorRouteObserver>().get());
+
+    // templates: the main screen's what's-new dialog
+    MainScreenController::templateWhatsNewDialog() = [] { return showTemplateWhatsNewDialog(); };
 
     texts->load();
 }

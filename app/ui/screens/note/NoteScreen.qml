@@ -541,4 +541,46 @@ Rectangle {
         cubit.updateBarTypes(appBar.y + appBar.height, contentTop, contentBottom,
                              toolbar.visible ? toolbar.y : page.height)
     }
+
+    // templates: the tutorial and the suggestion over the whole page, the suggestion on top
+    TemplateViewLogic { id: templateLogic }
+    // The toolbar's template icon as laid out now (the state holder's copy may predate the layout).
+    function templateIconRect() {
+        const find = item => {
+            if (item.option === "addTemplate" && item.width > 0)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = find(item.children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+        const icon = find(page)
+        return icon ? icon.mapToItem(page, 0, 0, icon.width, icon.height) : page.cubit.getTemplateIconRect()
+    }
+    Loader {
+        objectName: "templateTutorialLayer"
+        anchors.fill: parent
+        z: 1000
+        active: page.ready && page.cubit.templateTutorialMode !== ""
+        sourceComponent: TemplateTutorialOverlay {
+            mode: page.cubit.templateTutorialMode
+            iconRect: page.templateIconRect()
+            onOpenRequested: page.controller.openTemplateScreen(false)
+            onCloseRequested: page.cubit.onTemplateTutorialCloseTap()
+        }
+    }
+    Loader {
+        objectName: "templateSuggestionLayer"
+        anchors.fill: parent
+        z: 1001
+        active: page.ready && page.cubit.suggestionTemplate !== ""
+        sourceComponent: TemplateSuggestionOverlay {
+            templateName: page.cubit.suggestionTemplate
+            iconRect: page.templateIconRect()
+            onAnswerRequested: name => templateLogic.answerSuggestion(page.cubit, name)
+            onCloseRequested: page.cubit.onTemplateSuggestionCloseTap()
+        }
+    }
 }

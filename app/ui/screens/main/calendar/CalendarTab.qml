@@ -115,6 +115,17 @@ Rectangle {
                     property string placement: "calender"
                     width: parent.width
                     height: visible ? childrenRect.height : 0
+                    // templates: the promotion banner, created anew each time the slot shows
+                    Loader {
+                        active: bannerSlot.visible
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        sourceComponent: TemplatePromotionBanner {
+                            from: bannerSlot.placement
+                            onTapped: logic.tapTemplateBanner()
+                        }
+                    }
                 }
             }
         }
