@@ -416,7 +416,7 @@ Rectangle {
                     dark: page.dark
                     onTapped: controller.toolbarTapped(option)
                     pictureAvailable: page.ready && page.cubit.hasAsset("assets/note_screen/" + modelData[1]
-                                                                        + (page.dark ? "_dark.webp" : "_light.webp"))
+                                                                        + (page.dark ? "_dark.svg" : "_light.svg"))
                     Component.onCompleted: if (option === "addTemplate" && page.ready)
                         page.cubit.setTemplateIconRect(mapToItem(page, 0, 0, width, height))
                 }

@@ -35,7 +35,7 @@ Item {
         height: 24
         sourceSize: Qt.size(48, 48)
         visible: icon.pictureAvailable
-        source: visible ? "qrc:/qt/qml/Diary/assets/note_screen/" + icon.pictureName + (icon.dark ? "_dark.webp" : "_light.webp") : ""
+        source: visible ? "qrc:/qt/qml/Diary/assets/note_screen/" + icon.pictureName + (icon.dark ? "_dark.svg" : "_light.svg") : ""
     }
     // Until the pictures exist: a letter in the text colour.
     Text {
