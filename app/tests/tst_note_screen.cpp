@@ -52,6 +52,7 @@ private Q_SLOTS:
     void cleanup();
 
     void newEntryToDone();
+    void addButtonToFeed();
     void backWithChangesAsksToDiscard();
     void deleteAsksAndRemoves();
     void photoAndStickerLimits();
@@ -263,6 +264,44 @@ void TestNoteScreen::newEntryToDone()
     QCOMPARE(notes.first().text(), QStringLiteral("Walked by the river."));
     QCOMPARE(notes.first().mood(), 4);
     QCOMPARE(notes.first().dateTime().date(), day);
+}
+
+// From the main screen's add button through the note screen and back: the entry is in the feed.
+void TestNoteScreen::addButtonToFeed()
+{
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/main"));
+    tap(QStringLiteral("btn:addNote"));
+    QVERIFY(waitUntil([&] { return page() && page()->objectName() == QLatin1String("route:/note") && settled() && cubit(); }));
+    QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:moodTip"; }));
+    tap(QStringLiteral("mood:5"));
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    tap(QStringLiteral("field:title"));
+    typeText(QStringLiteral("Kite day"));
+    tap(QStringLiteral("btn:done"));
+
+    // Back on the main screen (a streak screen may come first), the feed shows the entry.
+    QVERIFY(waitUntil([&] {
+        const auto routes = NavigationService::navigator().routes();
+        return !routes.empty() && routes.front().settings.name == std::optional<QString>(QStringLiteral("/main")) &&
+               NotesModel::instance().notesExpanded().size() == 1;
+    }));
+    // The first entry of a day opens the streak screen a moment later; leave it.
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == QLatin1String("/streak") && settled(); }));
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == QLatin1String("/main") && settled(); }));
+    QQuickItem* feed = root();
+    // View delegates are visual children only.
+    const std::function<bool(QQuickItem*)> shows = [&shows](QQuickItem* item) {
+        if (!item->isVisible())
+            return false;
+        if (item->property("text").toString() == QLatin1String("Kite day"))
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), shows);
+    };
+    const auto shown = [&] { return shows(feed); };
+    QVERIFY(waitUntil(shown, 5000));
+    QCOMPARE(NotesModel::instance().notesExpanded().first().mood(), 5);
 }
 
 void TestNoteScreen::backWithChangesAsksToDiscard()
