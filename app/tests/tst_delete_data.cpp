@@ -4,6 +4,7 @@
 // Pictures go to $DIARY_TEST_OUTPUT as delete_data_*.png.
 #include "app_models.h"
 #include "app_root_fixture.h"
+#include "backup_test_dependencies.h"
 #include "backup/diary_backup_dependencies.h"
 #include "daily_reminders/daily_reminder_model.h"
 #include "navigation/navigator.h"
@@ -29,28 +30,10 @@ using platform::cloud::FaultInjectingContainer;
 using platform::testing::runTask;
 using platform::testing::waitUntil;
 using S = backup::BackupProcessState;
+using TestDependencies = diary::testing::BackupTestDependencies;
 
 namespace {
 
-class SwitchableInternet : public backup::InternetConnection {
-public:
-    QCoro::Task<bool> isConnected() override { co_return connected; }
-    bool connected = true;
-};
-
-class TestDependencies : public DiaryBackupDependencies {
-public:
-    TestDependencies()
-        : DiaryBackupDependencies(NotesModel::instance(), NotificationsPlugin::instance(),
-                                  AnalyticsService::instance()),
-          container(std::make_shared<FaultInjectingContainer>(std::make_shared<platform::cloud::FolderContainer>(
-              platform::AppPaths::root() + QStringLiteral("/container"), true))) {}
-    backup::InternetConnection& internetConnection() override { return internet; }
-    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override { return container; }
-
-    SwitchableInternet internet;
-    std::shared_ptr<FaultInjectingContainer> container;
-};
 
 QString textOf(QQuickItem* item)
 {
