@@ -1,8 +1,11 @@
-// The cross-promotion banner of the running app in the host window: a tap reaches the desktop's
-// URL opener (recorded here), and its events the host's usage logger.
+// The links the running app opens through the host, which hands them to the desktop's URL
+// opener (recorded here): the cross-promotion banner's and the rating prompt's.
 #include "host_channels.h"
 #include "host_window.h"
 #include "main.h"
+#include "plugin/feedback_utils.h"
+#include "rating_alert_controller.h"
+#include "alert_rating_controller.h"
 
 #include "base_usage_event_trail.h"
 #include "event_trail.h"
@@ -14,6 +17,8 @@
 #include <QQuickWidget>
 #include <QtTest>
 #include <app/url_opener.h>
+#include <app/velmora_application.h>
+#include <foundation/main_bundle.h>
 #include <channels/messenger.h>
 #include <logic/cross_promotion.h>
 #include <preferences_service.h>
@@ -57,29 +62,54 @@ diary::Note entry(const QDateTime& at) {
 
 } // namespace
 
-class TestHostCrossPromotion : public QObject {
+class TestHostAppLinks : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
     void bannerTapReachesTheUrlOpener();
+    void ratingPromptOpensTheStoreReview();
+
+private:
+    platform::MessengerPair m_messengers;
+    std::unique_ptr<host::HostChannels> m_channels;
+    std::unique_ptr<host::HostWindow> m_window;
+    std::shared_ptr<EventLines> m_events = std::make_shared<EventLines>();
 };
 
-void TestHostCrossPromotion::bannerTapReachesTheUrlOpener()
+// The app in the host window, as the program starts it.
+void TestHostAppLinks::initTestCase()
+{
+    host::HostOptions options;
+    options.flavor = QStringLiteral("dev");
+    m_channels = std::make_unique<host::HostChannels>(m_messengers.host.get(), options);
+    eventtrail::EventTrail::setEventTrail(m_events);
+    m_window = std::make_unique<host::HostWindow>();
+    m_channels->attachWindow(m_window.get(), true);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
+    QString failure;
+    diary::startApp(m_messengers.app.get(), m_window->appView(), [&](const QString& why) { failure = why; });
+    QVERIFY(waitUntil([&] { return m_window->appView()->rootObject() || !failure.isEmpty(); }, 20000));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(waitUntil([&] { return diary::NavigationService::navigator().topRouteName() == QLatin1String("/welcome"); }, 10000));
+}
+
+void TestHostAppLinks::cleanupTestCase()
+{
+    corekit::UrlOpener::install(nullptr);
+    m_channels->notifyStoppedAndWait(500);
+}
+
+void TestHostAppLinks::bannerTapReachesTheUrlOpener()
 {
     auto opener = std::make_shared<corekit::RecordingUrlOpener>();
     corekit::UrlOpener::install(opener);
-    platform::MessengerPair messengers;
-    host::HostChannels channels(messengers.host.get(), host::HostOptions{});
-    auto events = std::make_shared<EventLines>();
-    eventtrail::EventTrail::setEventTrail(events);
-    host::HostWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QString failure;
-    diary::startApp(messengers.app.get(), window.appView(), [&](const QString& why) { failure = why; });
-    QVERIFY(waitUntil([&] { return window.appView()->rootObject() || !failure.isEmpty(); }, 20000));
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     auto& navigator = diary::NavigationService::navigator();
-    QVERIFY(waitUntil([&] { return navigator.topRouteName() == QLatin1String("/welcome"); }, 10000));
+    host::HostWindow& window = *m_window;
+    const auto& events = m_events;
 
     // The test's data folder outlives a run: start from an empty diary and a banner never shown.
     runTask(diary::NotesModel::instance().clearDatabase());
@@ -117,9 +147,30 @@ void TestHostCrossPromotion::bannerTapReachesTheUrlOpener()
     tap(QStringLiteral("btn:crossPromotionClose"));
     QVERIFY(waitUntil([&] { return !visibleItem(root, QStringLiteral("crossPromotionCard")); }));
     QVERIFY(waitUntil([&] { return events->lines.contains(QStringLiteral("UsageLoggerEvent: name = CrossPromotionBannerClose, from = main")); }));
-    corekit::UrlOpener::install(nullptr);
-    channels.notifyStoppedAndWait(500);
 }
 
-QTEST_MAIN(TestHostCrossPromotion)
-#include "tst_host_cross_promotion.moc"
+// The app's rating request shows the host's rating prompt; "like it" opens the store's review page.
+void TestHostAppLinks::ratingPromptOpensTheStoreReview()
+{
+    const QVariantMap descriptor{{"appNameKey", "penwick_app_name"}, {"bundleId", "com.oakhollow.diary"},
+                                 {"iTunesAppId", "1591846302"},      {"customURLScheme", "wrenjot://"},
+                                 {"supportEmail", "support@oakhollow.example"}, {"team", "oakhollow"},
+                                 {"abbreviation", "PW"}, {"isFree", true}, {"isKidsApp", false}};
+    corekit::MainBundle::setInfoDictionary({{"CFBundleIdentifier", "com.oakhollow.diary"}, {"CFBundleName", "diary"}});
+    corekit::VelmoraApplication::setShared(corekit::VelmoraApplication::fromDictionary(
+        {{"storeHost", "apps.apple.com"}, {"apps", QVariantList{descriptor}}}));
+    auto opener = std::make_shared<corekit::RecordingUrlOpener>(QSet<QString>{"https"});
+    corekit::UrlOpener::install(opener);
+
+    QVERIFY(runTask(diary::FeedbackUtils::showRating(true)));
+    ratingkit::RatingAlertController* alert = m_channels->kits().rating()->ratingAlert();
+    QVERIFY(waitUntil([&] { return alert->isVisible(); }));
+    QTest::mouseClick(alert->actions().at(0), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !opener->opened().isEmpty(); }));
+    QCOMPARE(opener->opened(), QList<QUrl>{QUrl("https://apps.apple.com/app/id1591846302?action=write-review")});
+    QVERIFY(!m_events->lines.filter(QStringLiteral("RatingStoreOpen")).isEmpty());
+    corekit::MainBundle::reset();
+}
+
+QTEST_MAIN(TestHostAppLinks)
+#include "tst_host_app_links.moc"
