@@ -47,12 +47,15 @@ private Q_SLOTS:
     void closedForGood();
     void nothingToPromote_data();
     void nothingToPromote();
+    void lastRowWithNothingToPromote();
 
 private:
     QQuickItem* root() const { return m_root.view->rootObject(); }
     QQuickItem* card() const { return findItem(root(), "crossPromotionCard"); }
     // A fresh main screen, whose feed builds its slot anew.
     void reopenMain();
+    // A first day of 3 entries, so the slot follows it, and with `dayBefore` one more day after the slot.
+    static void seed(bool dayBefore);
     QStringList kitEvents() const;
     QStringList launched() const;
 
@@ -72,12 +75,7 @@ void TestCrossPromotionBanner::initTestCase()
     m_root.host.script(links, "launch", FakeHost::Answer::with(true));
     m_root.host.serve(kitAnalytics);
     m_root.host.script(kitAnalytics, "trackEvent", FakeHost::Answer::with({}));
-    // The slot follows the first day, which holds 3 entries; a second day comes after it.
-    auto& notes = *appModels().get<NotesModel>();
-    runTask(notes.clearDatabase());
-    for (int hour : {9, 12, 18})
-        runTask(notes.addNote(note(-1, key(2024, 6, 2, hour), QStringLiteral("Entry at %1").arg(hour))));
-    runTask(notes.addNote(note(-1, key(2024, 6, 1), QStringLiteral("The day before"))));
+    seed(true);
 }
 
 void TestCrossPromotionBanner::cleanupTestCase()
@@ -94,6 +92,16 @@ void TestCrossPromotionBanner::init()
     runTask(appModels().get<SettingsModel>()->setTheme(themeNamed("pink")));
     reopenMain();
     m_root.host.clearCalls();
+}
+
+void TestCrossPromotionBanner::seed(bool dayBefore)
+{
+    auto& notes = *appModels().get<NotesModel>();
+    runTask(notes.clearDatabase());
+    for (int hour : {9, 12, 18})
+        runTask(notes.addNote(note(-1, key(2024, 6, 2, hour), QStringLiteral("Entry at %1").arg(hour))));
+    if (dayBefore)
+        runTask(notes.addNote(note(-1, key(2024, 6, 1), QStringLiteral("The day before"))));
 }
 
 void TestCrossPromotionBanner::reopenMain()
@@ -222,6 +230,18 @@ void TestCrossPromotionBanner::nothingToPromote()
     QVERIFY(!card());
     QVERIFY(findItem(root(), "promotionSeparator"));
     QCOMPARE(plinth::PreferencesService::instance().getInt(shownKey, -1), -1);
+}
+
+// The slot as the feed's last row shows nothing at all while there is nothing to promote.
+void TestCrossPromotionBanner::lastRowWithNothingToPromote()
+{
+    seed(false);
+    m_installed = true;
+    reopenMain();
+    QTest::qWait(300);
+    QVERIFY(!card());
+    QVERIFY(!findItem(root(), "promotionSeparator"));
+    seed(true);
 }
 
 QTEST_MAIN(TestCrossPromotionBanner)
