@@ -97,14 +97,11 @@ Rectangle {
             SettingsSectionHeader { title: "Start theme AB Test" }
             // Built again with the screen, so a rebuild starts it at 0 again.
             IntObservable { id: streakCount; value: 0 }
-            SettingsItem {
+            ExpandableSettingsItem {
                 objectName: "row:streakCount"
-                property bool unfolded: false
                 title: "Set streak count to imitate app behaviour"
                 separator: true
-                trailing: null
-                below: unfolded ? streakEditor : null
-                onTapped: unfolded = !unfolded
+                editor: streakEditor
             }
             SettingsSectionHeader { title: "1.2.0 - 1.2.5" }
             Row_ { objectName: "row:backupDebug"; title: "Backup debug screen"; onTapped: controller.openRoute("/backup_debug") }
