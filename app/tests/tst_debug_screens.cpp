@@ -620,6 +620,15 @@ void TestDebugScreens::pictures()
             QVERIFY(openRoute(QString::fromLatin1(route)));
             QTest::qWait(300);
             saveScreenshot(window(), QStringLiteral("debug_%1_%2").arg(QString::fromLatin1(route).mid(1), QString::fromLatin1(theme)));
+            if (QLatin1String(route) == QLatin1String("/debug")) { // unfolded, and its lower half
+                tapRow(QStringLiteral("row:streakScreen"));
+                QTest::qWait(300);
+                saveScreenshot(window(), QStringLiteral("debug_debug_unfolded_%1").arg(QString::fromLatin1(theme)));
+                tapRow(QStringLiteral("row:suggestion:3"));
+                closeDialogs();
+                QTest::qWait(300);
+                saveScreenshot(window(), QStringLiteral("debug_debug_lower_%1").arg(QString::fromLatin1(theme)));
+            }
             NavigationService::navigator().pop();
             QTest::qWait(300);
         }
