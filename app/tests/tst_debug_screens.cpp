@@ -74,10 +74,6 @@ private:
     QByteArray m_jpeg;
 };
 
-QString textOf(QQuickItem* item)
-{
-    return item ? item->property("text").toString() : QString();
-}
 
 } // namespace
 
@@ -195,12 +191,7 @@ void TestDebugScreens::tapRow(const QString& name)
 
 QQuickItem* TestDebugScreens::waitForDialog(const QString& name)
 {
-    QQuickItem* dialog = nullptr;
-    waitUntil([&] {
-        dialog = topDialog(root());
-        return dialog && dialog->objectName() == QStringLiteral("dialog:") + name;
-    }, 5000);
-    return dialog && dialog->objectName() == QStringLiteral("dialog:") + name ? dialog : nullptr;
+    return ::waitForDialog(root(), name, 5000);
 }
 
 void TestDebugScreens::closeDialogs()

@@ -24,6 +24,7 @@ class TestHostLinks : public QObject {
 private Q_SLOTS:
     void parsesTheWidgetsLinks_data();
     void parsesTheWidgetsLinks();
+    void helpNamesTheProgram();
     void linkReachesTheAppOnceItListens();
     void launchLinksPassTheChainWidgetFirst();
     void appReportsReachTheUsageLogger();
@@ -60,6 +61,14 @@ void TestHostLinks::parsesTheWidgetsLinks()
     // The command line takes the app's links and nothing else.
     const auto options = host::parseOptions({QStringLiteral("diary"), link});
     QCOMPARE(options.options.link.isEmpty(), !link.startsWith(QLatin1String("wrenjot://")));
+}
+
+void TestHostLinks::helpNamesTheProgram()
+{
+    const auto help = host::parseOptions({QStringLiteral("/opt/penwick/bin/diary"), QStringLiteral("--help")});
+    QVERIFY(help.answer.value_or(QString()).startsWith(QStringLiteral("Usage: diary [options] [link]")));
+    const auto wrong = host::parseOptions({QStringLiteral("diary"), QStringLiteral("--colour")});
+    QCOMPARE(wrong.error.value_or(QString()), QStringLiteral("Unknown option 'colour'. (see --help)"));
 }
 
 void TestHostLinks::linkReachesTheAppOnceItListens()
