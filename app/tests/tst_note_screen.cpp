@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <locator/service_locator.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <testing/fake_host.h>
 
@@ -458,17 +459,29 @@ void TestNoteScreen::openingBenchmark()
         names << name;
     }
     const Note big = storeEntry(QStringLiteral("Long entry"), names.join(u','), 10, 5000);
-    const auto timeToFirstFrame = [&](const QVariant& arguments) {
+    // Turned on and off around the timed part when a profiler listens (not for the test itself).
+    QFile profiler(qEnvironmentVariable("NOTE_BENCH_PROFILER_FIFO"));
+    if (!profiler.fileName().isEmpty())
+        profiler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const auto profile = [&](const char* command) {
+        if (profiler.isOpen())
+            profiler.write(command);
+    };
+    const auto timeToFirstFrame = [&](const QVariant& arguments, bool profiled) {
         QElapsedTimer timer;
         bool framed = false;
         auto connection = connect(m_root.view.get(), &QQuickWindow::frameSwapped, this, [&] {
             if (page() && page()->objectName() == QLatin1String("route:/note"))
                 framed = true;
         });
+        if (profiled)
+            profile("enable\n");
         timer.start();
         NavigationService::navigator().pushNamed(QStringLiteral("/note"), arguments);
         waitUntil([&] { return framed; }, 20000);
         const qint64 ms = timer.elapsed();
+        if (profiled)
+            profile("disable\n");
         disconnect(connection);
         QTest::qWait(400);
         while (topDialog(root()))
@@ -477,16 +490,23 @@ void TestNoteScreen::openingBenchmark()
         waitUntil([&] { return settled(); });
         return ms;
     };
-    timeToFirstFrame({}); // warms the QML caches
-    qint64 empty = 0;
-    qint64 full = 0;
-    for (int i = 0; i < 3; ++i) {
-        empty += timeToFirstFrame({});
-        full += timeToFirstFrame(QVariant::fromValue(NoteScreenArguments::forEntry(big)));
+    const auto median = [](std::vector<qint64> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    timeToFirstFrame({}, false); // warms the QML caches
+    std::vector<qint64> empty;
+    std::vector<qint64> full;
+    for (int i = 0; i < 7; ++i) {
+        empty.push_back(timeToFirstFrame({}, false));
+        full.push_back(timeToFirstFrame(QVariant::fromValue(NoteScreenArguments::forEntry(big)), true));
     }
-    qInfo("note screen to first frame: empty new entry %lld ms, 5000 words + 10 stickers + 15 photos %lld ms "
-          "(mean of 3)", empty / 3, full / 3);
-    QVERIFY(full > 0);
+    const qint64 emptyMs = median(empty);
+    const qint64 fullMs = median(full);
+    qInfo("note screen to first frame (median of 7): empty new entry %lld ms, 5000 words + 10 stickers + "
+          "15 photos %lld ms, ratio %.1f",
+          emptyMs, fullMs, double(fullMs) / double(qMax<qint64>(emptyMs, 1)));
+    QVERIFY(fullMs > 0);
 }
 
 QTEST_MAIN(TestNoteScreen)

@@ -45,16 +45,8 @@ Item {
         font.family: root.fontFamily
         horizontalAlignment: root.alignment
 
-        // Once the text area is complete: taking over its document while it is being built
-        // leaves it drawing lines that are gone.
-        Component.onCompleted: Qt.callLater(() => {
-            if (!root.controller)
-                return
-            root.controller.attach(area.textDocument)
-            // The area redraws every line of the taken-over text, not only those it was told of.
-            area.wrapMode = TextEdit.NoWrap
-            area.wrapMode = TextEdit.Wrap
-        })
+        // Complete, and still empty: the entry then opens straight into the view's document.
+        Component.onCompleted: if (root.controller) root.controller.attach(area.textDocument)
         Component.onDestruction: root.controller.detach()
 
         onSelectionStartChanged: root.controller.setSelection(selectionStart, selectionEnd)

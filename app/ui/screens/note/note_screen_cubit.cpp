@@ -187,9 +187,6 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
         m_title = note->title();
         emitChanges({.noteTextStyle = note->noteTextStyle()});
     }
-    m_richText->load(document);
-    m_richText->setFontStyle(state().noteTextStyle.fontStyleType);
-
     NoteScreenStateChanges decorations;
     if (note) {
         if (!note->background().isEmpty())
@@ -202,12 +199,17 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
         decorations.stickers = std::move(stickers);
     }
     emitChanges(decorations);
-    applyStyle(true);
-    if (state().listType) {
-        const auto picture = listTypePicture(*state().listType, isDarkTheme());
-        m_richText->setListPicture(picture ? QUrl(*picture) : QUrl(), listTypeKeepsColors(*state().listType),
-                                   textPixelSize());
-    }
+    // The text and its style in one change: the body lays a long entry out once.
+    m_richText->asOneChange([&] {
+        m_richText->load(document);
+        m_richText->setFontStyle(state().noteTextStyle.fontStyleType);
+        applyStyle(true);
+        if (state().listType) {
+            const auto picture = listTypePicture(*state().listType, isDarkTheme());
+            m_richText->setListPicture(picture ? QUrl(*picture) : QUrl(),
+                                       listTypeKeepsColors(*state().listType), textPixelSize());
+        }
+    });
 
     if (!m_listenersAttached) {
         m_listenersAttached = true;

@@ -13,6 +13,7 @@
 #include <async/error_sink.h>
 #include <async/errors.h>
 #include <async/spawn.h>
+#include <utility>
 
 namespace diary {
 
@@ -123,8 +124,8 @@ void RichTextController::moveTo(QTextDocument* doc) {
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
         typing.push_back(block.charFormat().stringProperty(attributesProperty));
     setDocument(doc);
-    load(content);
-    quietly([&] {
+    asOneChange([&] {
+        load(content);
         QTextCursor cursor(m_doc);
         std::size_t i = 0;
         for (QTextBlock block = m_doc->begin(); block.isValid() && i < typing.size();
@@ -135,6 +136,25 @@ void RichTextController::moveTo(QTextDocument* doc) {
             cursor.setBlockCharFormat(charFormatFor(typing[i]));
         }
     });
+}
+
+void RichTextController::asOneChange(const std::function<void()>& steps) {
+    quietly([&] {
+        QTextCursor cursor(m_doc);
+        cursor.beginEditBlock();
+        ++m_batch;
+        steps();
+        --m_batch;
+        // The view lays the document out once, here; only then may the list overlay ask it where
+        // the lines are.
+        cursor.endEditBlock();
+    });
+    if (m_batch == 0) {
+        if (std::exchange(m_listStyleDue, false))
+            Q_EMIT listStyleChanged();
+        if (std::exchange(m_listLinesDue, false))
+            Q_EMIT listLinesChanged();
+    }
 }
 
 // ---- formats
@@ -233,10 +253,15 @@ QTextBlockFormat RichTextController::blockFormatFor(const QTextBlockFormat& base
 
 void RichTextController::load(const Delta& delta) {
     quietly([&] {
-        m_doc->clear();
         QTextCursor cursor(m_doc);
-        // One edit for the whole content: the document settles once, not after every insert.
+        // One edit for the whole content: the document settles once, not after every insert. The
+        // old content goes through the cursor too, so that a view showing the document sees one
+        // ordinary change rather than a reset.
         cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(QTextCharFormat());
         const auto& ops = delta.ops();
         for (std::size_t i = 0; i < ops.size(); ++i) {
             const DeltaOp& op = ops[i];
@@ -502,7 +527,10 @@ void RichTextController::setListPicture(const QUrl& picture, bool keepsColors, i
     m_listPictureKeepsColors = keepsColors;
     m_listPictureSize = size;
     quietly([this] { relist(); });
-    Q_EMIT listStyleChanged();
+    if (m_batch > 0)
+        m_listStyleDue = true;
+    else
+        Q_EMIT listStyleChanged();
 }
 
 void RichTextController::restyle() {
@@ -574,7 +602,10 @@ void RichTextController::relist() {
         }
     }
     cursor.endEditBlock();
-    Q_EMIT listLinesChanged();
+    if (m_batch > 0)
+        m_listLinesDue = true;
+    else
+        Q_EMIT listLinesChanged();
 }
 
 QList<int> RichTextController::listLinePositions() const {

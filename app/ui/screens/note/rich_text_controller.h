@@ -53,6 +53,9 @@ public:
 
     // Replaces the content; kept off the undo stack. A content without a final line break gets one.
     void load(const Delta& delta);
+    // Runs program steps (loading, styling) as one change of the document, kept off the undo
+    // stack: a view showing it lays it out once.
+    void asOneChange(const std::function<void()>& steps);
     // The content as operations.
     Delta delta() const;
     // The same content as compact JSON, written straight from the document (what is saved).
@@ -143,6 +146,10 @@ private:
     bool m_readOnly = false;
     bool m_quiet = false;
     int m_blockCount = 0;
+    // Inside asOneChange: list signals wait for its end.
+    int m_batch = 0;
+    bool m_listStyleDue = false;
+    bool m_listLinesDue = false;
     FontStyleType m_fontStyle = FontStyleType::base;
     QUrl m_listPicture;
     bool m_listPictureKeepsColors = false;
