@@ -263,6 +263,9 @@ void TestNoteScreen::newEntryToDone()
     QCOMPARE(notes.size(), 1);
     QCOMPARE(notes.first().title(), QStringLiteral("Sunday"));
     QCOMPARE(notes.first().text(), QStringLiteral("Walked by the river."));
+    // Typed into the empty body, the text takes the entry's whole-text style.
+    const auto content = nlohmann::ordered_json::parse(notes.first().content().toStdString());
+    QCOMPARE(content.at(0).value("attributes", nlohmann::ordered_json::object()).size(), 3u);
     QCOMPARE(notes.first().mood(), 4);
     QCOMPARE(notes.first().dateTime().date(), day);
 }

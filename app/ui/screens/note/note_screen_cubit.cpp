@@ -201,9 +201,8 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
     emitChanges(decorations);
     // The text and its style in one change: the body lays a long entry out once.
     m_richText->asOneChange([&] {
-        m_richText->load(document);
         m_richText->setFontStyle(state().noteTextStyle.fontStyleType);
-        applyStyle(true);
+        m_richText->load(document, styleAttributes(state().noteTextStyle));
         if (state().listType) {
             const auto picture = listTypePicture(*state().listType, isDarkTheme());
             m_richText->setListPicture(picture ? QUrl(*picture) : QUrl(),
@@ -272,7 +271,7 @@ int NoteScreenCubit::emptyDocumentLength() const
 
 bool NoteScreenCubit::isTextEmpty() const
 {
-    return !state().listType && m_richText->delta().plainText().isEmpty();
+    return !state().listType && !m_richText->hasText();
 }
 
 bool NoteScreenCubit::noteStoredPhotosEmpty() const
@@ -302,7 +301,7 @@ void NoteScreenCubit::updateHasData()
 void NoteScreenCubit::onContentChanged()
 {
     updateHasData();
-    if (!m_title.isEmpty() || !m_richText->delta().plainText().isEmpty())
+    if (!m_title.isEmpty() || m_richText->hasText())
         cancelSuggestion();
     emitChanges({.shouldShowListType = m_richText->caretInList()});
 }
@@ -726,14 +725,6 @@ void NoteScreenCubit::setTemplateIconRect(const QRectF& rect)
 }
 
 // ---- text style
-
-void NoteScreenCubit::applyStyle(bool wholeDocument)
-{
-    if (!wholeDocument)
-        return;
-    for (const auto& [key, value] : styleAttributes(state().noteTextStyle))
-        formatWholeText(key, value);
-}
 
 void NoteScreenCubit::formatWholeText(const std::string& key, const std::string& value)
 {

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -107,6 +108,15 @@ void RichTextController::attach(QQuickTextDocument* view) {
     if (!view || view == m_view)
         return;
     m_view = view;
+    // The text area draws only the lines its scroll view shows; it does so by itself only for text
+    // it is given whole, not for a document filled by program.
+    if (auto* area = qobject_cast<QQuickItem*>(view->parent()))
+        area->setFlag(QQuickItem::ItemObservesViewport);
+    // The text area's caret starts with a character format of its own, which would override the
+    // typing format of the line it stands in; a reset document drops it. The area is taken over
+    // empty, so this costs nothing.
+    if (view->textDocument()->isEmpty())
+        view->textDocument()->clear();
     moveTo(view->textDocument());
 }
 
@@ -251,7 +261,17 @@ QTextBlockFormat RichTextController::blockFormatFor(const QTextBlockFormat& base
 
 // ---- content
 
-void RichTextController::load(const Delta& delta) {
+void RichTextController::load(const Delta& delta, const StyleAttributes& wholeTextStyle) {
+    // The whole-text style as formatText over everything would set it: inline keys on the text
+    // and on each line's typing format, line keys on the lines.
+    const auto styled = [&](DeltaAttributes attributes, bool line) {
+        for (const auto& [key, value] : wholeTextStyle)
+            if (isLineKey(key) == line)
+                attributes.set(key, value);
+        return jsonOf(attributes);
+    };
+    const QTextCharFormat typing = charFormatFor(styled({}, false));
+    bool lastLineFormatted = false;
     quietly([&] {
         QTextCursor cursor(m_doc);
         // One edit for the whole content: the document settles once, not after every insert. The
@@ -261,14 +281,15 @@ void RichTextController::load(const Delta& delta) {
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
         cursor.setBlockFormat(QTextBlockFormat());
-        cursor.setBlockCharFormat(QTextCharFormat());
+        cursor.setBlockCharFormat(typing);
         const auto& ops = delta.ops();
         for (std::size_t i = 0; i < ops.size(); ++i) {
             const DeltaOp& op = ops[i];
-            const QString attributes = jsonOf(op.attributes);
+            const QString attributes = styled(op.attributes, false);
             if (op.isEmbed()) {
                 cursor.insertText(QString(QChar(embedCharacter)),
                                   charFormatFor(attributes, QString::fromStdString(op.embed)));
+                lastLineFormatted = false;
                 continue;
             }
             const QTextCharFormat format = charFormatFor(attributes);
@@ -276,19 +297,26 @@ void RichTextController::load(const Delta& delta) {
             for (;;) {
                 const qsizetype lineBreak = op.text.indexOf(u'\n', from);
                 if (lineBreak < 0) {
-                    if (from < op.text.size())
+                    if (from < op.text.size()) {
                         cursor.insertText(op.text.mid(from), format);
+                        lastLineFormatted = false;
+                    }
                     break;
                 }
                 if (lineBreak > from)
                     cursor.insertText(op.text.mid(from, lineBreak - from), format);
-                cursor.setBlockFormat(blockFormatFor(QTextBlockFormat(), attributes));
+                cursor.setBlockFormat(blockFormatFor(QTextBlockFormat(), styled(op.attributes, true)));
+                lastLineFormatted = true;
                 if (i + 1 == ops.size() && lineBreak + 1 == op.text.size())
                     break; // the document's own final line break
-                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                cursor.insertBlock(QTextBlockFormat(), typing);
+                lastLineFormatted = false;
                 from = lineBreak + 1;
             }
         }
+        // The final line break that the content lacked takes the style's line keys.
+        if (!lastLineFormatted && !wholeTextStyle.empty())
+            cursor.setBlockFormat(blockFormatFor(QTextBlockFormat(), styled({}, true)));
         cursor.endEditBlock();
         relist();
     });
@@ -398,6 +426,15 @@ std::string RichTextController::contentJson() const {
 
 int RichTextController::length() const {
     return m_doc->characterCount();
+}
+
+bool RichTextController::hasText() const {
+    // Read on every change of the view: stops at the first visible character.
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
+        for (QChar c : block.text())
+            if (c != QChar(embedCharacter) && !isTrailingWhitespace(c))
+                return true;
+    return false;
 }
 
 void RichTextController::insertText(int index, const QString& text) {

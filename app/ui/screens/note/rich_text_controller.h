@@ -52,7 +52,10 @@ public:
     Q_INVOKABLE void detach();
 
     // Replaces the content; kept off the undo stack. A content without a final line break gets one.
-    void load(const Delta& delta);
+    // The whole-text style ends as formatText over the whole text with each key in turn would
+    // leave it, in one pass.
+    using StyleAttributes = std::vector<std::pair<std::string, std::string>>;
+    void load(const Delta& delta, const StyleAttributes& wholeTextStyle = {});
     // Runs program steps (loading, styling) as one change of the document, kept off the undo
     // stack: a view showing it lays it out once.
     void asOneChange(const std::function<void()>& steps);
@@ -62,6 +65,8 @@ public:
     std::string contentJson() const;
     // In caret units, the final line break included.
     int length() const;
+    // Whether the text holds more than blanks and embeds (delta().plainText() is not empty).
+    bool hasText() const;
 
     // Edits as the user makes them: inserted text takes the format before it (or the line's at a
     // line start), a line break keeps the line's attributes on both parts.

@@ -52,6 +52,8 @@ Item {
         width: 110
         height: 110
         sourceSize: Qt.size(220, 220)
+        // Drawn off the UI thread: an entry with many stickers opens without waiting for them.
+        asynchronous: true
         source: placed.assetName === "" ? "" : "qrc:/qt/qml/Diary/" + placed.assetName
         fillMode: Image.PreserveAspectFit
     }
