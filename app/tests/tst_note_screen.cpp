@@ -60,6 +60,7 @@ private Q_SLOTS:
     void pickingThreePhotos();
     void onlyRouteReplacesItselfWithMain();
     void pictures();
+    void longEntryDrawsItsLinesWhereScrolled();
     void openingBenchmark();
 
 private:
@@ -451,6 +452,42 @@ void TestNoteScreen::pictures()
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));
     LocalizationScope::load(LocaleId(QStringLiteral("en")));
+}
+
+// The body draws only the lines its scroll view shows: scrolled far down and back, the lines
+// that come into view are drawn.
+void TestNoteScreen::longEntryDrawsItsLinesWhereScrolled()
+{
+    const Note stored = storeEntry(QStringLiteral("Long"), {}, 0, 3000);
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    QQuickItem* scroll = item(QStringLiteral("noteScroll"));
+    QVERIFY(scroll);
+    const QRectF area = scroll->mapRectToScene(QRectF(0, 0, scroll->width() - 24, scroll->height()));
+    const QColor page = qvariant_cast<QColor>(this->page()->property("color"));
+    const auto inkedRows = [&](const QImage& shot) {
+        // Rows of the scroll view with a pixel far from the page colour: lines of text.
+        int rows = 0;
+        for (int y = int(area.top()); y < int(area.bottom()); ++y) {
+            for (int x = int(area.left()); x < int(area.right()); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (qAbs(c.lightness() - page.lightness()) > 100) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const qreal bottom = scroll->property("contentHeight").toReal() - scroll->height();
+    QVERIFY(bottom > 10 * scroll->height());
+    for (const qreal share : {0.6, 1.0, 0.3}) {
+        scroll->setProperty("contentY", bottom * share);
+        QTest::qWait(100);
+        const QImage shot = saveScreenshot(m_root.view.get(), QStringLiteral("note_long_scrolled_%1").arg(int(share * 100)));
+        QVERIFY2(inkedRows(shot) > area.height() / 4, qPrintable(QStringLiteral("at %1").arg(share)));
+    }
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
 }
 
 void TestNoteScreen::openingBenchmark()
