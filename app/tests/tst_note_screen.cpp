@@ -430,6 +430,14 @@ void TestNoteScreen::pictures()
         QTest::qWait(100);
         openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
         QTest::qWait(400);
+        // The body's first character stands under the title's.
+        const auto textStart = [&](const QString& name) {
+            QQuickItem* field = item(name);
+            QRectF caret;
+            QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, caret), Q_ARG(int, 0));
+            return field->mapToScene(caret.topLeft()).x();
+        };
+        QCOMPARE(textStart(QStringLiteral("field:body")), textStart(QStringLiteral("field:title")));
         saveScreenshot(m_root.view.get(), QStringLiteral("note_read_") + theme);
         cubit()->switchToEditMode();
         QTest::qWait(500);

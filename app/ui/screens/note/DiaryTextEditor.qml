@@ -32,6 +32,9 @@ Item {
         objectName: "field:body"
         anchors { left: parent.left; right: parent.right; top: parent.top }
         padding: 0
+        // The style's own side padding would set the text in from the title and the placeholder.
+        leftPadding: 0
+        rightPadding: 0
         // The placeholder decoration's space above the content.
         topPadding: 12
         background: null
