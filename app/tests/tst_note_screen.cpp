@@ -61,6 +61,7 @@ private Q_SLOTS:
     void onlyRouteReplacesItselfWithMain();
     void pictures();
     void longEntryDrawsItsLinesWhereScrolled();
+    void longEntryEditedAtOnceKeepsItsText();
     void openingBenchmark();
 
 private:
@@ -498,6 +499,28 @@ void TestNoteScreen::longEntryDrawsItsLinesWhereScrolled()
     QVERIFY(waitUntil([&] { return settled(); }));
 }
 
+// A long entry's lines after the first screens go in after its first frame; switching to edit
+// mode before that and saving keeps every line.
+void TestNoteScreen::longEntryEditedAtOnceKeepsItsText()
+{
+    const Note stored = storeEntry(QStringLiteral("Long"), {}, 0, 3000);
+    NavigationService::navigator().pushNamed(QStringLiteral("/note"),
+                                             QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    QVERIFY(cubit());
+    cubit()->switchToEditMode();
+    QMetaObject::invokeMethod(page(), "focusBody");
+    QTest::keyClick(m_root.view.get(), Qt::Key_End, Qt::ControlModifier);
+    typeText(QStringLiteral(" Fin"));
+    QVERIFY(waitUntil([&] { return settled(); }));
+    tap(QStringLiteral("btn:done"));
+    QVERIFY(waitUntil([&] { return cubit() && cubit()->readOnly(); }));
+    const QList<Note> notes = NotesModel::instance().notesExpanded();
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE(notes.first().text(), stored.text() + QStringLiteral(" Fin"));
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+}
+
 void TestNoteScreen::openingBenchmark()
 {
     QStringList names;
@@ -518,16 +541,19 @@ void TestNoteScreen::openingBenchmark()
     const auto timeToFirstFrame = [&](const QVariant& arguments, bool profiled) {
         QElapsedTimer timer;
         bool framed = false;
+        qint64 ms = 0;
+        // Read when the frame is out, not after what the event loop runs next.
         auto connection = connect(m_root.view.get(), &QQuickWindow::frameSwapped, this, [&] {
-            if (page() && page()->objectName() == QLatin1String("route:/note"))
+            if (!framed && page() && page()->objectName() == QLatin1String("route:/note")) {
+                ms = timer.elapsed();
                 framed = true;
+            }
         });
         if (profiled)
             profile("enable\n");
         timer.start();
         NavigationService::navigator().pushNamed(QStringLiteral("/note"), arguments);
         waitUntil([&] { return framed; }, 20000);
-        const qint64 ms = timer.elapsed();
         if (profiled)
             profile("disable\n");
         disconnect(connection);

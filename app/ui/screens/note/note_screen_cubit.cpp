@@ -117,6 +117,9 @@ QString freeFeature()
     return QStringLiteral("free");
 }
 
+// More text than the first screens show at the smallest size.
+constexpr int firstScreensCharacters = 3000;
+
 // The question style that inserted templates keep.
 const std::string questionFont = jsonString(QStringLiteral("Nunito-SemiBold"));
 
@@ -202,7 +205,11 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
     // The text and its style in one change: the body lays a long entry out once.
     m_richText->asOneChange([&] {
         m_richText->setFontStyle(state().noteTextStyle.fontStyleType);
-        m_richText->load(document, styleAttributes(state().noteTextStyle));
+        // Read first: a long entry's lines beyond the first screens follow its first frame.
+        if (state().readOnly)
+            m_richText->loadFirstPart(document, styleAttributes(state().noteTextStyle), firstScreensCharacters);
+        else
+            m_richText->load(document, styleAttributes(state().noteTextStyle));
         if (state().listType) {
             const auto picture = listTypePicture(*state().listType, isDarkTheme());
             m_richText->setListPicture(picture ? QUrl(*picture) : QUrl(),

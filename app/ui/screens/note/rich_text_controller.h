@@ -12,6 +12,7 @@
 
 class QQuickTextDocument;
 class QTextBlock;
+class QTextCursor;
 
 namespace diary {
 
@@ -56,6 +57,12 @@ public:
     // leave it, in one pass.
     using StyleAttributes = std::vector<std::pair<std::string, std::string>>;
     void load(const Delta& delta, const StyleAttributes& wholeTextStyle = {});
+    // As load, but while a view shows the document only the lines up to the first line break at
+    // or after `characters` go in at once; the rest follows once the view has drawn its first
+    // frame. Everything that reads or edits the content, and leaving read-only, completes it
+    // first; length() and hasText() count the rest.
+    void loadFirstPart(const Delta& delta, const StyleAttributes& wholeTextStyle, int characters);
+    Q_INVOKABLE void completeLoading();
     // Runs program steps (loading, styling) as one change of the document, kept off the undo
     // stack: a view showing it lays it out once.
     void asOneChange(const std::function<void()>& steps);
@@ -129,6 +136,10 @@ Q_SIGNALS:
 
 private:
     void setDocument(QTextDocument* doc);
+    void complete() const { const_cast<RichTextController*>(this)->completeLoading(); }
+    static QString styledAttributes(DeltaAttributes attributes, const StyleAttributes& style, bool line);
+    void insertOps(QTextCursor& cursor, const std::vector<DeltaOp>& ops, const StyleAttributes& style);
+    void completeWith(const Delta& rest, const StyleAttributes& wholeTextStyle);
     void moveTo(QTextDocument* doc);
     void onContentsChange();
     void updateCaretState();
@@ -151,6 +162,10 @@ private:
     bool m_readOnly = false;
     bool m_quiet = false;
     int m_blockCount = 0;
+    // The content still to go in after the first part, and its style.
+    Delta m_rest;
+    int m_restLength = 0;
+    StyleAttributes m_restStyle;
     // Inside asOneChange: list signals wait for its end.
     int m_batch = 0;
     bool m_listStyleDue = false;
