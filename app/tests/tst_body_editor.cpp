@@ -10,6 +10,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTextBlock>
+#include <QTextList>
 #include <async/error_sink.h>
 
 using namespace diary;
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void copyAndPasteHooks_data();
     void copyAndPasteHooks();
     void linkTapReachesTheLauncher();
+    void firstPartThenTheRestEqualsAWholeLoad_data();
+    void firstPartThenTheRestEqualsAWholeLoad();
 
 private:
     QQuickItem* open(const std::optional<Delta>& content, bool readOnly);
@@ -228,6 +232,65 @@ void TestBodyEditor::linkTapReachesTheLauncher() {
     QCOMPARE(failures.size(), 1);
     QVERIFY2(failures.first().contains(QStringLiteral("Could not launch https://x.org/a")),
              qPrintable(failures.first()));
+}
+
+void TestBodyEditor::firstPartThenTheRestEqualsAWholeLoad_data() {
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<int>("characters");
+    QString lines;
+    for (int i = 0; i < 40; ++i)
+        lines += QStringLiteral("line %1 of a long entry\\n").arg(i);
+    QTest::newRow("plain lines") << R"([{"insert":")" + lines + R"("}])" << 50;
+    QTest::newRow("a list run across the split")
+        << R"([{"insert":"intro\nA"},{"insert":"\n","attributes":{"list":"ordered"}},{"insert":"B"},)"
+           R"({"insert":"\n","attributes":{"list":"ordered"}},{"insert":"C"},{"insert":"\n","attributes":{"list":"ordered"}},)"
+           R"({"insert":"end\n"}])"
+        << 8;
+    QTest::newRow("inside a styled insert, an embed after")
+        << R"([{"insert":"ab\ncd\nef","attributes":{"size":"huge","link":"https://x.org"}},{"insert":{"image":"p"}},)"
+           R"({"insert":"\n","attributes":{"align":"center"}}])"
+        << 3;
+    QTest::newRow("no line break after the first part") << R"([{"insert":"short\n"}])" << 100;
+}
+
+// The lines after the first screens go in once the view has drawn: the document then holds
+// exactly what a whole load gives, and edits or reads before that see the whole content.
+void TestBodyEditor::firstPartThenTheRestEqualsAWholeLoad() {
+    QFETCH(QString, json);
+    QFETCH(int, characters);
+    const Delta delta = parse(json.toUtf8().constData());
+    const RichTextController::StyleAttributes style{
+        {"align", R"("right")"}, {"font", R"("Lora")"}, {"color", R"("#ff222222")"}, {"size", R"("small")"}};
+    RichTextController whole;
+    whole.load(delta, style);
+    const auto lines = [](QTextDocument* doc) {
+        QStringList out;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            out << block.text() + u'|' + block.charFormat().stringProperty(RichTextController::attributesProperty) +
+                       u'|' + block.blockFormat().stringProperty(RichTextController::lineAttributesProperty) +
+                       (block.textList() ? QStringLiteral("|list %1").arg(block.textList()->itemNumber(block)) : QString());
+        return out;
+    };
+
+    for (const QString way : {"drawn", "editing", "view gone"}) {
+        QVERIFY(open(std::nullopt, true));
+        m_controller->loadFirstPart(delta, style, characters);
+        // Only the first part is in, unless there is nothing after it.
+        QCOMPARE(m_controller->document()->characterCount() < whole.length(), characters < 100);
+        QCOMPARE(m_controller->length(), whole.length());
+        QCOMPARE(m_controller->hasText(), whole.hasText());
+        if (way == u"drawn") // the view's next frame brings the rest
+            QTRY_COMPARE(m_controller->document()->characterCount(), whole.length());
+        else if (way == u"editing") // leaving read-only brings it at once
+            m_controller->setReadOnly(false);
+        else // the controller keeps the whole text
+            m_view.reset();
+        QCOMPARE(m_controller->document()->characterCount(), whole.length());
+        QCOMPARE(m_controller->contentJson(), whole.contentJson());
+        QCOMPARE(lines(m_controller->document()), lines(whole.document()));
+        m_view.reset();
+        m_controller = std::make_unique<RichTextController>();
+    }
 }
 
 QTEST_MAIN(TestBodyEditor)

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <locator/service_locator.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <testing/fake_host.h>
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void pickingThreePhotos();
     void onlyRouteReplacesItselfWithMain();
     void pictures();
+    void longEntryDrawsItsLinesWhereScrolled();
+    void longEntryEditedAtOnceKeepsItsText();
     void openingBenchmark();
 
 private:
@@ -262,6 +265,9 @@ void TestNoteScreen::newEntryToDone()
     QCOMPARE(notes.size(), 1);
     QCOMPARE(notes.first().title(), QStringLiteral("Sunday"));
     QCOMPARE(notes.first().text(), QStringLiteral("Walked by the river."));
+    // Typed into the empty body, the text takes the entry's whole-text style.
+    const auto content = nlohmann::ordered_json::parse(notes.first().content().toStdString());
+    QCOMPARE(content.at(0).value("attributes", nlohmann::ordered_json::object()).size(), 3u);
     QCOMPARE(notes.first().mood(), 4);
     QCOMPARE(notes.first().dateTime().date(), day);
 }
@@ -425,6 +431,14 @@ void TestNoteScreen::pictures()
         QTest::qWait(100);
         openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
         QTest::qWait(400);
+        // The body's first character stands under the title's.
+        const auto textStart = [&](const QString& name) {
+            QQuickItem* field = item(name);
+            QRectF caret;
+            QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, caret), Q_ARG(int, 0));
+            return field->mapToScene(caret.topLeft()).x();
+        };
+        QCOMPARE(textStart(QStringLiteral("field:body")), textStart(QStringLiteral("field:title")));
         saveScreenshot(m_root.view.get(), QStringLiteral("note_read_") + theme);
         cubit()->switchToEditMode();
         QTest::qWait(500);
@@ -449,6 +463,64 @@ void TestNoteScreen::pictures()
     LocalizationScope::load(LocaleId(QStringLiteral("en")));
 }
 
+// The body draws only the lines its scroll view shows: scrolled far down and back, the lines
+// that come into view are drawn.
+void TestNoteScreen::longEntryDrawsItsLinesWhereScrolled()
+{
+    const Note stored = storeEntry(QStringLiteral("Long"), {}, 0, 3000);
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    QQuickItem* scroll = item(QStringLiteral("noteScroll"));
+    QVERIFY(scroll);
+    const QRectF area = scroll->mapRectToScene(QRectF(0, 0, scroll->width() - 24, scroll->height()));
+    const QColor page = qvariant_cast<QColor>(this->page()->property("color"));
+    const auto inkedRows = [&](const QImage& shot) {
+        // Rows of the scroll view with a pixel far from the page colour: lines of text.
+        int rows = 0;
+        for (int y = int(area.top()); y < int(area.bottom()); ++y) {
+            for (int x = int(area.left()); x < int(area.right()); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (qAbs(c.lightness() - page.lightness()) > 100) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const qreal bottom = scroll->property("contentHeight").toReal() - scroll->height();
+    QVERIFY(bottom > 10 * scroll->height());
+    for (const qreal share : {0.6, 1.0, 0.3}) {
+        scroll->setProperty("contentY", bottom * share);
+        QTest::qWait(100);
+        const QImage shot = saveScreenshot(m_root.view.get(), QStringLiteral("note_long_scrolled_%1").arg(int(share * 100)));
+        QVERIFY2(inkedRows(shot) > area.height() / 4, qPrintable(QStringLiteral("at %1").arg(share)));
+    }
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+}
+
+// A long entry's lines after the first screens go in after its first frame; switching to edit
+// mode before that and saving keeps every line.
+void TestNoteScreen::longEntryEditedAtOnceKeepsItsText()
+{
+    const Note stored = storeEntry(QStringLiteral("Long"), {}, 0, 3000);
+    NavigationService::navigator().pushNamed(QStringLiteral("/note"),
+                                             QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    QVERIFY(cubit());
+    cubit()->switchToEditMode();
+    QMetaObject::invokeMethod(page(), "focusBody");
+    QTest::keyClick(m_root.view.get(), Qt::Key_End, Qt::ControlModifier);
+    typeText(QStringLiteral(" Fin"));
+    QVERIFY(waitUntil([&] { return settled(); }));
+    tap(QStringLiteral("btn:done"));
+    QVERIFY(waitUntil([&] { return cubit() && cubit()->readOnly(); }));
+    const QList<Note> notes = NotesModel::instance().notesExpanded();
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE(notes.first().text(), stored.text() + QStringLiteral(" Fin"));
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+}
+
 void TestNoteScreen::openingBenchmark()
 {
     QStringList names;
@@ -458,17 +530,32 @@ void TestNoteScreen::openingBenchmark()
         names << name;
     }
     const Note big = storeEntry(QStringLiteral("Long entry"), names.join(u','), 10, 5000);
-    const auto timeToFirstFrame = [&](const QVariant& arguments) {
+    // Turned on and off around the timed part when a profiler listens (not for the test itself).
+    QFile profiler(qEnvironmentVariable("NOTE_BENCH_PROFILER_FIFO"));
+    if (!profiler.fileName().isEmpty())
+        profiler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const auto profile = [&](const char* command) {
+        if (profiler.isOpen())
+            profiler.write(command);
+    };
+    const auto timeToFirstFrame = [&](const QVariant& arguments, bool profiled) {
         QElapsedTimer timer;
         bool framed = false;
+        qint64 ms = 0;
+        // Read when the frame is out, not after what the event loop runs next.
         auto connection = connect(m_root.view.get(), &QQuickWindow::frameSwapped, this, [&] {
-            if (page() && page()->objectName() == QLatin1String("route:/note"))
+            if (!framed && page() && page()->objectName() == QLatin1String("route:/note")) {
+                ms = timer.elapsed();
                 framed = true;
+            }
         });
+        if (profiled)
+            profile("enable\n");
         timer.start();
         NavigationService::navigator().pushNamed(QStringLiteral("/note"), arguments);
         waitUntil([&] { return framed; }, 20000);
-        const qint64 ms = timer.elapsed();
+        if (profiled)
+            profile("disable\n");
         disconnect(connection);
         QTest::qWait(400);
         while (topDialog(root()))
@@ -477,16 +564,23 @@ void TestNoteScreen::openingBenchmark()
         waitUntil([&] { return settled(); });
         return ms;
     };
-    timeToFirstFrame({}); // warms the QML caches
-    qint64 empty = 0;
-    qint64 full = 0;
-    for (int i = 0; i < 3; ++i) {
-        empty += timeToFirstFrame({});
-        full += timeToFirstFrame(QVariant::fromValue(NoteScreenArguments::forEntry(big)));
+    const auto median = [](std::vector<qint64> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    timeToFirstFrame({}, false); // warms the QML caches
+    std::vector<qint64> empty;
+    std::vector<qint64> full;
+    for (int i = 0; i < 7; ++i) {
+        empty.push_back(timeToFirstFrame({}, false));
+        full.push_back(timeToFirstFrame(QVariant::fromValue(NoteScreenArguments::forEntry(big)), true));
     }
-    qInfo("note screen to first frame: empty new entry %lld ms, 5000 words + 10 stickers + 15 photos %lld ms "
-          "(mean of 3)", empty / 3, full / 3);
-    QVERIFY(full > 0);
+    const qint64 emptyMs = median(empty);
+    const qint64 fullMs = median(full);
+    qInfo("note screen to first frame (median of 7): empty new entry %lld ms, 5000 words + 10 stickers + "
+          "15 photos %lld ms, ratio %.1f",
+          emptyMs, fullMs, double(fullMs) / double(qMax<qint64>(emptyMs, 1)));
+    QVERIFY(fullMs > 0);
 }
 
 QTEST_MAIN(TestNoteScreen)

@@ -139,6 +139,8 @@ class TestRichTextController : public QObject {
 private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
+    void styledLoadEqualsFormattingAfterwards_data();
+    void styledLoadEqualsFormattingAfterwards();
     void randomEditsMatchTheReference_data();
     void randomEditsMatchTheReference();
     void listRunsShareOneListAndRestart();
@@ -167,6 +169,7 @@ void TestRichTextController::roundTrip_data() {
            R"({"insert":"\n","attributes":{"list":"ordered"}},{"insert":"\n","attributes":{"align":"center","list":"ordered"}}])";
     QTest::newRow("line breaks inside a styled insert")
         << R"([{"insert":"a\nb\n","attributes":{"size":"small"}}])";
+    QTest::newRow("blanks and an embed only") << "[{\"insert\":\" \\t\u00a0\u3000\"},{\"insert\":{\"image\":\"p\"}},{\"insert\":\"\\n\\n\"}]";
 }
 
 void TestRichTextController::roundTrip() {
@@ -177,6 +180,51 @@ void TestRichTextController::roundTrip() {
     QCOMPARE(controller.delta().toJsonString(), delta.toJsonString());
     QCOMPARE(controller.contentJson(), delta.toJson());
     QCOMPARE(controller.length(), int(delta.length()));
+    QCOMPARE(controller.hasText(), !delta.plainText().isEmpty());
+}
+
+void TestRichTextController::styledLoadEqualsFormattingAfterwards_data() {
+    roundTrip_data();
+    QTest::newRow("empty") << "[]";
+    QTest::newRow("no final line break") << R"([{"insert":"a\nb","attributes":{"size":"huge"}},{"insert":{"image":"p"}}])";
+}
+
+// What a document holds, formats included (list objects by membership, not by index).
+static QStringList dump(QTextDocument* doc) {
+    const auto props = [](QTextFormat format) {
+        format.clearProperty(QTextFormat::ObjectIndex);
+        QStringList out;
+        const auto all = format.properties();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            out << QString::number(it.key()) + u'=' + it.value().toString();
+        return out.join(u';');
+    };
+    QStringList out;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        out << QStringLiteral("line %1 list:%2 typing %3")
+                   .arg(props(block.blockFormat()), block.textList() ? QStringLiteral("yes") : QStringLiteral("no"),
+                        props(block.charFormat()));
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            out << it.fragment().text() + u' ' + props(it.fragment().charFormat());
+    }
+    return out;
+}
+
+void TestRichTextController::styledLoadEqualsFormattingAfterwards() {
+    QFETCH(QString, json);
+    const Delta delta = Delta::parse(json.toStdString());
+    // A removal among them: an empty value takes the key away.
+    const RichTextController::StyleAttributes style{
+        {"align", R"("right")"}, {"font", R"("Lora")"}, {"color", R"("#ff222222")"}, {"size", ""}};
+    RichTextController afterwards;
+    afterwards.load(delta);
+    for (const auto& [key, value] : style)
+        afterwards.formatText(0, afterwards.length(), key, value);
+    RichTextController atOnce;
+    atOnce.load(parse(R"([{"insert":"old text"},{"insert":"\n","attributes":{"list":"ordered"}}])"));
+    atOnce.load(delta, style);
+    QCOMPARE(atOnce.contentJson(), afterwards.contentJson());
+    QCOMPARE(dump(atOnce.document()), dump(afterwards.document()));
 }
 
 void TestRichTextController::randomEditsMatchTheReference_data() {

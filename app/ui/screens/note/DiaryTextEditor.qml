@@ -32,6 +32,9 @@ Item {
         objectName: "field:body"
         anchors { left: parent.left; right: parent.right; top: parent.top }
         padding: 0
+        // The style's own side padding would set the text in from the title and the placeholder.
+        leftPadding: 0
+        rightPadding: 0
         // The placeholder decoration's space above the content.
         topPadding: 12
         background: null
@@ -45,16 +48,8 @@ Item {
         font.family: root.fontFamily
         horizontalAlignment: root.alignment
 
-        // Once the text area is complete: taking over its document while it is being built
-        // leaves it drawing lines that are gone.
-        Component.onCompleted: Qt.callLater(() => {
-            if (!root.controller)
-                return
-            root.controller.attach(area.textDocument)
-            // The area redraws every line of the taken-over text, not only those it was told of.
-            area.wrapMode = TextEdit.NoWrap
-            area.wrapMode = TextEdit.Wrap
-        })
+        // Complete, and still empty: the entry then opens straight into the view's document.
+        Component.onCompleted: if (root.controller) root.controller.attach(area.textDocument)
         Component.onDestruction: root.controller.detach()
 
         onSelectionStartChanged: root.controller.setSelection(selectionStart, selectionEnd)

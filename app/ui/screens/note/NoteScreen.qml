@@ -64,8 +64,9 @@ Rectangle {
     }
 
     Component.onCompleted: {
-        controller.start(note, dateTime, mood, shouldOpenTemplateScreen, isReadMode)
+        // The body first, so that the entry opens straight into the text area's document.
         started = ready
+        controller.start(note, dateTime, mood, shouldOpenTemplateScreen, isReadMode)
         backgroundBottomPadding = ready && !cubit.readOnly ? 56 : 0
         Qt.callLater(controller.firstFrame)
     }
@@ -320,7 +321,7 @@ Rectangle {
                 }
             }
 
-            // The body; made once the entry is open, so that it takes over the opened text.
+            // The body; made when the page is complete, before the entry opens.
             Loader {
                 id: bodyLoader
                 width: parent.width

@@ -117,6 +117,9 @@ QString freeFeature()
     return QStringLiteral("free");
 }
 
+// More text than the first screens show at the smallest size.
+constexpr int firstScreensCharacters = 3000;
+
 // The question style that inserted templates keep.
 const std::string questionFont = jsonString(QStringLiteral("Nunito-SemiBold"));
 
@@ -187,9 +190,6 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
         m_title = note->title();
         emitChanges({.noteTextStyle = note->noteTextStyle()});
     }
-    m_richText->load(document);
-    m_richText->setFontStyle(state().noteTextStyle.fontStyleType);
-
     NoteScreenStateChanges decorations;
     if (note) {
         if (!note->background().isEmpty())
@@ -202,12 +202,20 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
         decorations.stickers = std::move(stickers);
     }
     emitChanges(decorations);
-    applyStyle(true);
-    if (state().listType) {
-        const auto picture = listTypePicture(*state().listType, isDarkTheme());
-        m_richText->setListPicture(picture ? QUrl(*picture) : QUrl(), listTypeKeepsColors(*state().listType),
-                                   textPixelSize());
-    }
+    // The text and its style in one change: the body lays a long entry out once.
+    m_richText->asOneChange([&] {
+        m_richText->setFontStyle(state().noteTextStyle.fontStyleType);
+        // Read first: a long entry's lines beyond the first screens follow its first frame.
+        if (state().readOnly)
+            m_richText->loadFirstPart(document, styleAttributes(state().noteTextStyle), firstScreensCharacters);
+        else
+            m_richText->load(document, styleAttributes(state().noteTextStyle));
+        if (state().listType) {
+            const auto picture = listTypePicture(*state().listType, isDarkTheme());
+            m_richText->setListPicture(picture ? QUrl(*picture) : QUrl(),
+                                       listTypeKeepsColors(*state().listType), textPixelSize());
+        }
+    });
 
     if (!m_listenersAttached) {
         m_listenersAttached = true;
@@ -270,7 +278,7 @@ int NoteScreenCubit::emptyDocumentLength() const
 
 bool NoteScreenCubit::isTextEmpty() const
 {
-    return !state().listType && m_richText->delta().plainText().isEmpty();
+    return !state().listType && !m_richText->hasText();
 }
 
 bool NoteScreenCubit::noteStoredPhotosEmpty() const
@@ -300,7 +308,7 @@ void NoteScreenCubit::updateHasData()
 void NoteScreenCubit::onContentChanged()
 {
     updateHasData();
-    if (!m_title.isEmpty() || !m_richText->delta().plainText().isEmpty())
+    if (!m_title.isEmpty() || m_richText->hasText())
         cancelSuggestion();
     emitChanges({.shouldShowListType = m_richText->caretInList()});
 }
@@ -724,14 +732,6 @@ void NoteScreenCubit::setTemplateIconRect(const QRectF& rect)
 }
 
 // ---- text style
-
-void NoteScreenCubit::applyStyle(bool wholeDocument)
-{
-    if (!wholeDocument)
-        return;
-    for (const auto& [key, value] : styleAttributes(state().noteTextStyle))
-        formatWholeText(key, value);
-}
 
 void NoteScreenCubit::formatWholeText(const std::string& key, const std::string& value)
 {

@@ -294,7 +294,6 @@ private:
     void onContentChanged();
     void onPhotosOrMoodChanged();
     void updateHasData();
-    void applyStyle(bool wholeDocument);
     void formatWholeText(const std::string& key, const std::string& value);
     void moveCaretToEnd();
     void setCaret(int position);

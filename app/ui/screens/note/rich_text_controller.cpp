@@ -6,13 +6,17 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickTextDocument>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
 #include <async/error_sink.h>
 #include <async/errors.h>
 #include <async/spawn.h>
+#include <utility>
 
 namespace diary {
 
@@ -106,6 +110,15 @@ void RichTextController::attach(QQuickTextDocument* view) {
     if (!view || view == m_view)
         return;
     m_view = view;
+    // The text area draws only the lines its scroll view shows; it does so by itself only for text
+    // it is given whole, not for a document filled by program.
+    if (auto* area = qobject_cast<QQuickItem*>(view->parent()))
+        area->setFlag(QQuickItem::ItemObservesViewport);
+    // The text area's caret starts with a character format of its own, which would override the
+    // typing format of the line it stands in; a reset document drops it. The area is taken over
+    // empty, so this costs nothing.
+    if (view->textDocument()->isEmpty())
+        view->textDocument()->clear();
     moveTo(view->textDocument());
 }
 
@@ -117,14 +130,15 @@ void RichTextController::detach() {
 }
 
 void RichTextController::moveTo(QTextDocument* doc) {
+    complete();
     // The content and what each line types in (the whole-text style applied before the view came).
     const Delta content = delta();
     std::vector<QString> typing;
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
         typing.push_back(block.charFormat().stringProperty(attributesProperty));
     setDocument(doc);
-    load(content);
-    quietly([&] {
+    asOneChange([&] {
+        load(content);
         QTextCursor cursor(m_doc);
         std::size_t i = 0;
         for (QTextBlock block = m_doc->begin(); block.isValid() && i < typing.size();
@@ -135,6 +149,25 @@ void RichTextController::moveTo(QTextDocument* doc) {
             cursor.setBlockCharFormat(charFormatFor(typing[i]));
         }
     });
+}
+
+void RichTextController::asOneChange(const std::function<void()>& steps) {
+    quietly([&] {
+        QTextCursor cursor(m_doc);
+        cursor.beginEditBlock();
+        ++m_batch;
+        steps();
+        --m_batch;
+        // The view lays the document out once, here; only then may the list overlay ask it where
+        // the lines are.
+        cursor.endEditBlock();
+    });
+    if (m_batch == 0) {
+        if (std::exchange(m_listStyleDue, false))
+            Q_EMIT listStyleChanged();
+        if (std::exchange(m_listLinesDue, false))
+            Q_EMIT listLinesChanged();
+    }
 }
 
 // ---- formats
@@ -231,46 +264,135 @@ QTextBlockFormat RichTextController::blockFormatFor(const QTextBlockFormat& base
 
 // ---- content
 
-void RichTextController::load(const Delta& delta) {
+void RichTextController::load(const Delta& delta, const StyleAttributes& wholeTextStyle) {
+    m_rest = {};
     quietly([&] {
-        m_doc->clear();
         QTextCursor cursor(m_doc);
-        // One edit for the whole content: the document settles once, not after every insert.
+        // One edit for the whole content: the document settles once, not after every insert. The
+        // old content goes through the cursor too, so that a view showing the document sees one
+        // ordinary change rather than a reset.
         cursor.beginEditBlock();
-        const auto& ops = delta.ops();
-        for (std::size_t i = 0; i < ops.size(); ++i) {
-            const DeltaOp& op = ops[i];
-            const QString attributes = jsonOf(op.attributes);
-            if (op.isEmbed()) {
-                cursor.insertText(QString(QChar(embedCharacter)),
-                                  charFormatFor(attributes, QString::fromStdString(op.embed)));
-                continue;
-            }
-            const QTextCharFormat format = charFormatFor(attributes);
-            qsizetype from = 0;
-            for (;;) {
-                const qsizetype lineBreak = op.text.indexOf(u'\n', from);
-                if (lineBreak < 0) {
-                    if (from < op.text.size())
-                        cursor.insertText(op.text.mid(from), format);
-                    break;
-                }
-                if (lineBreak > from)
-                    cursor.insertText(op.text.mid(from, lineBreak - from), format);
-                cursor.setBlockFormat(blockFormatFor(QTextBlockFormat(), attributes));
-                if (i + 1 == ops.size() && lineBreak + 1 == op.text.size())
-                    break; // the document's own final line break
-                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-                from = lineBreak + 1;
-            }
-        }
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(charFormatFor(styledAttributes({}, wholeTextStyle, false)));
+        insertOps(cursor, delta.ops(), wholeTextStyle);
         cursor.endEditBlock();
         relist();
     });
     m_doc->setModified(false);
 }
 
+QString RichTextController::styledAttributes(DeltaAttributes attributes, const StyleAttributes& style, bool line) {
+    // The whole-text style as formatText over everything would set it: inline keys on the text
+    // and on each line's typing format, line keys on the lines.
+    for (const auto& [key, value] : style)
+        if (isLineKey(key) == line)
+            attributes.set(key, value);
+    return jsonOf(attributes);
+}
+
+void RichTextController::insertOps(QTextCursor& cursor, const std::vector<DeltaOp>& ops, const StyleAttributes& style) {
+    const QTextCharFormat typing = charFormatFor(styledAttributes({}, style, false));
+    bool lastLineFormatted = false;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const DeltaOp& op = ops[i];
+        const QString attributes = styledAttributes(op.attributes, style, false);
+        if (op.isEmbed()) {
+            cursor.insertText(QString(QChar(embedCharacter)), charFormatFor(attributes, QString::fromStdString(op.embed)));
+            lastLineFormatted = false;
+            continue;
+        }
+        const QTextCharFormat format = charFormatFor(attributes);
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype lineBreak = op.text.indexOf(u'\n', from);
+            if (lineBreak < 0) {
+                if (from < op.text.size()) {
+                    cursor.insertText(op.text.mid(from), format);
+                    lastLineFormatted = false;
+                }
+                break;
+            }
+            if (lineBreak > from)
+                cursor.insertText(op.text.mid(from, lineBreak - from), format);
+            cursor.setBlockFormat(blockFormatFor(QTextBlockFormat(), styledAttributes(op.attributes, style, true)));
+            lastLineFormatted = true;
+            if (i + 1 == ops.size() && lineBreak + 1 == op.text.size())
+                break; // the document's own final line break
+            cursor.insertBlock(QTextBlockFormat(), typing);
+            lastLineFormatted = false;
+            from = lineBreak + 1;
+        }
+    }
+    // The final line break that the content lacked takes the style's line keys.
+    if (!lastLineFormatted && !style.empty())
+        cursor.setBlockFormat(blockFormatFor(QTextBlockFormat(), styledAttributes({}, style, true)));
+}
+
+void RichTextController::loadFirstPart(const Delta& delta, const StyleAttributes& wholeTextStyle, int characters) {
+    // Split after the first line break at or beyond `characters`.
+    std::vector<DeltaOp> head;
+    std::vector<DeltaOp> rest;
+    qsizetype count = 0;
+    bool split = false;
+    for (const DeltaOp& op : delta.ops()) {
+        if (split) {
+            rest.push_back(op);
+            continue;
+        }
+        if (!op.isEmbed()) {
+            const qsizetype lineBreak = op.text.indexOf(u'\n', qMax<qsizetype>(0, characters - count));
+            if (lineBreak >= 0) {
+                split = true;
+                head.push_back({op.text.left(lineBreak + 1), {}, op.attributes});
+                if (lineBreak + 1 < op.text.size())
+                    rest.push_back({op.text.mid(lineBreak + 1), {}, op.attributes});
+                continue;
+            }
+        }
+        head.push_back(op);
+        count += op.length();
+    }
+    if (rest.empty() || !isAttached())
+        return load(delta, wholeTextStyle);
+    load(Delta(std::move(head)), wholeTextStyle);
+    m_rest = Delta(std::move(rest));
+    m_restLength = int(m_rest.length());
+    m_restStyle = wholeTextStyle;
+    // The rest once the first part is on screen; later at the latest, should no frame come.
+    auto* area = qobject_cast<QQuickItem*>(m_view->parent());
+    if (QQuickWindow* window = area ? area->window() : nullptr)
+        connect(window, &QQuickWindow::afterRendering, this, &RichTextController::completeLoading,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(500, this, &RichTextController::completeLoading);
+}
+
+void RichTextController::completeWith(const Delta& rest, const StyleAttributes& wholeTextStyle) {
+    if (rest.isEmpty())
+        return;
+    quietly([&] {
+        QTextCursor cursor(m_doc);
+        cursor.beginEditBlock();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock(QTextBlockFormat(), charFormatFor(styledAttributes({}, wholeTextStyle, false)));
+        insertOps(cursor, rest.ops(), wholeTextStyle);
+        cursor.endEditBlock();
+        relist();
+    });
+    m_doc->setModified(false);
+}
+
+void RichTextController::completeLoading() {
+    if (m_rest.isEmpty())
+        return;
+    const Delta rest = std::exchange(m_rest, {});
+    m_restLength = 0;
+    completeWith(rest, m_restStyle);
+}
+
 Delta RichTextController::delta() const {
+    complete();
     Delta out;
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -301,6 +423,7 @@ Delta RichTextController::delta() const {
 }
 
 std::string RichTextController::contentJson() const {
+    complete();
     // The attributes of every format in use, once per export, by the formats' indices.
     const QList<QTextFormat> formats = m_doc->allFormats();
     std::vector<std::string> attributesByFormat(formats.size());
@@ -372,10 +495,20 @@ std::string RichTextController::contentJson() const {
 }
 
 int RichTextController::length() const {
-    return m_doc->characterCount();
+    return m_doc->characterCount() + m_restLength;
+}
+
+bool RichTextController::hasText() const {
+    // Read on every change of the view: stops at the first visible character.
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
+        for (QChar c : block.text())
+            if (c != QChar(embedCharacter) && !isTrailingWhitespace(c))
+                return true;
+    return !m_rest.plainText().isEmpty();
 }
 
 void RichTextController::insertText(int index, const QString& text) {
+    complete();
     QTextCursor cursor(m_doc);
     cursor.setPosition(std::clamp(index, 0, length() - 1));
     cursor.insertText(text);
@@ -388,6 +521,7 @@ void RichTextController::formatTextValue(int index, int length, const QString& k
 
 void RichTextController::formatText(int index, int count, std::string_view key,
                                     const std::string& jsonValue) {
+    complete();
     const int start = std::clamp(index, 0, length() - 1);
     const int end = std::clamp(index + qMax(count, 0), start, length());
     if (!isLineKey(key) && end == start)
@@ -459,6 +593,7 @@ void RichTextController::updateCaretState() {
 }
 
 DeltaAttributes RichTextController::styleAtCaret() const {
+    complete();
     const QTextBlock block = m_doc->findBlock(selectionStart());
     DeltaAttributes style = attributesOf(block.blockFormat().stringProperty(lineAttributesProperty));
     QTextCursor cursor(m_doc);
@@ -489,6 +624,7 @@ void RichTextController::onContentsChange() {
 // ---- entry style and lists
 
 void RichTextController::setFontStyle(FontStyleType fontStyle) {
+    complete();
     if (fontStyle == m_fontStyle)
         return;
     m_fontStyle = fontStyle;
@@ -502,7 +638,10 @@ void RichTextController::setListPicture(const QUrl& picture, bool keepsColors, i
     m_listPictureKeepsColors = keepsColors;
     m_listPictureSize = size;
     quietly([this] { relist(); });
-    Q_EMIT listStyleChanged();
+    if (m_batch > 0)
+        m_listStyleDue = true;
+    else
+        Q_EMIT listStyleChanged();
 }
 
 void RichTextController::restyle() {
@@ -574,7 +713,10 @@ void RichTextController::relist() {
         }
     }
     cursor.endEditBlock();
-    Q_EMIT listLinesChanged();
+    if (m_batch > 0)
+        m_listLinesDue = true;
+    else
+        Q_EMIT listLinesChanged();
 }
 
 QList<int> RichTextController::listLinePositions() const {
@@ -588,6 +730,8 @@ QList<int> RichTextController::listLinePositions() const {
 // ---- the view's hooks
 
 void RichTextController::setReadOnly(bool readOnly) {
+    if (!readOnly)
+        complete();
     if (readOnly == m_readOnly)
         return;
     m_readOnly = readOnly;
@@ -595,6 +739,7 @@ void RichTextController::setReadOnly(bool readOnly) {
 }
 
 void RichTextController::copy(int selectionStart, int selectionEnd, const QString& cause) {
+    complete();
     const int end = length() - 1;
     const int from = std::clamp(qMin(selectionStart, selectionEnd), 0, end);
     const int to = std::clamp(qMax(selectionStart, selectionEnd), 0, end);
@@ -626,6 +771,7 @@ void RichTextController::insertLineBreak(int selectionStart, int selectionEnd) {
 }
 
 void RichTextController::replaceSelection(int start, int end, const QString& text) {
+    complete();
     const int last = length() - 1;
     QTextCursor cursor(m_doc);
     cursor.setPosition(std::clamp(qMin(start, end), 0, last));

@@ -12,6 +12,7 @@
 
 class QQuickTextDocument;
 class QTextBlock;
+class QTextCursor;
 
 namespace diary {
 
@@ -52,13 +53,27 @@ public:
     Q_INVOKABLE void detach();
 
     // Replaces the content; kept off the undo stack. A content without a final line break gets one.
-    void load(const Delta& delta);
+    // The whole-text style ends as formatText over the whole text with each key in turn would
+    // leave it, in one pass.
+    using StyleAttributes = std::vector<std::pair<std::string, std::string>>;
+    void load(const Delta& delta, const StyleAttributes& wholeTextStyle = {});
+    // As load, but while a view shows the document only the lines up to the first line break at
+    // or after `characters` go in at once; the rest follows once the view has drawn its first
+    // frame. Everything that reads or edits the content, and leaving read-only, completes it
+    // first; length() and hasText() count the rest.
+    void loadFirstPart(const Delta& delta, const StyleAttributes& wholeTextStyle, int characters);
+    Q_INVOKABLE void completeLoading();
+    // Runs program steps (loading, styling) as one change of the document, kept off the undo
+    // stack: a view showing it lays it out once.
+    void asOneChange(const std::function<void()>& steps);
     // The content as operations.
     Delta delta() const;
     // The same content as compact JSON, written straight from the document (what is saved).
     std::string contentJson() const;
     // In caret units, the final line break included.
     int length() const;
+    // Whether the text holds more than blanks and embeds (delta().plainText() is not empty).
+    bool hasText() const;
 
     // Edits as the user makes them: inserted text takes the format before it (or the line's at a
     // line start), a line break keeps the line's attributes on both parts.
@@ -121,6 +136,10 @@ Q_SIGNALS:
 
 private:
     void setDocument(QTextDocument* doc);
+    void complete() const { const_cast<RichTextController*>(this)->completeLoading(); }
+    static QString styledAttributes(DeltaAttributes attributes, const StyleAttributes& style, bool line);
+    void insertOps(QTextCursor& cursor, const std::vector<DeltaOp>& ops, const StyleAttributes& style);
+    void completeWith(const Delta& rest, const StyleAttributes& wholeTextStyle);
     void moveTo(QTextDocument* doc);
     void onContentsChange();
     void updateCaretState();
@@ -143,6 +162,14 @@ private:
     bool m_readOnly = false;
     bool m_quiet = false;
     int m_blockCount = 0;
+    // The content still to go in after the first part, and its style.
+    Delta m_rest;
+    int m_restLength = 0;
+    StyleAttributes m_restStyle;
+    // Inside asOneChange: list signals wait for its end.
+    int m_batch = 0;
+    bool m_listStyleDue = false;
+    bool m_listLinesDue = false;
     FontStyleType m_fontStyle = FontStyleType::base;
     QUrl m_listPicture;
     bool m_listPictureKeepsColors = false;

@@ -63,6 +63,7 @@ Item {
                             width: 40
                             height: 40
                             sourceSize: Qt.size(80, 80)
+                            asynchronous: true
                             source: "qrc:/qt/qml/Diary/" + tab.modelData.preview
                             opacity: AppThemeState.theme.isDark ? 0.85 : 1
                         }
@@ -182,6 +183,7 @@ Item {
                                 width: grid.cell
                                 height: grid.cell
                                 sourceSize: Qt.size(grid.cell * 2, grid.cell * 2)
+                                asynchronous: true
                                 source: "qrc:/qt/qml/Diary/" + modelData.asset
                                 fillMode: Image.PreserveAspectFit
                                 opacity: AppThemeState.theme.isDark ? 0.85 : 1

@@ -9,14 +9,14 @@ namespace diary {
 
 using nlohmann::ordered_json;
 
-namespace {
-
 bool isTrailingWhitespace(QChar c) {
     const char16_t u = c.unicode();
     return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0 || u == 0x1680 ||
            (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F ||
            u == 0x3000 || u == 0xFEFF;
 }
+
+namespace {
 
 void appendEscaped(std::string& out, std::string_view utf8) {
     static const char hex[] = "0123456789abcdef";

@@ -76,6 +76,9 @@ struct DeltaOp {
 // The character that stands for an embed in the editor's text.
 inline constexpr char16_t embedCharacter = u'\uFFFC';
 
+// The blanks that plainText() drops at the end (line and paragraph separators included).
+bool isTrailingWhitespace(QChar c);
+
 // The whole rich text of an entry: a list of inserts.
 class Delta {
 public:
