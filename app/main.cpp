@@ -19,6 +19,7 @@
 #include <QCborArray>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQmlComponent>
 #include <QQuickWidget>
 #include <async/errors.h>
 #include <async/spawn.h>
@@ -46,6 +47,23 @@ void requestImageCacheLimit()
     platform::spawn(window.invokeMethod(QStringLiteral("setImageCacheLimit"), imageCacheLimitBytes));
 }
 
+// The pages of a normal start, in the order they are shown.
+constexpr const char* firstPages[] = {"Main.qml", "ui/screens/splash/SplashScreen.qml", "ui/screens/main/MainScreen.qml",
+                                      "ui/screens/pin/PinScreen.qml"};
+
+// The engine's loader thread imports the modules and compiles the first pages while start-up
+// waits for the host and the keyring; the views then find them in the engine's cache. The
+// texts singleton is registered first: a page compiled without it would not see it.
+void startCompilingFirstPages(QQmlEngine* engine)
+{
+    registerTextsQmlSingleton();
+    AnalyticsService::instance().watchEngine(engine);
+    AppRoot::prepareEngine(engine);
+    for (const char* page : firstPages)
+        new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + QLatin1String(page)),
+                          QQmlComponent::Asynchronous, engine);
+}
+
 QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const QString&)> onStartupFailed)
 {
     try {
@@ -70,13 +88,13 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     }
     if (!view)
         co_return;
-    QQmlEngine* engine = view->engine();
-    AnalyticsService::instance().watchEngine(engine);
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    registerTextsQmlSingleton();
     FontStyles::loadFonts();
     try {
         AppRoot::build();
+        // The keyring answers over D-Bus: its round trip runs while the root view loads, and
+        // the splash's SecureAccessModel.init takes the answer.
+        platform::ServiceLocator::instance().get<ModelScope>()->get<SecureAccessModel>()->startReadingPin();
     } catch (...) {
         const auto error = std::current_exception();
         platform::reportError(error, true);
@@ -90,7 +108,6 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     // diary never opens unlocked) and the rest; what it cannot finish ends here like a failed
     // start-up step.
     SplashScreenController::startupFailureHandler() = onStartupFailed;
-    AppRoot::prepareEngine(engine);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
     if (view->status() == QQuickWidget::Error && onStartupFailed) {
         QStringList errors;
@@ -107,6 +124,8 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)
 {
     platform::Messenger::setAppDefault(appEnd);
+    if (view)
+        startCompilingFirstPages(view->engine());
     setupApp(view, std::move(onStartupFailed)); // runs on by itself; failures are handled inside
 }
 

@@ -57,6 +57,23 @@ SecureAccessModel::SecureAccessModel(std::shared_ptr<SecureStore> store,
 
 SecureAccessModel::~SecureAccessModel() = default;
 
+QCoro::Task<SecureAccessModel::StoredPin> SecureAccessModel::readStoredPin(std::shared_ptr<FolderPinEntry> entry,
+                                                                          std::shared_ptr<SecureStore> store) {
+    StoredPin found;
+    try {
+        found.key = co_await entry->key(*store);
+        found.pin = co_await store->read(found.key);
+    } catch (...) {
+        found.error = std::current_exception();
+    }
+    co_return found;
+}
+
+void SecureAccessModel::startReadingPin() {
+    if (!m_reading)
+        m_reading.emplace(readStoredPin(m_entry, m_store));
+}
+
 QCoro::Task<void> SecureAccessModel::init() {
     QPointer<SecureAccessModel> self(this);
     const auto store = m_store;
@@ -65,11 +82,14 @@ QCoro::Task<void> SecureAccessModel::init() {
     const QString plainPin = prefs->getString(pinKey);
     const bool pinSet = prefs->getBool(pinSetKey);
 
-    QString key;
-    std::optional<QString> stored;
+    QCoro::Task<StoredPin> reading = m_reading ? std::move(*m_reading) : readStoredPin(entry, store);
+    m_reading.reset();
+    const StoredPin found = co_await std::move(reading);
+    const QString key = found.key;
+    const std::optional<QString> stored = found.pin;
     try {
-        key = co_await entry->key(*store);
-        stored = co_await store->read(key);
+        if (found.error)
+            std::rethrow_exception(found.error);
     } catch (const SecureStoreError& error) {
         if (plainPin.isEmpty()) {
             if (pinSet && !dynamic_cast<const LockedKeyringError*>(&error))
