@@ -19,8 +19,10 @@
 #include <QCborArray>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QImageReader>
 #include <QQmlComponent>
 #include <QQuickWidget>
+#include <QThreadPool>
 #include <async/errors.h>
 #include <async/spawn.h>
 #include <channels/messenger.h>
@@ -62,6 +64,14 @@ void startCompilingFirstPages(QQmlEngine* engine)
     for (const char* page : firstPages)
         new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + QLatin1String(page)),
                           QQmlComponent::Asynchronous, engine);
+}
+
+// Work that touches no view runs on workers while start-up goes on: the font styles' files,
+// and the image format plugins, which Qt Quick loads all at once at its first picture.
+void startLoadingOnWorkers()
+{
+    FontStyles::startLoadingFonts();
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 }
 
 QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const QString&)> onStartupFailed)
@@ -124,6 +134,7 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)
 {
     platform::Messenger::setAppDefault(appEnd);
+    startLoadingOnWorkers();
     if (view)
         startCompilingFirstPages(view->engine());
     setupApp(view, std::move(onStartupFailed)); // runs on by itself; failures are handled inside
