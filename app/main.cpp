@@ -102,8 +102,7 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     FontStyles::loadFonts();
     try {
         AppRoot::build();
-        // The keyring answers over D-Bus: its round trip runs while the root view loads, and
-        // the splash's SecureAccessModel.init takes the answer.
+        // A model given its own store reads now, while the root view loads.
         platform::ServiceLocator::instance().get<ModelScope>()->get<SecureAccessModel>()->startReadingPin();
     } catch (...) {
         const auto error = std::current_exception();
@@ -134,6 +133,9 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)
 {
     platform::Messenger::setAppDefault(appEnd);
+    // The keyring's D-Bus round trip is the longest wait of the start: it runs from here on,
+    // and the splash's SecureAccessModel.init takes its answer.
+    SecureAccessModel::startReadingAppPin();
     startLoadingOnWorkers();
     if (view)
         startCompilingFirstPages(view->engine());

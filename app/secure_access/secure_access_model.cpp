@@ -32,6 +32,28 @@ QCoro::Task<void> setWindowSecureThroughHost(bool enabled) {
 
 } // namespace
 
+// A read started before the model: the store and entry it reads with, and the read itself.
+struct SecureAccessModel::AppPinRead {
+    std::shared_ptr<SecureStore> store;
+    std::shared_ptr<FolderPinEntry> entry;
+    std::optional<QCoro::Task<StoredPin>> reading;
+};
+
+// Lives as long as the process (a read may still be running when it ends).
+SecureAccessModel::AppPinRead*& SecureAccessModel::appPinRead() {
+    static AppPinRead* read = nullptr;
+    return read;
+}
+
+void SecureAccessModel::startReadingAppPin() {
+    if (appPinRead())
+        return;
+    auto* read = new AppPinRead{std::make_shared<KeychainSecureStore>(),
+                                std::make_shared<FolderPinEntry>(FolderPinEntry::forAppData()), std::nullopt};
+    read->reading.emplace(readStoredPin(read->entry, read->store));
+    appPinRead() = read;
+}
+
 LockedKeyringError::LockedKeyringError(const QString& reason)
     : SecureStoreError(
           QStringLiteral("A PIN protects this diary, but the keyring did not give it back: the keyring "
@@ -47,12 +69,18 @@ SecureAccessModel::SecureAccessModel(std::shared_ptr<SecureStore> store,
                                      WindowSecureSetter windowSecure, std::shared_ptr<FolderPinEntry> entry,
                                      QObject* parent)
     : QObject(parent)
-    , m_store(store ? std::move(store) : std::make_shared<KeychainSecureStore>())
+    , m_store(store ? store : std::make_shared<KeychainSecureStore>())
     , m_prefs(std::move(prefs))
-    , m_entry(entry ? std::move(entry) : std::make_shared<FolderPinEntry>(FolderPinEntry::forAppData()))
+    , m_entry(entry ? entry : std::make_shared<FolderPinEntry>(FolderPinEntry::forAppData()))
     , m_windowSecure(windowSecure ? std::move(windowSecure)
                                   : WindowSecureSetter(setWindowSecureThroughHost)) {
     m_lastWrite.complete({});
+    if (!store && !entry && appPinRead() && appPinRead()->reading) {
+        m_store = appPinRead()->store;
+        m_entry = appPinRead()->entry;
+        m_reading = std::move(appPinRead()->reading);
+        appPinRead()->reading.reset();
+    }
 }
 
 SecureAccessModel::~SecureAccessModel() = default;

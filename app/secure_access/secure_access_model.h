@@ -45,6 +45,9 @@ public:
     // Starts the secure-store read that init() needs, so that its round trip overlaps with
     // other start-up work; init() takes its answer (or its failure) as its own. Once.
     void startReadingPin();
+    // The same before the model exists, on the keyring and the data folder of this start: the
+    // next model made with neither store nor entry given takes the read, its store and entry.
+    static void startReadingAppPin();
 
     const QString& pin() const { return m_pin; }
     bool hasPinDefined() const { return !m_pin.isEmpty(); }
@@ -73,6 +76,8 @@ private:
         std::optional<QString> pin;
         std::exception_ptr error;
     };
+    struct AppPinRead;
+    static AppPinRead*& appPinRead();
     static QCoro::Task<StoredPin> readStoredPin(std::shared_ptr<FolderPinEntry> entry,
                                                 std::shared_ptr<SecureStore> store);
 
