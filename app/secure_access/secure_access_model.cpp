@@ -7,9 +7,7 @@
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 
@@ -52,23 +50,8 @@ void SecureAccessModel::startReadingAppPin() {
         return;
     auto* read = new AppPinRead{std::make_shared<KeychainSecureStore>(),
                                 std::make_shared<FolderPinEntry>(FolderPinEntry::forAppData()), std::nullopt};
-    read->reading.emplace(readStoredPinOnWorker(read->entry, read->store));
+    read->reading.emplace(readStoredPin(read->entry, read->store));
     appPinRead() = read;
-}
-
-// On a thread of its own the keyring's round trips go on while the main thread loads views;
-// the answer comes back to the main thread.
-QCoro::Task<SecureAccessModel::StoredPin>
-SecureAccessModel::readStoredPinOnWorker(std::shared_ptr<FolderPinEntry> entry, std::shared_ptr<SecureStore> store) {
-    platform::Completer<StoredPin> done;
-    QThread* worker = QThread::create([entry, store, done]() mutable {
-        StoredPin found = QCoro::waitFor(readStoredPin(entry, store));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [done, found]() mutable { done.complete(found); }, Qt::QueuedConnection);
-    });
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
-    co_return co_await done;
 }
 
 LockedKeyringError::LockedKeyringError(const QString& reason)

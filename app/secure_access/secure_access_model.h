@@ -80,8 +80,6 @@ private:
     static AppPinRead*& appPinRead();
     static QCoro::Task<StoredPin> readStoredPin(std::shared_ptr<FolderPinEntry> entry,
                                                 std::shared_ptr<SecureStore> store);
-    static QCoro::Task<StoredPin> readStoredPinOnWorker(std::shared_ptr<FolderPinEntry> entry,
-                                                        std::shared_ptr<SecureStore> store);
 
     QCoro::Task<void> removePin();
     QCoro::Task<void> dropPlainPin();
