@@ -19,7 +19,10 @@
 #include <QCborArray>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QImageReader>
+#include <QQmlComponent>
 #include <QQuickWidget>
+#include <QThreadPool>
 #include <async/errors.h>
 #include <async/spawn.h>
 #include <channels/messenger.h>
@@ -46,6 +49,31 @@ void requestImageCacheLimit()
     platform::spawn(window.invokeMethod(QStringLiteral("setImageCacheLimit"), imageCacheLimitBytes));
 }
 
+// The pages of a normal start, in the order they are shown.
+constexpr const char* firstPages[] = {"Main.qml", "ui/screens/splash/SplashScreen.qml", "ui/screens/main/MainScreen.qml",
+                                      "ui/screens/pin/PinScreen.qml"};
+
+// The engine's loader thread imports the modules and compiles the first pages while start-up
+// waits for the host and the keyring; the views then find them in the engine's cache. The
+// texts singleton is registered first: a page compiled without it would not see it.
+void startCompilingFirstPages(QQmlEngine* engine)
+{
+    registerTextsQmlSingleton();
+    AnalyticsService::instance().watchEngine(engine);
+    AppRoot::prepareEngine(engine);
+    for (const char* page : firstPages)
+        new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + QLatin1String(page)),
+                          QQmlComponent::Asynchronous, engine);
+}
+
+// Work that touches no view runs on workers while start-up goes on: the font styles' files,
+// and the image format plugins, which Qt Quick loads all at once at its first picture.
+void startLoadingOnWorkers()
+{
+    FontStyles::startLoadingFonts();
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+}
+
 QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const QString&)> onStartupFailed)
 {
     try {
@@ -70,13 +98,12 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     }
     if (!view)
         co_return;
-    QQmlEngine* engine = view->engine();
-    AnalyticsService::instance().watchEngine(engine);
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    registerTextsQmlSingleton();
     FontStyles::loadFonts();
     try {
         AppRoot::build();
+        // A model given its own store reads now, while the root view loads.
+        platform::ServiceLocator::instance().get<ModelScope>()->get<SecureAccessModel>()->startReadingPin();
     } catch (...) {
         const auto error = std::current_exception();
         platform::reportError(error, true);
@@ -90,7 +117,6 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     // diary never opens unlocked) and the rest; what it cannot finish ends here like a failed
     // start-up step.
     SplashScreenController::startupFailureHandler() = onStartupFailed;
-    AppRoot::prepareEngine(engine);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
     if (view->status() == QQuickWidget::Error && onStartupFailed) {
         QStringList errors;
@@ -107,6 +133,12 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)
 {
     platform::Messenger::setAppDefault(appEnd);
+    // The keyring's D-Bus round trip is the longest wait of the start: it runs from here on,
+    // and the splash's SecureAccessModel.init takes its answer.
+    SecureAccessModel::startReadingAppPin();
+    startLoadingOnWorkers();
+    if (view)
+        startCompilingFirstPages(view->engine());
     setupApp(view, std::move(onStartupFailed)); // runs on by itself; failures are handled inside
 }
 

@@ -328,8 +328,11 @@ QCborValue HostChannels::trackEvent(const platform::MethodCall& call) {
 }
 
 QCborValue HostChannels::handleWindow(const platform::MethodCall& call) {
+    // A desktop window has no orientation lock, no decoded-image cache limit and no system bars.
     if (call.method == QLatin1String("setPreferredOrientations") ||
-        call.method == QLatin1String("setImageCacheLimit")) {
+        call.method == QLatin1String("setImageCacheLimit") ||
+        call.method == QLatin1String("setSystemUIOverlayStyle") ||
+        call.method == QLatin1String("setEnabledSystemUIMode")) {
         m_windowRequests.insert(call.method, call.arguments.toVariant());
         return QCborValue(nullptr);
     }

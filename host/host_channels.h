@@ -34,7 +34,8 @@ public:
     // Notifications go to the desktop when the session bus offers that, unless `preferBanner`.
     void attachWindow(HostWindow* window, bool preferBanner = false);
 
-    // What the app asked of the window (orientation, image cache) that a desktop window only records.
+    // What the app asked of the window (orientation, image cache, system bars) that a desktop
+    // window only records.
     const QVariantMap& windowRequests() const { return m_windowRequests; }
     // Calls the host only takes note of, by method: the last arguments of each.
     const QVariantMap& notedCalls() const { return m_notedCalls; }

@@ -130,6 +130,13 @@ void HostKits::attachWindow(QWidget* window, AdArea* adArea) {
     m_bannerContainer = new QWidget;
     m_bannerContainer->setObjectName(QStringLiteral("adsBannerContainer"));
     adArea->setBanner(m_bannerContainer, 0);
+}
+
+// The manager watches the network and loads its pictures from the moment it exists: it is made
+// when the app first asks for ads, not while the app is still starting.
+adskit::AdsManager* HostKits::ensureAds() {
+    if (m_ads || !m_bannerContainer)
+        return m_ads.get();
     m_ads = std::make_shared<adskit::AdsManager>(m_bannerContainer);
     // No ad network here: the house ads are the providers.
     adskit::HouseAdUnitFactory banners(adskit::AdFormat::banner);
@@ -141,6 +148,7 @@ void HostKits::attachWindow(QWidget* window, AdArea* adArea) {
     m_ads->addProvider(banners, Parameters::parameters(QStringLiteral("house_banner_2"), 30, personalized));
     m_ads->addProvider(fullScreen, Parameters::parameters(QStringLiteral("house_interstitial"), 0, personalized));
     m_ads->addFallbackProvider(appOpen, Parameters::parameters(QStringLiteral("house_interstitial"), 0, personalized));
+    return m_ads.get();
 }
 
 bool HostKits::showRating(bool force) {
@@ -172,6 +180,7 @@ void HostKits::showFeedback() {
 void HostKits::showDebugMenu() {
     if (!m_window)
         return;
+    ensureAds();
     const std::vector<std::shared_ptr<settingskit::SettingsSectionProtocol>> sections{
         m_adsSections->buildAdsSection(), m_adsSections->buildInterstitialSection(m_ads, nullptr),
         m_adsSections->buildAppOpenSection(m_ads)};
@@ -179,7 +188,7 @@ void HostKits::showDebugMenu() {
 }
 
 void HostKits::startAds() {
-    if (!m_ads || m_adsRunning)
+    if (m_adsRunning || !ensureAds())
         return;
     m_adsRunning = true;
     m_ads->start();

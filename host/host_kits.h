@@ -76,11 +76,13 @@ public:
     // None until the first rating call.
     ratingkit::VelmoraAlertRatingController* rating() const { return m_rating.get(); }
     feedbackkit::UserFeedbackManager& feedback() const { return *m_feedback; }
+    // The ads manager, once the app has asked for ads.
     adskit::AdsManager* ads() const { return m_ads.get(); }
     bool adsRunning() const { return m_adsRunning; }
     configkit::FirebaseRemoteConfig& remoteConfig() const { return *m_remoteConfig; }
 
 private:
+    adskit::AdsManager* ensureAds();
     QPointer<QWidget> m_window;
     QPointer<AdArea> m_adArea;
     QPointer<QWidget> m_bannerContainer;

@@ -149,11 +149,15 @@ void HostNotifications::schedule(const QCborArray& requests) {
 }
 
 void HostNotifications::cancel(const QCborArray& ids) {
+    qsizetype removed = 0;
     for (const QCborValue& id : ids) {
         const qint64 value = id.toInteger(-1);
-        m_pending.removeIf(
+        removed += m_pending.removeIf(
             [value](const Pending& p) { return p.request.value(QStringLiteral("id")).toInteger() == value; });
     }
+    // The app cancels at every start; a file that would not change is not written (a disk sync).
+    if (!removed)
+        return;
     save();
     arm();
 }

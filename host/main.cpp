@@ -114,6 +114,15 @@ int main(int argc, char* argv[]) {
     host::HostImageCompressor imageCompressor(messengers.host.get());
 
     host::HostWindow window;
+    int exitCode = 0;
+    diary::startApp(messengers.app.get(), window.appView(), [&](const QString& failure) {
+        std::fprintf(stderr, "Penwick could not start: %s\n", qPrintable(failure));
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QMessageBox::critical(&window, QStringLiteral("Penwick"),
+                                  QStringLiteral("Penwick could not start.\n\n") + failure);
+        exitCode = 1;
+        QApplication::exit(1);
+    });
     channels.attachWindow(&window);
     QObject::connect(&channels, &host::HostChannels::exitScreenRequested, &window, [&window] {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -143,15 +152,6 @@ int main(int argc, char* argv[]) {
                      });
     window.show();
 
-    int exitCode = 0;
-    diary::startApp(messengers.app.get(), window.appView(), [&](const QString& failure) {
-        std::fprintf(stderr, "Penwick could not start: %s\n", qPrintable(failure));
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QMessageBox::critical(&window, QStringLiteral("Penwick"),
-                                  QStringLiteral("Penwick could not start.\n\n") + failure);
-        exitCode = 1;
-        QApplication::exit(1);
-    });
 
     if (!parsed.options.link.isEmpty())
         channels.openLaunchLink(QUrl(parsed.options.link));

@@ -26,8 +26,13 @@ std::optional<WidgetLink> parseWidgetLink(const QUrl& link)
 
 namespace {
 
+// A file that already holds these bytes is left as it is: this runs at every start, and a
+// rewrite costs a disk sync.
 bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
+    if (QFile current(path); current.open(QIODevice::ReadOnly) && current.size() == bytes.size() &&
+                             current.readAll() == bytes)
+        return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Diary
 import Plinth.Ui
 
@@ -25,7 +25,7 @@ Item {
         return [shown.url, shown.properties]
     }
 
-    StackView {
+    T.StackView {
         id: stack
         objectName: "pageStack"
         anchors.fill: parent
@@ -96,8 +96,8 @@ Item {
     Connections {
         target: Navigator
         function onHomeSet(routeId, url, properties) {
-            stack.clear(StackView.Immediate)
-            stack.push(...view.page(routeId, url, properties), StackView.Immediate)
+            stack.clear(T.StackView.Immediate)
+            stack.push(...view.page(routeId, url, properties), T.StackView.Immediate)
         }
         function onPagePushed(routeId, url, properties, fullscreenDialog) {
             view.slideUp = fullscreenDialog

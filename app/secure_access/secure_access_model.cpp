@@ -32,6 +32,28 @@ QCoro::Task<void> setWindowSecureThroughHost(bool enabled) {
 
 } // namespace
 
+// A read started before the model: the store and entry it reads with, and the read itself.
+struct SecureAccessModel::AppPinRead {
+    std::shared_ptr<SecureStore> store;
+    std::shared_ptr<FolderPinEntry> entry;
+    std::optional<QCoro::Task<StoredPin>> reading;
+};
+
+// Lives as long as the process (a read may still be running when it ends).
+SecureAccessModel::AppPinRead*& SecureAccessModel::appPinRead() {
+    static AppPinRead* read = nullptr;
+    return read;
+}
+
+void SecureAccessModel::startReadingAppPin() {
+    if (appPinRead())
+        return;
+    auto* read = new AppPinRead{std::make_shared<KeychainSecureStore>(),
+                                std::make_shared<FolderPinEntry>(FolderPinEntry::forAppData()), std::nullopt};
+    read->reading.emplace(readStoredPin(read->entry, read->store));
+    appPinRead() = read;
+}
+
 LockedKeyringError::LockedKeyringError(const QString& reason)
     : SecureStoreError(
           QStringLiteral("A PIN protects this diary, but the keyring did not give it back: the keyring "
@@ -47,15 +69,38 @@ SecureAccessModel::SecureAccessModel(std::shared_ptr<SecureStore> store,
                                      WindowSecureSetter windowSecure, std::shared_ptr<FolderPinEntry> entry,
                                      QObject* parent)
     : QObject(parent)
-    , m_store(store ? std::move(store) : std::make_shared<KeychainSecureStore>())
+    , m_store(store ? store : std::make_shared<KeychainSecureStore>())
     , m_prefs(std::move(prefs))
-    , m_entry(entry ? std::move(entry) : std::make_shared<FolderPinEntry>(FolderPinEntry::forAppData()))
+    , m_entry(entry ? entry : std::make_shared<FolderPinEntry>(FolderPinEntry::forAppData()))
     , m_windowSecure(windowSecure ? std::move(windowSecure)
                                   : WindowSecureSetter(setWindowSecureThroughHost)) {
     m_lastWrite.complete({});
+    if (!store && !entry && appPinRead() && appPinRead()->reading) {
+        m_store = appPinRead()->store;
+        m_entry = appPinRead()->entry;
+        m_reading = std::move(appPinRead()->reading);
+        appPinRead()->reading.reset();
+    }
 }
 
 SecureAccessModel::~SecureAccessModel() = default;
+
+QCoro::Task<SecureAccessModel::StoredPin> SecureAccessModel::readStoredPin(std::shared_ptr<FolderPinEntry> entry,
+                                                                          std::shared_ptr<SecureStore> store) {
+    StoredPin found;
+    try {
+        found.key = co_await entry->key(*store);
+        found.pin = co_await store->read(found.key);
+    } catch (...) {
+        found.error = std::current_exception();
+    }
+    co_return found;
+}
+
+void SecureAccessModel::startReadingPin() {
+    if (!m_reading)
+        m_reading.emplace(readStoredPin(m_entry, m_store));
+}
 
 QCoro::Task<void> SecureAccessModel::init() {
     QPointer<SecureAccessModel> self(this);
@@ -65,11 +110,14 @@ QCoro::Task<void> SecureAccessModel::init() {
     const QString plainPin = prefs->getString(pinKey);
     const bool pinSet = prefs->getBool(pinSetKey);
 
-    QString key;
-    std::optional<QString> stored;
+    QCoro::Task<StoredPin> reading = m_reading ? std::move(*m_reading) : readStoredPin(entry, store);
+    m_reading.reset();
+    const StoredPin found = co_await std::move(reading);
+    const QString key = found.key;
+    const std::optional<QString> stored = found.pin;
     try {
-        key = co_await entry->key(*store);
-        stored = co_await store->read(key);
+        if (found.error)
+            std::rethrow_exception(found.error);
     } catch (const SecureStoreError& error) {
         if (plainPin.isEmpty()) {
             if (pinSet && !dynamic_cast<const LockedKeyringError*>(&error))

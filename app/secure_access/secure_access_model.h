@@ -2,6 +2,8 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <exception>
+#include <optional>
 #include <async/completer.h>
 #include <functional>
 #include <memory>
@@ -40,6 +42,12 @@ public:
     // PIN is set and the store gives none back (a locked keyring answers "no entry" as well),
     // fails with LockedKeyringError.
     QCoro::Task<void> init();
+    // Starts the secure-store read that init() needs, so that its round trip overlaps with
+    // other start-up work; init() takes its answer (or its failure) as its own. Once.
+    void startReadingPin();
+    // The same before the model exists, on the keyring and the data folder of this start: the
+    // next model made with neither store nor entry given takes the read, its store and entry.
+    static void startReadingAppPin();
 
     const QString& pin() const { return m_pin; }
     bool hasPinDefined() const { return !m_pin.isEmpty(); }
@@ -62,6 +70,17 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The folder's key and what the store holds under it, or why they could not be read.
+    struct StoredPin {
+        QString key;
+        std::optional<QString> pin;
+        std::exception_ptr error;
+    };
+    struct AppPinRead;
+    static AppPinRead*& appPinRead();
+    static QCoro::Task<StoredPin> readStoredPin(std::shared_ptr<FolderPinEntry> entry,
+                                                std::shared_ptr<SecureStore> store);
+
     QCoro::Task<void> removePin();
     QCoro::Task<void> dropPlainPin();
     QCoro::Task<void> markPinSet(bool set);
@@ -76,6 +95,7 @@ private:
     QString m_storedPin;       // what the secure store is known to hold
     quint64 m_pinRequests = 0; // bumped by every change of the PIN
     platform::Completer<platform::Done> m_lastWrite;
+    std::optional<QCoro::Task<StoredPin>> m_reading; // started before init()
 };
 
 } // namespace diary

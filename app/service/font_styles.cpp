@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <future>
 #include <plinth_text_style.h>
 #include <plinth_theme.h>
 #include <theme_provider.h>
@@ -177,36 +178,67 @@ QString FontStyles::fontsDirectory() {
 #endif
 }
 
+namespace {
+
+// What the worker finds: the result, and the app names that stand for a file's own family.
+struct FontStyleFiles {
+    FontStyles::Result result;
+    QList<QPair<QString, QString>> substitutions;
+};
+
+// The font database may be filled from any thread; the substitutions are not guarded, so the
+// main thread makes them.
+FontStyleFiles readFontStyleFiles() {
+    FontStyleFiles files;
+    // The regular, bold and italic faces; the other weights are never asked for.
+    static const QRegularExpression face(QStringLiteral("_(400Regular|700Bold)(_Italic)?\\.ttf$"));
+    const QString root = FontStyles::fontsDirectory() + QStringLiteral("/node_modules/@expo-google-fonts/");
+    for (const auto& package : packages) {
+        const QString appFamily = NoteFontStyle::fontFamily(package.type);
+        QString fileFamily;
+        QDirIterator it(root + QString::fromLatin1(package.package), {QStringLiteral("*.ttf")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (!face.match(file).hasMatch())
+                continue;
+            const QStringList families =
+                QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
+            if (!families.isEmpty() && fileFamily.isEmpty())
+                fileFamily = families.first();
+        }
+        if (fileFamily.isEmpty()) {
+            files.result.missing << appFamily;
+            continue;
+        }
+        // "DMSerifDisplay" is "DM Serif Display" in its file.
+        if (fileFamily != appFamily)
+            files.substitutions.append({appFamily, fileFamily});
+        files.result.families << appFamily;
+    }
+    return files;
+}
+
+std::shared_future<FontStyleFiles>& fontStyleFilesInFlight() {
+    static std::shared_future<FontStyleFiles> pending;
+    return pending;
+}
+
+} // namespace
+
+void FontStyles::startLoadingFonts() {
+    auto& pending = fontStyleFilesInFlight();
+    if (!pending.valid())
+        pending = std::async(std::launch::async, readFontStyleFiles).share();
+}
+
 FontStyles::Result FontStyles::loadFonts() {
     static const Result result = [] {
-        Result r;
-        // The regular, bold and italic faces; the other weights are never asked for.
-        static const QRegularExpression face(QStringLiteral("_(400Regular|700Bold)(_Italic)?\\.ttf$"));
-        const QString root = fontsDirectory() + QStringLiteral("/node_modules/@expo-google-fonts/");
-        for (const auto& package : packages) {
-            const QString appFamily = NoteFontStyle::fontFamily(package.type);
-            QString fileFamily;
-            QDirIterator it(root + QString::fromLatin1(package.package), {QStringLiteral("*.ttf")},
-                            QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString file = it.next();
-                if (!face.match(file).hasMatch())
-                    continue;
-                const QStringList families =
-                    QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
-                if (!families.isEmpty() && fileFamily.isEmpty())
-                    fileFamily = families.first();
-            }
-            if (fileFamily.isEmpty()) {
-                r.missing << appFamily;
-                continue;
-            }
-            // "DMSerifDisplay" is "DM Serif Display" in its file.
-            if (fileFamily != appFamily)
-                QFont::insertSubstitution(appFamily, fileFamily);
-            r.families << appFamily;
-        }
-        return r;
+        const auto& pending = fontStyleFilesInFlight();
+        const FontStyleFiles files = pending.valid() ? pending.get() : readFontStyleFiles();
+        for (const auto& [appFamily, fileFamily] : files.substitutions)
+            QFont::insertSubstitution(appFamily, fileFamily);
+        return files.result;
     }();
     return result;
 }

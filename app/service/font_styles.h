@@ -91,6 +91,9 @@ struct FontStyles {
     // from a file's own name stand for it. Call once the application object exists, before the
     // first view loads. Loads once; later calls give the first result.
     static Result loadFonts();
+    // Starts reading the font files on a worker thread, so that loadFonts() only waits for
+    // what is left. Once; without it loadFonts() reads them itself.
+    static void startLoadingFonts();
     // DIARY_FONT_STYLES_DIR when set, else the folder the build was configured with.
     static QString fontsDirectory();
 };

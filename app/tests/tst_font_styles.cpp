@@ -127,6 +127,7 @@ void TestFontStyles::fontFilesAndTheirNames() {
     QFETCH(FontStyleType, type);
     QFETCH(QString, fileFamily);
     QFETCH(bool, latinExtended);
+    FontStyles::startLoadingFonts(); // as the app starts: the files are read on a worker
     const auto loaded = FontStyles::loadFonts();
     QVERIFY2(loaded.missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + loaded.missing.join(u',') +
                                                   QStringLiteral(" (run scripts/setup)")));

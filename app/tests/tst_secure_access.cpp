@@ -219,12 +219,16 @@ void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("readFails");
     QTest::addColumn<QString>("outcome"); // "locked", "failed" or the PIN loaded
-    QTest::newRow("marked, keyring answers no entry") << true << "" << false << "locked";
-    QTest::newRow("marked, keyring cannot be read") << true << "" << true << "locked";
-    QTest::newRow("marked, entry there") << true << "1234" << false << "1234";
-    QTest::newRow("not marked, no entry: no PIN") << false << "" << false << "";
-    QTest::newRow("not marked, entry there: mark added") << false << "1234" << false << "1234";
-    QTest::newRow("not marked, keyring cannot be read: no PIN") << false << "" << true << "";
+    QTest::addColumn<bool>("readEarly");  // the store read started before init
+    QTest::newRow("marked, keyring answers no entry") << true << "" << false << "locked" << false;
+    QTest::newRow("marked, keyring cannot be read") << true << "" << true << "locked" << false;
+    QTest::newRow("marked, entry there") << true << "1234" << false << "1234" << false;
+    QTest::newRow("not marked, no entry: no PIN") << false << "" << false << "" << false;
+    QTest::newRow("not marked, entry there: mark added") << false << "1234" << false << "1234" << false;
+    QTest::newRow("not marked, keyring cannot be read: no PIN") << false << "" << true << "" << false;
+    QTest::newRow("read early: marked, keyring cannot be read") << true << "" << true << "locked" << true;
+    QTest::newRow("read early: entry there") << true << "1234" << false << "1234" << true;
+    QTest::newRow("read early: not marked, keyring cannot be read") << false << "" << true << "" << true;
 }
 
 void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans() {
@@ -232,6 +236,7 @@ void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans() {
     QFETCH(QString, entry);
     QFETCH(bool, readFails);
     QFETCH(QString, outcome);
+    QFETCH(bool, readEarly);
     if (marked)
         runTask(m_prefs->setBool(QStringLiteral("isPinSet"), true));
     if (!entry.isEmpty())
@@ -239,6 +244,11 @@ void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans() {
     m_store->failReads = readFails;
 
     auto model = makeModel();
+    if (readEarly) {
+        model->startReadingPin();
+        settle();
+        m_store->failReads = !readFails; // init takes the early answer, not a second read
+    }
     if (outcome == u"locked") {
         try {
             runTask(model->init());

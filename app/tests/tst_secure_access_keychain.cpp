@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <paths/app_paths.h>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
 
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void modelMovesPlainPinIntoKeyring();
     void withoutSessionBusTheStoreFails();
     void twoDataFoldersKeepTwoPins();
+    void readStartedBeforeTheModel();
     // Last: the collection stays locked.
     void lockedCollectionFailsInit();
 
@@ -194,6 +196,26 @@ void TestSecureAccessKeychain::twoDataFoldersKeepTwoPins() {
     runTask(b->init());
     QCOMPARE(b->pin(), QStringLiteral("2222"));
     runTask(b->clear());
+}
+
+// The app's start: the keyring read runs before the models exist; the model made without a
+// store takes it, one given its own store and folder reads for itself.
+void TestSecureAccessKeychain::readStartedBeforeTheModel() {
+    QTemporaryDir appFolder(dataRoot() + QStringLiteral("/app-XXXXXX"));
+    QTemporaryDir otherFolder(dataRoot() + QStringLiteral("/folder-XXXXXX"));
+    platform::AppPaths::setRoot(appFolder.path());
+    const auto noWindow = [](bool) -> QCoro::Task<void> { co_return; };
+    const auto prefs = freshPrefs();
+    runTask(SecureAccessModel(nullptr, prefs, noWindow).setPin(QStringLiteral("4321")));
+
+    SecureAccessModel::startReadingAppPin();
+    SecureAccessModel app(nullptr, prefs, noWindow);
+    auto other = folderModel(otherFolder.path(), freshPrefs());
+    runTask(app.init());
+    runTask(other->init());
+    QCOMPARE(app.pin(), QStringLiteral("4321"));
+    QVERIFY(!other->hasPinDefined());
+    runTask(app.clear());
 }
 
 void TestSecureAccessKeychain::lockedCollectionFailsInit() {

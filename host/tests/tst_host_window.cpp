@@ -36,6 +36,8 @@ void TestHostWindow::startsTheAppInItsWindow()
     QTRY_COMPARE(channels.windowRequests().value(QStringLiteral("setImageCacheLimit")).toLongLong(), 157286400LL);
     QCOMPARE(channels.windowRequests().value(QStringLiteral("setPreferredOrientations")).toStringList(),
              QStringList{QStringLiteral("portraitUp")});
+    QTRY_COMPARE(channels.windowRequests().value(QStringLiteral("setEnabledSystemUIMode")).toString(),
+                 QStringLiteral("edgeToEdge"));
 
     // Grab once the first route (a fresh installation's "/welcome") has settled: no page
     // half-way through its slide.

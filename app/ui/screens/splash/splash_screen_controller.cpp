@@ -42,11 +42,15 @@ namespace diary {
 
 namespace {
 
+// Counted over the index in place: a diary of thousands of entries is not copied for a number.
 int imageCount(const NotesModel& notes)
 {
     int count = 0;
-    for (const Note& note : notes.notesExpanded())
-        count += int(note.images().split(u',', Qt::SkipEmptyParts).size());
+    const NotesByDate& byDate = notes.storage().notesByDate();
+    for (const DiaryDate& day : byDate.days())
+        for (const Note& note : *byDate.find(day))
+            if (!note.images().isEmpty())
+                count += int(note.images().split(u',', Qt::SkipEmptyParts).size());
     return count;
 }
 
