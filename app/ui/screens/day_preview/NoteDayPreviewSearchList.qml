@@ -16,6 +16,8 @@ ListView {
     objectName: "searchResultsList"
     clip: true
     boundsBehavior: Flickable.StopAtBounds
+    // No current item: its (invisible) highlight would glide after every change of the rows.
+    currentIndex: -1
     model: NoteDayPreviewSearchListModel { id: results }
     delegate: NoteDayPreviewWidget {
         notes: model.notes
