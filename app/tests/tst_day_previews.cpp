@@ -326,10 +326,19 @@ void TestDayPreviews::searchResults()
     QCOMPARE(results.index(0).data(NoteDayPreviewSearchListModel::HasBottomBorderRole).toBool(), true);
     QCOMPARE(results.index(1).data(NoteDayPreviewSearchListModel::HasBottomBorderRole).toBool(), false);
 
-    // A shorter query may find more: the list is made again.
+    // Erasing a letter finds more: rows come, the cards still found stay.
+    QSignalSpy inserted(&results, &QAbstractItemModel::rowsInserted);
     results.setQuery("a");
-    QCOMPARE(reset.size(), 1);
+    QCOMPARE(reset.size(), 0);
+    QVERIFY(inserted.size() >= 1);
     QCOMPARE(results.results(), NotesModel::instance().search("a"));
+    QCOMPARE(results.index(results.rowCount() - 1).data(NoteDayPreviewSearchListModel::IsLastItemRole).toBool(), true);
+    // Neither more nor fewer of the same: the list is made again.
+    results.setQuery("pasta");
+    QCOMPARE(reset.size(), 0);
+    results.setQuery("walk");
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(titles(), (QStringList{"Evening walk"}));
     results.setQuery("");
     QCOMPARE(results.rowCount(), 0);
 }
@@ -600,7 +609,18 @@ void TestDayPreviews::firstFrameAndKeystroke()
 
     seed(benchmarkDiary(10000));
     if (qEnvironmentVariableIsSet("DIARY_PROFILE_FEED")) { // a longer run for a profiler
-        firstFrames(qEnvironmentVariableIntValue("DIARY_PROFILE_FEED"));
+        QQuickItem* content = findItem(diaryTab(), "diaryContent");
+        QList<qint64> cpu;
+        for (int i = 0; i < qEnvironmentVariableIntValue("DIARY_PROFILE_FEED"); ++i) {
+            content->setProperty("active", false);
+            nextFrame();
+            timespec a{}, b{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+            toFrame([&] { content->setProperty("active", true); });
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+            cpu << (b.tv_sec - a.tv_sec) * 1000000000LL + (b.tv_nsec - a.tv_nsec);
+        }
+        qInfo().noquote() << "FIGURES content cpu" << range(cpu);
         return;
     }
     const QList<qint64> fullStarts = starts(5);

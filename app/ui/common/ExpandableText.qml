@@ -24,14 +24,15 @@ Text {
     objectName: "expandableText"
     clip: true
     wrapMode: Text.Wrap
-    textFormat: Text.RichText
+    // A whole text that fits is plain: rich text (a document per item) only carries the link.
+    textFormat: logic.showsLink ? Text.RichText : Text.PlainText
     font.family: "Nunito"
     font.pixelSize: 17
     color: ThemeProvider.theme.colors.textPrimary
-    text: escaped(logic.head) + (logic.showsLink
-        ? "<a href=\"more\" style=\"text-decoration:none\"><span style=\"color:" + color + "\">\u2026</span>"
+    text: logic.showsLink
+        ? escaped(logic.head) + "<a href=\"more\" style=\"text-decoration:none\"><span style=\"color:" + color + "\">\u2026</span>"
           + "<span style=\"color:" + ThemeProvider.theme.colors.textDisabled + "\">" + escaped(logic.link) + "</span></a>"
-        : "")
+        : logic.head
     onLinkActivated: {
         view.tapped()
         logic.expand()
