@@ -9,10 +9,16 @@ Text {
     property string fullText
     signal tapped()
 
+    // The view's own layout tells when the text runs past three lines; only then is the cut
+    // for the link worked out (a second layout of the text).
+    property bool exceeds: false
+    onTruncatedChanged: if (truncated) exceeds = true
+    maximumLineCount: logic.collapsed ? 3 : 2147483647
+
     ExpandableTextState {
         id: logic
         text: view.fullText
-        layoutWidth: view.width
+        layoutWidth: view.exceeds ? view.width : 0
         font: view.font
         link: " " + Texts.more
     }
