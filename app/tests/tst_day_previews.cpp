@@ -608,21 +608,6 @@ void TestDayPreviews::firstFrameAndKeystroke()
     const qsizetype framesWhenIdle = idleFrames.size();
 
     seed(benchmarkDiary(10000));
-    if (qEnvironmentVariableIsSet("DIARY_PROFILE_FEED")) { // a longer run for a profiler
-        QQuickItem* content = findItem(diaryTab(), "diaryContent");
-        QList<qint64> cpu;
-        for (int i = 0; i < qEnvironmentVariableIntValue("DIARY_PROFILE_FEED"); ++i) {
-            content->setProperty("active", false);
-            nextFrame();
-            timespec a{}, b{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-            toFrame([&] { content->setProperty("active", true); });
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-            cpu << (b.tv_sec - a.tv_sec) * 1000000000LL + (b.tv_nsec - a.tv_nsec);
-        }
-        qInfo().noquote() << "FIGURES content cpu" << range(cpu);
-        return;
-    }
     const QList<qint64> fullStarts = starts(5);
     const QList<qint64> fullContent = firstFrames(9);
     QQuickItem* tab = diaryTab();

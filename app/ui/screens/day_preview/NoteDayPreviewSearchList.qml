@@ -29,8 +29,10 @@ ListView {
         onEntryDeleted: list.entryDeleted()
     }
 
-    NoResultsWidget {
-        visible: list.query !== "" && results.count === 0
+    // Made only while a query finds nothing.
+    Loader {
+        active: list.query !== "" && results.count === 0
         width: list.width
+        sourceComponent: NoResultsWidget {}
     }
 }
