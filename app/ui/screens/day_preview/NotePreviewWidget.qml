@@ -25,6 +25,8 @@ Item {
     property real visibleFactor: 1
 
     objectName: "notePreview"
+    // At its full height at once (see NoteDayPreviewWidget).
+    Component.onCompleted: content.forceLayout()
     width: parent ? parent.width : 0
     height: (content.height + separatorBox.height) * visibleFactor
     opacity: visibleFactor
