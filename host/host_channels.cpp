@@ -1,6 +1,7 @@
 #include "host_channels.h"
 
 #include "ad_area.h"
+#include "host_app_links.h"
 #include "desktop_notifications.h"
 #include "host_event_trail.h"
 #include "host_log.h"
@@ -103,6 +104,8 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     // The photo picker: the file chooser, or the files the command line names.
     m_photoPicker = HostPhotoPicker::create(options.pickPhotos);
     m_channels.push_back(m_photoPicker->serve(m_hostEnd));
+    // The cross-promotion banner: is the promoted app installed, and its app or store page.
+    m_channels.push_back(serveCrossPromotionLinks(m_hostEnd, m_log));
 }
 
 HostChannels::~HostChannels() {

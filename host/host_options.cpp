@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include "host_options.h"
 
 #include "widget_links.h"
@@ -90,7 +91,11 @@ ParsedOptions parseOptions(const QStringList& arguments)
         return result;
     }
     if (parser.isSet(help)) {
-        result.answer = parser.helpText().trimmed();
+        // Parsed before the application object exists, so Qt cannot name the program itself.
+        QString text = parser.helpText().trimmed();
+        const QString program = arguments.isEmpty() ? QStringLiteral("diary") : QFileInfo(arguments.first()).fileName();
+        const qsizetype start = QStringLiteral("Usage: ").size();
+        result.answer = text.replace(start, text.indexOf(u' ', start) - start, program);
         return result;
     }
     if (parser.isSet(version)) {

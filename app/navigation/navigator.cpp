@@ -251,21 +251,9 @@ bool Navigator::popByGesture()
     const Route* top = topRoute();
     if (!top || top->kind != Route::Kind::page || top->fullscreenDialog)
         return false;
-    if (const auto& handler = m_stack.back()->popHandler) {
-        // Later, so that the handler may navigate.
-        QMetaObject::invokeMethod(this, [handler] { handler(); }, Qt::QueuedConnection);
-        return false;
-    }
     if (!canPop())
         return false;
     return pop();
-}
-
-void Navigator::setPopHandler(int routeId, std::function<void()> onPopAttempt)
-{
-    for (auto& entry : m_stack)
-        if (entry->route.id == routeId)
-            entry->popHandler = std::move(onPopAttempt);
 }
 
 bool Navigator::handleBack()

@@ -65,8 +65,8 @@ public:
     const Route* routeById(int id) const;
     QAbstractItemModel* dialogs() const { return m_dialogs; }
 
-    // A page that handles the back gesture itself (it never pops by it): while the page is on
-    // top, the system back and the back-swipe call `handler` instead of popping.
+    // A page that decides itself how it leaves: while the page is on top, the system back and
+    // the back-swipe call `handler` instead of popping. The handler is dropped with the route.
     void setBackHandler(int routeId, std::function<void()> handler);
     // The id of the top route, 0 when the stack is empty.
     int topRouteId() const;
@@ -76,10 +76,8 @@ public:
     Q_INVOKABLE diary::RouteHandle* openDialog(const QUrl& component, const QVariantMap& properties = {});
     Q_INVOKABLE void back(const QVariant& result = {});
     // The back-swipe: pops a page route unless it is a full-screen dialog, or hands the attempt
-    // to the page's pop handler when it has one (the page then leaves by itself).
+    // to the page's back handler when it has one (true then).
     Q_INVOKABLE bool popByGesture();
-    // A page that decides itself how it leaves; the handler is dropped with the route.
-    void setPopHandler(int routeId, std::function<void()> onPopAttempt);
     // The system back (Esc, the drag from the left edge): closes the top dialog without a
     // value, else acts as the back-swipe. False when nothing was popped.
     Q_INVOKABLE bool handleBack();
@@ -109,7 +107,6 @@ private:
         RoutePage page;
         bool barrierDismissible = true;
         std::function<void()> backHandler;
-        std::function<void()> popHandler;
     };
 
     std::unique_ptr<Entry> makeNamedEntry(const QString& name, QVariant arguments);

@@ -169,7 +169,16 @@ class StreakScreenArguments {
     Q_PROPERTY(bool fromNote MEMBER fromNote CONSTANT)
 public:
     bool fromNote = false;
+    // The count to show in place of the stored one (the debug screen's picker).
+    std::optional<int> actionsCount;
     bool operator==(const StreakScreenArguments&) const = default;
+
+    static StreakScreenArguments showingCount(int count)
+    {
+        StreakScreenArguments a;
+        a.actionsCount = count;
+        return a;
+    }
 };
 
 } // namespace diary

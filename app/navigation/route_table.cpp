@@ -87,8 +87,10 @@ QVariantMap imagePreviewInputs(const QVariant& arguments)
 QVariantMap streakInputs(const QVariant& arguments)
 {
     const auto a = requiredRecord<StreakScreenArguments>(arguments, "/streak");
-    // Read as the screen opens; a broken streak is cleared first.
-    const int count = platform::ServiceLocator::instance().get<StreakService>()->getStreakActionsCount();
+    // Read as the screen opens; a broken streak is cleared first. A given count leaves the
+    // stored one alone.
+    const int count = a.actionsCount ? *a.actionsCount
+                                     : platform::ServiceLocator::instance().get<StreakService>()->getStreakActionsCount();
     return {{QStringLiteral("fromNote"), a.fromNote}, {QStringLiteral("streakActionsCount"), count}};
 }
 

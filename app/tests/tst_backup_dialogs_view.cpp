@@ -32,9 +32,6 @@ using S = backup::BackupProcessState;
 namespace {
 const QString mailChannel = QStringLiteral("com.oakhollow.diary/mail");
 
-QString textOf(QQuickItem* item) {
-    return item ? item->property("text").toString() : QString();
-}
 } // namespace
 
 class TestBackupDialogsView : public QObject {
@@ -99,13 +96,9 @@ void TestBackupDialogsView::useTheme(const QString& name) {
     QTest::qWait(50);
 }
 
-QQuickItem* TestBackupDialogsView::waitForDialog(const QString& name) {
-    QQuickItem* dialog = nullptr;
-    waitUntil([&] {
-        dialog = topDialog(root());
-        return dialog && dialog->objectName() == QStringLiteral("dialog:") + name;
-    });
-    return dialog && dialog->objectName() == QStringLiteral("dialog:") + name ? dialog : nullptr;
+QQuickItem* TestBackupDialogsView::waitForDialog(const QString& name)
+{
+    return ::waitForDialog(root(), name, 5000);
 }
 
 QStringList TestBackupDialogsView::trackedEvents() const {

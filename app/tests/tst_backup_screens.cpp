@@ -34,9 +34,6 @@ using TestDependencies = diary::testing::BackupTestDependencies;
 namespace {
 
 
-QString textOf(QQuickItem* item) {
-    return item ? item->property("text").toString() : QString();
-}
 
 QStringList titles() {
     QStringList out;
@@ -122,13 +119,9 @@ void TestBackupScreens::cleanup() {
     QTRY_COMPARE(model().processState(), S::success);
 }
 
-QQuickItem* TestBackupScreens::waitForDialog(const QString& name) {
-    QQuickItem* dialog = nullptr;
-    waitUntil([&] {
-        dialog = topDialog(root());
-        return dialog && dialog->objectName() == QStringLiteral("dialog:") + name;
-    }, 10000);
-    return dialog && dialog->objectName() == QStringLiteral("dialog:") + name ? dialog : nullptr;
+QQuickItem* TestBackupScreens::waitForDialog(const QString& name)
+{
+    return ::waitForDialog(root(), name);
 }
 
 QQuickItem* TestBackupScreens::waitForItem(const QString& name) {

@@ -1,16 +1,20 @@
 // The developer screens: none of their routes in production; in the qa flavour the debug
 // screen's rows (generated entries, photos from a loopback picture server, the index and
-// pending-notification dialogs, reminders, folders, host calls), the backup debug screen's
-// dialogs and toasts, and the logs screen. Pictures go to $DIARY_TEST_OUTPUT as debug_*.png.
+// pending-notification dialogs, reminders, folders, host calls, the streak screen, the biometric
+// check, the template dialogs and overlays), the backup debug screen's dialogs, toasts and
+// restore, and the logs screen. Pictures go to $DIARY_TEST_OUTPUT as debug_*.png.
 #include "app_models.h"
 #include "app_root_fixture.h"
+#include "backup_test_dependencies.h"
 #include "config/flavor_config.h"
 #include "navigation/navigator.h"
 #include "navigation/route_table.h"
 #include "plugin/native_image_plugin.h"
 #include "repository/notes_model.h"
 #include "screen_items.h"
+#include "secure_access/biometric_authentication.h"
 #include "secure_access/pin_service.h"
+#include "service/templates/templates_model.h"
 #include "streak/streak_service.h"
 #include "ui/di/settings_model.h"
 #include "ui/screens/debug/debug_data_utils.h"
@@ -27,6 +31,7 @@
 #include <QTcpSocket>
 #include <QtTest>
 #include <backup/dependencies/backup_operation_logger.h>
+#include <backup/logic/backup_model.h>
 
 using namespace diary;
 using platform::testing::runTask;
@@ -69,10 +74,6 @@ private:
     QByteArray m_jpeg;
 };
 
-QString textOf(QQuickItem* item)
-{
-    return item ? item->property("text").toString() : QString();
-}
 
 } // namespace
 
@@ -89,7 +90,14 @@ private Q_SLOTS:
     void entriesWithPhotos();
     void dialogsAndHostCalls();
     void streakCount();
+    void streakScreen();
+    void biometricDialog_data();
+    void biometricDialog();
+    void templateDialogs_data();
+    void templateDialogs();
     void backupDebugRowsOnlyShow();
+    void restoreReplace_data();
+    void restoreReplace();
     void logsScreen();
     void pictures();
 
@@ -102,11 +110,18 @@ private:
     void closeDialogs();
 
     AppRootFixture m_root;
+    std::shared_ptr<diary::testing::BackupTestDependencies> m_backup;
     PictureServer m_pictures;
 };
 
 void TestDebugScreens::initTestCase()
 {
+    // An empty folder as the cloud container.
+    QDir(platform::AppPaths::root() + QStringLiteral("/container")).removeRecursively();
+    m_root.backupDependencies = [this] {
+        m_backup = std::make_shared<diary::testing::BackupTestDependencies>();
+        return m_backup;
+    };
     QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }, 10000));
     const QString native = QString::fromLatin1(NativeInteraction::channelName);
@@ -176,12 +191,7 @@ void TestDebugScreens::tapRow(const QString& name)
 
 QQuickItem* TestDebugScreens::waitForDialog(const QString& name)
 {
-    QQuickItem* dialog = nullptr;
-    waitUntil([&] {
-        dialog = topDialog(root());
-        return dialog && dialog->objectName() == QStringLiteral("dialog:") + name;
-    }, 5000);
-    return dialog && dialog->objectName() == QStringLiteral("dialog:") + name ? dialog : nullptr;
+    return ::waitForDialog(root(), name, 5000);
 }
 
 void TestDebugScreens::closeDialogs()
@@ -361,6 +371,133 @@ void TestDebugScreens::streakCount()
     QTRY_COMPARE(streak->getStreakActionsCount(), 0);
 }
 
+void TestDebugScreens::streakScreen()
+{
+    auto streak = platform::ServiceLocator::instance().get<StreakService>();
+    runTask(streak->setDebugActionsCount(2));
+    QVERIFY(openRoute(QStringLiteral("/debug")));
+    tapRow(QStringLiteral("row:streakScreen"));
+    QQuickItem* row = findItem(currentPage(root()), QStringLiteral("row:streakScreen"));
+    QQuickItem* left = nullptr;
+    QVERIFY(waitUntil([&] { return (left = findItem(row, QStringLiteral("picker:value:left"))) != nullptr; }));
+    QQuickItem* label = findItem(row, QStringLiteral("picker:value:label"));
+    // From 1 to 6.
+    QCOMPARE(textOf(label), QStringLiteral("1"));
+    tapItem(window(), left);
+    QTest::qWait(60);
+    QCOMPARE(textOf(label), QStringLiteral("1"));
+    for (int i = 0; i < 8; ++i) {
+        tapItem(window(), findItem(row, QStringLiteral("picker:value:right")));
+        QTest::qWait(60);
+    }
+    QCOMPARE(textOf(label), QStringLiteral("6"));
+    saveScreenshot(window(), QStringLiteral("debug_streak_screen_row"));
+    QTest::qWait(800);
+    tapItem(window(), findItem(row, QStringLiteral("btn:showStreakScreen")));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/streak" && currentPage(root()); }));
+    QQuickItem* page = currentPage(root());
+    QCOMPARE(page->property("streakActionsCount").toInt(), 6);
+    QCOMPARE(page->property("fromNote").toBool(), false);
+    QTest::qWait(400);
+    saveScreenshot(window(), QStringLiteral("debug_streak_screen"));
+    // Only shown: the stored count stays.
+    QCOMPARE(streak->getStreakActionsCount(), 2);
+    runTask(streak->setDebugActionsCount(0));
+}
+
+void TestDebugScreens::biometricDialog_data()
+{
+    QTest::addColumn<bool>("supported");
+    QTest::addColumn<bool>("canCheck");
+    QTest::addColumn<QVariant>("passed"); // the host's answer to the check; invalid: not asked
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("passed") << true << true << QVariant(true) << "didAuthenticate: true";
+    QTest::newRow("failed") << true << true << QVariant(false) << "didAuthenticate: false";
+    QTest::newRow("not supported") << false << true << QVariant()
+                                   << "canCheckBiometrics: true\nisDeviceSupported: false\navailableBiometrics: [face]";
+    QTest::newRow("nothing to check") << true << false << QVariant()
+                                      << "canCheckBiometrics: false\nisDeviceSupported: true\navailableBiometrics: [face]";
+}
+
+void TestDebugScreens::biometricDialog()
+{
+    QFETCH(bool, supported);
+    QFETCH(bool, canCheck);
+    QFETCH(QVariant, passed);
+    QFETCH(QString, shown);
+    using platform::testing::FakeHost;
+    const QString channel = QString::fromLatin1(BiometricAuthentication::channelName);
+    m_root.host.serve(channel);
+    m_root.host.script(channel, "isDeviceSupported", FakeHost::Answer::with(supported));
+    m_root.host.script(channel, "canCheckBiometrics", FakeHost::Answer::with(canCheck));
+    m_root.host.script(channel, "getAvailableBiometrics", FakeHost::Answer::with(QCborArray{QStringLiteral("face")}));
+    m_root.host.script(channel, "authenticate", FakeHost::Answer::with(passed.toBool()));
+    QVERIFY(openRoute(QStringLiteral("/debug")));
+    tapRow(QStringLiteral("row:biometric"));
+    QQuickItem* dialog = waitForDialog(QStringLiteral("debugMessage"));
+    QVERIFY(dialog);
+    QCOMPARE(textOf(findItem(dialog, QStringLiteral("dialogText"))), shown);
+    const auto asked = m_root.host.calls(channel, QStringLiteral("authenticate"));
+    QCOMPARE(asked.size(), passed.isValid() ? 1 : 0);
+    if (passed.isValid())
+        QCOMPARE(asked.first().arguments.toMap().value(QStringLiteral("localizedReason")).toString(), QStringLiteral("Reason"));
+    if (!passed.isValid())
+        saveScreenshot(window(), QStringLiteral("debug_biometric"));
+}
+
+void TestDebugScreens::templateDialogs_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("shown"); // the dialog's or overlay's object name
+    QTest::addColumn<QString>("property"); // what it shows: "mode" or "templateName"
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("tap"); // the control that closes it
+    QTest::newRow("what's new, try it") << "row:templatesWhatsNew" << "dialog:templateWhatsNew" << "" << "" << "btn:tryIt";
+    QTest::newRow("what's new, cancel") << "row:templatesWhatsNew" << "dialog:templateWhatsNew" << "" << "" << "btn:cancel";
+    QTest::newRow("tutorial first, open") << "row:tutorial:first" << "templateTutorialOverlay" << "mode" << "first"
+                                          << "tutorialCardTouch";
+    QTest::newRow("tutorial second, close") << "row:tutorial:second" << "templateTutorialOverlay" << "mode" << "second"
+                                            << "btn:close";
+    QTest::newRow("suggestion 1, answer") << "row:suggestion:1" << "templateSuggestionOverlay" << "templateName"
+                                          << "myDay" << "btn:answer";
+    QTest::newRow("suggestion 2, card") << "row:suggestion:2" << "templateSuggestionOverlay" << "templateName"
+                                        << "gratitudeJournal" << "suggestionCardTouch";
+    QTest::newRow("suggestion 3, close") << "row:suggestion:3" << "templateSuggestionOverlay" << "templateName"
+                                         << "feelingsJournal" << "btn:close";
+}
+
+void TestDebugScreens::templateDialogs()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, shown);
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QFETCH(QString, tap);
+    auto* templates = appModels().get<TemplatesModel>();
+    const auto modeBefore = templates->templateTutorialMode();
+    const auto suggestionBefore = templates->suggestionTemplate();
+    QVERIFY(openRoute(QStringLiteral("/debug")));
+    tapRow(row);
+    QQuickItem* item = nullptr;
+    QVERIFY(waitUntil([&] { return topDialog(root()) && (item = findItem(root(), shown)) != nullptr; }, 5000));
+    if (!property.isEmpty()) {
+        QCOMPARE(item->property(property.toLatin1()).toString(), value);
+        // The card points at the stand-in icon: its centre 40 from the left.
+        QQuickItem* pointer = findItem(item, QStringLiteral("templateTriangle"));
+        QCOMPARE(pointer->mapToScene(QPointF(pointer->width() / 2, 0)).x(), 40.0);
+    }
+    QTest::qWait(800);
+    if (tap == QLatin1String("btn:close") || tap == QLatin1String("btn:tryIt"))
+        saveScreenshot(window(), QStringLiteral("debug_%1").arg(row.mid(4).replace(u':', u'_')));
+    tapItem(window(), findItem(item, tap));
+    QTRY_VERIFY(!topDialog(root()));
+    // Either answer only closes it: no entry opened, nothing stored.
+    QTest::qWait(300);
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/debug"));
+    QCOMPARE(templates->templateTutorialMode(), modeBefore);
+    QCOMPARE(templates->suggestionTemplate(), suggestionBefore);
+}
+
 void TestDebugScreens::backupDebugRowsOnlyShow()
 {
     runTask(NotesModel::instance().addNote(DebugDataUtils::createDebugNote(QDateTime::currentDateTime())));
@@ -390,6 +527,44 @@ void TestDebugScreens::backupDebugRowsOnlyShow()
             return toast && textOf(findItem(toast, QStringLiteral("toastText"))) == toasts[i].section(':', 1);
         }, 5000));
     }
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/backup_debug"));
+}
+
+void TestDebugScreens::restoreReplace_data()
+{
+    QTest::addColumn<int>("confirmations"); // how many of the two questions are confirmed
+    QTest::newRow("restore cancelled") << 0;
+    QTest::newRow("replace cancelled") << 1;
+    QTest::newRow("both confirmed") << 2;
+}
+
+void TestDebugScreens::restoreReplace()
+{
+    QFETCH(int, confirmations);
+    runTask(NotesModel::instance().addNote(DebugDataUtils::createDebugNote(QDateTime::currentDateTime())));
+    QVERIFY(openRoute(QStringLiteral("/backup_debug")));
+    tapRow(QStringLiteral("row:restoreReplace"));
+    for (int i = 0; i < 2 && i <= confirmations; ++i) {
+        QQuickItem* dialog = waitForDialog(QStringLiteral("backupTextWithCancel"));
+        QVERIFY(dialog);
+        QTest::qWait(800);
+        if (i == 1)
+            saveScreenshot(window(), QStringLiteral("debug_restore_replace"));
+        tapItem(window(), findItem(dialog, i < confirmations ? QStringLiteral("btn:positive") : QStringLiteral("btn:cancel")));
+        QVERIFY(waitUntil([&] { return topDialog(root()) != dialog; }));
+    }
+    if (confirmations == 2) {
+        // The backup asked for is not in the (empty) container: the restore fails, says there
+        // is no backup, and the diary stays as it was.
+        QQuickItem* dialog = waitForDialog(QStringLiteral("backupFail"));
+        QVERIFY(dialog);
+        QCOMPARE(textOf(findItem(dialog, QStringLiteral("dialogTitle"))), QStringLiteral("Backups not available"));
+        saveScreenshot(window(), QStringLiteral("debug_restore_failed"));
+        closeDialogs();
+        QTRY_COMPARE(appModels().get<backup::BackupModel>()->processState(), backup::BackupProcessState::success);
+    }
+    QTRY_VERIFY(!topDialog(root()));
     QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/backup_debug"));
 }
@@ -436,6 +611,15 @@ void TestDebugScreens::pictures()
             QVERIFY(openRoute(QString::fromLatin1(route)));
             QTest::qWait(300);
             saveScreenshot(window(), QStringLiteral("debug_%1_%2").arg(QString::fromLatin1(route).mid(1), QString::fromLatin1(theme)));
+            if (QLatin1String(route) == QLatin1String("/debug")) { // unfolded, and its lower half
+                tapRow(QStringLiteral("row:streakScreen"));
+                QTest::qWait(300);
+                saveScreenshot(window(), QStringLiteral("debug_debug_unfolded_%1").arg(QString::fromLatin1(theme)));
+                tapRow(QStringLiteral("row:suggestion:3"));
+                closeDialogs();
+                QTest::qWait(300);
+                saveScreenshot(window(), QStringLiteral("debug_debug_lower_%1").arg(QString::fromLatin1(theme)));
+            }
             NavigationService::navigator().pop();
             QTest::qWait(300);
         }

@@ -35,10 +35,6 @@ using TestDependencies = diary::testing::BackupTestDependencies;
 namespace {
 
 
-QString textOf(QQuickItem* item)
-{
-    return item ? item->property("text").toString() : QString();
-}
 
 int filesIn(const QString& folder)
 {
@@ -96,12 +92,7 @@ void TestDeleteData::cleanupTestCase()
 
 QQuickItem* TestDeleteData::waitForDialog(const QString& name)
 {
-    QQuickItem* dialog = nullptr;
-    waitUntil([&] {
-        dialog = topDialog(root());
-        return dialog && dialog->objectName() == QStringLiteral("dialog:") + name;
-    }, 10000);
-    return dialog && dialog->objectName() == QStringLiteral("dialog:") + name ? dialog : nullptr;
+    return ::waitForDialog(root(), name);
 }
 
 void TestDeleteData::openScreen()

@@ -61,10 +61,6 @@ public:
     std::shared_ptr<FaultInjectingContainer> container;
 };
 
-QString textOf(QQuickItem* item)
-{
-    return item ? item->property("text").toString() : QString();
-}
 
 QStringList titles()
 {
@@ -200,12 +196,7 @@ void TestFirstRun::typePin(const QString& digits)
 
 QQuickItem* TestFirstRun::waitForDialog(const QString& name)
 {
-    QQuickItem* dialog = nullptr;
-    waitUntil([&] {
-        dialog = topDialog(root());
-        return dialog && dialog->objectName() == QStringLiteral("dialog:") + name;
-    }, 10000);
-    return dialog && dialog->objectName() == QStringLiteral("dialog:") + name ? dialog : nullptr;
+    return ::waitForDialog(root(), name);
 }
 
 void TestFirstRun::onboardingStoresEveryChoice_data()

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void replaceAndRemoveUntilCompleteTheRoutesTheyDrop();
     void homeIsNeverPopped();
     void backSwipeSparesFullScreenDialogs();
+    void backHandlerDecidesHowThePageLeaves();
     void dialogBarrierDismissesOnlyTheTopDialog();
     void dialogLayerFollowsTheStack_data();
     void dialogLayerFollowsTheStack();
@@ -480,6 +481,32 @@ void TestNavigation::backSwipeSparesFullScreenDialogs()
     f.navigator.pushNamed("/note");
     QVERIFY(f.navigator.popByGesture());
     QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/main"));
+}
+
+void TestNavigation::backHandlerDecidesHowThePageLeaves()
+{
+    Fixture f;
+    f.navigator.pushNamed("/main");
+    f.navigator.pushNamed("/note");
+    const int note = f.navigator.topRouteId();
+    int calls = 0;
+    // The handler leaves by itself, which drops it with its route.
+    f.navigator.setBackHandler(note, [&] {
+        ++calls;
+        f.navigator.pop();
+    });
+
+    f.navigator.showDialog(QUrl("qrc:/dialog.qml"));
+    QVERIFY(f.navigator.handleBack()); // a dialog on top closes first
+    QCOMPARE(calls, 0);
+    QCOMPARE(f.navigator.topRouteId(), note);
+
+    QVERIFY(f.navigator.handleBack());
+    QCOMPARE(calls, 1);
+    QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/main"));
+    QVERIFY(f.navigator.popByGesture());
+    QCOMPARE(calls, 1);
+    QCOMPARE(f.navigator.depth(), 1);
 }
 
 void TestNavigation::dialogBarrierDismissesOnlyTheTopDialog()

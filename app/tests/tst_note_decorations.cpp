@@ -123,17 +123,9 @@ void TestNoteDecorations::scriptNewUser(bool isNew) {
     m_root.host.script(QString::fromLatin1(NativeInteraction::channelName), "isNewUser", FakeHost::Answer::with(isNew));
 }
 
-QStringList TestNoteDecorations::events() const {
-    QStringList out;
-    for (const auto& call : m_root.host.calls(AppRootFixture::loggingChannel, "trackEvent")) {
-        const QCborMap args = call.arguments.toMap();
-        QString text = args.value(QStringLiteral("name")).toString();
-        const QCborMap params = args.value(QStringLiteral("params")).toMap();
-        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-            text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
-        out << text;
-    }
-    return out;
+QStringList TestNoteDecorations::events() const
+{
+    return m_root.trackedEvents();
 }
 
 std::shared_ptr<NoteScreenCubit> TestNoteDecorations::newEntry() {

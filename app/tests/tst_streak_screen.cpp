@@ -8,6 +8,7 @@
 #include "service/preferences_service.h"
 #include "streak/streak_presentation.h"
 #include "app_models.h"
+#include "screen_items.h"
 #include "ui/di/settings_model.h"
 #include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/themes/diary_theme.h"
@@ -33,14 +34,15 @@ const DiaryTheme& theme(const QString& textForm)
     return themeNamed(textForm);
 }
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
+// Also items that are not visible.
+QQuickItem* findAnyItem(QQuickItem* root, const QString& name)
 {
     if (!root)
         return nullptr;
     if (root->objectName() == name)
         return root;
     for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
+        if (QQuickItem* found = findAnyItem(child, name))
             return found;
     return nullptr;
 }
@@ -73,7 +75,7 @@ private:
         return platform::ServiceLocator::instance().get<PreferencesService>();
     }
     void setStreak(int count, const QDateTime& last);
-    QQuickItem* item(const QString& name) const { return findItem(m_root.view->rootObject(), name); }
+    QQuickItem* item(const QString& name) const { return findAnyItem(m_root.view->rootObject(), name); }
     QQuickItem* stack() const { return item(QStringLiteral("pageStack")); }
     bool settled() const { return !stack()->property("busy").toBool(); }
     void tap(const QString& name);
@@ -117,25 +119,12 @@ void TestStreakScreen::tap(const QString& name)
 QImage TestStreakScreen::shoot(const QString& name)
 {
     QTest::qWait(100);
-    const QImage shot = m_root.view->grabWindow();
-    const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());
-    QDir().mkpath(out);
-    shot.save(out + "/streak_" + name + ".png");
-    return shot;
+    return saveScreenshot(m_root.view.get(), "streak_" + name);
 }
 
 QStringList TestStreakScreen::events() const
 {
-    QStringList out;
-    for (const auto& call : m_root.host.calls(loggingChannel, "trackEvent")) {
-        const QCborMap args = call.arguments.toMap();
-        QString text = args.value(QStringLiteral("name")).toString();
-        const QCborMap params = args.value(QStringLiteral("params")).toMap();
-        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-            text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
-        out << text;
-    }
-    return out;
+    return m_root.trackedEvents();
 }
 
 void TestStreakScreen::cellsFollowTheCount_data()
@@ -215,7 +204,7 @@ void TestStreakScreen::screen()
         QCOMPARE(icon->property("isDone").toBool(), day <= count);
         QCOMPARE(icon->property("isLast").toBool(), false);
     }
-    QQuickItem* gift = findItem(item("streakIcon7"), "giftPicture");
+    QQuickItem* gift = findAnyItem(item("streakIcon7"), "giftPicture");
     QVERIFY(gift && gift->isVisible());
     QCOMPARE(gift->property("assetName").toString(),
              QStringLiteral("assets/streak_screen/gift_icon_%1.svg").arg(current.isDark() ? "dark" : "light"));

@@ -176,6 +176,31 @@ private Q_SLOTS:
         QVERIFY(!m_deps->logLines->join('\n').contains("Platform Exception"));
     }
 
+    void lateCallOutlivesTheChain() {
+        // The logger tells when the proxies that own it are gone.
+        struct WatchedLogger : RecordingLogger {
+            WatchedLogger(QString tag, std::shared_ptr<QStringList> lines, std::shared_ptr<int> alive)
+                : RecordingLogger(std::move(tag), std::move(lines)), m_alive(std::move(alive)) { ++*m_alive; }
+            ~WatchedLogger() override { --*m_alive; }
+            std::shared_ptr<int> m_alive;
+        };
+        auto alive = std::make_shared<int>(0);
+        auto api = buildICloudApiChain(
+            std::make_shared<ICloudApi>(m_deps->container), std::make_shared<InterruptionController>(),
+            [&](const QString& tag) { return std::make_unique<WatchedLogger>(tag, m_deps->logLines, alive); },
+            ICloudTimeLimits{std::chrono::milliseconds(100), std::chrono::milliseconds(100)});
+        writeFile(m_local + "/up", "x");
+        m_deps->container->hold(FaultInjectingContainer::Upload);
+        QVERIFY(failureOf([&] { runSync(api->createFile(m_local + "/up", "up")); }).startsWith("TimeoutException"));
+        api.reset();
+        QCOMPARE(*alive, 2); // the held upload still runs through them
+
+        m_deps->container->hold(0);
+        m_deps->container->releaseHeld();
+        QTRY_COMPARE(*alive, 0);
+        QVERIFY(m_deps->logLines->join('\n').contains("createFile"));
+    }
+
     void defaultTimeouts_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<int>("limitMs");

@@ -1,5 +1,6 @@
 // The widget's links: which ones the host takes, how they reach the app, and the desktop's
 // handler of the app's scheme (written into the test's private XDG folders).
+#include "host_app_links.h"
 #include "host_channels.h"
 #include "host_options.h"
 #include "widget_links.h"
@@ -8,6 +9,8 @@
 #include "event_trail.h"
 #include "foundation/main_bundle.h"
 
+#include <app/url_opener.h>
+#include <logic/cross_promotion.h>
 #include <QCborArray>
 #include <QCborMap>
 #include <QFile>
@@ -24,10 +27,13 @@ class TestHostLinks : public QObject {
 private Q_SLOTS:
     void parsesTheWidgetsLinks_data();
     void parsesTheWidgetsLinks();
+    void helpNamesTheProgram();
     void linkReachesTheAppOnceItListens();
     void launchLinksPassTheChainWidgetFirst();
     void appReportsReachTheUsageLogger();
     void registersTheSchemeHandler();
+    void crossPromotionLinksGoToTheUrlOpener_data();
+    void crossPromotionLinksGoToTheUrlOpener();
 };
 
 void TestHostLinks::parsesTheWidgetsLinks_data()
@@ -60,6 +66,14 @@ void TestHostLinks::parsesTheWidgetsLinks()
     // The command line takes the app's links and nothing else.
     const auto options = host::parseOptions({QStringLiteral("diary"), link});
     QCOMPARE(options.options.link.isEmpty(), !link.startsWith(QLatin1String("wrenjot://")));
+}
+
+void TestHostLinks::helpNamesTheProgram()
+{
+    const auto help = host::parseOptions({QStringLiteral("/opt/penwick/bin/diary"), QStringLiteral("--help")});
+    QVERIFY(help.answer.value_or(QString()).startsWith(QStringLiteral("Usage: diary [options] [link]")));
+    const auto wrong = host::parseOptions({QStringLiteral("diary"), QStringLiteral("--colour")});
+    QCOMPARE(wrong.error.value_or(QString()), QStringLiteral("Unknown option 'colour'. (see --help)"));
 }
 
 void TestHostLinks::linkReachesTheAppOnceItListens()
@@ -205,6 +219,41 @@ void TestHostLinks::registersTheSchemeHandler()
     QCOMPARE(QString::fromUtf8(list.readAll()),
              QStringLiteral("[Default Applications]\ntext/html=firefox.desktop\n"
                             "x-scheme-handler/wrenjot=penwick-diary.desktop;\n"));
+}
+
+void TestHostLinks::crossPromotionLinksGoToTheUrlOpener_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("canLaunch");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("installed app") << "sunquill://" << true << true;
+    QTest::newRow("app not installed") << "otherapp://" << false << true; // the desktop decides
+    QTest::newRow("store page") << "https://apps.apple.com/app/id6443000002" << true << true;
+    QTest::newRow("app link with a path") << "sunquill://settings/reset" << false << false;
+    QTest::newRow("plain http") << "http://apps.apple.com/app/id1" << false << false;
+    QTest::newRow("local file") << "file:///etc/passwd" << false << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false << false;
+    QTest::newRow("not a link") << "" << false << false;
+}
+
+// The cross-promotion banner's channel answers through the desktop's URL opener, recorded here.
+void TestHostLinks::crossPromotionLinksGoToTheUrlOpener()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, canLaunch);
+    QFETCH(bool, opened);
+    auto recorder = std::make_shared<corekit::RecordingUrlOpener>(QSet<QString>{"sunquill", "https", "http", "file"});
+    corekit::UrlOpener::install(recorder);
+    platform::MessengerPair messengers;
+    host::HostChannels channels(messengers.host.get(), host::HostOptions{});
+    platform::MethodChannel app(QString::fromLatin1(plinth::CrossPromotionUrls::channelName), messengers.app.get());
+    const QCborMap args{{QStringLiteral("url"), url}};
+    const bool answered = runTask(app.invokeMethod(QStringLiteral("canLaunch"), args)).toBool();
+    const bool launched = runTask(app.invokeMethod(QStringLiteral("launch"), args)).toBool();
+    corekit::UrlOpener::install(nullptr);
+    QCOMPARE(answered, canLaunch);
+    QCOMPARE(launched, opened);
+    QCOMPARE(recorder->opened(), opened ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
 }
 
 QTEST_MAIN(TestHostLinks)

@@ -1,21 +1,34 @@
 #include "cross_promotion.h"
 
+#include <QCborMap>
+#include <channels/method_channel.h>
 #include <preferences_service.h>
 
 namespace plinth {
 
 const CrossPromotionAppInfo& crossPromotionAppInfo(CrossPromotionApp app)
 {
+    // Schemes and store ids come with the build.
     static const CrossPromotionAppInfo diary{QStringLiteral("Penwick"), QStringLiteral("penwick"),
-                                             QStringLiteral("penwick"), QStringLiteral("6443000001")};
+                                             QStringLiteral(CROSS_PROMOTION_DIARY_SCHEME),
+                                             QStringLiteral(CROSS_PROMOTION_DIARY_STORE_ID)};
     static const CrossPromotionAppInfo sunquill{QStringLiteral("Sunquill"), QStringLiteral("sunquill"),
-                                                QStringLiteral("sunquill"), QStringLiteral("6443000002")};
+                                                QStringLiteral(CROSS_PROMOTION_SUNQUILL_SCHEME),
+                                                QStringLiteral(CROSS_PROMOTION_SUNQUILL_STORE_ID)};
     return app == CrossPromotionApp::diary ? diary : sunquill;
 }
 
 QString crossPromotionAppName(CrossPromotionApp app)
 {
     return app == CrossPromotionApp::diary ? QStringLiteral("diary") : QStringLiteral("sunquill");
+}
+
+std::optional<CrossPromotionApp> crossPromotionAppFromName(const QString& name)
+{
+    for (const auto app : {CrossPromotionApp::diary, CrossPromotionApp::sunquill})
+        if (crossPromotionAppName(app) == name)
+            return app;
+    return std::nullopt;
 }
 
 namespace {
@@ -80,6 +93,28 @@ std::function<QCoro::Task<bool>(QUrl)>& CrossPromotionUrls::launch()
     return f;
 }
 
+namespace {
+
+QCoro::Task<bool> askHost(QString method, QUrl url)
+{
+    const platform::MethodChannel channel(QString::fromLatin1(CrossPromotionUrls::channelName));
+    QCborMap args;
+    args.insert(QStringLiteral("url"), url.toString());
+    try {
+        co_return (co_await channel.invokeMethod(method, args)).toBool();
+    } catch (const platform::MissingPluginException&) {
+        co_return false;
+    }
+}
+
+} // namespace
+
+void CrossPromotionUrls::useMethodChannel()
+{
+    canLaunch() = [](QUrl url) { return askHost(QStringLiteral("canLaunch"), std::move(url)); };
+    launch() = [](QUrl url) { return askHost(QStringLiteral("launch"), std::move(url)); };
+}
+
 QCoro::Task<bool> isCrossPromotionAppInstalled(CrossPromotionApp app)
 {
     const auto& canLaunch = CrossPromotionUrls::canLaunch();
@@ -122,7 +157,7 @@ QCoro::Task<std::optional<CrossPromotionApp>> CrossPromotionAlgorithmImpl::appTo
 
 QString& AppStoreUrl::storeWebHost()
 {
-    static QString host = QStringLiteral("apps.apple.com");
+    static QString host = QStringLiteral(CROSS_PROMOTION_STORE_WEB_HOST);
     return host;
 }
 

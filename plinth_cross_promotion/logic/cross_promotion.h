@@ -20,6 +20,8 @@ struct CrossPromotionAppInfo {
 // The build's values for each app.
 const CrossPromotionAppInfo& crossPromotionAppInfo(CrossPromotionApp app);
 QString crossPromotionAppName(CrossPromotionApp app);
+// None for a name the package does not know.
+std::optional<CrossPromotionApp> crossPromotionAppFromName(const QString& name);
 
 // Where the banner's choices are kept: per app and placement, the launch number at which it
 // was last shown (-1 when never) and whether the user closed it.
@@ -44,6 +46,11 @@ private:
 struct CrossPromotionUrls {
     static std::function<QCoro::Task<bool>(QUrl)>& canLaunch();
     static std::function<QCoro::Task<bool>(QUrl)>& launch();
+
+    // Both go to the host over this channel: "canLaunch" and "launch" with {"url"}, answering
+    // a bool. A host without the channel has nothing installed and opens nothing.
+    static constexpr const char* channelName = "plinth_cross_promotion";
+    static void useMethodChannel();
 };
 
 // Which app the banner promotes in this launch.

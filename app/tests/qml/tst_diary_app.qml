@@ -70,8 +70,9 @@ TestCase {
         return [
             { tag: "/themes", route: "/themes", slidesUp: true, popsByGesture: false },
             { tag: "/delete_data", route: "/delete_data", slidesUp: true, popsByGesture: false },
-            // The note screen decides itself how it is left (the discard question).
-            { tag: "/note", route: "/note", slidesUp: false, popsByGesture: false },
+            // The note screen takes the gesture and decides itself how it is left (the discard
+            // question).
+            { tag: "/note", route: "/note", slidesUp: false, popsByGesture: true },
             { tag: "/main", route: "/main", slidesUp: false, popsByGesture: true },
         ]
     }

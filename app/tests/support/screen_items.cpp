@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <testing/fake_host.h>
 
 namespace {
 
@@ -72,4 +73,20 @@ QImage saveScreenshot(QQuickWindow* window, const QString& name) {
     QDir().mkpath(out);
     shot.save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
     return shot;
+}
+
+QQuickItem* waitForDialog(QQuickItem* root, const QString& name, int timeoutMs)
+{
+    const QString wanted = QStringLiteral("dialog:") + name;
+    QQuickItem* dialog = nullptr;
+    platform::testing::waitUntil([&] {
+        dialog = topDialog(root);
+        return dialog && dialog->objectName() == wanted;
+    }, timeoutMs);
+    return dialog && dialog->objectName() == wanted ? dialog : nullptr;
+}
+
+QString textOf(QQuickItem* item)
+{
+    return item ? item->property("text").toString() : QString();
 }

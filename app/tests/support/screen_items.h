@@ -24,6 +24,12 @@ QQuickItem* currentPage(QQuickItem* root);
 // The topmost open dialog's frame ("dialog:…"), or null.
 QQuickItem* topDialog(QQuickItem* root);
 
+// Waits until the topmost dialog is "dialog:<name>" and returns its frame, or null after
+// `timeoutMs`.
+QQuickItem* waitForDialog(QQuickItem* root, const QString& name, int timeoutMs = 10000);
+// The item's "text" property; empty for null.
+QString textOf(QQuickItem* item);
+
 // A click at the item's centre.
 void tapItem(QQuickWindow* window, QQuickItem* item);
 // Presses at the item's centre, holds for `ms`, then releases.

@@ -37,6 +37,7 @@
 #include <async/spawn.h>
 #include <font_loader.h>
 #include <localizations/plinth_localizations.h>
+#include <logic/cross_promotion.h>
 #include <locator/service_locator.h>
 
 namespace diary {
@@ -140,6 +141,9 @@ void AppRoot::build()
 
     // templates: the main screen's what's-new dialog
     MainScreenController::templateWhatsNewDialog() = [] { return showTemplateWhatsNewDialog(); };
+
+    // cross-promotion: whether the promoted app is installed, and its links, go to the host
+    plinth::CrossPromotionUrls::useMethodChannel();
 
     texts->load();
 }

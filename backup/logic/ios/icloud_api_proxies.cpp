@@ -14,7 +14,9 @@ namespace {
 
 template <typename T> using Slot = std::conditional_t<std::is_void_v<T>, platform::Done, T>;
 
-template <typename T> QCoro::Task<void> forward(QCoro::Task<T> task, platform::Completer<Slot<T>> done) {
+// `keep` is the object that runs `task`: a late call may end after its owner let go of it.
+template <typename T>
+QCoro::Task<void> forward(QCoro::Task<T> task, platform::Completer<Slot<T>> done, std::shared_ptr<ICloudApiBase> keep) {
     try {
         if constexpr (std::is_void_v<T>) {
             co_await std::move(task);
@@ -29,9 +31,10 @@ template <typename T> QCoro::Task<void> forward(QCoro::Task<T> task, platform::C
 
 // The call, ended at once by a stop request that comes while it waits.
 template <typename T>
-QCoro::Task<T> untilStopped(QCoro::Task<T> task, std::shared_ptr<InterruptionController> controller) {
+QCoro::Task<T> untilStopped(QCoro::Task<T> task, std::shared_ptr<ICloudApiBase> runner,
+                            std::shared_ptr<InterruptionController> controller) {
     platform::Completer<Slot<T>> done;
-    forward<T>(std::move(task), done); // runs on by itself; its late result is dropped
+    forward<T>(std::move(task), done, std::move(runner)); // runs on by itself; its late result is dropped
     const int waiter = controller->addWaiter([done]() mutable {
         done.fail(std::make_exception_ptr(InterruptedException()));
     });
@@ -49,9 +52,10 @@ QCoro::Task<T> untilStopped(QCoro::Task<T> task, std::shared_ptr<InterruptionCon
         co_return std::move(*value);
 }
 
-template <typename T> QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit) {
+template <typename T>
+QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::shared_ptr<ICloudApiBase> runner, std::chrono::milliseconds limit) {
     platform::Completer<Slot<T>> done;
-    forward<T>(std::move(task), done); // runs on by itself; its late result is dropped
+    forward<T>(std::move(task), done, std::move(runner)); // runs on by itself; its late result is dropped
     platform::TimerSource::current().singleShot(limit, nullptr, [done, limit]() mutable {
         done.fail(std::make_exception_ptr(TimeoutException(limit)));
     });
@@ -98,27 +102,27 @@ ICloudApiInterruptionProxy::ICloudApiInterruptionProxy(std::shared_ptr<ICloudApi
 QCoro::Task<QList<ICloudFile>> ICloudApiInterruptionProxy::getFileList(std::optional<QString> name,
                                                                        std::optional<QString> parent) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await untilStopped(m_inner->getFileList(std::move(name), std::move(parent)), m_controller);
+    co_return co_await untilStopped(m_inner->getFileList(std::move(name), std::move(parent)), m_inner, m_controller);
 }
 
 QCoro::Task<QByteArray> ICloudApiInterruptionProxy::getFileBytes(ICloudFile file) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await untilStopped(m_inner->getFileBytes(std::move(file)), m_controller);
+    co_return co_await untilStopped(m_inner->getFileBytes(std::move(file)), m_inner, m_controller);
 }
 
 QCoro::Task<QString> ICloudApiInterruptionProxy::createFile(QString localFile, QString destination) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await untilStopped(m_inner->createFile(std::move(localFile), std::move(destination)), m_controller);
+    co_return co_await untilStopped(m_inner->createFile(std::move(localFile), std::move(destination)), m_inner, m_controller);
 }
 
 QCoro::Task<QString> ICloudApiInterruptionProxy::downloadFile(ICloudFile file, QString localFile) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await untilStopped(m_inner->downloadFile(std::move(file), std::move(localFile)), m_controller);
+    co_return co_await untilStopped(m_inner->downloadFile(std::move(file), std::move(localFile)), m_inner, m_controller);
 }
 
 QCoro::Task<void> ICloudApiInterruptionProxy::deleteFile(QString relativePath) {
     m_controller->handleInterruptionIfNeeded();
-    co_await untilStopped(m_inner->deleteFile(std::move(relativePath)), m_controller);
+    co_await untilStopped(m_inner->deleteFile(std::move(relativePath)), m_inner, m_controller);
 }
 
 // Time-outs
@@ -129,23 +133,23 @@ ICloudApiTimeoutProxy::ICloudApiTimeoutProxy(std::shared_ptr<ICloudApiBase> inne
 
 QCoro::Task<QList<ICloudFile>> ICloudApiTimeoutProxy::getFileList(std::optional<QString> name,
                                                                   std::optional<QString> parent) {
-    return withTimeout(m_inner->getFileList(std::move(name), std::move(parent)), m_limits.action);
+    return withTimeout(m_inner->getFileList(std::move(name), std::move(parent)), m_inner, m_limits.action);
 }
 
 QCoro::Task<QByteArray> ICloudApiTimeoutProxy::getFileBytes(ICloudFile file) {
-    return withTimeout(m_inner->getFileBytes(std::move(file)), m_limits.transfer);
+    return withTimeout(m_inner->getFileBytes(std::move(file)), m_inner, m_limits.transfer);
 }
 
 QCoro::Task<QString> ICloudApiTimeoutProxy::createFile(QString localFile, QString destination) {
-    return withTimeout(m_inner->createFile(std::move(localFile), std::move(destination)), m_limits.transfer);
+    return withTimeout(m_inner->createFile(std::move(localFile), std::move(destination)), m_inner, m_limits.transfer);
 }
 
 QCoro::Task<QString> ICloudApiTimeoutProxy::downloadFile(ICloudFile file, QString localFile) {
-    return withTimeout(m_inner->downloadFile(std::move(file), std::move(localFile)), m_limits.transfer);
+    return withTimeout(m_inner->downloadFile(std::move(file), std::move(localFile)), m_inner, m_limits.transfer);
 }
 
 QCoro::Task<void> ICloudApiTimeoutProxy::deleteFile(QString relativePath) {
-    return withTimeout(m_inner->deleteFile(std::move(relativePath)), m_limits.action);
+    return withTimeout(m_inner->deleteFile(std::move(relativePath)), m_inner, m_limits.action);
 }
 
 // Logging

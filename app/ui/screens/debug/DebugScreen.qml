@@ -17,38 +17,56 @@ Rectangle {
         title: "Debug"
     }
 
-    // The streak count row's editor, unfolded under it.
+    // The streak screen row's editor.
+    Component {
+        id: streakScreenEditor
+        Column {
+            width: page.width
+            spacing: 8
+            HorizontalPickerWidget {
+                anchors.horizontalCenter: parent.horizontalCenter
+                value: streakScreenCount
+                minimum: 1
+                maximum: 6
+            }
+            AnimatedRoundedButton {
+                objectName: "btn:showStreakScreen"
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: "small"
+                type: "neutral"
+                text: "Show streak screen"
+                onPressed: controller.showStreakScreen(streakScreenCount.value)
+            }
+        }
+    }
+
+    // The streak count row's editor.
     Component {
         id: streakEditor
-        Item {
+        Column {
             width: page.width
-            implicitHeight: editorColumn.height + 16
-            Column {
-                id: editorColumn
+            spacing: 8
+            HorizontalPickerWidget {
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 8
-                HorizontalPickerWidget {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    value: streakCount
-                    minimum: 0
-                    maximum: 7
-                }
-                AnimatedRoundedButton {
-                    objectName: "btn:applyStreak"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    size: "small"
-                    type: "neutral"
-                    text: "Apply value"
-                    onPressed: controller.setStreakCount(streakCount.value)
-                }
-                AnimatedRoundedButton {
-                    objectName: "btn:breakStreak"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    size: "small"
-                    type: "neutral"
-                    text: "Streak break (reset streakCount)"
-                    onPressed: controller.setStreakCount(0)
-                }
+                value: streakCount
+                minimum: 0
+                maximum: 7
+            }
+            AnimatedRoundedButton {
+                objectName: "btn:applyStreak"
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: "small"
+                type: "neutral"
+                text: "Apply value"
+                onPressed: controller.setStreakCount(streakCount.value)
+            }
+            AnimatedRoundedButton {
+                objectName: "btn:breakStreak"
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: "small"
+                type: "neutral"
+                text: "Streak break (reset streakCount)"
+                onPressed: controller.setStreakCount(0)
             }
         }
     }
@@ -95,16 +113,20 @@ Rectangle {
             Row_ { objectName: "row:notesContent"; title: "Show NotesModel content"; onTapped: controller.showNotesModelContent() }
             Row_ { objectName: "row:clearDatabase"; title: "Clear database"; onTapped: controller.clearDatabase() }
             SettingsSectionHeader { title: "Start theme AB Test" }
-            // Built again with the screen, so a rebuild starts it at 0 again.
+            // Built again with the screen, so a rebuild starts them at 1 and 0 again.
+            IntObservable { id: streakScreenCount; value: 1 }
             IntObservable { id: streakCount; value: 0 }
-            SettingsItem {
+            ExpandableSettingsItem {
+                objectName: "row:streakScreen"
+                title: "Streak screen"
+                separator: true
+                editor: streakScreenEditor
+            }
+            ExpandableSettingsItem {
                 objectName: "row:streakCount"
-                property bool unfolded: false
                 title: "Set streak count to imitate app behaviour"
                 separator: true
-                trailing: null
-                below: unfolded ? streakEditor : null
-                onTapped: unfolded = !unfolded
+                editor: streakEditor
             }
             SettingsSectionHeader { title: "1.2.0 - 1.2.5" }
             Row_ { objectName: "row:backupDebug"; title: "Backup debug screen"; onTapped: controller.openRoute("/backup_debug") }
@@ -122,6 +144,13 @@ Rectangle {
             Row_ { objectName: "row:pending"; title: "Show scheduled notification string"; onTapped: controller.showScheduledNotifications() }
             SettingsSectionHeader { title: "Other" }
             Row_ { objectName: "row:whatsNew"; title: "Show What's new screen"; onTapped: controller.showWhatsNew() }
+            Row_ { objectName: "row:biometric"; title: "Show biometric dialog"; onTapped: controller.showBiometricDialog() }
+            Row_ { objectName: "row:templatesWhatsNew"; title: "Show Templates What's new dialog"; onTapped: controller.showTemplatesWhatsNew() }
+            Row_ { objectName: "row:tutorial:first"; title: "Show Template Tutorial dialog (first)"; onTapped: controller.showTemplateTutorial("first") }
+            Row_ { objectName: "row:tutorial:second"; title: "Show Template Tutorial dialog (second)"; onTapped: controller.showTemplateTutorial("second") }
+            Row_ { objectName: "row:suggestion:1"; title: "Show Template Suggestion dialog 1"; onTapped: controller.showTemplateSuggestion(0) }
+            Row_ { objectName: "row:suggestion:2"; title: "Show Template Suggestion dialog 2"; onTapped: controller.showTemplateSuggestion(1) }
+            Row_ { objectName: "row:suggestion:3"; title: "Show Template Suggestion dialog 3"; onTapped: controller.showTemplateSuggestion(2) }
             SwitchSettingsItem {
                 objectName: "row:eventsToasts2"
                 title: "Show events toasts"

@@ -4,14 +4,19 @@
 
 #include "daily_reminders/reminder_notifications.h"
 #include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+#include "navigation/route_names.h"
 #include "plugin/native_interaction.h"
 #include "plugin/notifications_plugin.h"
 #include "repository/notes_model.h"
+#include "secure_access/biometric_authentication.h"
 #include "service/analytics_service.h"
 #include "service/new_feature_manager.h"
 #include "service/user_name_field.h"
 #include "streak/streak_service.h"
+#include "service/templates/template.h"
 #include "ui/common/diary_toast.h"
+#include "ui/screens/note/templates/template_views.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 #include "util/image_helper.h"
@@ -104,6 +109,43 @@ QCoro::Task<void> whatsNew()
     co_await NativeInteraction::instance().showFeaturesPromotionDialog(NewFeatureManager::instance().isNewFontsAvailable(), true);
 }
 
+QUrl debugQml(const char* file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/debug/") + QLatin1String(file));
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Asks the device what it offers; when it can check, runs the check and shows its result,
+// otherwise shows the answers.
+QCoro::Task<void> biometricCheck()
+{
+    const bool supported = co_await BiometricAuthentication::isDeviceSupported();
+    const bool canCheck = co_await BiometricAuthentication::canCheckBiometrics();
+    const QStringList enrolled = co_await BiometricAuthentication::getAvailableBiometrics();
+    QString text;
+    if (supported && canCheck) {
+        const bool passed = co_await BiometricAuthentication::authenticate(
+            QStringLiteral("Reason"), QStringLiteral("Sign in title"), QStringLiteral("Biometric hint"));
+        text = QStringLiteral("didAuthenticate: ") + yesNo(passed);
+    } else {
+        text = QStringLiteral("canCheckBiometrics: %1\nisDeviceSupported: %2\navailableBiometrics: [%3]")
+                   .arg(yesNo(canCheck), yesNo(supported), enrolled.join(QStringLiteral(", ")));
+    }
+    lastText() = text;
+    QVariantMap properties;
+    properties.insert(QStringLiteral("text"), text);
+    co_await showDiaryDialog(debugQml("DebugMessageBox.qml"), properties);
+}
+
+QCoro::Task<void> showTemplateOverlay(QVariantMap properties)
+{
+    co_await showDiaryDialog(debugQml("DebugTemplateOverlayDialog.qml"), std::move(properties));
+}
+
 QCoro::Task<void> showStreakCongratulationDialog()
 {
     co_await showDiaryDialog(QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/streak/CongratulationStreakDialog.qml")));
@@ -167,6 +209,12 @@ void DebugScreenController::openRoute(const QString& name)
     NavigationService::navigator().pushNamed(name);
 }
 
+void DebugScreenController::showStreakScreen(int count)
+{
+    NavigationService::navigator().pushNamed(routes::streak,
+                                             QVariant::fromValue(StreakScreenArguments::showingCount(count)));
+}
+
 void DebugScreenController::setStreakCount(int count)
 {
     platform::spawn(platform::ServiceLocator::instance().get<StreakService>()->setDebugActionsCount(count));
@@ -200,6 +248,32 @@ void DebugScreenController::showScheduledNotifications()
 void DebugScreenController::showWhatsNew()
 {
     platform::spawn(whatsNew());
+}
+
+void DebugScreenController::showBiometricDialog()
+{
+    platform::spawn(biometricCheck());
+}
+
+void DebugScreenController::showTemplatesWhatsNew()
+{
+    // Either answer only closes it here.
+    platform::spawn(showTemplateWhatsNewDialog());
+}
+
+void DebugScreenController::showTemplateTutorial(const QString& mode)
+{
+    platform::spawn(showTemplateOverlay({{QStringLiteral("kind"), QStringLiteral("tutorial")},
+                                         {QStringLiteral("mode"), mode}}));
+}
+
+void DebugScreenController::showTemplateSuggestion(int index)
+{
+    const auto& all = TemplateCatalogue::all();
+    if (index < 0 || index >= int(all.size()))
+        return;
+    platform::spawn(showTemplateOverlay({{QStringLiteral("kind"), QStringLiteral("suggestion")},
+                                         {QStringLiteral("templateName"), all[std::size_t(index)].name}}));
 }
 
 void DebugScreenController::showSuccessToast()

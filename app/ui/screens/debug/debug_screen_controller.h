@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE void showNotesModelContent();
     Q_INVOKABLE void clearDatabase();
     Q_INVOKABLE void openRoute(const QString& name);
+    // The streak screen as it would look with `count` days counted; nothing is stored.
+    Q_INVOKABLE void showStreakScreen(int count);
     // Stores the streak count as the app would have counted it (0: a broken streak).
     Q_INVOKABLE void setStreakCount(int count);
     Q_INVOKABLE void scheduleAllReminders();
@@ -29,12 +31,18 @@ public:
     Q_INVOKABLE void clearImages();
     Q_INVOKABLE void showScheduledNotifications();
     Q_INVOKABLE void showWhatsNew();
+    Q_INVOKABLE void showBiometricDialog();
+    Q_INVOKABLE void showTemplatesWhatsNew();
+    // "first" or "second".
+    Q_INVOKABLE void showTemplateTutorial(const QString& mode);
+    // For the catalogue's template at `index` (0 = the first).
+    Q_INVOKABLE void showTemplateSuggestion(int index);
     Q_INVOKABLE void showSuccessToast();
     Q_INVOKABLE void logTestException();
     Q_INVOKABLE void showFaqCongratulations();
     Q_INVOKABLE void showStreakCongratulation();
 
-    // The texts the two dialogs showed last (for tests).
+    // The text the last text or message dialog showed (for tests).
     static QString lastDialogText();
 };
 

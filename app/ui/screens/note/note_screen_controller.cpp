@@ -110,7 +110,7 @@ void NoteScreenController::start(const QVariant& note, const QVariant& dateValue
         while (isMounted() && navigator().routes().back().id != m_routeId)
             navigator().pop();
     };
-    navigator().setPopHandler(m_routeId, [self = QPointer(this)] {
+    navigator().setBackHandler(m_routeId, [self = QPointer(this)] {
         if (self)
             self->systemBack();
     });

@@ -177,6 +177,9 @@ Item {
             isSearchMode: tabState.isSearchMode
             header: pictureComponent
             bottomMargin: 56 + 28
+            promotionBanner: Component {
+                DiaryCrossPromotionBanner { launchNumber: SettingsModel.launchCount; placement: "main" }
+            }
         }
     }
     Component {

@@ -3,7 +3,7 @@ import Plinth.Ui
 
 // A settings row that shows a setting's current value and unfolds its editor below.
 SettingsItem {
-    id: item
+    id: expandable
     // The value as shown at the end of the row.
     property string label
     property Component editor: null
@@ -12,7 +12,7 @@ SettingsItem {
     trailing: Component {
         Text {
             objectName: "settingsRowLabel"
-            text: item.label
+            text: expandable.label
             font: ThemeProvider.theme.subtitle2SemiBold.font
             color: ThemeProvider.theme.colors.primary
         }
@@ -23,12 +23,12 @@ SettingsItem {
     Component {
         id: editorFrame
         Item {
-            width: item.width
+            width: expandable.width
             implicitHeight: editorLoader.height + 16
             Loader {
                 id: editorLoader
                 anchors.horizontalCenter: parent.horizontalCenter
-                sourceComponent: item.editor
+                sourceComponent: expandable.editor
             }
         }
     }

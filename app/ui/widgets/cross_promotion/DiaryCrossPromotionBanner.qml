@@ -1,0 +1,26 @@
+import QtQuick
+import Diary
+import Plinth.CrossPromotion
+
+// The diary's cross-promotion banner: it promotes Sunquill. Set launchNumber and placement.
+// In the feed's slot it gets `isLastItem`: while there is nothing to promote, the slot shows
+// the line between two cards, or nothing when it is the last row.
+CrossPromotionBanner {
+    id: banner
+    property bool isLastItem: false
+    objectName: "diaryCrossPromotionBanner"
+    currentApp: "diary"
+    appsToPromote: ["sunquill"]
+    child: isLastItem ? null : feedLine
+
+    Component {
+        id: feedLine
+        // The feed places the banner 16 in from each side; the line spans the row like the
+        // cards' borders.
+        Separator {
+            objectName: "promotionSeparator"
+            x: -16
+            width: banner.width + 32
+        }
+    }
+}
