@@ -5,6 +5,7 @@
 #include "app_models.h"
 #include "app_root_fixture.h"
 #include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "screen_items.h"
@@ -116,6 +117,10 @@ private:
 
 void TestDayPreviews::initTestCase()
 {
+    // The offscreen platform holds every frame it is asked for 5 ms (its default idle time), a
+    // wait a phone's display does not add: the figures time the frames' own work.
+    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QVERIFY(m_root.open());
     // The splash hands over to the main screen first.
     QVERIFY(waitUntil([&] {
@@ -321,10 +326,19 @@ void TestDayPreviews::searchResults()
     QCOMPARE(results.index(0).data(NoteDayPreviewSearchListModel::HasBottomBorderRole).toBool(), true);
     QCOMPARE(results.index(1).data(NoteDayPreviewSearchListModel::HasBottomBorderRole).toBool(), false);
 
-    // A shorter query may find more: the list is made again.
+    // Erasing a letter finds more: rows come, the cards still found stay.
+    QSignalSpy inserted(&results, &QAbstractItemModel::rowsInserted);
     results.setQuery("a");
-    QCOMPARE(reset.size(), 1);
+    QCOMPARE(reset.size(), 0);
+    QVERIFY(inserted.size() >= 1);
     QCOMPARE(results.results(), NotesModel::instance().search("a"));
+    QCOMPARE(results.index(results.rowCount() - 1).data(NoteDayPreviewSearchListModel::IsLastItemRole).toBool(), true);
+    // Neither more nor fewer of the same: the list is made again.
+    results.setQuery("pasta");
+    QCOMPARE(reset.size(), 0);
+    results.setQuery("walk");
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(titles(), (QStringList{"Evening walk"}));
     results.setQuery("");
     QCOMPARE(results.rowCount(), 0);
 }
@@ -497,99 +511,180 @@ void TestDayPreviews::longPressMenu()
     }
 }
 
+namespace {
+
+qint64 medianOf(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+QList<Note> benchmarkDiary(int count)
+{
+    const QStringList words{"walk", "rain", "coffee", "friends", "work", "sea", "book", "music"};
+    QList<Note> notes;
+    for (int i = 0; i < count; ++i) {
+        const QDateTime at = QDateTime(QDate(2024, 12, 31), QTime(12, 0)).addSecs(-qint64(i) * 7 * 3600);
+        notes << entry(at.toSecsSinceEpoch(), "Entry " + QString::number(i),
+                       "A day with " + words[i % words.size()] + " and " + words[(i / 8) % words.size()] + ".",
+                       i % 6);
+    }
+    return notes;
+}
+
+} // namespace
+
 void TestDayPreviews::firstFrameAndKeystroke()
 {
-    // The feed's first frame over an empty diary and over 10,000 entries, and a search
-    // keystroke against the search alone, in one run (figures for the closing note).
-    const auto firstFrame = [&] {
-        QElapsedTimer timer;
-        timer.start();
-        QQuickItem* feed = place("NoteDayPreviewList {}");
-        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
-        window()->update();
-        swapped.wait(5000);
-        const qint64 ns = timer.nsecsElapsed();
-        Q_UNUSED(feed);
+    // Over an empty diary and over 10,000 entries, in one run (figures for the closing note):
+    // the main screen opened again as the splash opens it, to its first frame; the diary tab's
+    // content made again, to its first frame; then search keystrokes typed into the tab's field
+    // against NotesModel::search alone.
+    m_placed.reset();
+    QElapsedTimer clock;
+    qint64 swappedAt = -1;
+    connect(window(), &QQuickWindow::frameSwapped, this, [&] {
+        if (swappedAt < 0)
+            swappedAt = clock.nsecsElapsed();
+    });
+    // From `change` to the first frame drawn after it began, also when the change itself spins
+    // the event loop (a key click does) and the frame is drawn inside it.
+    const auto toFrame = [&](const std::function<void()>& change) {
+        swappedAt = -1;
+        clock.start();
+        change();
+        if (swappedAt < 0)
+            waitUntil([&] { return swappedAt >= 0; }, 5000);
+        return swappedAt;
+    };
+    const auto nextFrame = [&] { toFrame([&] { window()->update(); }); };
+    const auto settled = [&] {
+        QQuickItem* stack = findItem(rootItem(), "pageStack");
+        return NavigationService::navigator().topRouteName() == "/main" && stack && !stack->property("busy").toBool();
+    };
+    const auto diaryTab = [&] { return findItem(currentPage(rootItem()), "diaryTab"); };
+    // The main screen opened as the splash opens it (in place of the top route, with the
+    // splash's arguments), to its first frame.
+    const auto starts = [&](int runs) {
+        QList<qint64> ns;
+        for (int i = 0; i < runs; ++i) {
+            ns << toFrame([&] {
+                NavigationService::navigator().pushReplacementNamed(
+                    "/main", QVariant::fromValue(MainScreenArguments::fromSplash(std::nullopt)));
+            });
+            [&] { QVERIFY(waitUntil(settled, 20000)); }();
+        }
         return ns;
     };
-    seed({});
-    firstFrame(); // warms the component cache
-    qint64 empty = 0;
-    for (int i = 0; i < 3; ++i)
-        empty += firstFrame();
-    empty /= 3;
-
-    const QStringList words{"walk", "rain", "coffee", "friends", "work", "sea", "book", "music"};
-    const auto diaryOf = [&](int count) {
-        QList<Note> notes;
-        for (int i = 0; i < count; ++i) {
-            const QDateTime at = QDateTime(QDate(2024, 12, 31), QTime(12, 0)).addSecs(-qint64(i) * 7 * 3600);
-            notes << entry(at.toSecsSinceEpoch(), "Entry " + QString::number(i),
-                           "A day with " + words[i % words.size()] + " and " + words[(i / 8) % words.size()] + ".",
-                           i % 6);
+    const auto firstFrames = [&](int runs) {
+        QQuickItem* content = findItem(diaryTab(), "diaryContent");
+        QList<qint64> ns;
+        for (int i = 0; content && i < runs; ++i) {
+            content->setProperty("active", false);
+            nextFrame();
+            ns << toFrame([&] { content->setProperty("active", true); });
         }
-        return notes;
+        return ns;
     };
-    // A diary of 30 entries puts as many cards on screen as 10,000 do.
-    seed(diaryOf(30));
-    qint64 screenful = 0;
-    for (int i = 0; i < 3; ++i)
-        screenful += firstFrame();
-    screenful /= 3;
-
-    QList<Note> many;
-    for (int i = 0; i < 10000; ++i) {
-        const QDateTime at = QDateTime(QDate(2024, 12, 31), QTime(12, 0)).addSecs(-qint64(i) * 7 * 3600);
-        many << entry(at.toSecsSinceEpoch(), "Entry " + QString::number(i),
-                      "A day with " + words[i % words.size()] + " and " + words[(i / 8) % words.size()] + ".",
-                      i % 6);
-    }
-    seed(many);
-    qint64 full = 0;
-    for (int i = 0; i < 3; ++i)
-        full += firstFrame();
-    full /= 3;
-
-    QQuickItem* search = place("NoteDayPreviewSearchList {}");
-    QVERIFY(search);
-    const QStringList queries{"c", "co", "cof", "coff", "coffe", "coffee"};
-    qint64 keystroke = 0;
-    qint64 alone = 0;
-    for (const QString& q : queries) {
-        QElapsedTimer timer;
-        timer.start();
-        const QList<Note> found = NotesModel::instance().search(q);
-        alone += timer.nsecsElapsed();
-        QVERIFY(!found.isEmpty());
-        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
-        timer.restart();
-        search->setProperty("query", q);
-        window()->update();
-        swapped.wait(5000);
-        keystroke += timer.nsecsElapsed();
-    }
-    keystroke /= queries.size();
-    alone /= queries.size();
-    // What one frame of this window costs with nothing changed, for reading the figures.
-    qint64 idle = 0;
-    for (int i = 0; i < 5; ++i) {
-        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
-        QElapsedTimer timer;
-        timer.start();
-        window()->update();
-        swapped.wait(5000);
-        idle += timer.nsecsElapsed();
-    }
-    idle /= 5;
     const auto ms = [](qint64 ns) { return QString::number(double(ns) / 1e6, 'f', 2); };
-    qInfo().noquote() << "FIGURES first frame: empty" << ms(empty) << "ms, 10000 entries" << ms(full)
-                      << "ms, ratio" << QString::number(double(full) / double(empty), 'f', 2) << "; 30 entries"
-                      << ms(screenful) << "ms, 10000 / 30" << QString::number(double(full) / double(screenful), 'f', 2);
-    qInfo().noquote() << "FIGURES keystroke: results on screen" << ms(keystroke) << "ms, NotesModel.search alone"
-                      << ms(alone) << "ms, ratio" << QString::number(double(keystroke) / double(alone), 'f', 2)
-                      << "; an unchanged frame" << ms(idle) << "ms";
-    // The build type decides the absolute figures; the list must not build a row per entry.
-    QVERIFY(findItems(m_placed.get(), "dayCard").size() < 40);
+    const auto range = [&](QList<qint64> ns) {
+        std::sort(ns.begin(), ns.end());
+        return ns.isEmpty() ? QStringLiteral("-")
+                            : QStringLiteral("median %1 (%2–%3)").arg(ms(medianOf(ns)), ms(ns.first()), ms(ns.last()));
+    };
+    const auto ratio = [](const QList<qint64>& a, const QList<qint64>& b) {
+        return QString::number(double(medianOf(a)) / double(medianOf(b)), 'f', 2);
+    };
+
+    seed({});
+    starts(2);
+    firstFrames(2); // warms the component cache
+    const QList<qint64> emptyStarts = starts(5);
+    const QList<qint64> emptyContent = firstFrames(9);
+    QVERIFY(findItem(diaryTab(), "emptyDataState"));
+    // Nothing changes, so nothing is drawn.
+    QSignalSpy idleFrames(window(), &QQuickWindow::frameSwapped);
+    QTest::qWait(300);
+    const qsizetype framesWhenIdle = idleFrames.size();
+
+    seed(benchmarkDiary(10000));
+    const QList<qint64> fullStarts = starts(5);
+    const QList<qint64> fullContent = firstFrames(9);
+    QQuickItem* tab = diaryTab();
+    QVERIFY(findItem(tab, "dayPreviewList"));
+    // Only the rows in view have cards.
+    QVERIFY(findItems(tab, "dayCard").size() < 20);
+
+    // Search: the button, then one key at a time into the field, and back.
+    tapItem(window(), findItem(tab, "btn:search"));
+    QTest::qWait(400); // the picture folds away
+    QList<qint64> alone, model, narrowing, same, widening, contentSwaps;
+    const auto type = [&](char key, const QString& query) { // key 0: backspace
+        QElapsedTimer timer;
+        timer.start();
+        const QList<Note> found = NotesModel::instance().search(query);
+        const qint64 searchNs = timer.nsecsElapsed();
+        QVERIFY(!found.isEmpty());
+        QQuickItem* results = findItem(tab, "searchResultsList");
+        auto* before = results ? results->property("results").value<NoteDayPreviewSearchListModel*>() : nullptr;
+        const qsizetype countBefore = before ? before->count() : -1;
+        qint64 modelNs = -1;
+        if (before)
+            connect(before, &NoteDayPreviewSearchListModel::resultsChanged, this,
+                    [&] { modelNs = clock.nsecsElapsed(); }, Qt::SingleShotConnection);
+        const qint64 frameNs = toFrame([&] {
+            if (key)
+                QTest::keyClick(window(), key);
+            else
+                QTest::keyClick(window(), Qt::Key_Backspace);
+        });
+        results = findItem(tab, "searchResultsList");
+        QVERIFY(results);
+        QCOMPARE(results->property("query").toString(), query);
+        QCOMPARE(results->property("results").value<NoteDayPreviewSearchListModel*>()->count(), found.size());
+        if (!before) { // the feed gave way to the results list
+            contentSwaps << frameNs;
+            return;
+        }
+        QVERIFY(modelNs > 0);
+        alone << searchNs;
+        model << modelNs;
+        (found.size() < countBefore ? narrowing : found.size() == countBefore ? same : widening) << frameNs;
+    };
+    for (int round = 0; round < 3; ++round) {
+        QString query;
+        for (QChar c : QStringLiteral("coffee")) {
+            query += c;
+            type(c.toLatin1(), query);
+        }
+        while (query.size() > 1) {
+            query.chop(1);
+            type(0, query);
+        }
+        QTest::qWait(100); // cards in the cache buffer are made after the frame
+        QSignalSpy searchingFrames(window(), &QQuickWindow::frameSwapped);
+        QTest::qWait(300);
+        QCOMPARE(searchingFrames.size(), 0);
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QVERIFY(waitUntil([&] { return findItem(tab, "dayPreviewList") != nullptr; }));
+        nextFrame();
+    }
+    tapItem(window(), findItem(tab, "btn:searchBack"));
+    QList<qint64> onScreen = narrowing + same + widening;
+
+    qInfo().noquote() << "FIGURES main screen opened as the splash does, to its first frame, ms: empty diary"
+                      << range(emptyStarts) << "; 10000 entries" << range(fullStarts) << "; ratio of medians"
+                      << ratio(fullStarts, emptyStarts);
+    qInfo().noquote() << "FIGURES diary tab content made again to its first frame, ms: empty diary"
+                      << range(emptyContent) << "; 10000 entries" << range(fullContent) << "; ratio of medians"
+                      << ratio(fullContent, emptyContent);
+    qInfo().noquote() << "FIGURES keystroke, ms: NotesModel.search alone" << range(alone)
+                      << "; results model updated" << range(model) << "; results on screen" << range(onScreen)
+                      << "; ratio of medians" << ratio(onScreen, alone);
+    qInfo().noquote() << "FIGURES keystroke on screen by kind, ms: fewer results" << range(narrowing)
+                      << "; the same results" << range(same) << "; more results" << range(widening)
+                      << "; first key (feed → results list)" << range(contentSwaps);
+    QCOMPARE(framesWhenIdle, 0);
     seed({});
 }
 

@@ -13,6 +13,7 @@
 #include "screen_items.h"
 #include "service/preferences_service.h"
 #include "service/templates/templates_model.h"
+#include "ui/screens/day_preview/note_day_preview_state.h"
 #include "ui/screens/note/image_selection_config.h"
 #include "ui/screens/note/note_screen_controller.h"
 #include "ui/screens/note/note_screen_cubit.h"
@@ -308,6 +309,17 @@ void TestNoteScreen::addButtonToFeed()
     const auto shown = [&] { return shows(feed); };
     QVERIFY(waitUntil(shown, 5000));
     QCOMPARE(NotesModel::instance().notesExpanded().first().mood(), 5);
+
+    // Its card, the day's only one, plays the whole card's appearance, then has the feed make
+    // the diary forget the insertion: only the end of a card's animation does that.
+    const QList<QQuickItem*> cards = findItems(feed, QStringLiteral("dayCard"));
+    const auto card = std::find_if(cards.begin(), cards.end(), shows);
+    QVERIFY(card != cards.end());
+    QVERIFY(waitUntil([] { return !NotesModel::instance().getLastInsertedNote(0); }));
+    QCOMPARE((*card)->property("logic").value<QObject*>()->property("animation").toInt(),
+             int(NoteDayPreviewState::Animation::None)); // played
+    QCOMPARE((*card)->property("visibleFactor").toReal(), 1.0);
+    QCOMPARE((*card)->property("opacity").toReal(), 1.0);
 }
 
 void TestNoteScreen::backWithChangesAsksToDiscard()

@@ -9,10 +9,16 @@ Text {
     property string fullText
     signal tapped()
 
+    // The view's own layout tells when the text runs past three lines; only then is the cut
+    // for the link worked out (a second layout of the text).
+    property bool exceeds: false
+    onTruncatedChanged: if (truncated) exceeds = true
+    maximumLineCount: logic.collapsed ? 3 : 2147483647
+
     ExpandableTextState {
         id: logic
         text: view.fullText
-        layoutWidth: view.width
+        layoutWidth: view.exceeds ? view.width : 0
         font: view.font
         link: " " + Texts.more
     }
@@ -24,14 +30,15 @@ Text {
     objectName: "expandableText"
     clip: true
     wrapMode: Text.Wrap
-    textFormat: Text.RichText
+    // A whole text that fits is plain: rich text (a document per item) only carries the link.
+    textFormat: logic.showsLink ? Text.RichText : Text.PlainText
     font.family: "Nunito"
     font.pixelSize: 17
     color: ThemeProvider.theme.colors.textPrimary
-    text: escaped(logic.head) + (logic.showsLink
-        ? "<a href=\"more\" style=\"text-decoration:none\"><span style=\"color:" + color + "\">\u2026</span>"
+    text: logic.showsLink
+        ? escaped(logic.head) + "<a href=\"more\" style=\"text-decoration:none\"><span style=\"color:" + color + "\">\u2026</span>"
           + "<span style=\"color:" + ThemeProvider.theme.colors.textDisabled + "\">" + escaped(logic.link) + "</span></a>"
-        : "")
+        : logic.head
     onLinkActivated: {
         view.tapped()
         logic.expand()

@@ -1,19 +1,21 @@
 #include "expandable_text_state.h"
 
-#include "text_cut.h"
-
 namespace diary {
+
+const TextCut::Collapsed& ExpandableTextState::cut() const {
+    if (!m_cut)
+        m_cut = TextCut::expandable(m_text, m_font, m_width, m_link, QString(ellipsis));
+    return *m_cut;
+}
 
 QString ExpandableTextState::head() const {
     if (!m_collapsed || m_width <= 0)
         return m_text;
-    const auto cut = TextCut::expandable(m_text, m_font, m_width, m_link, QString(ellipsis));
-    return cut.lineBreak ? cut.head + QChar(0x2028) : cut.head;
+    return cut().lineBreak ? cut().head + QChar(0x2028) : cut().head;
 }
 
 bool ExpandableTextState::showsLink() const {
-    return m_collapsed && m_width > 0 &&
-           TextCut::expandable(m_text, m_font, m_width, m_link, QString(ellipsis)).exceeds;
+    return m_collapsed && m_width > 0 && cut().exceeds;
 }
 
 void ExpandableTextState::expand() {

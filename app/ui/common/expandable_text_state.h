@@ -1,6 +1,9 @@
 #pragma once
+#include "text_cut.h"
+
 #include <QFont>
 #include <QObject>
+#include <optional>
 
 namespace diary {
 
@@ -47,14 +50,18 @@ private:
         if (field == value)
             return;
         field = value;
+        m_cut.reset();
         Q_EMIT layoutChanged();
     }
+    // Laying the text out is the costly part: once per change, for both the head and the link.
+    const TextCut::Collapsed& cut() const;
 
     QString m_text;
     qreal m_width = 0;
     QFont m_font;
     QString m_link = QStringLiteral(" more");
     bool m_collapsed = true;
+    mutable std::optional<TextCut::Collapsed> m_cut;
 };
 
 } // namespace diary

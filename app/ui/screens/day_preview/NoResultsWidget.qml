@@ -41,7 +41,9 @@ Item {
                     rotation: 45
                     color: ThemeProvider.theme.colors.primary
                 }
+                // Only while shown: a hidden running animation still wakes the window every frame.
                 SequentialAnimation on rotation {
+                    running: root.visible
                     loops: Animation.Infinite
                     NumberAnimation { from: -12; to: 12; duration: 900; easing.type: Easing.InOutSine }
                     NumberAnimation { from: 12; to: -12; duration: 900; easing.type: Easing.InOutSine }

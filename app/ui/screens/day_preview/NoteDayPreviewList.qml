@@ -28,6 +28,8 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     cacheBuffer: 200
+    // No current item: its (invisible) highlight would glide after every change of the rows.
+    currentIndex: -1
     model: NoteDayPreviewListModel {
         id: feed
         isSearchMode: list.isSearchMode

@@ -16,6 +16,8 @@ ListView {
     objectName: "searchResultsList"
     clip: true
     boundsBehavior: Flickable.StopAtBounds
+    // No current item: its (invisible) highlight would glide after every change of the rows.
+    currentIndex: -1
     model: NoteDayPreviewSearchListModel { id: results }
     delegate: NoteDayPreviewWidget {
         notes: model.notes
@@ -27,8 +29,10 @@ ListView {
         onEntryDeleted: list.entryDeleted()
     }
 
-    NoResultsWidget {
-        visible: list.query !== "" && results.count === 0
+    // Made only while a query finds nothing.
+    Loader {
+        active: list.query !== "" && results.count === 0
         width: list.width
+        sourceComponent: NoResultsWidget {}
     }
 }

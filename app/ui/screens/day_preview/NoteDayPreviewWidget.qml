@@ -69,6 +69,12 @@ Rectangle {
         onFinished: logic.animationFinished()
     }
     Component.onCompleted: {
+        // Positioners place their children only at the next polish; a list measures its row as
+        // soon as it is made, and a card still short then makes the list build (and throw
+        // away) cards far past the screen.
+        entries.forceLayout()
+        dateColumn.forceLayout()
+        layout.forceLayout()
         const a = logic.animation
         if (a === NoteDayPreviewState.None)
             return
@@ -112,6 +118,9 @@ Rectangle {
                 Repeater {
                     model: logic.entries
                     delegate: NotePreviewWidget {
+                        // Known while the preview is made (its parent is set only afterwards),
+                        // so its texts are laid out once, at their width.
+                        width: entries.width
                         logic: card.logic
                         isSingleNote: logic.isSingleNote
                         loadPhotos: card.loadPhotos

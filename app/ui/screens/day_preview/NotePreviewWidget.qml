@@ -25,6 +25,8 @@ Item {
     property real visibleFactor: 1
 
     objectName: "notePreview"
+    // At its full height at once (see NoteDayPreviewWidget).
+    Component.onCompleted: content.forceLayout()
     width: parent ? parent.width : 0
     height: (content.height + separatorBox.height) * visibleFactor
     opacity: visibleFactor
@@ -71,48 +73,38 @@ Item {
             font: ThemeProvider.theme.subtitle1SemiBold.font
             color: ThemeProvider.theme.subtitle1SemiBold.color
         }
-        Item {
+        DiarySvgPicture {
+            id: moodPicture
             objectName: "noteMood"
             visible: preview.mood !== 0
             width: 24
             height: 24
-            Rectangle {
+            assetName: visible ? preview.moodPicture : ""
+            // A mood without its picture shows a dot in its colour.
+            Loader {
                 anchors.fill: parent
-                radius: 12
-                color: preview.moodColor
-                visible: moodPicture.status !== Image.Ready
-            }
-            DiarySvgPicture {
-                id: moodPicture
-                anchors.fill: parent
-                assetName: preview.moodPicture
+                active: moodPicture.status === Image.Error
+                sourceComponent: Rectangle { radius: 12; color: preview.moodColor }
             }
         }
+        // The text, or "..." for an entry of stickers only (never long enough for "more").
         ExpandableText {
-            objectName: "noteText"
-            visible: preview.plainText !== ""
+            objectName: preview.stickersOnly ? "noteStickersOnly" : "noteText"
+            visible: fullText !== ""
             width: parent.width
-            fullText: preview.plainText
+            fullText: preview.stickersOnly ? "..." : preview.plainText
             onTapped: preview.logic.moreTapped()
         }
-        Text {
-            objectName: "noteStickersOnly"
-            visible: preview.stickersOnly
-            text: "..."
-            font.family: "Nunito"
-            font.pixelSize: 17
-            color: ThemeProvider.theme.colors.textPrimary
-        }
-        Item {
-            visible: preview.photoCount > 0
+        // Made only for an entry with photos.
+        Loader {
+            active: preview.photoCount > 0
+            visible: active
             width: parent.width
-            height: photos.height + 5
-            NoteImagePreviewWidget {
-                id: photos
+            height: active ? 55 : 0
+            sourceComponent: NoteImagePreviewWidget {
                 y: 5
                 loadPhotos: preview.loadPhotos
-                tiles: preview.photoCount > 0 && preview.photosRevision >= 0
-                       ? preview.logic.photoTiles(preview.index, content.width) : []
+                tiles: preview.photosRevision >= 0 ? preview.logic.photoTiles(preview.index, content.width) : []
                 onTapped: preview.logic.photoTapped(preview.index)
             }
         }
@@ -124,15 +116,16 @@ Item {
         width: parent.width
         height: preview.isLast ? 0 : 20
         Behavior on height { NumberAnimation { duration: 50 } }
+        // Fades with the gap as the entry becomes (or stops being) the last one.
         Rectangle {
             objectName: "noteSeparator"
             x: 6
             y: 10
             width: parent.width - 6
-            height: preview.isLast ? 0 : 1
+            height: 1
+            visible: separatorBox.height > 0
             color: ThemeProvider.theme.colors.stroke
-            opacity: preview.isLast ? 0 : 1
-            Behavior on opacity { NumberAnimation { duration: 50 } }
+            opacity: separatorBox.height / 20
         }
     }
 }

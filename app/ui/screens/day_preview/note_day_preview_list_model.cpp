@@ -208,37 +208,58 @@ void NoteDayPreviewSearchListModel::setQuery(const QString& query)
     Q_EMIT queryChanged();
 }
 
+namespace {
+
+// Runs [first, last] of the rows of `longer` that are not in `shorter`, when `shorter` is
+// `longer` with some rows left out (same order); none otherwise.
+std::optional<std::vector<std::pair<int, int>>> extraRuns(const QList<Note>& longer, const QList<Note>& shorter)
+{
+    std::vector<std::pair<int, int>> runs;
+    qsizetype matched = 0;
+    for (qsizetype i = 0; i < longer.size(); ++i) {
+        if (matched < shorter.size() && longer[i] == shorter[matched]) {
+            ++matched;
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == i - 1)
+            runs.back().second = int(i);
+        else
+            runs.emplace_back(int(i), int(i));
+    }
+    if (matched != shorter.size())
+        return std::nullopt;
+    return runs;
+}
+
+} // namespace
+
 void NoteDayPreviewSearchListModel::search()
 {
     // An empty query finds nothing: the diary tab shows the feed then.
     QList<Note> found = m_query.isEmpty() ? QList<Note>() : m_model.search(m_query);
-    // A longer query keeps a subset in the same order: only the rows that went are removed,
-    // so the cards still found keep their state and are not built again.
-    qsizetype kept = 0;
-    std::vector<std::pair<int, int>> gone; // runs of old rows, first and last
-    for (qsizetype old = 0; old < m_results.size(); ++old) {
-        if (kept < found.size() && m_results[old] == found[kept]) {
-            ++kept;
-            continue;
-        }
-        if (!gone.empty() && gone.back().second == old - 1)
-            gone.back().second = int(old);
-        else
-            gone.emplace_back(int(old), int(old));
-    }
-    if (kept == found.size()) {
-        for (auto run = gone.rbegin(); run != gone.rend(); ++run) {
+    // A longer query keeps a subset in the same order, a shorter one a superset: only the rows
+    // that went or came change, so the cards still found keep their state and are not built
+    // again.
+    if (const auto gone = found.size() <= m_results.size() ? extraRuns(m_results, found) : std::nullopt) {
+        for (auto run = gone->rbegin(); run != gone->rend(); ++run) {
             beginRemoveRows({}, run->first, run->second);
             m_results.remove(run->first, run->second - run->first + 1);
             endRemoveRows();
         }
-        if (!m_results.isEmpty()) // the last one may have lost its border
-            Q_EMIT dataChanged(index(0), index(int(m_results.size()) - 1), {HasBottomBorderRole, IsLastItemRole});
+    } else if (const auto came = found.size() > m_results.size() ? extraRuns(found, m_results) : std::nullopt) {
+        for (const auto& [first, last] : *came) {
+            beginInsertRows({}, first, last);
+            m_results.insert(first, last - first + 1, found[first]);
+            std::copy(found.cbegin() + first, found.cbegin() + last + 1, m_results.begin() + first);
+            endInsertRows();
+        }
     } else {
         beginResetModel();
         m_results = std::move(found);
         endResetModel();
     }
+    if (!m_results.isEmpty()) // the last row may have changed
+        Q_EMIT dataChanged(index(0), index(int(m_results.size()) - 1), {HasBottomBorderRole, IsLastItemRole});
     Q_EMIT resultsChanged();
 }
 

@@ -56,11 +56,8 @@ QVariant NotePreviewEntriesModel::data(const QModelIndex& index, int role) const
         if (note.mood() < 1 || note.mood() > int(moods.size()))
             return role == MoodColorRole ? QVariant(QColor(Qt::transparent)) : QVariant(QString());
         const auto& mood = moods[size_t(note.mood() - 1)];
-        if (role == MoodColorRole)
-            return mood.color;
-        // Until the mood pictures are drawn the view shows the mood's colour.
-        static const bool hasPicture = QFile::exists(QStringLiteral(":/qt/qml/Diary/") + mood.picture);
-        return hasPicture ? mood.picture : QString();
+        // A picture that does not load leaves the view to show the mood's colour.
+        return role == MoodColorRole ? QVariant(mood.color) : QVariant(mood.picture);
     }
     case TextRole:
         return note.text();
