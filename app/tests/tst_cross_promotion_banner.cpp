@@ -149,7 +149,14 @@ void TestCrossPromotionBanner::showsInTheSlotOnThisLaunch()
     runTask(appModels().get<SettingsModel>()->setTheme(themeNamed(theme)));
     reopenMain();
     QVERIFY(waitUntil([&] { return card() != nullptr; }));
-    QVERIFY(findItem(root(), "promotionSlot")->isAncestorOf(card()));
+    QQuickItem* slot = findItem(root(), "promotionSlot");
+    QVERIFY(slot->isAncestorOf(card()));
+    // The slot's insets: 16 at the sides, 2 above, 8 below (a row follows).
+    const QRectF inSlot = card()->mapRectToItem(slot, QRectF(0, 0, card()->width(), card()->height()));
+    QCOMPARE(inSlot.left(), 16.0);
+    QCOMPARE(inSlot.top(), 2.0);
+    QCOMPARE(slot->width() - inSlot.right(), 16.0);
+    QCOMPARE(slot->height() - inSlot.bottom(), 8.0);
     QCOMPARE(findItem(card(), "crossPromotionDescription")->property("text").toString(),
              QStringLiteral("Get inspired and motivated with Sunquill"));
     QCOMPARE(findItem(card(), "crossPromotionAction")->property("text").toString(), QStringLiteral("Install"));
@@ -228,7 +235,11 @@ void TestCrossPromotionBanner::nothingToPromote()
     reopenMain();
     QTest::qWait(300);
     QVERIFY(!card());
-    QVERIFY(findItem(root(), "promotionSeparator"));
+    // Only the line between the two cards, without the banner's insets.
+    QQuickItem* line = findItem(root(), "promotionSeparator");
+    QVERIFY(line);
+    QCOMPARE(findItem(root(), "promotionSlot")->height(), line->height());
+    QCOMPARE(line->width(), findItem(root(), "promotionSlot")->width());
     QCOMPARE(plinth::PreferencesService::instance().getInt(shownKey, -1), -1);
 }
 

@@ -69,22 +69,29 @@ ListView {
         }
         Component {
             id: promotionSlot
+            // The banner takes the slot's insets as its padding: what it shows while there is
+            // nothing to promote (the line between two cards) stands without them.
             Item {
                 objectName: "promotionSlot"
                 width: row.width
-                height: row.topPadding + banner.height + row.bottomPadding
+                height: list.promotionBanner === null ? (row.isLastItem ? 0 : separator.height) : banner.height
                 Loader {
                     id: banner
-                    x: 16
-                    y: row.topPadding
-                    width: parent.width - 32
+                    width: parent.width
                     sourceComponent: list.promotionBanner
-                    onLoaded: if (item.hasOwnProperty("isLastItem")) item.isLastItem = Qt.binding(() => row.isLastItem)
+                    onLoaded: {
+                        item.leftPadding = 16
+                        item.rightPadding = 16
+                        item.topPadding = Qt.binding(() => row.topPadding)
+                        item.bottomPadding = Qt.binding(() => row.bottomPadding)
+                        if (item.hasOwnProperty("isLastItem"))
+                            item.isLastItem = Qt.binding(() => row.isLastItem)
+                    }
                 }
                 Separator {
+                    id: separator
                     objectName: "promotionSeparator"
                     visible: list.promotionBanner === null && !row.isLastItem
-                    y: row.topPadding
                 }
             }
         }

@@ -15,12 +15,10 @@ CrossPromotionBanner {
 
     Component {
         id: feedLine
-        // The feed places the banner 16 in from each side; the line spans the row like the
-        // cards' borders.
+        // Spans the row like the cards' borders.
         Separator {
             objectName: "promotionSeparator"
-            x: -16
-            width: banner.width + 32
+            width: banner.width
         }
     }
 }
