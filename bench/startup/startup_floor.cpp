@@ -1,10 +1,11 @@
 // The floor of the start-up benchmark: a QWidget window holding a minimal Qt Quick page, which
-// prints "first-frame" and quits once that page has shown, as the diary does under
-// DIARY_EXIT_AT_FIRST_FRAME.
+// prints "first-frame" and quits once the window has painted the first frame rendered after the
+// page completed, as the diary does for its main screen under DIARY_EXIT_AT_FIRST_FRAME.
 #include <QApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -13,12 +14,34 @@
 class FirstFrame : public QObject {
     Q_OBJECT
 public:
-    Q_INVOKABLE void shown()
+    explicit FirstFrame(QQuickWidget* view)
+        : m_view(view) {}
+
+    // Called when the page completes.
+    Q_INVOKABLE void pageCompleted()
     {
-        std::printf("first-frame\n");
-        std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        m_view->installEventFilter(this);
+        connect(m_view->quickWindow(), &QQuickWindow::afterRendering, this, [this] { m_rendered = true; },
+                Qt::DirectConnection);
     }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_rendered && event->type() == QEvent::Paint) {
+            // The paint ends with the window's flush; the mark follows it.
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("first-frame\n");
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QQuickWidget* m_view;
+    bool m_rendered = false;
 };
 
 int main(int argc, char** argv)
@@ -30,7 +53,7 @@ int main(int argc, char** argv)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new QQuickWidget(&window);
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    FirstFrame firstFrame;
+    FirstFrame firstFrame(view);
     view->rootContext()->setContextProperty(QStringLiteral("firstFrame"), &firstFrame);
     view->setSource(QUrl(QStringLiteral("qrc:/startup_floor/Floor.qml")));
     layout->addWidget(view);
