@@ -1,47 +1,25 @@
 // The floor of the start-up benchmark: a QWidget window holding a minimal Qt Quick page, which
 // prints "first-frame" and quits once the window has painted the first frame rendered after the
 // page completed, as the diary does for its main screen under DIARY_EXIT_AT_FIRST_FRAME.
+#include "first_shown_frame.h"
+
 #include <QApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWidget>
-#include <QQuickWindow>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <cstdio>
 
 class FirstFrame : public QObject {
     Q_OBJECT
 public:
     explicit FirstFrame(QQuickWidget* view)
         : m_view(view) {}
-
     // Called when the page completes.
-    Q_INVOKABLE void pageCompleted()
-    {
-        m_view->installEventFilter(this);
-        connect(m_view->quickWindow(), &QQuickWindow::afterRendering, this, [this] { m_rendered = true; },
-                Qt::DirectConnection);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (m_rendered && event->type() == QEvent::Paint) {
-            // The paint ends with the window's flush; the mark follows it.
-            QTimer::singleShot(0, qApp, [] {
-                std::printf("first-frame\n");
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-            watched->removeEventFilter(this);
-        }
-        return false;
-    }
+    Q_INVOKABLE void pageCompleted() { diary::exitAtFirstShownFrame(m_view); }
 
 private:
     QQuickWidget* m_view;
-    bool m_rendered = false;
 };
 
 int main(int argc, char** argv)

@@ -1,4 +1,5 @@
 #include "main_screen_controller.h"
+#include "first_shown_frame.h"
 
 #include "ads/ads_plugin.h"
 #include "analytics/analytics_events.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QQuickWidget>
-#include <QQuickWindow>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -43,38 +43,18 @@ ModelScope& mainScreenModels()
     return *platform::ServiceLocator::instance().get<ModelScope>();
 }
 
-// The start-up benchmark's mark: once the scene holding the completed main screen has been
-// rendered and the host window has painted it, print "first-frame" and end the process.
+// The start-up benchmark's mark on the view showing the main screen.
 void markMainScreenFirstShownFrame()
 {
-    QQuickWidget* view = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if ((view = qobject_cast<QQuickWidget*>(window)) || (view = window->findChild<QQuickWidget*>()))
-            break;
-    }
-    if (!view)
-        return;
-    struct PaintWatch : QObject {
-        bool rendered = false;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (rendered && event->type() == QEvent::Paint) {
-                // The paint ends with the window's flush; the mark follows it.
-                QTimer::singleShot(0, qApp, [] {
-                    std::printf("first-frame\n");
-                    std::fflush(stdout);
-                    QCoreApplication::quit();
-                });
-                watched->removeEventFilter(this);
-            }
-            return false;
+        auto* view = qobject_cast<QQuickWidget*>(window);
+        if (!view)
+            view = window->findChild<QQuickWidget*>();
+        if (view) {
+            exitAtFirstShownFrame(view);
+            return;
         }
-    };
-    auto* watch = new PaintWatch;
-    watch->setParent(view);
-    view->installEventFilter(watch);
-    QObject::connect(view->quickWindow(), &QQuickWindow::afterRendering, watch,
-                     [watch] { watch->rendered = true; }, Qt::DirectConnection);
+    }
 }
 
 void trackMainScreenEvent(AnalyticsEvent event)
