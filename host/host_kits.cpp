@@ -5,6 +5,7 @@
 
 #include "SectionModels/section_model.h"
 #include "adapters/house_ad_adapter.h"
+#include "banner/ads_kit_bundle.h"
 #include "alert_rating_controller.h"
 #include "debug/debug_menu_sections_builder.h"
 #include "device/run_config.h"
@@ -130,6 +131,10 @@ void HostKits::attachWindow(QWidget* window, AdArea* adArea) {
     m_bannerContainer = new QWidget;
     m_bannerContainer->setObjectName(QStringLiteral("adsBannerContainer"));
     adArea->setBanner(m_bannerContainer, 0);
+    // The ads' pictures decode on a worker while the app starts: the manager made on the app's
+    // first ask finds them ready instead of rendering them before the main screen's first frame.
+    adskit::AdsKitBundle::startDecoding({QStringLiteral("ad_background"), QStringLiteral("house_banner_1"),
+                                         QStringLiteral("house_banner_2"), QStringLiteral("house_interstitial")});
 }
 
 // The manager watches the network and loads its pictures from the moment it exists: it is made

@@ -7,5 +7,5 @@ Rectangle {
         text: "Floor"
         font.pixelSize: 24
     }
-    Component.onCompleted: Qt.callLater(firstFrame.shown)
+    Component.onCompleted: firstFrame.pageCompleted()
 }

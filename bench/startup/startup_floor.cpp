@@ -1,24 +1,25 @@
 // The floor of the start-up benchmark: a QWidget window holding a minimal Qt Quick page, which
-// prints "first-frame" and quits once that page has shown, as the diary does under
-// DIARY_EXIT_AT_FIRST_FRAME.
+// prints "first-frame" and quits once the window has painted the first frame rendered after the
+// page completed, as the diary does for its main screen under DIARY_EXIT_AT_FIRST_FRAME.
+#include "first_shown_frame.h"
+
 #include <QApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <cstdio>
 
 class FirstFrame : public QObject {
     Q_OBJECT
 public:
-    Q_INVOKABLE void shown()
-    {
-        std::printf("first-frame\n");
-        std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
+    explicit FirstFrame(QQuickWidget* view)
+        : m_view(view) {}
+    // Called when the page completes.
+    Q_INVOKABLE void pageCompleted() { diary::exitAtFirstShownFrame(m_view); }
+
+private:
+    QQuickWidget* m_view;
 };
 
 int main(int argc, char** argv)
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new QQuickWidget(&window);
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    FirstFrame firstFrame;
+    FirstFrame firstFrame(view);
     view->rootContext()->setContextProperty(QStringLiteral("firstFrame"), &firstFrame);
     view->setSource(QUrl(QStringLiteral("qrc:/startup_floor/Floor.qml")));
     layout->addWidget(view);

@@ -66,7 +66,7 @@ bool HouseFullScreenAdView::eventFilter(QObject* watched, QEvent* event) {
 void HousePictureLoader::loadPicture(const QString& name,
                                      std::function<void(const std::optional<QImage>&)> done) {
     // Reported later, never inside the mediator's own call.
-    m_timer.schedule(0, [name, done = std::move(done)] { done(AdsKitBundle::image(name)); });
+    m_timer.schedule(0, [name, done = std::move(done)] { done(AdsKitBundle::cachedImage(name)); });
 }
 
 namespace {

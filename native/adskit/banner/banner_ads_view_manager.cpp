@@ -31,7 +31,7 @@ BannerAdsViewManager::BannerAdsViewManager(QWidget* adContainerView)
     , m_adContainerView(adContainerView) {
     m_backgroundImageView = new AspectFillImageView(adContainerView);
     m_backgroundImageView->setObjectName(QStringLiteral("adsBackgroundImageView"));
-    m_backgroundImageView->setImage(AdsKitBundle::image(QStringLiteral("ad_background")).value_or(QImage()));
+    m_backgroundImageView->setImage(AdsKitBundle::cachedImage(QStringLiteral("ad_background")).value_or(QImage()));
     pinToContainer(m_backgroundImageView);
     m_backgroundImageView->lower();
 

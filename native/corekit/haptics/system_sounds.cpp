@@ -2,13 +2,9 @@
 
 #include "foundation/bundle.h"
 
-#include <QAudioDevice>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace corekit {
 
@@ -28,6 +24,28 @@ const void* anchor() {
     return reinterpret_cast<const void*>(&anchor);
 }
 
+// The audio output lives in a module beside this library, loaded on the first sound.
+struct SoundOutput {
+    bool (*hasAudioOutput)() = nullptr;
+    void (*play)(const QString& file) = nullptr;
+};
+
+const SoundOutput& soundOutput() {
+    static const SoundOutput output = [] {
+        SoundOutput loaded;
+        QLibrary module(QDir(Bundle::codeLocation(anchor())).filePath(QStringLiteral(COREKIT_SOUNDS_MODULE)));
+        module.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!module.load())
+            return loaded;
+        loaded.hasAudioOutput = reinterpret_cast<bool (*)()>(module.resolve("corekit_sounds_has_audio_output"));
+        loaded.play = reinterpret_cast<void (*)(const QString&)>(module.resolve("corekit_sounds_play"));
+        if (!loaded.hasAudioOutput || !loaded.play)
+            return SoundOutput{};
+        return loaded;
+    }();
+    return output;
+}
+
 } // namespace
 
 std::shared_ptr<SystemSoundPlayer> SystemSoundPlayer::current() {
@@ -45,7 +63,8 @@ QString DesktopSoundPlayer::soundsFolder() {
 }
 
 bool DesktopSoundPlayer::hasAudioOutput() {
-    return !QMediaDevices::audioOutputs().isEmpty();
+    const SoundOutput& output = soundOutput();
+    return output.hasAudioOutput && output.hasAudioOutput();
 }
 
 void DesktopSoundPlayer::play(int soundId) {
@@ -60,14 +79,7 @@ void DesktopSoundPlayer::playFile(const QString& name) {
     const QString file = QDir(soundsFolder()).filePath(name + QStringLiteral(".wav"));
     if (!QFileInfo::exists(file) || !hasAudioOutput())
         return;
-    // One effect per sound, loaded once and kept for the process.
-    static QHash<QString, QSoundEffect*> effects;
-    QSoundEffect*& effect = effects[file];
-    if (!effect) {
-        effect = new QSoundEffect;
-        effect->setSource(QUrl::fromLocalFile(file));
-    }
-    effect->play();
+    soundOutput().play(file);
 }
 
 void RecordingSoundPlayer::play(int soundId) {

@@ -104,15 +104,22 @@ private Q_SLOTS:
         QCOMPARE(m_sounds->played(), (QStringList{"1104", "input click"}));
     }
 
-    // The bundled sounds lie beside the library; without an audio output nothing plays.
+    // The bundled sounds lie beside the library; without an audio output nothing plays. The audio
+    // stack is mapped with the first sound, not with the library.
     void desktopPlayer() {
         const QDir sounds(DesktopSoundPlayer::soundsFolder());
         for (const char* name : {"1104.wav", "1519.wav", "4095.wav", "input_click.wav"})
             QVERIFY2(sounds.exists(QLatin1String(name)), name);
+        const auto multimediaMapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+        };
+        QVERIFY(!multimediaMapped());
         DesktopSoundPlayer player;
         player.play(1104);
         player.play(9999); // no such sound: nothing
         player.playInputClick();
+        QVERIFY(multimediaMapped());
         QTest::qWait(50);
     }
 };

@@ -6,38 +6,54 @@
 #include "views/ui_image_view_tiled.h"
 #include "views/ui_padding_label.h"
 
+#include <QDir>
 #include <QFile>
-#include <QUiLoader>
+#include <QLibrary>
+#include <QWidget>
 #include <cstdio>
 
 namespace corekit {
 
 namespace {
 
-class FormLoader : public QUiLoader {
-public:
-    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
-        QString bare = className;
-        bare.remove(QStringLiteral("corekit::"));
-        QWidget* widget = nullptr;
-        if (bare == QStringLiteral("LinearGradientView"))
-            widget = new LinearGradientView(parent);
-        else if (bare == QStringLiteral("UIImageViewAligned"))
-            widget = new UIImageViewAligned(parent);
-        else if (bare == QStringLiteral("UIPaddingLabel"))
-            widget = new UIPaddingLabel(parent);
-        else if (bare == QStringLiteral("UIImageViewTiled"))
-            // A placeholder in a form becomes a view loaded from CoreKit's own form.
-            widget = UIImageViewTiled::isLoadingNib() ? new UIImageViewTiled(parent)
-                                                      : UIImageViewTiled::fromNib(parent);
-        if (!widget && bare == QStringLiteral("UIImageViewTiled"))
-            widget = new UIImageViewTiled(parent);
-        if (!widget)
-            return QUiLoader::createWidget(className, parent, name);
-        widget->setObjectName(name);
-        return widget;
+// The native frameworks' own views under their class names in a form; none for Qt's own.
+QWidget* makeOwnFormWidget(const QString& className, QWidget* parent) {
+    QString bare = className;
+    bare.remove(QStringLiteral("corekit::"));
+    if (bare == QStringLiteral("LinearGradientView"))
+        return new LinearGradientView(parent);
+    if (bare == QStringLiteral("UIImageViewAligned"))
+        return new UIImageViewAligned(parent);
+    if (bare == QStringLiteral("UIPaddingLabel"))
+        return new UIPaddingLabel(parent);
+    if (bare == QStringLiteral("UIImageViewTiled")) {
+        // A placeholder in a form becomes a view loaded from CoreKit's own form.
+        QWidget* widget = UIImageViewTiled::isLoadingNib() ? new UIImageViewTiled(parent)
+                                                           : UIImageViewTiled::fromNib(parent);
+        return widget ? widget : new UIImageViewTiled(parent);
     }
-};
+    return nullptr;
+}
+
+const void* formsAnchor() {
+    return reinterpret_cast<const void*>(&formsAnchor);
+}
+
+using LoadForm = QWidget* (*)(QIODevice*, QWidget*, QWidget* (*)(const QString&, QWidget*), QString*);
+
+// The form reader lives in a module beside this library, loaded on the first form.
+LoadForm formReader() {
+    static const LoadForm load = []() -> LoadForm {
+        QLibrary module(QDir(Bundle::codeLocation(formsAnchor())).filePath(QStringLiteral(COREKIT_FORMS_MODULE)));
+        module.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!module.load()) {
+            std::fprintf(stdout, "Nib: cannot load the form reader: %s\n", qPrintable(module.errorString()));
+            return nullptr;
+        }
+        return reinterpret_cast<LoadForm>(module.resolve("corekit_forms_load"));
+    }();
+    return load;
+}
 
 QString bareClassName(const QMetaObject& cls) {
     const QString name = QString::fromLatin1(cls.className());
@@ -51,11 +67,13 @@ std::unique_ptr<QWidget> Nib::instantiate(QWidget* parent) const {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    FormLoader loader;
-    std::unique_ptr<QWidget> widget(loader.load(&file, parent));
+    const LoadForm load = formReader();
+    if (!load)
+        return nullptr;
+    QString error;
+    std::unique_ptr<QWidget> widget(load(&file, parent, &makeOwnFormWidget, &error));
     if (!widget)
-        std::fprintf(stdout, "Nib: cannot load %s: %s\n", qPrintable(m_path),
-                     qPrintable(loader.errorString()));
+        std::fprintf(stdout, "Nib: cannot load %s: %s\n", qPrintable(m_path), qPrintable(error));
     return widget;
 }
 

@@ -1,4 +1,5 @@
 #include "main_screen_controller.h"
+#include "first_shown_frame.h"
 
 #include "ads/ads_plugin.h"
 #include "analytics/analytics_events.h"
@@ -20,7 +21,9 @@
 
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QQuickWidget>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -38,6 +41,20 @@ namespace {
 ModelScope& mainScreenModels()
 {
     return *platform::ServiceLocator::instance().get<ModelScope>();
+}
+
+// The start-up benchmark's mark on the view showing the main screen.
+void markMainScreenFirstShownFrame()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* view = qobject_cast<QQuickWidget*>(window);
+        if (!view)
+            view = window->findChild<QQuickWidget*>();
+        if (view) {
+            exitAtFirstShownFrame(view);
+            return;
+        }
+    }
 }
 
 void trackMainScreenEvent(AnalyticsEvent event)
@@ -139,6 +156,8 @@ void MainScreenController::start()
     if (m_started)
         return;
     m_started = true;
+    if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME"))
+        markMainScreenFirstShownFrame();
     auto& navigator = NavigationService::navigator();
     m_routeId = navigator.topRouteId();
     QPointer<MainScreenController> self(this);
@@ -163,13 +182,9 @@ void MainScreenController::firstFrameShown()
     if (m_firstFrame)
         return;
     m_firstFrame = true;
-    // The start-up benchmark measures from exec to here, then ends the process.
-    if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME")) {
-        std::printf("first-frame\n");
-        std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    // The start-up benchmark ends the process at the first frame shown: no post-start actions.
+    if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME"))
         return;
-    }
     platform::spawn(runPostStartActions());
 }
 
