@@ -101,11 +101,9 @@ QQuickItem* TestBackupDialogsView::waitForDialog(const QString& name)
     return ::waitForDialog(root(), name, 5000);
 }
 
-QStringList TestBackupDialogsView::trackedEvents() const {
-    QStringList names;
-    for (const auto& call : m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("trackEvent")))
-        names << call.arguments.toMap().value(QStringLiteral("name")).toString();
-    return names;
+QStringList TestBackupDialogsView::trackedEvents() const
+{
+    return m_root.trackedEventNames();
 }
 
 backup::LoadStateDialogState* TestBackupDialogsView::openProgressDialog() {

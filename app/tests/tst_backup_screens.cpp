@@ -33,8 +33,6 @@ using TestDependencies = diary::testing::BackupTestDependencies;
 
 namespace {
 
-
-
 QStringList titles() {
     QStringList out;
     for (const Note& n : NotesModel::instance().notesExpanded())
@@ -136,17 +134,14 @@ bool TestBackupScreens::openRoute(const QString& name) {
            waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); });
 }
 
-void TestBackupScreens::tapNamed(QQuickItem* scope, const QString& name) {
-    QQuickItem* item = findItem(scope, name);
-    QVERIFY2(item, qPrintable(name));
-    tapItem(window(), item);
+void TestBackupScreens::tapNamed(QQuickItem* scope, const QString& name)
+{
+    ::tapNamed(window(), scope, name);
 }
 
-QStringList TestBackupScreens::trackedEvents() const {
-    QStringList names;
-    for (const auto& call : m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("trackEvent")))
-        names << call.arguments.toMap().value(QStringLiteral("name")).toString();
-    return names;
+QStringList TestBackupScreens::trackedEvents() const
+{
+    return m_root.trackedEventNames();
 }
 
 void TestBackupScreens::backUpFromTheScreen() {

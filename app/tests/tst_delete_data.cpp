@@ -34,8 +34,6 @@ using TestDependencies = diary::testing::BackupTestDependencies;
 
 namespace {
 
-
-
 int filesIn(const QString& folder)
 {
     int count = 0;
@@ -104,9 +102,7 @@ void TestDeleteData::openScreen()
 
 void TestDeleteData::tapNamed(QQuickItem* scope, const QString& name)
 {
-    QQuickItem* item = findItem(scope, name);
-    QVERIFY2(item, qPrintable(name));
-    tapItem(window(), item);
+    ::tapNamed(window(), scope, name);
 }
 
 void TestDeleteData::closeEverything()

@@ -162,9 +162,7 @@ QQuickItem* TestFirstRun::tabItem(const QString& tab) const
 
 void TestFirstRun::tapIn(QQuickItem* scope, const QString& name)
 {
-    QQuickItem* item = findItem(scope, name);
-    QVERIFY2(item, qPrintable(name));
-    tapItem(window(), item);
+    tapNamed(window(), scope, name);
 }
 
 void TestFirstRun::openOnboarding()

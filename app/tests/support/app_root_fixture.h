@@ -125,6 +125,15 @@ public:
         return out;
     }
 
+    // The names alone.
+    QStringList trackedEventNames() const
+    {
+        QStringList names;
+        for (const auto& call : host.calls(loggingChannel, QStringLiteral("trackEvent")))
+            names << call.arguments.toMap().value(QStringLiteral("name")).toString();
+        return names;
+    }
+
     platform::testing::FakeHost host;
     std::unique_ptr<QQuickView> view;
     // Another dependency object for the backup engine (a test container, a test internet check).

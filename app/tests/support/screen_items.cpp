@@ -90,3 +90,10 @@ QString textOf(QQuickItem* item)
 {
     return item ? item->property("text").toString() : QString();
 }
+
+void tapNamed(QQuickWindow* window, QQuickItem* scope, const QString& name)
+{
+    QQuickItem* item = findItem(scope, name);
+    QVERIFY2(item, qPrintable(name));
+    tapItem(window, item);
+}

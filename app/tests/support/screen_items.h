@@ -32,6 +32,8 @@ QString textOf(QQuickItem* item);
 
 // A click at the item's centre.
 void tapItem(QQuickWindow* window, QQuickItem* item);
+// A click on the first visible item named `name` under `scope`; the test fails when there is none.
+void tapNamed(QQuickWindow* window, QQuickItem* scope, const QString& name);
 // Presses at the item's centre, holds for `ms`, then releases.
 void holdItem(QQuickWindow* window, QQuickItem* item, int ms);
 
