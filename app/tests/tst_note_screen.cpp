@@ -233,6 +233,7 @@ void TestNoteScreen::newEntryToDone()
     tap(QStringLiteral("mood:4"));
     QVERIFY(waitUntil([&] { return !topDialog(root()); }));
     QCOMPARE(cubit()->selectedMood()->value(), 4);
+    QCOMPARE(eventNames(QStringLiteral("NoteAddMoodDialog")), QStringList{"NoteAddMoodDialogMoodClick"});
 
     tap(QStringLiteral("field:title"));
     typeText(QStringLiteral("Sunday"));

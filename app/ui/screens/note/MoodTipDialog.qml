@@ -8,7 +8,6 @@ Item {
     id: frame
     property int mood: 0
     // Sends the choice's event.
-    property var cubit: null
     property bool selectionDone: false
     readonly property Item area: parent && parent.parent ? parent.parent : null
     objectName: "dialog:moodTip"
@@ -20,7 +19,6 @@ Item {
             return
         selectionDone = true
         frame.mood = value
-        if (frame.cubit) frame.cubit.trackMoodDialogClick()
         closing.start()
     }
     Timer {
@@ -91,7 +89,6 @@ Item {
                             objectName: "mood:" + cell.value
                             anchors.centerIn: parent
                             mood: cell.value
-                            pictureAvailable: frame.cubit ? frame.cubit.hasAsset("assets/moods/mood_1.svg") : false
                             size: touch.pressed ? 40 : 44
                             opacity: frame.mood === 0 || cell.selected ? 1 : 0.5
                             Behavior on size { NumberAnimation { duration: 90 } }

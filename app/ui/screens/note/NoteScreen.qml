@@ -254,7 +254,6 @@ Rectangle {
                     MoodFace {
                         anchors.fill: parent
                         size: 50
-                        pictureAvailable: page.ready && page.cubit.hasAsset("assets/moods/mood_1.svg")
                         mood: page.ready ? Math.max(1, page.cubit.selectedMood.value) : 1
                         visible: page.ready && page.cubit.selectedMood.value > 0
                     }
@@ -416,8 +415,6 @@ Rectangle {
                     pictureName: modelData[1]
                     dark: page.dark
                     onTapped: controller.toolbarTapped(option)
-                    pictureAvailable: page.ready && page.cubit.hasAsset("assets/note_screen/" + modelData[1]
-                                                                        + (page.dark ? "_dark.svg" : "_light.svg"))
                     Component.onCompleted: if (option === "addTemplate" && page.ready)
                         page.cubit.setTemplateIconRect(mapToItem(page, 0, 0, width, height))
                 }

@@ -8,7 +8,6 @@ Item {
     property string option
     property string pictureName
     property bool dark: false
-    property bool pictureAvailable: false
     signal tapped()
     objectName: "btn:toolbar:" + option
     width: 40
@@ -34,18 +33,7 @@ Item {
         width: 24
         height: 24
         sourceSize: Qt.size(48, 48)
-        visible: icon.pictureAvailable
-        source: visible ? "qrc:/qt/qml/Diary/assets/note_screen/" + icon.pictureName + (icon.dark ? "_dark.svg" : "_light.svg") : ""
-    }
-    // Until the pictures exist: a letter in the text colour.
-    Text {
-        visible: !icon.pictureAvailable
-        anchors.centerIn: parent
-        text: ({addTemplate: "T", addPhoto: "▣", editTextStyle: "Aa", addLists: "☰", addBackground: "◐",
-                addSticker: "☺"})[icon.option] || "?"
-        font.pixelSize: 18
-        font.weight: Font.DemiBold
-        color: ThemeProvider.theme.colors.textPrimary
+        source: "qrc:/qt/qml/Diary/assets/note_screen/" + icon.pictureName + (icon.dark ? "_dark.svg" : "_light.svg")
     }
     Rectangle {
         objectName: "promotionDot"

@@ -12,6 +12,7 @@
 #include "plugin/native_interaction.h"
 #include "service/analytics_service.h"
 #include "service/templates/template.h"
+#include "ui/screens/note/templates/template_views.h"
 #include "ui/di/model_scope.h"
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
@@ -321,11 +322,12 @@ QCoro::Task<void> NoteScreenController::showMoodPopUp()
     hideKeyboard();
     QVariantMap properties;
     properties.insert(QStringLiteral("mood"), m_cubit->selectedMood()->value());
-    properties.insert(QStringLiteral("cubit"), QVariant::fromValue<QObject*>(m_cubit));
     const QUrl dialog = noteDialog("MoodTipDialog.qml");
     const auto answer = co_await showDiaryDialog(dialog, properties);
     if (!self || !m_cubit)
         co_return;
+    if (answer)
+        trackNoteScreenEvent(NoteScreenEvents::addMoodDialogMoodClick());
     m_cubit->setSelectedMood(answer ? answer->toInt() : m_cubit->selectedMood()->value());
     if (bodyHadFocus)
         Q_EMIT bodyFocusRequested();
@@ -529,11 +531,7 @@ QCoro::Task<void> NoteScreenController::templateScreen(bool isTemplateTutorialRe
     const QVariant result = co_await future;
     if (!self || !isMounted())
         co_return;
-    std::optional<Template> chosen;
-    if (result.metaType() == QMetaType::fromType<Template>())
-        chosen = result.value<Template>();
-    else if (result.typeId() == QMetaType::QString)
-        chosen = TemplateCatalogue::fromName(result.toString());
+    const std::optional<Template> chosen = TemplateScreenController::chosenTemplate(result);
     co_await m_cubit->handleTemplateScreenResult(chosen, isTemplateTutorialRequired);
 }
 

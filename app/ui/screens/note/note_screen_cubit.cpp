@@ -269,13 +269,6 @@ void NoteScreenCubit::measureTitleHeight()
 
 // ---- emptiness
 
-int NoteScreenCubit::emptyDocumentLength() const
-{
-    if (state().listType)
-        return 0;
-    return state().note ? 2 : 1;
-}
-
 bool NoteScreenCubit::isTextEmpty() const
 {
     return !state().listType && !m_richText->hasText();
@@ -668,11 +661,6 @@ void NoteScreenCubit::setSelectedMood(int mood)
     m_mood->setValue(mood);
 }
 
-bool NoteScreenCubit::hasAsset(const QString& path)
-{
-    return QFileInfo::exists(QStringLiteral(":/qt/qml/Diary/") + path);
-}
-
 QString NoteScreenCubit::limitTitle(const QString& title)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, title);
@@ -682,11 +670,6 @@ QString NoteScreenCubit::limitTitle(const QString& title)
             return title.left(graphemes.position());
     }
     return title;
-}
-
-void NoteScreenCubit::trackMoodDialogClick()
-{
-    track(NoteScreenEvents::addMoodDialogMoodClick());
 }
 
 void NoteScreenCubit::applyStatusBarColor()

@@ -46,7 +46,6 @@ class NoteScreenCubit : public BaseCubit<NoteScreenState> {
     Q_PROPERTY(bool shouldShowTitle READ shouldShowTitle NOTIFY viewChanged)
     Q_PROPERTY(bool shouldShowMood READ shouldShowMood NOTIFY viewChanged)
     Q_PROPERTY(bool isTextEmpty READ isTextEmpty NOTIFY viewChanged)
-    Q_PROPERTY(int emptyDocumentLength READ emptyDocumentLength NOTIFY viewChanged)
     Q_PROPERTY(bool isNoteUpdated READ isNoteUpdated NOTIFY stateChanged)
     Q_PROPERTY(bool onBackPressedInProgress READ onBackPressedInProgress NOTIFY stateChanged)
 
@@ -126,9 +125,7 @@ public:
     // The title cut to its first 64 user-perceived characters.
     Q_INVOKABLE static QString limitTitle(const QString& title);
     // Whether a picture is built into the app (those of the decorations come with them).
-    Q_INVOKABLE static bool hasAsset(const QString& path);
     static constexpr int titleLimit = 64;
-    Q_INVOKABLE void trackMoodDialogClick();
     Q_INVOKABLE void applyStatusBarColor();
     // The view tells where the focus is.
     Q_INVOKABLE void setBodyFocused(bool focused);
@@ -231,7 +228,6 @@ public:
     bool isUnsaved() const { return !isSaved(); }
     bool shouldShowTitle() const { return !(state().readOnly && m_title.isEmpty()); }
     bool shouldShowMood() const { return !(state().readOnly && m_mood->value() == 0); }
-    int emptyDocumentLength() const;
     // No text by the entry's own measure (embeds skipped, trailing blanks removed); an entry
     // with a list kind never counts as empty by its text.
     bool isTextEmpty() const;
