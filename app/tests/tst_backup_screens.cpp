@@ -314,8 +314,7 @@ void TestBackupScreens::failures() {
             saveScreenshot(window(), QStringLiteral("backup_screen_error_") + operation);
         QTest::qWait(800);
         tapNamed(shown, dialog == QStringLiteral("backupError") ? QStringLiteral("btn:report") : QStringLiteral("btn:ok"));
-        if (dialog == QStringLiteral("backupError")) // Report closes it once the mail is handed over
-            QTRY_VERIFY(!topDialog(root()));
+        // Report closes it once the mail is handed over.
         QTRY_VERIFY(!topDialog(root()));
     }
     QTRY_COMPARE(model().processState(), S::success);

@@ -324,8 +324,9 @@ void TestDeleteData::deleteFromPhone()
     QTRY_COMPARE(pendingAtHost(), QSet<int>());
     // 500 ms later: the event and the toast.
     QTRY_VERIFY(events().contains(QStringLiteral("SettingsMyDataDeleteAllSuccess")));
-    QVERIFY(events().indexOf("SettingsMyDataDeleteAllDialogConfirm") <
-            events().indexOf("SettingsMyDataDeleteAllSuccess"));
+    const int confirmed = events().indexOf("SettingsMyDataDeleteAllDialogConfirm");
+    QVERIFY(confirmed >= 0);
+    QVERIFY(confirmed < events().indexOf("SettingsMyDataDeleteAllSuccess"));
     QVERIFY(!events().contains(QStringLiteral("SettingsMyDataDeleteAllDialogCancel")));
     QTRY_VERIFY(findItem(root(), QStringLiteral("toast:success")));
 
