@@ -187,16 +187,7 @@ QStringList TestDayPreviews::logExceptionIds() const
 
 QStringList TestDayPreviews::events() const
 {
-    QStringList out;
-    for (const auto& call : m_root.host.calls(loggingChannel, "trackEvent")) {
-        const QCborMap args = call.arguments.toMap();
-        QString text = args.value(QStringLiteral("name")).toString();
-        const QCborMap params = args.value(QStringLiteral("params")).toMap();
-        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-            text += QStringLiteral(" %1=%2").arg(it.key().toString(), it.value().toVariant().toString());
-        out << text;
-    }
-    return out;
+    return m_root.trackedEvents();
 }
 
 QImage TestDayPreviews::shoot(const QString& name)

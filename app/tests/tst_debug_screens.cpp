@@ -312,8 +312,9 @@ void TestDebugScreens::dialogsAndHostCalls()
     QCOMPARE(ids, (QSet<int>{10, 20, 30, 40}));
 
     tapRow(QStringLiteral("row:pending"));
-    QVERIFY(waitForDialog(QStringLiteral("debugText")));
-    QCOMPARE(DebugScreenController::lastDialogText(), QString()); // the host has none pending
+    QQuickItem* pending = waitForDialog(QStringLiteral("debugText"));
+    QVERIFY(pending);
+    QCOMPARE(textOf(findItem(pending, QStringLiteral("dialogText"))), QString()); // the host has none pending
     closeDialogs();
 
     const QString native = QString::fromLatin1(NativeInteraction::channelName);

@@ -140,16 +140,7 @@ void TestMainScreen::tap(const QString& name)
 
 QStringList TestMainScreen::events() const
 {
-    QStringList out;
-    for (const auto& call : m_root.host.calls(AppRootFixture::loggingChannel, "trackEvent")) {
-        const QCborMap args = call.arguments.toMap();
-        const QCborMap params = args.value(QStringLiteral("params")).toMap();
-        QString text = args.value(QStringLiteral("name")).toString();
-        for (auto it = params.begin(); it != params.end(); ++it)
-            text += " " + it.key().toString() + "=" + it.value().toVariant().toString();
-        out << text;
-    }
-    return out;
+    return m_root.trackedEvents();
 }
 
 void TestMainScreen::typePin(const QString& digits)

@@ -6,6 +6,7 @@
 #include <backup/ui/dialogs/backup_dialogs.h>
 
 #include <async/spawn.h>
+#include <memory>
 
 namespace backup {
 
@@ -19,9 +20,10 @@ QCoro::Task<void> BackupSignAndConfigureService::signInAndConfigureBackup() {
     // An operation runs or an error is unresolved: a second tap does nothing.
     if (!model || model->processState() != BackupProcessState::success)
         co_return;
-    bool statusReceived = false;
-    BackupDependencies::registry().get<AuthObserver>()->signIn([&statusReceived](AuthStatus) { statusReceived = true; });
-    if (!statusReceived)
+    // The observer answers at once; a late answer must not write into a finished call.
+    auto statusReceived = std::make_shared<bool>(false);
+    BackupDependencies::registry().get<AuthObserver>()->signIn([statusReceived](AuthStatus) { *statusReceived = true; });
+    if (!*statusReceived)
         co_return;
     if (co_await d.internetConnection().isDisconnected()) {
         showInternetConnectionProblemsToast();

@@ -129,8 +129,8 @@ Rectangle {
                 editor: streakEditor
             }
             SettingsSectionHeader { title: "1.2.0 - 1.2.5" }
-            Row_ { objectName: "row:backupDebug"; title: "Backup debug screen"; onTapped: controller.openRoute("/backup_debug") }
-            Row_ { objectName: "row:logs"; title: "Open logs screen"; onTapped: controller.openRoute("/logging_debug") }
+            Row_ { objectName: "row:backupDebug"; title: "Backup debug screen"; onTapped: controller.openBackupDebug() }
+            Row_ { objectName: "row:logs"; title: "Open logs screen"; onTapped: controller.openLogs() }
             Row_ { objectName: "row:scheduleReminders"; title: "Schedule all reminders"; onTapped: controller.scheduleAllReminders() }
             SettingsSectionHeader { title: "Files" }
             Row_ { objectName: "row:clearThumbnails"; title: "Clear thumbnails"; onTapped: controller.clearThumbnails() }

@@ -33,15 +33,8 @@ using namespace settings_screens;
 
 namespace {
 
-QString& lastText()
-{
-    static QString text;
-    return text;
-}
-
 QCoro::Task<void> showText(QString title, QString text)
 {
-    lastText() = text;
     QVariantMap properties;
     properties.insert(QStringLiteral("title"), title);
     properties.insert(QStringLiteral("text"), text);
@@ -135,7 +128,6 @@ QCoro::Task<void> biometricCheck()
         text = QStringLiteral("canCheckBiometrics: %1\nisDeviceSupported: %2\navailableBiometrics: [%3]")
                    .arg(yesNo(canCheck), yesNo(supported), enrolled.join(QStringLiteral(", ")));
     }
-    lastText() = text;
     QVariantMap properties;
     properties.insert(QStringLiteral("text"), text);
     co_await showDiaryDialog(debugQml("DebugMessageBox.qml"), properties);
@@ -152,11 +144,6 @@ QCoro::Task<void> showStreakCongratulationDialog()
 }
 
 } // namespace
-
-QString DebugScreenController::lastDialogText()
-{
-    return lastText();
-}
 
 QString DebugScreenController::firstLaunchText() const
 {
@@ -204,9 +191,14 @@ void DebugScreenController::clearDatabase()
     platform::spawn(NotesModel::instance().clearDatabase());
 }
 
-void DebugScreenController::openRoute(const QString& name)
+void DebugScreenController::openBackupDebug()
 {
-    NavigationService::navigator().pushNamed(name);
+    NavigationService::navigator().pushNamed(routes::backupDebug);
+}
+
+void DebugScreenController::openLogs()
+{
+    NavigationService::navigator().pushNamed(routes::loggingDebug);
 }
 
 void DebugScreenController::showStreakScreen(int count)

@@ -21,7 +21,8 @@ public:
     Q_INVOKABLE void addNotesWithPhotos();
     Q_INVOKABLE void showNotesModelContent();
     Q_INVOKABLE void clearDatabase();
-    Q_INVOKABLE void openRoute(const QString& name);
+    Q_INVOKABLE void openBackupDebug();
+    Q_INVOKABLE void openLogs();
     // The streak screen as it would look with `count` days counted; nothing is stored.
     Q_INVOKABLE void showStreakScreen(int count);
     // Stores the streak count as the app would have counted it (0: a broken streak).
@@ -41,9 +42,6 @@ public:
     Q_INVOKABLE void logTestException();
     Q_INVOKABLE void showFaqCongratulations();
     Q_INVOKABLE void showStreakCongratulation();
-
-    // The text the last text or message dialog showed (for tests).
-    static QString lastDialogText();
 };
 
 } // namespace diary
