@@ -90,6 +90,8 @@ private Q_SLOTS:
     void scenario_data();
     void scenario();
     void appStoppedThenDoneUpdatesTheSameRow();
+    void titleKeepsItsFirst64Characters_data();
+    void titleKeepsItsFirst64Characters();
     void emptinessFollowsThePlainText_data();
     void emptinessFollowsThePlainText();
     void styleListAndTemplateDeltas();
@@ -413,6 +415,30 @@ void TestNoteScreenCubit::appStoppedThenDoneUpdatesTheSameRow()
     QCOMPARE(left, 0); // stored by now: Done updates and stays
     QCOMPARE(noteRows(), QStringList{"|Hello again|0||empty|"});
     QCOMPARE(stickerRows(), QStringList{"cake@1 0"});
+}
+
+void TestNoteScreenCubit::titleKeepsItsFirst64Characters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // one character, 8 units
+    const QString accented = QStringLiteral("e\u0301"); // one character, 2 units
+    QTest::newRow("short") << QStringLiteral("Sunday") << QStringLiteral("Sunday");
+    QTest::newRow("64 letters") << QString(64, u'a') << QString(64, u'a');
+    QTest::newRow("65 letters") << QString(65, u'a') << QString(64, u'a');
+    QTest::newRow("64 families") << family.repeated(64) << family.repeated(64);
+    QTest::newRow("70 families") << family.repeated(70) << family.repeated(64);
+    QTest::newRow("combining marks") << accented.repeated(66) << accented.repeated(64);
+}
+
+void TestNoteScreenCubit::titleKeepsItsFirst64Characters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto cubit = openCubit(std::nullopt, false);
+    cubit->setTitle(typed);
+    QCOMPARE(cubit->title(), kept);
+    cubit->dispose();
 }
 
 void TestNoteScreenCubit::emptinessFollowsThePlainText_data()

@@ -306,10 +306,10 @@ Rectangle {
                     font.weight: Font.DemiBold
                     horizontalAlignment: page.ready ? page.cubit.alignment : Text.AlignLeft
                     onTextEdited: {
-                        const limited = page.cubit.limitTitle(text)
-                        if (limited !== text)
-                            text = limited
-                        page.cubit.title = limited
+                        page.cubit.title = text
+                        // The holder keeps what fits.
+                        if (text !== page.cubit.title)
+                            text = page.cubit.title
                     }
                     onAccepted: page.cubit.onTitleSubmitted()
                     onActiveFocusChanged: page.cubit.setTitleFocused(activeFocus)

@@ -315,9 +315,10 @@ void NoteScreenCubit::onPhotosOrMoodChanged()
 
 void NoteScreenCubit::setTitle(const QString& title)
 {
-    if (title == m_title)
+    const QString limited = limitTitle(title);
+    if (limited == m_title)
         return;
-    m_title = title;
+    m_title = limited;
     Q_EMIT titleChanged();
 }
 

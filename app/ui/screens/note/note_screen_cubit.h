@@ -123,7 +123,7 @@ public:
     Q_INVOKABLE void hideKeyboard();
     Q_INVOKABLE void setSelectedMood(int mood);
     // The title cut to its first 64 user-perceived characters.
-    Q_INVOKABLE static QString limitTitle(const QString& title);
+    static QString limitTitle(const QString& title);
     // Whether a picture is built into the app (those of the decorations come with them).
     static constexpr int titleLimit = 64;
     Q_INVOKABLE void applyStatusBarColor();
