@@ -59,6 +59,7 @@ private Q_SLOTS:
     void deleteAsksAndRemoves();
     void photoAndStickerLimits();
     void pickingThreePhotos();
+    void failedPhotoPermissionAllowsAnotherTry();
     void onlyRouteReplacesItselfWithMain();
     void pictures();
     void longEntryDrawsItsLinesWhereScrolled();
@@ -408,6 +409,30 @@ void TestNoteScreen::pickingThreePhotos()
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().arguments.toMap().value(QStringLiteral("maxCount")).toInteger(), 13);
     QVERIFY(eventNames().contains("NotePhotosSelectItemsClick"));
+}
+
+void TestNoteScreen::failedPhotoPermissionAllowsAnotherTry()
+{
+    const Note stored = storeEntry(QStringLiteral("Refused"), QString());
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored, false)));
+    const auto chooseImage = [&] {
+        tap(QStringLiteral("btn:toolbar:addPhoto"));
+        QVERIFY(waitUntil([&] { return item(QStringLiteral("btn:chooseImage")) != nullptr; }));
+        QTest::qWait(300);
+        tap(QStringLiteral("btn:chooseImage"));
+    };
+    m_root.host.script(pickerChannel, "requestPermission", FakeHost::Answer::error(QStringLiteral("unavailable")));
+    chooseImage();
+    QVERIFY(waitUntil([&] { return !m_root.host.calls(pickerChannel, QStringLiteral("requestPermission")).isEmpty(); }));
+    QTest::qWait(300);
+    QVERIFY(m_root.host.calls(pickerChannel, QStringLiteral("pickImages")).isEmpty());
+
+    // The failed attempt is over: the next one reaches the picker.
+    m_root.host.script(pickerChannel, "requestPermission", FakeHost::Answer::with(QStringLiteral("granted")));
+    m_pickerFiles = {picked("after.jpg")};
+    chooseImage();
+    QVERIFY(waitUntil([&] { return cubit()->imagePaths()->count() == 1; }));
+    QCOMPARE(m_root.host.calls(pickerChannel, QStringLiteral("pickImages")).size(), 1);
 }
 
 void TestNoteScreen::onlyRouteReplacesItselfWithMain()

@@ -454,10 +454,15 @@ void NoteScreenController::pickPhotos(bool camera)
 QCoro::Task<void> NoteScreenController::selectImages(bool camera)
 {
     QPointer<NoteScreenController> self(this);
-    const auto done = [self] {
-        if (self)
-            self->m_picking = false;
-    };
+    // However this ends, a failure included, the next tap may pick again.
+    struct PickingEnds {
+        QPointer<NoteScreenController> screen;
+        ~PickingEnds()
+        {
+            if (screen)
+                screen->m_picking = false;
+        }
+    } pickingEnds{self};
     trackNoteScreenEvent(camera ? NoteScreenEvents::takePhotoClick() : NoteScreenEvents::chooseImageClick());
     const ImageSelectionConfig config = camera ? ImageSelectionConfig::camera() : ImageSelectionConfig::gallery();
     const auto status = co_await config.requestPermission();
@@ -508,11 +513,9 @@ QCoro::Task<void> NoteScreenController::selectImages(bool camera)
         } else {
             if (privacy)
                 privacy->enableScreenLock();
-            done();
             throw std::runtime_error("Storage permission denied");
         }
     }
-    done();
 }
 
 // ---- templates
