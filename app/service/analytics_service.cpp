@@ -103,6 +103,10 @@ void AnalyticsService::watchEngine(QQmlEngine* engine) {
     });
 }
 
+void AnalyticsService::trackInBackground(AnalyticsEvent event) {
+    platform::spawn(instance().trackEvent(std::move(event)));
+}
+
 QCoro::Task<void> AnalyticsService::trackEvent(AnalyticsEvent event) {
     if (toastForAnalyticEventsEnabled && !FlavorConfig::instance().isProduction() && successToastPresenter)
         successToastPresenter(event.toString(), eventToastMs);

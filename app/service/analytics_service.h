@@ -30,6 +30,8 @@ public:
     // Each send leaves before the first wait, so calls reach the host in program order.
     // A host without a handler is ignored; any other failure completes the task with it.
     QCoro::Task<void> trackEvent(AnalyticsEvent event);
+    // The same, not waited for (failures go to the error sink): what screens do on a tap.
+    static void trackInBackground(AnalyticsEvent event);
     QCoro::Task<void> log(QString message);
     // Without `stackTrace`, the error's own trace (our exceptions keep the throw site's)
     // or the current one. Reports with an `errorId` never show a toast.

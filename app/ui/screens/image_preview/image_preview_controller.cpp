@@ -22,11 +22,6 @@ const gen::AppLocalizations& viewerTexts()
     return *AppLocalizations::externalStrings();
 }
 
-void trackViewerEvent(AnalyticsEvent event)
-{
-    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
-}
-
 } // namespace
 
 QString ImagePreviewTitleInfo::text() const
@@ -152,7 +147,7 @@ void ImagePreviewController::pageChanged(int index)
 
 void ImagePreviewController::closeTapped()
 {
-    trackViewerEvent(NoteScreenEvents::photoClose());
+    AnalyticsService::trackInBackground(NoteScreenEvents::photoClose());
     Q_EMIT closeRequested();
 }
 
@@ -188,7 +183,7 @@ void ImagePreviewController::deleteTapped()
 
 QCoro::Task<void> ImagePreviewController::deleteTask()
 {
-    trackViewerEvent(NoteScreenEvents::photoDelete());
+    AnalyticsService::trackInBackground(NoteScreenEvents::photoDelete());
     // Kept apart from this screen: the editor hears of a confirmed deletion even when the
     // viewer has gone meanwhile.
     const QPointer<ImagePathsObservable> shared = m_shared;
@@ -202,10 +197,10 @@ QCoro::Task<void> ImagePreviewController::deleteTask()
     options.actionType = QStringLiteral("negative");
     const auto confirmed = co_await showTextDialogWithCancelAction(options);
     if (!confirmed || !*confirmed) {
-        trackViewerEvent(NoteScreenEvents::photoDeleteDialogCancel());
+        AnalyticsService::trackInBackground(NoteScreenEvents::photoDeleteDialogCancel());
         co_return;
     }
-    trackViewerEvent(NoteScreenEvents::photoDeleteDialogDelete());
+    AnalyticsService::trackInBackground(NoteScreenEvents::photoDeleteDialogDelete());
     if (index < 0 || index >= working.size())
         co_return;
     // The editor hears of the deletion at once, whatever happens to this screen next.

@@ -57,11 +57,6 @@ void markMainScreenFirstShownFrame()
     }
 }
 
-void trackMainScreenEvent(AnalyticsEvent event)
-{
-    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
-}
-
 struct TabInfo {
     const char* id;
     std::function<AnalyticsEvent()> tapEvent;
@@ -235,7 +230,7 @@ void MainScreenController::tabTapped(int index)
 {
     if (index < 0 || index >= int(tabsInfo().size()))
         return;
-    trackMainScreenEvent(tabsInfo()[index].tapEvent());
+    AnalyticsService::trackInBackground(tabsInfo()[index].tapEvent());
     if (index != m_selectedTabIndex) {
         selectTab(index);
         return;
@@ -264,11 +259,11 @@ void MainScreenController::searchFocusChanged(bool hasFocus)
 void MainScreenController::back()
 {
     if (m_selectedTabIndex != diaryTab) {
-        trackMainScreenEvent(AnalyticsEvent(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].backEvent)));
+        AnalyticsService::trackInBackground(AnalyticsEvent(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].backEvent)));
         selectTab(diaryTab);
     } else if (m_isSearchMode) {
         setIsSearchMode(false);
-        trackMainScreenEvent(DiaryTabEvents::searchBack());
+        AnalyticsService::trackInBackground(DiaryTabEvents::searchBack());
     } else {
         platform::spawn(NativeInteraction::instance().openExitScreen());
     }
@@ -283,7 +278,7 @@ QCoro::Task<void> MainScreenController::openNoteFromFab()
 {
     QPointer<MainScreenController> self(this);
     const bool fromCalendar = m_selectedTabIndex == calendarTab;
-    trackMainScreenEvent(NoteScreenEvents::noteButtonClick(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].id)));
+    AnalyticsService::trackInBackground(NoteScreenEvents::noteButtonClick(QString::fromLatin1(tabsInfo()[m_selectedTabIndex].id)));
     QVariant arguments;
     if (fromCalendar)
         arguments = QVariant::fromValue(NoteScreenArguments::newEntryAt(createDateWithTodayTime(m_selectedDate)));
@@ -311,7 +306,7 @@ QCoro::Task<void> MainScreenController::openNoteScreen(NoteScreenArguments argum
 
 void MainScreenController::insightsStreakItemTapped(const QDateTime& day)
 {
-    trackMainScreenEvent(InsightsTabEvents::streakAddClick());
+    AnalyticsService::trackInBackground(InsightsTabEvents::streakAddClick());
     platform::spawn(openNoteScreen(NoteScreenArguments::newEntryAt(createDateWithTodayTime(day))));
 }
 

@@ -35,11 +35,6 @@ const gen::AppLocalizations& noteScreenTexts()
     return *AppLocalizations::externalStrings();
 }
 
-void trackNoteScreenEvent(const AnalyticsEvent& event)
-{
-    platform::spawn(AnalyticsService::instance().trackEvent(event));
-}
-
 Navigator& navigator()
 {
     return NavigationService::navigator();
@@ -327,7 +322,7 @@ QCoro::Task<void> NoteScreenController::showMoodPopUp()
     if (!self || !m_cubit)
         co_return;
     if (answer)
-        trackNoteScreenEvent(NoteScreenEvents::addMoodDialogMoodClick());
+        AnalyticsService::trackInBackground(NoteScreenEvents::addMoodDialogMoodClick());
     m_cubit->setSelectedMood(answer ? answer->toInt() : m_cubit->selectedMood()->value());
     if (bodyHadFocus)
         Q_EMIT bodyFocusRequested();
@@ -338,7 +333,7 @@ void NoteScreenController::dateTapped()
     if (!m_cubit)
         return;
     m_cubit->onDateSelectorButtonTap();
-    trackNoteScreenEvent(NoteScreenEvents::changeDateClick());
+    AnalyticsService::trackInBackground(NoteScreenEvents::changeDateClick());
     m_cubit->unfocusKeyboard();
     platform::spawn(selectDate());
 }
@@ -350,18 +345,18 @@ QCoro::Task<void> NoteScreenController::selectDate()
     if (!self || !m_cubit)
         co_return;
     if (!day) {
-        trackNoteScreenEvent(NoteScreenEvents::changeDateDialogCancelClick());
+        AnalyticsService::trackInBackground(NoteScreenEvents::changeDateDialogCancelClick());
     } else {
-        trackNoteScreenEvent(NoteScreenEvents::changeDateDialogSaveClick());
+        AnalyticsService::trackInBackground(NoteScreenEvents::changeDateDialogSaveClick());
         m_cubit->noteDate()->setValue(DateHelper::setTimeOfDay(*day, m_cubit->noteDate()->value()));
     }
     const auto time = co_await showTimeOfDaySelectorDialog(m_cubit->noteDate()->value());
     if (!self || !m_cubit)
         co_return;
     if (!time) {
-        trackNoteScreenEvent(NoteScreenEvents::changeTimeDialogCancelClick());
+        AnalyticsService::trackInBackground(NoteScreenEvents::changeTimeDialogCancelClick());
     } else {
-        trackNoteScreenEvent(NoteScreenEvents::changeTimeDialogSaveClick());
+        AnalyticsService::trackInBackground(NoteScreenEvents::changeTimeDialogSaveClick());
         m_cubit->noteDate()->setValue(DateHelper::setTimeOfDay(m_cubit->noteDate()->value(), *time));
     }
 }
@@ -411,7 +406,7 @@ void NoteScreenController::toolbarTapped(const QString& option)
             co_await self->delayed(300);
             if (!self || !self->m_cubit)
                 co_return;
-            trackNoteScreenEvent(NoteScreenEvents::addStickerClick());
+            AnalyticsService::trackInBackground(NoteScreenEvents::addStickerClick());
             self->m_cubit->activateStickerBottomSheet();
         }(self));
     }
@@ -433,7 +428,7 @@ void NoteScreenController::stickerChosen(const QString& name)
 {
     if (!m_cubit)
         return;
-    trackNoteScreenEvent(NoteScreenEvents::addStickerChoose(name, QStringLiteral("free")));
+    AnalyticsService::trackInBackground(NoteScreenEvents::addStickerChoose(name, QStringLiteral("free")));
     if (m_cubit->isStickerLimited())
         showLimitDialog(noteScreenTexts().stickerLimitReached(), noteScreenTexts().stickerLimitReachedDescription());
     else
@@ -463,7 +458,7 @@ QCoro::Task<void> NoteScreenController::selectImages(bool camera)
                 screen->m_picking = false;
         }
     } pickingEnds{self};
-    trackNoteScreenEvent(camera ? NoteScreenEvents::takePhotoClick() : NoteScreenEvents::chooseImageClick());
+    AnalyticsService::trackInBackground(camera ? NoteScreenEvents::takePhotoClick() : NoteScreenEvents::chooseImageClick());
     const ImageSelectionConfig config = camera ? ImageSelectionConfig::camera() : ImageSelectionConfig::gallery();
     const auto status = co_await config.requestPermission();
     if (!self) {

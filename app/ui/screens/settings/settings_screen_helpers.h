@@ -22,7 +22,7 @@ inline SettingsModel& settingsModel()
 
 inline void track(AnalyticsEvent event)
 {
-    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
+    AnalyticsService::trackInBackground(std::move(event));
 }
 
 } // namespace diary::settings_screens

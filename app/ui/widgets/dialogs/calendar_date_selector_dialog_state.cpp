@@ -15,10 +15,6 @@ namespace diary {
 
 namespace {
 
-void send(AnalyticsEvent event) {
-    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
-}
-
 QDateTime now() {
     return platform::Clock::current()->now();
 }
@@ -84,24 +80,24 @@ void CalendarDateSelectorDialogState::selectDay(const QString& key) {
     if (!day.isValid())
         return;
     const QDateTime noon(day, QTime(12, 0), Qt::UTC);
-    send(CalendarTabEvents::dayClick(!NotesModel::instance().getNotesForDay(noon).isEmpty()));
+    AnalyticsService::trackInBackground(CalendarTabEvents::dayClick(!NotesModel::instance().getNotesForDay(noon).isEmpty()));
     const QDateTime current = selected()->value();
     selected()->setValue(
         QDateTime(day, current.time(), current.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime));
 }
 
 void CalendarDateSelectorDialogState::showNextMonth() {
-    send(CalendarTabEvents::nextMonthSwipe());
+    AnalyticsService::trackInBackground(CalendarTabEvents::nextMonthSwipe());
     setPage(m_page + 1);
 }
 
 void CalendarDateSelectorDialogState::showPreviousMonth() {
-    send(CalendarTabEvents::previousMonthSwipe());
+    AnalyticsService::trackInBackground(CalendarTabEvents::previousMonthSwipe());
     setPage(m_page - 1);
 }
 
 void CalendarDateSelectorDialogState::showToday() {
-    send(CalendarTabEvents::todayClick());
+    AnalyticsService::trackInBackground(CalendarTabEvents::todayClick());
     const QDateTime today = now();
     setPage(initialPage + DateHelper::getMonthDiff(initial(), today));
     selected()->setValue(today);

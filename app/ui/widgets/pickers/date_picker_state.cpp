@@ -18,10 +18,6 @@ QDateTime pickerNow() {
     return platform::Clock::current()->now();
 }
 
-void sendPickerEvent(AnalyticsEvent event) {
-    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
-}
-
 } // namespace
 
 DatePickerState::DatePickerState(QObject* parent)
@@ -74,19 +70,19 @@ void DatePickerState::setValue(const QDateTime& value) {
 }
 
 void DatePickerState::stepDay(int step) {
-    sendPickerEvent(CalendarTabEvents::dateDialogChooseDayClick());
+    AnalyticsService::trackInBackground(CalendarTabEvents::dateDialogChooseDayClick());
     if (m_date)
         setValue(DateHelper::addDays(m_date->value(), step));
 }
 
 void DatePickerState::stepMonth(int step) {
-    sendPickerEvent(CalendarTabEvents::dateDialogChooseMonthClick());
+    AnalyticsService::trackInBackground(CalendarTabEvents::dateDialogChooseMonthClick());
     if (m_date)
         setValue(DateHelper::addMonths(m_date->value(), step));
 }
 
 void DatePickerState::stepYear(int step) {
-    sendPickerEvent(CalendarTabEvents::dateDialogChooseYearClick());
+    AnalyticsService::trackInBackground(CalendarTabEvents::dateDialogChooseYearClick());
     if (m_date)
         setValue(DateHelper::addMonths(m_date->value(), 12 * step));
 }

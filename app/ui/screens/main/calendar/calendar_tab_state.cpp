@@ -18,11 +18,6 @@ namespace diary {
 
 namespace {
 
-void sendCalendarEvent(AnalyticsEvent event)
-{
-    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
-}
-
 QDateTime calendarNow()
 {
     return platform::Clock::current()->now();
@@ -165,7 +160,7 @@ QVariantList CalendarTabState::monthDays(int page) const
 
 void CalendarTabState::pageChangedTo(int page, double fractionalPage)
 {
-    sendCalendarEvent(fractionalPage < page ? CalendarTabEvents::nextMonthSwipe() : CalendarTabEvents::previousMonthSwipe());
+    AnalyticsService::trackInBackground(fractionalPage < page ? CalendarTabEvents::nextMonthSwipe() : CalendarTabEvents::previousMonthSwipe());
     if (page == m_page)
         return;
     m_page = page;
@@ -178,27 +173,27 @@ void CalendarTabState::tapDay(const QString& key)
     const QDate day = QDate::fromString(key, Qt::ISODate);
     if (!day.isValid())
         return;
-    sendCalendarEvent(CalendarTabEvents::dayClick(m_notes && m_notes->hasTrackedNotes(calendarNoonOf(day))));
+    AnalyticsService::trackInBackground(CalendarTabEvents::dayClick(m_notes && m_notes->hasTrackedNotes(calendarNoonOf(day))));
     // A greyed day of a neighbouring month is selected too; the page stays.
     select(QDateTime(day, QTime(12, 0)));
 }
 
 void CalendarTabState::tapToday()
 {
-    sendCalendarEvent(CalendarTabEvents::todayClick());
+    AnalyticsService::trackInBackground(CalendarTabEvents::todayClick());
     const QDateTime today = calendarNow();
     navigateThen(today, today);
 }
 
 void CalendarTabState::chooseDate()
 {
-    sendCalendarEvent(CalendarTabEvents::chooseDateClick());
+    AnalyticsService::trackInBackground(CalendarTabEvents::chooseDateClick());
     auto run = [](QPointer<CalendarTabState> self, QDateTime initial) -> QCoro::Task<void> {
         const auto chosen = co_await showDateSelectorDialog(initial);
         if (!self)
             co_return;
         if (!chosen) {
-            sendCalendarEvent(CalendarTabEvents::dateDialogCancelClick());
+            AnalyticsService::trackInBackground(CalendarTabEvents::dateDialogCancelClick());
             co_return;
         }
         self->navigateThen(*chosen, *chosen);

@@ -24,11 +24,6 @@ ModelScope& tabModels()
     return *platform::ServiceLocator::instance().get<ModelScope>();
 }
 
-void trackTabEvent(AnalyticsEvent event)
-{
-    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
-}
-
 } // namespace
 
 DiaryTabState::DiaryTabState(QObject* parent)
@@ -140,14 +135,14 @@ void DiaryTabState::updateHasDays()
 
 void DiaryTabState::searchTapped()
 {
-    trackTabEvent(DiaryTabEvents::searchClick());
+    AnalyticsService::trackInBackground(DiaryTabEvents::searchClick());
     if (m_main)
         m_main->setIsSearchMode(true);
 }
 
 void DiaryTabState::clearTapped()
 {
-    trackTabEvent(DiaryTabEvents::searchClear());
+    AnalyticsService::trackInBackground(DiaryTabEvents::searchClear());
     setQuery(QString());
 }
 
@@ -159,8 +154,8 @@ void DiaryTabState::backTapped()
 
 void DiaryTabState::themeImageTapped()
 {
-    trackTabEvent(DiaryTabEvents::themeImageClick());
-    trackTabEvent(ThemesEvents::open(QStringLiteral("main_image")));
+    AnalyticsService::trackInBackground(DiaryTabEvents::themeImageClick());
+    AnalyticsService::trackInBackground(ThemesEvents::open(QStringLiteral("main_image")));
     NavigationService::navigator().pushNamed(QString(routes::themes));
 }
 

@@ -18,15 +18,6 @@
 
 namespace diary {
 
-namespace {
-
-void sendInsightsEvent(AnalyticsEvent event)
-{
-    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
-}
-
-} // namespace
-
 InsightsTabState::InsightsTabState(QObject* parent)
     : QObject(parent)
     , m_notes(&NotesModel::instance())
@@ -117,14 +108,14 @@ void InsightsTabState::openNewEntryFromEmptyCard()
 
 void InsightsTabState::tapEmptyTrends()
 {
-    sendInsightsEvent(InsightsTabEvents::addMoodClick(QStringLiteral("trends")));
-    sendInsightsEvent(NoteScreenEvents::open(QStringLiteral("insights_trends")));
+    AnalyticsService::trackInBackground(InsightsTabEvents::addMoodClick(QStringLiteral("trends")));
+    AnalyticsService::trackInBackground(NoteScreenEvents::open(QStringLiteral("insights_trends")));
     openNewEntryFromEmptyCard();
 }
 
 void InsightsTabState::tapEmptyMoodGraph()
 {
-    sendInsightsEvent(InsightsTabEvents::addMoodClick(QStringLiteral("stability")));
+    AnalyticsService::trackInBackground(InsightsTabEvents::addMoodClick(QStringLiteral("stability")));
     openNewEntryFromEmptyCard();
 }
 

@@ -17,11 +17,6 @@ namespace diary {
 
 namespace {
 
-void trackTemplateEvent(AnalyticsEvent event)
-{
-    platform::spawn(AnalyticsService::instance().trackEvent(std::move(event)));
-}
-
 TemplatesModel* scopeTemplatesModel()
 {
     auto& locator = platform::ServiceLocator::instance();
@@ -91,7 +86,7 @@ void TemplateScreenController::openPreview(const QString& name, const QString& t
     const auto value = TemplateCatalogue::fromName(name);
     if (!value || m_chosen)
         return;
-    trackTemplateEvent(TemplatesEvents::templatePreviewShow(name, type));
+    AnalyticsService::trackInBackground(TemplatesEvents::templatePreviewShow(name, type));
     platform::spawn(showPreview(*value));
 }
 
@@ -106,12 +101,12 @@ QCoro::Task<void> TemplateScreenController::showPreview(Template value)
 
 void TemplateViewLogic::previewAddTapped(const QString& name)
 {
-    trackTemplateEvent(TemplatesEvents::templatePreviewAdd(name));
+    AnalyticsService::trackInBackground(TemplatesEvents::templatePreviewAdd(name));
 }
 
 void TemplateViewLogic::previewCloseTapped(const QString& name)
 {
-    trackTemplateEvent(TemplatesEvents::templatePreviewClose(name));
+    AnalyticsService::trackInBackground(TemplatesEvents::templatePreviewClose(name));
 }
 
 void TemplateScreenController::addTapped(const QString& name)
@@ -119,7 +114,7 @@ void TemplateScreenController::addTapped(const QString& name)
     const auto value = TemplateCatalogue::fromName(name);
     if (!value || m_chosen)
         return;
-    trackTemplateEvent(TemplatesEvents::noteTemplatesAddClick(name));
+    AnalyticsService::trackInBackground(TemplatesEvents::noteTemplatesAddClick(name));
     choose(*value);
 }
 
@@ -143,7 +138,7 @@ void TemplateScreenController::removed()
     if (m_closed)
         return;
     m_closed = true;
-    trackTemplateEvent(TemplatesEvents::noteTemplatesClose());
+    AnalyticsService::trackInBackground(TemplatesEvents::noteTemplatesClose());
 }
 
 // ---- overlays, banner, what's new
@@ -166,32 +161,32 @@ QVariantMap TemplateViewLogic::suggestionCard(const QString& templateName)
 
 void TemplateViewLogic::tutorialShown()
 {
-    trackTemplateEvent(TemplatesEvents::noteTemplateTooltipShow());
+    AnalyticsService::trackInBackground(TemplatesEvents::noteTemplateTooltipShow());
 }
 
 void TemplateViewLogic::tutorialOpenTapped()
 {
-    trackTemplateEvent(TemplatesEvents::noteTemplateTooltipOpenClick());
+    AnalyticsService::trackInBackground(TemplatesEvents::noteTemplateTooltipOpenClick());
 }
 
 void TemplateViewLogic::tutorialCloseTapped()
 {
-    trackTemplateEvent(TemplatesEvents::noteTemplateTooltipCloseClick());
+    AnalyticsService::trackInBackground(TemplatesEvents::noteTemplateTooltipCloseClick());
 }
 
 void TemplateViewLogic::suggestionShown()
 {
-    trackTemplateEvent(TemplatesEvents::noteTemplateSuggestionShow());
+    AnalyticsService::trackInBackground(TemplatesEvents::noteTemplateSuggestionShow());
 }
 
 void TemplateViewLogic::suggestionAnswered(const QString& type, const QString& templateName)
 {
-    trackTemplateEvent(TemplatesEvents::noteTemplateSuggestionAnswer(type, templateName));
+    AnalyticsService::trackInBackground(TemplatesEvents::noteTemplateSuggestionAnswer(type, templateName));
 }
 
 void TemplateViewLogic::suggestionClosed()
 {
-    trackTemplateEvent(TemplatesEvents::noteTemplateSuggestionClose());
+    AnalyticsService::trackInBackground(TemplatesEvents::noteTemplateSuggestionClose());
 }
 
 void TemplateViewLogic::answerSuggestion(NoteScreenCubit* cubit, const QString& templateName)
@@ -203,24 +198,24 @@ void TemplateViewLogic::answerSuggestion(NoteScreenCubit* cubit, const QString& 
 
 void TemplateViewLogic::bannerShown(const QString& from)
 {
-    trackTemplateEvent(TemplatesEvents::templateBannerShow(from));
+    AnalyticsService::trackInBackground(TemplatesEvents::templateBannerShow(from));
 }
 
 void TemplateViewLogic::bannerTapped(const QString& from)
 {
-    trackTemplateEvent(TemplatesEvents::templateBannerClick(from));
+    AnalyticsService::trackInBackground(TemplatesEvents::templateBannerClick(from));
 }
 
 QCoro::Task<bool> showTemplateWhatsNewDialog()
 {
-    trackTemplateEvent(TemplatesEvents::whatsNewTemplateDialogShow());
+    AnalyticsService::trackInBackground(TemplatesEvents::whatsNewTemplateDialogShow());
     // "Try it" closes with true, "Cancel" with false; a tap beside the dialog or the back
     // gesture closes it without a value and sends nothing.
     const auto answer = co_await showDiaryDialog(templatesQml("TemplateWhatsNewDialog.qml"));
     if (!answer)
         co_return false;
     const bool tryIt = answer->toBool();
-    trackTemplateEvent(tryIt ? TemplatesEvents::whatsNewTemplateDialogTryClick()
+    AnalyticsService::trackInBackground(tryIt ? TemplatesEvents::whatsNewTemplateDialogTryClick()
                 : TemplatesEvents::whatsNewTemplateDialogCancelClick());
     co_return tryIt;
 }
