@@ -13,7 +13,7 @@ namespace corekit {
 // `symbols` in order. The module stays loaded for the process. Empty, with the reason in `error`,
 // when the module does not load or lacks one of the symbols.
 COREKIT_EXPORT std::vector<QFunctionPointer> loadModuleBeside(const void* anchor, const QString& fileName,
-                                                               std::initializer_list<const char*> symbols,
-                                                               QString* error = nullptr);
+                                                              std::initializer_list<const char*> symbols,
+                                                              QString* error = nullptr);
 
 } // namespace corekit
