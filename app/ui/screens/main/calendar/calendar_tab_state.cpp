@@ -5,7 +5,7 @@
 #include "localizations/date_format.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
-#include "ui/screens/main/insights/tab_note_opening.h"
+#include "ui/screens/main/note_opening.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 #include "ui/widgets/pickers/observables.h"
 #include "ui/widgets/pickers/picker_locale.h"
@@ -246,7 +246,7 @@ void CalendarTabState::dayCardAnimationEnded()
 
 void CalendarTabState::tapTemplateBanner()
 {
-    platform::spawn(openNoteFromTab(QVariant::fromValue(NoteScreenArguments::withTemplatePicker())));
+    platform::spawn(openNoteScreenThenPin(QVariant::fromValue(NoteScreenArguments::withTemplatePicker())));
 }
 
 void CalendarTabState::select(const QDateTime& date)

@@ -58,8 +58,6 @@ Q_SIGNALS:
     void streakDayTapped(const QDateTime& day);
 
 private:
-    void openNewEntryFromEmptyCard();
-
     QPointer<NotesModel> m_notes;
     int m_entriesCount = 0;
     int m_moodsCount = 0;
