@@ -5,6 +5,7 @@
 #include "localizations/date_format.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
+#include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/main/note_opening.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 #include "ui/widgets/pickers/observables.h"
@@ -43,6 +44,29 @@ CalendarTabState::CalendarTabState(QObject* parent)
 {
     connect(m_notes, &NotesModel::changed, this, &CalendarTabState::refreshCells);
     setSelectedDate(m_ownSelected);
+}
+
+void CalendarTabState::setMainController(MainScreenController* controller)
+{
+    if (m_main == controller)
+        return;
+    if (m_main) {
+        disconnect(m_main, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_main, nullptr);
+    }
+    m_main = controller;
+    if (m_main) {
+        connect(m_main, &MainScreenController::selectedDateChanged, this,
+                [this] { selectedDate()->setValue(m_main->selectedDate()); });
+        connect(m_main, &MainScreenController::calendarTodayTappedChanged, this,
+                [this] { setBounce(m_main->calendarTodayTapped()); });
+        connect(m_main, &MainScreenController::animateCalendarToInitialPage, this, &CalendarTabState::showSelectedMonth);
+        // The main screen keeps the page (its tab button compares it with the initial one).
+        connect(this, &CalendarTabState::pageChanged, m_main, [this] { m_main->setCalendarPage(m_page); });
+        startAt(m_main->selectedDate());
+        setBounce(m_main->calendarTodayTapped());
+    }
+    Q_EMIT mainControllerChanged();
 }
 
 DateTimeObservable* CalendarTabState::selectedDate() const
@@ -235,6 +259,8 @@ void CalendarTabState::bounceFinished()
     if (!m_bounce)
         return;
     m_bounce = false;
+    if (m_main)
+        m_main->setCalendarTodayTapped(false);
     Q_EMIT bounceChanged();
     Q_EMIT bounceEnded();
 }
@@ -258,6 +284,8 @@ void CalendarTabState::select(const QDateTime& date)
 
 void CalendarTabState::onSelectedChanged()
 {
+    if (m_main)
+        m_main->setSelectedDate(selectedDate()->value());
     Q_EMIT headerChanged();
     refreshCells();
     if (!m_selecting)

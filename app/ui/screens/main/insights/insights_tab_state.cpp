@@ -24,6 +24,18 @@ InsightsTabState::InsightsTabState(QObject* parent)
     refresh();
 }
 
+void InsightsTabState::setMainController(MainScreenController* controller)
+{
+    if (m_main == controller)
+        return;
+    if (m_main)
+        disconnect(this, &InsightsTabState::streakDayTapped, m_main, nullptr);
+    m_main = controller;
+    if (m_main)
+        connect(this, &InsightsTabState::streakDayTapped, m_main, &MainScreenController::insightsStreakItemTapped);
+    Q_EMIT mainControllerChanged();
+}
+
 QString InsightsTabState::entriesLabel() const
 {
     return AppLocalizations::localizationStrings()->entries(m_entriesCount);
