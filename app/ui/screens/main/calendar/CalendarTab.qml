@@ -86,26 +86,14 @@ Rectangle {
                     }
                 }
 
-                // The template banner on a day without entries; its view plugs in here and
-                // calls logic.tapTemplateBanner() on a tap (placement "calender").
-                Item {
+                // The template banner on a day without entries.
+                TemplateBannerSlot {
                     id: bannerSlot
-                    objectName: "templateBannerSlot"
                     visible: !logic.selectedDayHasNotes
-                    property string placement: "calender"
+                    placement: "calender"
+                    topInset: 16
                     width: parent.width
-                    height: visible ? childrenRect.height : 0
-                    // templates: the promotion banner, created anew each time the slot shows
-                    Loader {
-                        active: bannerSlot.visible
-                        x: 16
-                        y: 16
-                        width: parent.width - 32
-                        sourceComponent: TemplatePromotionBanner {
-                            from: bannerSlot.placement
-                            onTapped: logic.tapTemplateBanner()
-                        }
-                    }
+                    onTapped: logic.tapTemplateBanner()
                 }
             }
         }

@@ -136,24 +136,10 @@ Rectangle {
                 }
             }
 
-            // The template banner; its view plugs in here and calls logic.tapTemplateBanner()
-            // on a tap (placement "insights").
-            Item {
-                id: bannerSlot
-                objectName: "templateBannerSlot"
-                property string placement: "insights"
+            TemplateBannerSlot {
+                placement: "insights"
                 width: column.width
-                height: childrenRect.height
-                // templates: the promotion banner, created anew each time the tab shows
-                Loader {
-                    active: bannerSlot.visible
-                    x: 16
-                    width: parent.width - 32
-                    sourceComponent: TemplatePromotionBanner {
-                        from: bannerSlot.placement
-                        onTapped: logic.tapTemplateBanner()
-                    }
-                }
+                onTapped: logic.tapTemplateBanner()
             }
 
             Block {
