@@ -21,8 +21,8 @@ Item {
         id: box
         objectName: "cellBox"
         anchors.centerIn: parent
-        width: 46
-        height: 32
+        width: Math.min(46, cell.width)
+        height: Math.min(32, cell.height)
         radius: 8
         color: cell.day.selected ? cell.primary
              : cell.day.today ? Qt.rgba(cell.primary.r, cell.primary.g, cell.primary.b, 0.06)

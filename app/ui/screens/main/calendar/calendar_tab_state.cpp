@@ -1,4 +1,5 @@
 #include "calendar_tab_state.h"
+#include "calendar_month.h"
 
 #include "analytics/analytics_events.h"
 #include "localizations/app_localizations.h"
@@ -140,15 +141,7 @@ int CalendarTabState::todayDay() const
 
 QStringList CalendarTabState::weekdays() const
 {
-    const QString locale = pickerLocale({});
-    QStringList names = DateFormat::standaloneShortWeekdays(locale); // Sunday first
-    const QString language = locale.section(QLatin1Char('_'), 0, 0);
-    if (language == QLatin1String("ru") || language == QLatin1String("uk"))
-        for (QString& name : names)
-            name = name.toUpper();
-    if (AppLocalizations::firstDayOfWeek() == 2 && names.size() == 7)
-        names.append(names.takeFirst());
-    return names;
+    return calendarWeekdays();
 }
 
 QString CalendarTabState::selectedDayKey() const
@@ -163,23 +156,7 @@ bool CalendarTabState::selectedDayHasNotes() const
 
 QVariantList CalendarTabState::monthDays(int page) const
 {
-    const QDateTime month = monthOfPage(page);
-    const QDate selected = calendarDayOf(selectedDate()->value());
-    const QDate today = calendarDayOf(calendarNow());
-    QVariantList cells;
-    cells.reserve(42);
-    for (const auto& week : DateHelper::getMonthDays(month, AppLocalizations::firstDayOfWeek())) {
-        for (const QDateTime& cell : week) {
-            const QDate d = cell.date();
-            cells << QVariantMap{{QStringLiteral("key"), DiaryDate::fromDate(d).toString()},
-                                 {QStringLiteral("day"), d.day()},
-                                 {QStringLiteral("inMonth"), d.month() == month.date().month()},
-                                 {QStringLiteral("today"), d == today},
-                                 {QStringLiteral("selected"), d == selected},
-                                 {QStringLiteral("hasNotes"), m_notes && m_notes->hasTrackedNotes(cell)}};
-        }
-    }
-    return cells;
+    return calendarMonthCells(monthOfPage(page), calendarDayOf(selectedDate()->value()));
 }
 
 void CalendarTabState::pageChangedTo(int page, double fractionalPage)

@@ -69,7 +69,7 @@ public:
     QDateTime monthOfPage(int page) const;
     // The page that shows the month of `date`.
     Q_INVOKABLE int pageOf(const QDateTime& date) const;
-    // 42 cells of page p: key ("2024-09-01"), day, inMonth, today, selected, hasNotes.
+    // The 42 cells of page p (calendarMonthCells).
     Q_INVOKABLE QVariantList monthDays(int page) const;
 
     // The view's page changed (a swipe or a move by program); `fractionalPage` is where the
