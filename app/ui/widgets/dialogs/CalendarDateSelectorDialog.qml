@@ -37,13 +37,11 @@ DiaryCustomDialog {
                     assetName: "assets/common/picker_left_arrow.svg"
                     onTapped: logic.showPreviousMonth()
                 }
-                Text {
+                TitleText {
                     objectName: "calendarTitle"
                     anchors.centerIn: parent
+                    wrapMode: Text.NoWrap
                     text: logic.monthTitle
-                    font.family: "Nunito"
-                    font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-                    font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
                     color: ThemeProvider.theme.colors.textPrimary
                 }
                 DiaryIcon {
