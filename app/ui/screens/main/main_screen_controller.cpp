@@ -293,6 +293,8 @@ QCoro::Task<void> MainScreenController::openNoteFromFab()
 
 QCoro::Task<void> MainScreenController::openNoteScreen(QVariant arguments)
 {
+    // Kept in a variable: GCC 12 resumes a dead frame when this optional is awaited inside the
+    // `if` condition.
     const auto results = co_await openNoteScreenThenPin(std::move(arguments));
     if (results)
         co_await handleDateTimeResult(mainScreenModels());
