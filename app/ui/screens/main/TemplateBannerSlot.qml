@@ -10,9 +10,10 @@ Item {
     property real topInset: 0
     signal tapped()
 
-    height: visible ? childrenRect.height : 0
+    height: visible ? loader.height : 0
 
     Loader {
+        id: loader
         active: slot.visible
         x: 16
         y: slot.topInset
