@@ -74,7 +74,11 @@ Item {
         onClicked: cell.tapped(cell.day.key)
     }
 
+    // A cell rebuilt while it bounces (the pager moved, the entries changed) stops its steps:
+    // they would run on in a context that is gone.
+    Component.onDestruction: bounceSteps.stop()
     SequentialAnimation {
+        id: bounceSteps
         running: cell.bounces
         PauseAnimation { duration: 90 }
         ScriptAction { script: cell.bounceScale = 1.1 }
