@@ -17,12 +17,15 @@
 #include "util/logger.h"
 
 #include <QCborArray>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QImageReader>
 #include <QQmlComponent>
 #include <QQuickWidget>
+#include <QNetworkProxyFactory>
 #include <QThreadPool>
+#include <async/completer.h>
 #include <async/errors.h>
 #include <async/spawn.h>
 #include <channels/messenger.h>
@@ -53,6 +56,34 @@ void requestImageCacheLimit()
 constexpr const char* firstPages[] = {"Main.qml", "ui/screens/splash/SplashScreen.qml", "ui/screens/main/MainScreen.qml",
                                       "ui/screens/pin/PinScreen.qml"};
 
+// The root page as the loader thread compiles it (see startCompilingFirstPages).
+QPointer<QQmlComponent>& rootPageComponent()
+{
+    static QPointer<QQmlComponent> component;
+    return component;
+}
+
+// Done when the root page of `engine` has compiled (or failed, or went away). Waiting here
+// instead of inside setSource keeps the main loop turning: the keyring's round trips and the
+// loader thread's calls into the main thread go on meanwhile.
+QCoro::Task<void> rootPageCompiled(QQmlEngine* engine)
+{
+    const QPointer<QQmlComponent> component = rootPageComponent();
+    if (!component || component->engine() != engine || !component->isLoading())
+        co_return;
+    // Resumed on a later turn, not inside the loader's callback.
+    platform::Completer<bool> done;
+    const auto finish = [done] {
+        QMetaObject::invokeMethod(qApp, [done]() mutable { done.complete(true); }, Qt::QueuedConnection);
+    };
+    QObject::connect(component, &QQmlComponent::statusChanged, component, [finish](QQmlComponent::Status status) {
+        if (status != QQmlComponent::Loading)
+            finish();
+    });
+    QObject::connect(component, &QObject::destroyed, finish);
+    co_await done;
+}
+
 // The engine's loader thread imports the modules and compiles the first pages while start-up
 // waits for the host and the keyring; the views then find them in the engine's cache. The
 // texts singleton is registered first: a page compiled without it would not see it.
@@ -61,9 +92,12 @@ void startCompilingFirstPages(QQmlEngine* engine)
     registerTextsQmlSingleton();
     AnalyticsService::instance().watchEngine(engine);
     AppRoot::prepareEngine(engine);
-    for (const char* page : firstPages)
-        new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + QLatin1String(page)),
-                          QQmlComponent::Asynchronous, engine);
+    for (const char* page : firstPages) {
+        auto* component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + QLatin1String(page)),
+                                             QQmlComponent::Asynchronous, engine);
+        if (page == firstPages[0])
+            rootPageComponent() = component;
+    }
 }
 
 // Work that touches no view runs on workers while start-up goes on: the font styles' files,
@@ -72,6 +106,10 @@ void startLoadingOnWorkers()
 {
     FontStyles::startLoadingFonts();
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+    // The connection check's first socket asks for the system's proxy settings, which the
+    // proxy library sets up at its first question (≈10 ms the main thread would wait).
+    QThreadPool::globalInstance()->start(
+        [] { QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QStringLiteral("1.1.1.1"), 53)); });
 }
 
 QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const QString&)> onStartupFailed)
@@ -117,6 +155,9 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     // diary never opens unlocked) and the rest; what it cannot finish ends here like a failed
     // start-up step.
     SplashScreenController::startupFailureHandler() = onStartupFailed;
+    co_await rootPageCompiled(view->engine());
+    if (!view)
+        co_return;
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
     if (view->status() == QQuickWidget::Error && onStartupFailed) {
         QStringList errors;
@@ -130,15 +171,24 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
 
 } // namespace
 
+void prepareApp(QQmlEngine* engine)
+{
+    static QPointer<QQmlEngine> prepared;
+    if (prepared == engine)
+        return;
+    prepared = engine;
+    // The keyring's D-Bus round trips are the longest wait of the start: they run from here on,
+    // and the splash's SecureAccessModel.init takes their answer.
+    SecureAccessModel::startReadingAppPin();
+    startLoadingOnWorkers();
+    startCompilingFirstPages(engine);
+}
+
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)
 {
     platform::Messenger::setAppDefault(appEnd);
-    // The keyring's D-Bus round trip is the longest wait of the start: it runs from here on,
-    // and the splash's SecureAccessModel.init takes its answer.
-    SecureAccessModel::startReadingAppPin();
-    startLoadingOnWorkers();
     if (view)
-        startCompilingFirstPages(view->engine());
+        prepareApp(view->engine());
     setupApp(view, std::move(onStartupFailed)); // runs on by itself; failures are handled inside
 }
 
