@@ -18,6 +18,7 @@
 
 #include <QCborArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QImageReader>
@@ -52,9 +53,12 @@ void requestImageCacheLimit()
     platform::spawn(window.invokeMethod(QStringLiteral("setImageCacheLimit"), imageCacheLimitBytes));
 }
 
-// The pages of a normal start, in the order they are shown.
-constexpr const char* firstPages[] = {"Main.qml", "ui/screens/splash/SplashScreen.qml", "ui/screens/main/MainScreen.qml",
-                                      "ui/screens/pin/PinScreen.qml"};
+// The pages of a normal start, in the order they are shown. The loader thread is one thread:
+// the pages after the splash are queued once the root page has compiled, so that it works for
+// the page needed first.
+constexpr const char* rootPage = "Main.qml";
+constexpr const char* splashPage = "ui/screens/splash/SplashScreen.qml";
+constexpr const char* followingPages[] = {"ui/screens/main/MainScreen.qml", "ui/screens/pin/PinScreen.qml"};
 
 // The root page as the loader thread compiles it (see startCompilingFirstPages).
 QPointer<QQmlComponent>& rootPageComponent()
@@ -84,6 +88,21 @@ QCoro::Task<void> rootPageCompiled(QQmlEngine* engine)
     co_await done;
 }
 
+// The pages whose loading was started here and may still run.
+QList<QPointer<QQmlComponent>>& startedPages()
+{
+    static QList<QPointer<QQmlComponent>> pages;
+    return pages;
+}
+
+QQmlComponent* startCompiling(QQmlEngine* engine, const char* page)
+{
+    auto* component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + QLatin1String(page)),
+                                        QQmlComponent::Asynchronous, engine);
+    startedPages().append(component);
+    return component;
+}
+
 // The engine's loader thread imports the modules and compiles the first pages while start-up
 // waits for the host and the keyring; the views then find them in the engine's cache. The
 // texts singleton is registered first: a page compiled without it would not see it.
@@ -92,12 +111,19 @@ void startCompilingFirstPages(QQmlEngine* engine)
     registerTextsQmlSingleton();
     AnalyticsService::instance().watchEngine(engine);
     AppRoot::prepareEngine(engine);
-    for (const char* page : firstPages) {
-        auto* component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + QLatin1String(page)),
-                                             QQmlComponent::Asynchronous, engine);
-        if (page == firstPages[0])
-            rootPageComponent() = component;
+    QQmlComponent* root = startCompiling(engine, rootPage);
+    rootPageComponent() = root;
+    startCompiling(engine, splashPage);
+    const auto compileFollowing = [engine] {
+        for (const char* page : followingPages)
+            startCompiling(engine, page);
+    };
+    if (!root->isLoading()) {
+        compileFollowing();
+        return;
     }
+    // Its first change of status is the end of its loading.
+    QObject::connect(root, &QQmlComponent::statusChanged, root, compileFollowing, Qt::SingleShotConnection);
 }
 
 // Work that touches no view runs on workers while start-up goes on: the font styles' files,
@@ -182,6 +208,21 @@ void prepareApp(QQmlEngine* engine)
     SecureAccessModel::startReadingAppPin();
     startLoadingOnWorkers();
     startCompilingFirstPages(engine);
+}
+
+void finishLoadingPages(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    auto& pages = startedPages();
+    const auto loading = [&pages] {
+        return std::any_of(pages.cbegin(), pages.cend(), [](const QPointer<QQmlComponent>& page) {
+            return page && page->isLoading();
+        });
+    };
+    while (loading() && waited.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    pages.clear();
 }
 
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)

@@ -24,4 +24,8 @@ void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<voi
 // engine of the view later given to startApp. startApp does it itself when it was not done.
 void prepareApp(QQmlEngine* engine);
 
+// Lets the page loads started above end (for at most `timeoutMs`) before the engine goes: Qt's
+// loader thread can hang the engine's destruction when it is stopped in the middle of a load.
+void finishLoadingPages(int timeoutMs);
+
 } // namespace diary

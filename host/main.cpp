@@ -169,6 +169,7 @@ int main(int argc, char* argv[]) {
     const int result = app.exec();
     if (!exitCode)
         channels.notifyStoppedAndWait(1000);
+    diary::finishLoadingPages(2000);
     platform::KeyValueStore::resetShared(); // commits anything still pending
     return exitCode ? exitCode : result;
 }
