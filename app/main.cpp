@@ -17,12 +17,16 @@
 #include "util/logger.h"
 
 #include <QCborArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QImageReader>
 #include <QQmlComponent>
 #include <QQuickWidget>
+#include <QNetworkProxyFactory>
 #include <QThreadPool>
+#include <async/completer.h>
 #include <async/errors.h>
 #include <async/spawn.h>
 #include <channels/messenger.h>
@@ -49,9 +53,55 @@ void requestImageCacheLimit()
     platform::spawn(window.invokeMethod(QStringLiteral("setImageCacheLimit"), imageCacheLimitBytes));
 }
 
-// The pages of a normal start, in the order they are shown.
-constexpr const char* firstPages[] = {"Main.qml", "ui/screens/splash/SplashScreen.qml", "ui/screens/main/MainScreen.qml",
-                                      "ui/screens/pin/PinScreen.qml"};
+// The pages of a normal start, in the order they are shown. The loader thread is one thread:
+// the pages after the splash are queued once the root page has compiled, so that it works for
+// the page needed first.
+constexpr const char* rootPage = "Main.qml";
+constexpr const char* splashPage = "ui/screens/splash/SplashScreen.qml";
+constexpr const char* followingPages[] = {"ui/screens/main/MainScreen.qml", "ui/screens/pin/PinScreen.qml"};
+
+// The root page as the loader thread compiles it (see startCompilingFirstPages).
+QPointer<QQmlComponent>& rootPageComponent()
+{
+    static QPointer<QQmlComponent> component;
+    return component;
+}
+
+// Done when the root page of `engine` has compiled (or failed, or went away). Waiting here
+// instead of inside setSource keeps the main loop turning: the keyring's round trips and the
+// loader thread's calls into the main thread go on meanwhile.
+QCoro::Task<void> rootPageCompiled(QQmlEngine* engine)
+{
+    const QPointer<QQmlComponent> component = rootPageComponent();
+    if (!component || component->engine() != engine || !component->isLoading())
+        co_return;
+    // Resumed on a later turn, not inside the loader's callback.
+    platform::Completer<bool> done;
+    const auto finish = [done] {
+        QMetaObject::invokeMethod(qApp, [done]() mutable { done.complete(true); }, Qt::QueuedConnection);
+    };
+    QObject::connect(component, &QQmlComponent::statusChanged, component, [finish](QQmlComponent::Status status) {
+        if (status != QQmlComponent::Loading)
+            finish();
+    });
+    QObject::connect(component, &QObject::destroyed, finish);
+    co_await done;
+}
+
+// The pages whose loading was started here and may still run.
+QList<QPointer<QQmlComponent>>& startedPages()
+{
+    static QList<QPointer<QQmlComponent>> pages;
+    return pages;
+}
+
+QQmlComponent* startCompiling(QQmlEngine* engine, const char* page)
+{
+    auto* component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + QLatin1String(page)),
+                                        QQmlComponent::Asynchronous, engine);
+    startedPages().append(component);
+    return component;
+}
 
 // The engine's loader thread imports the modules and compiles the first pages while start-up
 // waits for the host and the keyring; the views then find them in the engine's cache. The
@@ -61,9 +111,19 @@ void startCompilingFirstPages(QQmlEngine* engine)
     registerTextsQmlSingleton();
     AnalyticsService::instance().watchEngine(engine);
     AppRoot::prepareEngine(engine);
-    for (const char* page : firstPages)
-        new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/qt/qml/Diary/") + QLatin1String(page)),
-                          QQmlComponent::Asynchronous, engine);
+    QQmlComponent* root = startCompiling(engine, rootPage);
+    rootPageComponent() = root;
+    startCompiling(engine, splashPage);
+    const auto compileFollowing = [engine] {
+        for (const char* page : followingPages)
+            startCompiling(engine, page);
+    };
+    if (!root->isLoading()) {
+        compileFollowing();
+        return;
+    }
+    // Its first change of status is the end of its loading.
+    QObject::connect(root, &QQmlComponent::statusChanged, root, compileFollowing, Qt::SingleShotConnection);
 }
 
 // Work that touches no view runs on workers while start-up goes on: the font styles' files,
@@ -72,6 +132,10 @@ void startLoadingOnWorkers()
 {
     FontStyles::startLoadingFonts();
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+    // The connection check's first socket asks for the system's proxy settings, which the
+    // proxy library sets up at its first question (≈10 ms the main thread would wait).
+    QThreadPool::globalInstance()->start(
+        [] { QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QStringLiteral("1.1.1.1"), 53)); });
 }
 
 QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const QString&)> onStartupFailed)
@@ -117,6 +181,9 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     // diary never opens unlocked) and the rest; what it cannot finish ends here like a failed
     // start-up step.
     SplashScreenController::startupFailureHandler() = onStartupFailed;
+    co_await rootPageCompiled(view->engine());
+    if (!view)
+        co_return;
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
     if (view->status() == QQuickWidget::Error && onStartupFailed) {
         QStringList errors;
@@ -130,15 +197,39 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
 
 } // namespace
 
+void prepareApp(QQmlEngine* engine)
+{
+    static QPointer<QQmlEngine> prepared;
+    if (prepared == engine)
+        return;
+    prepared = engine;
+    // The keyring's D-Bus round trips are the longest wait of the start: they run from here on,
+    // and the splash's SecureAccessModel.init takes their answer.
+    SecureAccessModel::startReadingAppPin();
+    startLoadingOnWorkers();
+    startCompilingFirstPages(engine);
+}
+
+void finishLoadingPages(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    auto& pages = startedPages();
+    const auto loading = [&pages] {
+        return std::any_of(pages.cbegin(), pages.cend(), [](const QPointer<QQmlComponent>& page) {
+            return page && page->isLoading();
+        });
+    };
+    while (loading() && waited.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    pages.clear();
+}
+
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)
 {
     platform::Messenger::setAppDefault(appEnd);
-    // The keyring's D-Bus round trip is the longest wait of the start: it runs from here on,
-    // and the splash's SecureAccessModel.init takes its answer.
-    SecureAccessModel::startReadingAppPin();
-    startLoadingOnWorkers();
     if (view)
-        startCompilingFirstPages(view->engine());
+        prepareApp(view->engine());
     setupApp(view, std::move(onStartupFailed)); // runs on by itself; failures are handled inside
 }
 

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+class QQmlEngine;
 class QQuickWidget;
 
 namespace platform {
@@ -17,5 +18,14 @@ inline constexpr const char* windowChannelName = "com.oakhollow.diary/window";
 // App draws into; the App starts up and then loads its root view. A failed start-up is
 // reported through `onStartupFailed` and the root view never loads.
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed);
+
+// What the App can start as soon as the application object exists, before the host builds its
+// window: the keyring read, the workers, and the loading of the first pages into `engine`, the
+// engine of the view later given to startApp. startApp does it itself when it was not done.
+void prepareApp(QQmlEngine* engine);
+
+// Lets the page loads started above end (for at most `timeoutMs`) before the engine goes: Qt's
+// loader thread can hang the engine's destruction when it is stopped in the middle of a load.
+void finishLoadingPages(int timeoutMs);
 
 } // namespace diary

@@ -122,8 +122,8 @@ platform::MethodChannel& HostChannels::addChannel(const char* name) {
 void HostChannels::attachWindow(HostWindow* window, bool preferBanner) {
     m_window = window;
     m_kits->attachWindow(window, window->adArea());
-    if (!preferBanner && !m_desktop && DesktopNotifications::available())
-        m_desktop = new DesktopNotifications(this);
+    if (!preferBanner && !m_desktop && !m_desktopAvailable.valid())
+        m_desktopAvailable = std::async(std::launch::async, &DesktopNotifications::available);
     connect(window->adArea(), &AdArea::bannerHeightChanged, this, [this](double height) {
         m_latestAdsHeight = height;
         runQuietly(deliverAdsHeight(height), QStringLiteral("onAdsHeightChanged"));
@@ -357,11 +357,17 @@ void HostChannels::present(const Delivery& delivery) {
             }(self, payload, logText),
             QStringLiteral("onNotificationClicked"));
     };
-    if (m_desktop)
-        m_desktop->show(delivery, click);
+    if (auto* desktop = desktopNotifications())
+        desktop->show(delivery, click);
     else if (m_window)
         m_window->notificationBanner()->present(delivery.title, delivery.body, click);
     Q_EMIT notificationShown(delivery.id);
+}
+
+DesktopNotifications* HostChannels::desktopNotifications() {
+    if (m_desktopAvailable.valid() && m_desktopAvailable.get())
+        m_desktop = new DesktopNotifications(this);
+    return m_desktop;
 }
 
 void HostChannels::runQuietly(QCoro::Task<void> task, QString what) {

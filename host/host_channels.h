@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <channels/method_channel.h>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,7 @@ private:
     QCborValue handleWindow(const platform::MethodCall& call);
     void note(const platform::MethodCall& call);
     void present(const Delivery& delivery);
+    DesktopNotifications* desktopNotifications();
     void countLaunch();
     // Runs host work that nobody waits for; its failures go to the host's log, not the app's reports.
     void runQuietly(QCoro::Task<void> task, QString what);
@@ -100,6 +102,9 @@ private:
     std::unique_ptr<HostNotifications> m_notifications;
     QPointer<HostWindow> m_window;
     DesktopNotifications* m_desktop = nullptr;
+    // Whether the session bus has a notification service: asked off the main thread (connecting
+    // to the bus and asking take a few ms of the start), awaited at the first delivery.
+    std::future<bool> m_desktopAvailable;
     qint64 m_firstLaunchTime = 0;
     qint64 m_launchCount = 0;
     double m_latestAdsHeight = 0.0;

@@ -4,15 +4,21 @@
 #include "notification_banner.h"
 
 #include <QEvent>
+#include <QQmlEngine>
 #include <QQuickWidget>
 #include <QVBoxLayout>
 
 namespace host {
 HostWindow::HostWindow(QWidget* parent)
+    : HostWindow(nullptr, parent) {}
+
+HostWindow::HostWindow(QQmlEngine* engine, QWidget* parent)
     : QWidget(parent)
-    , m_view(new QQuickWidget(this))
+    , m_view(engine ? new QQuickWidget(engine, this) : new QQuickWidget(this))
     , m_adArea(new AdArea(this))
     , m_banner(new NotificationBanner(this)) {
+    if (engine)
+        engine->setParent(this);
     setWindowTitle(QStringLiteral("Penwick"));
     // The smallest phone the layouts are made for.
     setMinimumSize(minimumWidth, minimumHeight);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+class QQmlEngine;
 class QQuickWidget;
 
 namespace host {
@@ -19,6 +20,8 @@ public:
     static constexpr int minimumHeight = 640;
 
     explicit HostWindow(QWidget* parent = nullptr);
+    // The app's view uses `engine`, which the window then owns (it goes after the view).
+    explicit HostWindow(QQmlEngine* engine, QWidget* parent = nullptr);
     QQuickWidget* appView() const { return m_view; }
     AdArea* adArea() const { return m_adArea; }
     NotificationBanner* notificationBanner() const { return m_banner; }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QQmlEngine>
 #include <QSocketNotifier>
 #include <channels/messenger.h>
 #include <locator/service_locator.h>
@@ -109,11 +110,16 @@ int main(int argc, char* argv[]) {
     platform::ServiceLocator::instance().registerSingleton<platform::Clock>(
         std::make_shared<platform::SystemClock>(), "Clock");
 
+    // The app starts its slow parts (the keyring read, loading its first pages into the view's
+    // engine) before the host builds its window and channels.
+    auto* appEngine = new QQmlEngine;
+    diary::prepareApp(appEngine);
+
     platform::MessengerPair messengers;
     host::HostChannels channels(messengers.host.get(), parsed.options);
     host::HostImageCompressor imageCompressor(messengers.host.get());
 
-    host::HostWindow window;
+    host::HostWindow window(appEngine);
     int exitCode = 0;
     diary::startApp(messengers.app.get(), window.appView(), [&](const QString& failure) {
         std::fprintf(stderr, "Penwick could not start: %s\n", qPrintable(failure));
@@ -163,6 +169,7 @@ int main(int argc, char* argv[]) {
     const int result = app.exec();
     if (!exitCode)
         channels.notifyStoppedAndWait(1000);
+    diary::finishLoadingPages(2000);
     platform::KeyValueStore::resetShared(); // commits anything still pending
     return exitCode ? exitCode : result;
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Diary
 import Plinth.Ui
 
@@ -47,14 +47,17 @@ Item {
                 assetName: "assets/common/back_icon.svg"
                 onTapped: tabState.backTapped()
             },
-            TextField {
+            // The bare control, drawn here: a styled one would load the controls style at start.
+            T.TextField {
                 id: searchField
                 objectName: "field:search"
                 x: 44
                 width: parent.width - 44
+                implicitHeight: Math.max(contentHeight, searchPlaceholder.implicitHeight)
                 anchors.verticalCenter: parent.verticalCenter
-                background: null
-                padding: 0
+                verticalAlignment: TextInput.AlignVCenter
+                selectionColor: palette.highlight
+                selectedTextColor: palette.highlightedText
                 placeholderText: Texts.searchHint
                 placeholderTextColor: ThemeProvider.theme.colors.textSecondary
                 color: ThemeProvider.theme.colors.textPrimary
@@ -63,6 +66,17 @@ Item {
                 text: tabState.query
                 onTextEdited: tabState.query = text
                 onActiveFocusChanged: if (tab.mainController) tab.mainController.searchFocusChanged(activeFocus)
+                Text {
+                    id: searchPlaceholder
+                    width: parent.width
+                    height: parent.height
+                    text: searchField.placeholderText
+                    font: searchField.font
+                    color: searchField.placeholderTextColor
+                    verticalAlignment: searchField.verticalAlignment
+                    visible: !searchField.length && !searchField.preeditText
+                    elide: Text.ElideRight
+                }
             }
         ]
 
