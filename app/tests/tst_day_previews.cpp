@@ -449,6 +449,24 @@ void TestDayPreviews::feedAndSearchOnScreen()
     QVERIFY(waitUntil([&] { return findItem(search, "dateDay") != nullptr; }));
     QCOMPARE(findItem(search, "dateDay")->property("text").toString(), "18");
     shoot("search_" + themeName);
+    // A text past three lines ends in "… more".
+    search->setProperty("query", "woke");
+    QVERIFY(waitUntil([&] { return findItems(search, "dayCard").size() == 1; }));
+    shoot("search_more_" + themeName);
+    // A tap on "… more" shows the whole text, the card grows and the tap is counted; the
+    // preview's own tap area (which opens the entry) does not get it.
+    QQuickItem* body = findItem(search, "noteBody");
+    QVERIFY(body && body->property("showsLink").toBool());
+    QQuickItem* card = findItem(search, "dayCard");
+    const qreal collapsedHeight = card->height();
+    const QRectF link = body->property("linkArea").toRectF();
+    QTest::mouseClick(window(), Qt::LeftButton, {}, body->mapToScene(link.center()).toPoint());
+    QVERIFY(waitUntil([&] { return !body->property("collapsed").toBool(); }));
+    QVERIFY(!body->property("showsLink").toBool());
+    QVERIFY(waitUntil([&] { return card->height() > collapsedHeight + 20; }));
+    QVERIFY(waitUntil([&] { return events().contains("DiaryNoteMoreClick"); }));
+    QCOMPARE(NavigationService::navigator().topRouteName(), "/main");
+    shoot("search_expanded_" + themeName);
     search->setProperty("query", "nothing like this");
     QVERIFY(waitUntil([&] { return findItem(search, "noResultsText") != nullptr; }));
     QCOMPARE(findItem(search, "noResultsText")->property("text").toString(), "No results");

@@ -7,13 +7,7 @@ import Plinth.Ui
 Item {
     id: preview
     required property int index
-    required property string time
-    required property string title
-    required property int mood
-    required property string moodPicture
-    required property color moodColor
-    required property string plainText
-    required property bool stickersOnly
+    required property var note
     required property int photoCount
     required property bool isLast
     required property int photosRevision
@@ -25,8 +19,6 @@ Item {
     property real visibleFactor: 1
 
     objectName: "notePreview"
-    // At its full height at once (see NoteDayPreviewWidget).
-    Component.onCompleted: content.forceLayout()
     width: parent ? parent.width : 0
     height: (content.height + separatorBox.height) * visibleFactor
     opacity: visibleFactor
@@ -48,59 +40,24 @@ Item {
         onPressAndHold: preview.logic.showMenu(preview.index)
     }
 
-    Column {
+    // Time, title, mood and the text extract, drawn by one item; the photo row below them.
+    NotePreviewBody {
         id: content
+        objectName: "noteBody"
         x: 6
         width: parent.width - 12
-        topPadding: 6
-        bottomPadding: 6
-        spacing: 5
         height: Math.max(implicitHeight, preview.isSingleNote ? 90 : 0)
+        note: preview.note
+        Accessible.role: Accessible.StaticText
+        Accessible.name: accessibleText
+        onMoreTapped: preview.logic.moreTapped()
 
-        Text {
-            objectName: "noteTime"
-            text: preview.time
-            font.family: ThemeProvider.theme.baseTextStyle.font.family
-            font.pixelSize: 12
-            color: ThemeProvider.theme.colors.textSecondary
-        }
-        Text {
-            objectName: "noteTitle"
-            visible: preview.title !== ""
-            width: parent.width
-            wrapMode: Text.Wrap
-            text: preview.title
-            font: ThemeProvider.theme.subtitle1SemiBold.font
-            color: ThemeProvider.theme.subtitle1SemiBold.color
-        }
-        DiarySvgPicture {
-            id: moodPicture
-            objectName: "noteMood"
-            visible: preview.mood !== 0
-            width: 24
-            height: 24
-            assetName: visible ? preview.moodPicture : ""
-            // A mood without its picture shows a dot in its colour.
-            Loader {
-                anchors.fill: parent
-                active: moodPicture.status === Image.Error
-                sourceComponent: Rectangle { radius: 12; color: preview.moodColor }
-            }
-        }
-        // The text, or "..." for an entry of stickers only (never long enough for "more").
-        ExpandableText {
-            objectName: preview.stickersOnly ? "noteStickersOnly" : "noteText"
-            visible: fullText !== ""
-            width: parent.width
-            fullText: preview.stickersOnly ? "..." : preview.plainText
-            onTapped: preview.logic.moreTapped()
-        }
         // Made only for an entry with photos.
         Loader {
             active: preview.photoCount > 0
-            visible: active
+            y: content.photoRowY
             width: parent.width
-            height: active ? 55 : 0
+            height: 55
             sourceComponent: NoteImagePreviewWidget {
                 y: 5
                 loadPhotos: preview.loadPhotos
