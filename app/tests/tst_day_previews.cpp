@@ -446,8 +446,8 @@ void TestDayPreviews::feedAndSearchOnScreen()
     QQuickItem* search = place("NoteDayPreviewSearchList { query: \"pasta\" }");
     QVERIFY(search);
     QVERIFY(waitUntil([&] { return findItems(search, "dayCard").size() == 1; }));
-    QVERIFY(waitUntil([&] { return findItem(search, "dateDay") != nullptr; }));
-    QCOMPARE(findItem(search, "dateDay")->property("text").toString(), "18");
+    QVERIFY(waitUntil([&] { return findItem(search, "dateColumn") != nullptr; }));
+    QCOMPARE(findItem(search, "dateColumn")->property("dayText").toString(), "18");
     shoot("search_" + themeName);
     // A text past three lines ends in "… more".
     search->setProperty("query", "woke");

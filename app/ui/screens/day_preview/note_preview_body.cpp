@@ -1,6 +1,7 @@
 #include "note_preview_body.h"
 
 #include "note_day_preview_state.h"
+#include "painted_text.h"
 
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
@@ -99,53 +100,6 @@ void NotePreviewBody::geometryChange(const QRectF& newGeometry, const QRectF& ol
         relayout();
 }
 
-std::unique_ptr<NotePreviewBody::Block> NotePreviewBody::layOut(const QString& text, const QFont& font,
-                                                                const QColor& color, qreal y, bool wrap,
-                                                                int maxLines, bool* exceeds) const
-{
-    auto block = std::make_unique<Block>();
-    block->color = color;
-    block->y = y;
-    QString shown = text;
-    shown.replace(u'\n', QChar::LineSeparator);
-    block->layout.setText(shown);
-    block->layout.setFont(font);
-    block->layout.setCacheEnabled(true);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    block->layout.setTextOption(option);
-    block->layout.beginLayout();
-    qreal lineY = 0;
-    int lines = 0;
-    for (;;) {
-        QTextLine line = block->layout.createLine();
-        if (!line.isValid())
-            break;
-        if (maxLines > 0 && lines == maxLines) {
-            // There is more: the caller lays the cut text out instead.
-            if (exceeds)
-                *exceeds = true;
-            break;
-        }
-        line.setLineWidth(wrap ? width() : qreal(INT_MAX / 256));
-        line.setPosition(QPointF(0, lineY));
-        lineY += line.height();
-        ++lines;
-    }
-    block->layout.endLayout();
-    return block;
-}
-
-qreal NotePreviewBody::heightOf(const Block& block) const
-{
-    const int count = block.layout.lineCount();
-    if (count == 0)
-        return 0;
-    const QTextLine last = block.layout.lineAt(count - 1);
-    return last.y() + last.height();
-}
-
 void NotePreviewBody::relayout()
 {
     if (!isComponentComplete())
@@ -155,16 +109,16 @@ void NotePreviewBody::relayout()
     m_moodY = -1;
     m_linkArea = {};
     qreal y = padding;
-    const auto add = [&](std::unique_ptr<Block> block) {
-        y += heightOf(*block) + spacing;
+    const auto add = [&](std::unique_ptr<PaintedText> block) {
+        block->y = y;
+        y += block->height() + spacing;
         m_blocks.push_back(std::move(block));
     };
 
-    const QString family = theme.baseTextStyle().font().family();
-    add(layOut(m_time, fontOf(family, 12), theme.colors.textSecondary, y, false, 0));
+    add(PaintedText::make(m_time, fontOf(theme.baseTextStyle().font().family(), 12), theme.colors.textSecondary, 0));
     if (!m_title.isEmpty()) {
         const plinth::TextStyle style = theme.subtitle1SemiBold();
-        add(layOut(m_title, style.font(), style.color, y, true, 0));
+        add(PaintedText::make(m_title, style.font(), style.color, width()));
     }
     if (m_mood != 0) {
         m_moodY = y;
@@ -173,14 +127,17 @@ void NotePreviewBody::relayout()
     if (!m_text.isEmpty()) {
         const QFont font = fontOf(QStringLiteral("Nunito"), 17);
         bool exceeds = false;
-        auto block = layOut(m_text, font, theme.colors.textPrimary, y, true, m_collapsed ? 3 : 0, &exceeds);
+        auto block = PaintedText::make(m_text, font, theme.colors.textPrimary, width(), Qt::AlignLeft,
+                                       m_collapsed ? 3 : 0, &exceeds);
         if (exceeds) {
             // Three lines: the head, then "…" and the link, which together carry the tap.
             const QString link = previewMoreLink();
             const QString ellipsis(QChar(0x2026));
             const TextCut::Collapsed cut = TextCut::expandable(m_text, font, width(), link, ellipsis);
             const QString head = cut.lineBreak ? cut.head + QChar::LineSeparator : cut.head;
-            block = layOut(head + ellipsis + link, font, theme.colors.textPrimary, y, true, 0);
+            block = PaintedText::make(head + ellipsis + link, font, theme.colors.textPrimary, width());
+            block->splitAt = int(head.size() + ellipsis.size());
+            block->splitColor = theme.colors.textDisabled;
             const int linkStart = int(head.size());
             const int linkEnd = linkStart + int(ellipsis.size() + link.size());
             const QTextLine last = block->layout.lineForTextPosition(linkEnd - 1);
@@ -189,8 +146,6 @@ void NotePreviewBody::relayout()
                 const qreal to = last.cursorToX(linkEnd);
                 m_linkArea = QRectF(from, y + last.y(), to - from, last.height());
             }
-            m_linkColor = theme.colors.textDisabled;
-            m_linkStart = int(head.size() + ellipsis.size());
         }
         add(std::move(block));
     }
@@ -206,27 +161,8 @@ void NotePreviewBody::relayout()
 void NotePreviewBody::paint(QPainter* painter)
 {
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    for (const auto& block : m_blocks) {
-        const bool withLink = block.get() == m_blocks.back().get() && !m_linkArea.isEmpty();
-        const int split = withLink ? m_linkStart : int(block->layout.text().size());
-        painter->setPen(block->color);
-        const QPointF at(0, block->y);
-        for (int i = 0; i < block->layout.lineCount(); ++i) {
-            const QTextLine line = block->layout.lineAt(i);
-            const int start = line.textStart();
-            const int end = start + line.textLength();
-            if (start < split) {
-                for (const QGlyphRun& run : line.glyphRuns(start, std::min(end, split) - start))
-                    painter->drawGlyphRun(at, run);
-            }
-            if (end > split) {
-                painter->setPen(m_linkColor);
-                for (const QGlyphRun& run : line.glyphRuns(std::max(start, split), end - std::max(start, split)))
-                    painter->drawGlyphRun(at, run);
-                painter->setPen(block->color);
-            }
-        }
-    }
+    for (const auto& block : m_blocks)
+        block->draw(painter);
     if (m_moodY >= 0) {
         const QImage& picture = moodImage(m_moodPicture);
         if (!picture.isNull()) {

@@ -3,12 +3,13 @@
 #include <QFont>
 #include <QQuickPaintedItem>
 #include <QRectF>
-#include <QTextLayout>
 #include <QVariant>
 #include <memory>
 #include <vector>
 
 namespace diary {
+
+struct PaintedText;
 
 // The texts of one entry's preview in a day card, drawn by one item: time, title, mood picture
 // and the text extract (at most three lines with "… more" while collapsed), stacked 5 apart
@@ -69,17 +70,7 @@ protected:
     void mouseUngrabEvent() override;
 
 private:
-    struct Block {
-        QTextLayout layout;
-        QColor color;
-        qreal y = 0;
-    };
     void relayout();
-    // Lays `text` out at `y`, wrapped at the item's width unless `wrap` is false, at most
-    // `maxLines` lines (0: all); returns the block and whether lines were left out.
-    std::unique_ptr<Block> layOut(const QString& text, const QFont& font, const QColor& color, qreal y, bool wrap,
-                                  int maxLines, bool* exceeds = nullptr) const;
-    qreal heightOf(const Block& block) const;
 
     QVariant m_note;
     QString m_time;
@@ -92,13 +83,10 @@ private:
 
     bool m_collapsed = true;
     bool m_linkPressed = false;
-    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::vector<std::unique_ptr<PaintedText>> m_blocks;
     qreal m_moodY = -1;
     qreal m_photoRowY = 0;
     QRectF m_linkArea;
-    // In the last block: where the link's colour starts, and the colour.
-    int m_linkStart = 0;
-    QColor m_linkColor;
 };
 
 } // namespace diary
