@@ -455,7 +455,7 @@ void TestDayPreviews::feedAndSearchOnScreen()
     shoot("search_more_" + themeName);
     // A tap on "… more" shows the whole text, the card grows and the tap is counted; the
     // preview's own tap area (which opens the entry) does not get it.
-    QQuickItem* body = findItem(search, "noteBody");
+    QQuickItem* body = findItem(search, "notePreviewTouch");
     QVERIFY(body && body->property("showsLink").toBool());
     QQuickItem* card = findItem(search, "dayCard");
     const qreal collapsedHeight = card->height();
@@ -479,6 +479,7 @@ void TestDayPreviews::longPressMenu_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("route"); // what is on top afterwards
     QTest::addColumn<int>("entriesLeft");
+    QTest::newRow("a tap opens") << "tap" << "/note" << 2;
     QTest::newRow("open") << "open" << "/note" << 2;
     QTest::newRow("edit") << "edit" << "/note" << 2;
     QTest::newRow("delete") << "delete" << "/" << 1;
@@ -497,11 +498,15 @@ void TestDayPreviews::longPressMenu()
     QTest::qWait(100);
     const QString home = NavigationService::navigator().topRouteName();
 
-    holdItem(window(), findItems(feed, "notePreviewTouch").first(), 900);
-    QVERIFY(waitUntil([&] { return findItem(rootItem(), "menu:" + action) != nullptr; }));
-    if (action == "open")
-        shoot("menu");
-    tapItem(window(), findItem(rootItem(), "menu:" + action));
+    if (action == "tap") {
+        tapItem(window(), findItems(feed, "notePreviewTouch").first());
+    } else {
+        holdItem(window(), findItems(feed, "notePreviewTouch").first(), 900);
+        QVERIFY(waitUntil([&] { return findItem(rootItem(), "menu:" + action) != nullptr; }));
+        if (action == "open")
+            shoot("menu");
+        tapItem(window(), findItem(rootItem(), "menu:" + action));
+    }
     if (action == "delete") {
         QVERIFY(waitUntil([&] { return topDialog(rootItem()) != nullptr; }));
         QVERIFY(waitUntil([&] { return findItem(topDialog(rootItem()), "btn:action") != nullptr; }));

@@ -9,7 +9,11 @@
 #include "ui/common/text_cut.h"
 
 #include <QHash>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
+#include <QVariantAnimation>
 #include <QPainter>
 #include <theme_provider.h>
 
@@ -49,6 +53,15 @@ NotePreviewBody::NotePreviewBody(QQuickItem* parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAntialiasing(true);
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    m_holdTimer->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(m_holdTimer, &QTimer::timeout, this, [this] {
+        if (!m_pressed)
+            return;
+        m_heldFired = true;
+        Q_EMIT held();
+    });
     connect(&plinth::ThemeProvider::instance(), &plinth::ThemeProvider::themeChanged, this,
             &NotePreviewBody::relayout);
 }
@@ -77,6 +90,47 @@ void NotePreviewBody::setNote(const QVariant& value)
     relayout();
 }
 
+void NotePreviewBody::setIsLast(bool value)
+{
+    if (value == m_isLast)
+        return;
+    m_isLast = value;
+    Q_EMIT isLastChanged();
+    const qreal target = value ? 0 : separatorGap;
+    if (!isComponentComplete()) {
+        m_separator = target;
+        return;
+    }
+    // The gap (and its line's opacity) follows in 50 ms.
+    if (!m_separatorRun) {
+        m_separatorRun = new QVariantAnimation(this);
+        m_separatorRun->setDuration(50);
+        connect(m_separatorRun, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_separator = v.toReal();
+            updateHeight();
+            update();
+        });
+    }
+    m_separatorRun->stop();
+    m_separatorRun->setStartValue(m_separator);
+    m_separatorRun->setEndValue(target);
+    m_separatorRun->start();
+}
+
+void NotePreviewBody::setMinimumContentHeight(qreal value)
+{
+    if (value == m_minimumContentHeight)
+        return;
+    m_minimumContentHeight = value;
+    updateHeight();
+    Q_EMIT layoutChanged();
+}
+
+void NotePreviewBody::updateHeight()
+{
+    setImplicitHeight(contentHeight() + m_separator);
+}
+
 QString NotePreviewBody::accessibleText() const
 {
     QStringList parts{m_time};
@@ -90,6 +144,7 @@ QString NotePreviewBody::accessibleText() const
 void NotePreviewBody::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
+    m_separator = m_isLast ? 0 : separatorGap;
     relayout();
 }
 
@@ -109,7 +164,9 @@ void NotePreviewBody::relayout()
     m_moodY = -1;
     m_linkArea = {};
     qreal y = padding;
+    const qreal textWidth = contentWidth();
     const auto add = [&](std::unique_ptr<PaintedText> block) {
+        block->x = padding;
         block->y = y;
         y += block->height() + spacing;
         m_blocks.push_back(std::move(block));
@@ -118,7 +175,7 @@ void NotePreviewBody::relayout()
     add(PaintedText::make(m_time, fontOf(theme.baseTextStyle().font().family(), 12), theme.colors.textSecondary, 0));
     if (!m_title.isEmpty()) {
         const plinth::TextStyle style = theme.subtitle1SemiBold();
-        add(PaintedText::make(m_title, style.font(), style.color, width()));
+        add(PaintedText::make(m_title, style.font(), style.color, textWidth));
     }
     if (m_mood != 0) {
         m_moodY = y;
@@ -127,15 +184,15 @@ void NotePreviewBody::relayout()
     if (!m_text.isEmpty()) {
         const QFont font = fontOf(QStringLiteral("Nunito"), 17);
         bool exceeds = false;
-        auto block = PaintedText::make(m_text, font, theme.colors.textPrimary, width(), Qt::AlignLeft,
+        auto block = PaintedText::make(m_text, font, theme.colors.textPrimary, textWidth, Qt::AlignLeft,
                                        m_collapsed ? 3 : 0, &exceeds);
         if (exceeds) {
             // Three lines: the head, then "…" and the link, which together carry the tap.
             const QString link = previewMoreLink();
             const QString ellipsis(QChar(0x2026));
-            const TextCut::Collapsed cut = TextCut::expandable(m_text, font, width(), link, ellipsis);
+            const TextCut::Collapsed cut = TextCut::expandable(m_text, font, textWidth, link, ellipsis);
             const QString head = cut.lineBreak ? cut.head + QChar::LineSeparator : cut.head;
-            block = PaintedText::make(head + ellipsis + link, font, theme.colors.textPrimary, width());
+            block = PaintedText::make(head + ellipsis + link, font, theme.colors.textPrimary, textWidth);
             block->splitAt = int(head.size() + ellipsis.size());
             block->splitColor = theme.colors.textDisabled;
             const int linkStart = int(head.size());
@@ -144,7 +201,7 @@ void NotePreviewBody::relayout()
             if (last.isValid()) {
                 const qreal from = last.cursorToX(std::max(linkStart, last.textStart()));
                 const qreal to = last.cursorToX(linkEnd);
-                m_linkArea = QRectF(from, y + last.y(), to - from, last.height());
+                m_linkArea = QRectF(padding + from, y + last.y(), to - from, last.height());
             }
         }
         add(std::move(block));
@@ -153,7 +210,8 @@ void NotePreviewBody::relayout()
         m_photoRowY = y;
         y += photoRowHeight + spacing;
     }
-    setImplicitHeight(y - spacing + padding);
+    m_naturalHeight = y - spacing + padding;
+    updateHeight();
     update();
     Q_EMIT layoutChanged();
 }
@@ -161,44 +219,87 @@ void NotePreviewBody::relayout()
 void NotePreviewBody::paint(QPainter* painter)
 {
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    const plinth::PlinthColors& colors = plinth::ThemeProvider::instance().theme().colors;
+    if (m_pressed)
+        painter->fillRect(QRectF(0, 0, width(), contentHeight()), colors.highlight);
+    if (m_separator > 0) {
+        QColor line = colors.stroke;
+        line.setAlphaF(line.alphaF() * float(m_separator / separatorGap));
+        painter->fillRect(QRectF(padding, contentHeight() + 10, width() - padding, 1), line);
+    }
     for (const auto& block : m_blocks)
         block->draw(painter);
     if (m_moodY >= 0) {
         const QImage& picture = moodImage(m_moodPicture);
         if (!picture.isNull()) {
-            painter->drawImage(QPointF(0, m_moodY), picture);
+            painter->drawImage(QPointF(padding, m_moodY), picture);
         } else {
             // A mood without its picture shows a dot in its colour.
             painter->setPen(Qt::NoPen);
             painter->setBrush(m_moodColor);
-            painter->drawEllipse(QRectF(0, m_moodY, moodSize, moodSize));
+            painter->drawEllipse(QRectF(padding, m_moodY, moodSize, moodSize));
         }
     }
 }
 
+void NotePreviewBody::setPressed(bool value)
+{
+    if (value == m_pressed)
+        return;
+    m_pressed = value;
+    if (!value)
+        m_holdTimer->stop();
+    update();
+    Q_EMIT pressedChanged();
+}
+
 void NotePreviewBody::mousePressEvent(QMouseEvent* event)
 {
-    m_linkPressed = m_linkArea.contains(event->position());
-    if (m_linkPressed)
-        event->accept();
-    else
+    const QPointF at = event->position();
+    if (at.y() >= contentHeight()) { // the separator gap
         event->ignore();
+        return;
+    }
+    m_linkPressed = m_linkArea.contains(at);
+    m_heldFired = false;
+    m_pressAt = at;
+    event->accept();
+    if (m_linkPressed)
+        return;
+    setPressed(true);
+    m_holdTimer->start();
+}
+
+void NotePreviewBody::mouseMoveEvent(QMouseEvent* event)
+{
+    // A press that moves away is no long press.
+    if (m_pressed && (event->position() - m_pressAt).manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
+        m_holdTimer->stop();
 }
 
 void NotePreviewBody::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool tapped = m_linkPressed && m_linkArea.contains(event->position());
-    m_linkPressed = false;
-    if (!tapped)
+    const QPointF at = event->position();
+    const bool inside = at.x() >= 0 && at.x() < width() && at.y() >= 0 && at.y() < contentHeight();
+    if (m_linkPressed) {
+        m_linkPressed = false;
+        if (!m_linkArea.contains(at))
+            return;
+        Q_EMIT moreTapped();
+        m_collapsed = false;
+        relayout();
         return;
-    Q_EMIT moreTapped();
-    m_collapsed = false;
-    relayout();
+    }
+    const bool tap = m_pressed && !m_heldFired && inside;
+    setPressed(false);
+    if (tap)
+        Q_EMIT tapped();
 }
 
 void NotePreviewBody::mouseUngrabEvent()
 {
     m_linkPressed = false;
+    setPressed(false);
 }
 
 } // namespace diary

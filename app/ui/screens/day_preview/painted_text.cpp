@@ -55,7 +55,7 @@ qreal PaintedText::height() const
 void PaintedText::draw(QPainter* painter) const
 {
     const int split = splitAt < 0 ? int(layout.text().size()) : splitAt;
-    const QPointF at(0, y);
+    const QPointF at(x, y);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         if (line.width() <= 0)

@@ -14,6 +14,7 @@ namespace diary {
 struct PaintedText {
     QTextLayout layout;
     QColor color;
+    qreal x = 0;
     qreal y = 0;
     // From this position on the text takes `splitColor` (-1: one colour).
     int splitAt = -1;
