@@ -7,7 +7,6 @@ Item {
     id: preview
     required property int index
     required property var note
-    required property int photoCount
     required property bool isLast
     required property int photosRevision
     // The card's NoteDayPreviewState.
@@ -41,7 +40,7 @@ Item {
 
         // Made only for an entry with photos.
         Loader {
-            active: preview.photoCount > 0
+            active: content.hasPhotos
             x: 6
             y: content.photoRowY
             width: content.contentWidth

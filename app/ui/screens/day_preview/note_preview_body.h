@@ -36,6 +36,7 @@ class NotePreviewBody : public QQuickPaintedItem {
     Q_PROPERTY(QString title READ title NOTIFY contentChanged)
     // The extract's whole text ("..." for an entry of stickers only).
     Q_PROPERTY(QString text READ text NOTIFY contentChanged)
+    Q_PROPERTY(bool hasPhotos READ hasPhotos NOTIFY contentChanged)
     // Where the photo row goes, and how wide the texts and the row are.
     Q_PROPERTY(qreal photoRowY READ photoRowY NOTIFY layoutChanged)
     Q_PROPERTY(qreal contentWidth READ contentWidth NOTIFY layoutChanged)
@@ -68,6 +69,7 @@ public:
     const QString& time() const { return m_time; }
     const QString& title() const { return m_title; }
     const QString& text() const { return m_text; }
+    bool hasPhotos() const { return m_hasPhotos; }
     qreal photoRowY() const { return m_photoRowY; }
     qreal contentWidth() const { return std::max<qreal>(0, width() - 2 * padding); }
     qreal contentHeight() const { return std::max(m_naturalHeight, m_minimumContentHeight); }
