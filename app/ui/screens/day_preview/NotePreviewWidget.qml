@@ -32,6 +32,7 @@ Item {
         note: preview.note
         isLast: preview.isLast
         minimumContentHeight: preview.isSingleNote ? 90 : 0
+        moreText: Texts.more
         Accessible.role: Accessible.StaticText
         Accessible.name: accessibleText
         onTapped: preview.logic.open(preview.index)

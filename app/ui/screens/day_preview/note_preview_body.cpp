@@ -3,8 +3,6 @@
 #include "note_day_preview_state.h"
 #include "painted_text.h"
 
-#include "localizations/app_localizations.h"
-#include "localizations/gen/app_localizations.h"
 #include "ui/common/svg_image_provider.h"
 #include "ui/common/text_cut.h"
 
@@ -29,13 +27,6 @@ const QImage& moodImage(const QString& asset)
     if (found == cache.cend())
         found = cache.insert(asset, SvgImageProvider::render(asset, QSize(24, 24), QColor()));
     return *found;
-}
-
-QString previewMoreLink()
-{
-    const QString more = AppLocalizations::isLoaded() ? AppLocalizations::externalStrings()->more()
-                                                       : QStringLiteral("more");
-    return u' ' + more;
 }
 
 QFont fontOf(const QString& family, int pixelSize)
@@ -117,6 +108,15 @@ void NotePreviewBody::setIsLast(bool value)
     m_separatorRun->start();
 }
 
+void NotePreviewBody::setMoreText(const QString& text)
+{
+    if (text == m_moreText)
+        return;
+    m_moreText = text;
+    if (isComponentComplete())
+        relayout();
+}
+
 void NotePreviewBody::setMinimumContentHeight(qreal value)
 {
     if (value == m_minimumContentHeight)
@@ -188,7 +188,7 @@ void NotePreviewBody::relayout()
                                        m_collapsed ? 3 : 0, &exceeds);
         if (exceeds) {
             // Three lines: the head, then "…" and the link, which together carry the tap.
-            const QString link = previewMoreLink();
+            const QString link = u' ' + m_moreText;
             const QString ellipsis(QChar(0x2026));
             const TextCut::Collapsed cut = TextCut::expandable(m_text, font, textWidth, link, ellipsis);
             const QString head = cut.lineBreak ? cut.head + QChar::LineSeparator : cut.head;

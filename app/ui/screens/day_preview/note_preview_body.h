@@ -28,6 +28,8 @@ class NotePreviewBody : public QQuickPaintedItem {
     Q_PROPERTY(QVariant note READ note WRITE setNote NOTIFY contentChanged)
     // The card's last entry has no separator; a change animates the gap.
     Q_PROPERTY(bool isLast READ isLast WRITE setIsLast NOTIFY isLastChanged)
+    // The link's word ("more" in the current locale).
+    Q_PROPERTY(QString moreText READ moreText WRITE setMoreText NOTIFY layoutChanged)
     // The content is at least this tall (a card of one entry: 90).
     Q_PROPERTY(qreal minimumContentHeight READ minimumContentHeight WRITE setMinimumContentHeight NOTIFY
                    layoutChanged)
@@ -63,6 +65,8 @@ public:
     void setNote(const QVariant& note);
     bool isLast() const { return m_isLast; }
     void setIsLast(bool value);
+    const QString& moreText() const { return m_moreText; }
+    void setMoreText(const QString& text);
     qreal minimumContentHeight() const { return m_minimumContentHeight; }
     void setMinimumContentHeight(qreal value);
 
@@ -114,6 +118,7 @@ private:
     bool m_hasPhotos = false;
     bool m_isLast = false;
     qreal m_minimumContentHeight = 0;
+    QString m_moreText;
 
     bool m_collapsed = true;
     bool m_pressed = false;
