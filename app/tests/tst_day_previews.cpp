@@ -332,6 +332,27 @@ void TestDayPreviews::searchResults()
     QCOMPARE(titles(), (QStringList{"Evening walk"}));
     results.setQuery("");
     QCOMPARE(results.rowCount(), 0);
+
+    // Many scattered rows going and coming (every other entry): the first runs go one by one,
+    // the rest as one block; the rows stay the search's, and the first cards keep their rows.
+    QList<Note> alternating;
+    for (int i = 0; i < 60; ++i)
+        alternating << entry(keyOf(1 + i / 3, 8 + i % 3 * 4), (i % 2 ? "Alpha " : "Beta ") + QString::number(i), {});
+    seed(alternating);
+    results.setQuery("a");
+    QCOMPARE(results.rowCount(), 60);
+    const QPersistentModelIndex first = results.index(0);
+    const QString firstTitle = first.data(NoteDayPreviewSearchListModel::NotesRole).value<QList<Note>>().first().title();
+    QSignalSpy signalsRemoved(&results, &QAbstractItemModel::rowsRemoved);
+    results.setQuery("al");
+    QCOMPARE(results.results(), NotesModel::instance().search("al"));
+    QCOMPARE(results.rowCount(), 30);
+    QVERIFY(signalsRemoved.size() <= 18);
+    QVERIFY(first.isValid());
+    QCOMPARE(first.data(NoteDayPreviewSearchListModel::NotesRole).value<QList<Note>>().first().title(), firstTitle);
+    results.setQuery("a");
+    QCOMPARE(results.results(), NotesModel::instance().search("a"));
+    QCOMPARE(reset.size(), 1);
 }
 
 void TestDayPreviews::cardShows_data()
