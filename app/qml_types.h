@@ -65,6 +65,8 @@
 // day previews, photo strip and photo viewer
 #include "ui/screens/day_preview/note_day_preview_list_model.h"
 #include "ui/screens/day_preview/note_day_preview_state.h"
+#include "ui/screens/day_preview/note_day_preview_date.h"
+#include "ui/screens/day_preview/note_preview_body.h"
 #include "ui/screens/image_preview/image_preview_controller.h"
 #include "ui/screens/note/photos/photo_strip_model.h"
 
@@ -612,6 +614,16 @@ struct NoteDayPreviewDayForeign {
     Q_GADGET
     QML_FOREIGN(diary::NoteDayPreviewDay)
     QML_NAMED_ELEMENT(NoteDayPreviewDay)
+};
+struct NoteDayPreviewDateForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NoteDayPreviewDate)
+    QML_NAMED_ELEMENT(NoteDayPreviewDate)
+};
+struct NotePreviewBodyForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::NotePreviewBody)
+    QML_NAMED_ELEMENT(NotePreviewBody)
 };
 struct ImagePreviewControllerForeign {
     Q_GADGET

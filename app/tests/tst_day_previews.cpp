@@ -332,6 +332,27 @@ void TestDayPreviews::searchResults()
     QCOMPARE(titles(), (QStringList{"Evening walk"}));
     results.setQuery("");
     QCOMPARE(results.rowCount(), 0);
+
+    // Many scattered rows going and coming (every other entry): the first runs go one by one,
+    // the rest as one block; the rows stay the search's, and the first cards keep their rows.
+    QList<Note> alternating;
+    for (int i = 0; i < 60; ++i)
+        alternating << entry(keyOf(1 + i / 3, 8 + i % 3 * 4), (i % 2 ? "Alpha " : "Beta ") + QString::number(i), {});
+    seed(alternating);
+    results.setQuery("a");
+    QCOMPARE(results.rowCount(), 60);
+    const QPersistentModelIndex first = results.index(0);
+    const QString firstTitle = first.data(NoteDayPreviewSearchListModel::NotesRole).value<QList<Note>>().first().title();
+    QSignalSpy signalsRemoved(&results, &QAbstractItemModel::rowsRemoved);
+    results.setQuery("al");
+    QCOMPARE(results.results(), NotesModel::instance().search("al"));
+    QCOMPARE(results.rowCount(), 30);
+    QVERIFY(signalsRemoved.size() <= 18);
+    QVERIFY(first.isValid());
+    QCOMPARE(first.data(NoteDayPreviewSearchListModel::NotesRole).value<QList<Note>>().first().title(), firstTitle);
+    results.setQuery("a");
+    QCOMPARE(results.results(), NotesModel::instance().search("a"));
+    QCOMPARE(reset.size(), 1);
 }
 
 void TestDayPreviews::cardShows_data()
@@ -446,9 +467,27 @@ void TestDayPreviews::feedAndSearchOnScreen()
     QQuickItem* search = place("NoteDayPreviewSearchList { query: \"pasta\" }");
     QVERIFY(search);
     QVERIFY(waitUntil([&] { return findItems(search, "dayCard").size() == 1; }));
-    QVERIFY(waitUntil([&] { return findItem(search, "dateDay") != nullptr; }));
-    QCOMPARE(findItem(search, "dateDay")->property("text").toString(), "18");
+    QVERIFY(waitUntil([&] { return findItem(search, "dateColumn") != nullptr; }));
+    QCOMPARE(findItem(search, "dateColumn")->property("dayText").toString(), "18");
     shoot("search_" + themeName);
+    // A text past three lines ends in "… more".
+    search->setProperty("query", "woke");
+    QVERIFY(waitUntil([&] { return findItems(search, "dayCard").size() == 1; }));
+    shoot("search_more_" + themeName);
+    // A tap on "… more" shows the whole text, the card grows and the tap is counted; the
+    // preview's own tap area (which opens the entry) does not get it.
+    QQuickItem* body = findItem(search, "notePreviewTouch");
+    QVERIFY(body && body->property("showsLink").toBool());
+    QQuickItem* card = findItem(search, "dayCard");
+    const qreal collapsedHeight = card->height();
+    const QRectF link = body->property("linkArea").toRectF();
+    QTest::mouseClick(window(), Qt::LeftButton, {}, body->mapToScene(link.center()).toPoint());
+    QVERIFY(waitUntil([&] { return !body->property("collapsed").toBool(); }));
+    QVERIFY(!body->property("showsLink").toBool());
+    QVERIFY(waitUntil([&] { return card->height() > collapsedHeight + 20; }));
+    QVERIFY(waitUntil([&] { return events().contains("DiaryNoteMoreClick"); }));
+    QCOMPARE(NavigationService::navigator().topRouteName(), "/main");
+    shoot("search_expanded_" + themeName);
     search->setProperty("query", "nothing like this");
     QVERIFY(waitUntil([&] { return findItem(search, "noResultsText") != nullptr; }));
     QCOMPARE(findItem(search, "noResultsText")->property("text").toString(), "No results");
@@ -461,6 +500,7 @@ void TestDayPreviews::longPressMenu_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("route"); // what is on top afterwards
     QTest::addColumn<int>("entriesLeft");
+    QTest::newRow("a tap opens") << "tap" << "/note" << 2;
     QTest::newRow("open") << "open" << "/note" << 2;
     QTest::newRow("edit") << "edit" << "/note" << 2;
     QTest::newRow("delete") << "delete" << "/" << 1;
@@ -479,11 +519,15 @@ void TestDayPreviews::longPressMenu()
     QTest::qWait(100);
     const QString home = NavigationService::navigator().topRouteName();
 
-    holdItem(window(), findItems(feed, "notePreviewTouch").first(), 900);
-    QVERIFY(waitUntil([&] { return findItem(rootItem(), "menu:" + action) != nullptr; }));
-    if (action == "open")
-        shoot("menu");
-    tapItem(window(), findItem(rootItem(), "menu:" + action));
+    if (action == "tap") {
+        tapItem(window(), findItems(feed, "notePreviewTouch").first());
+    } else {
+        holdItem(window(), findItems(feed, "notePreviewTouch").first(), 900);
+        QVERIFY(waitUntil([&] { return findItem(rootItem(), "menu:" + action) != nullptr; }));
+        if (action == "open")
+            shoot("menu");
+        tapItem(window(), findItem(rootItem(), "menu:" + action));
+    }
     if (action == "delete") {
         QVERIFY(waitUntil([&] { return topDialog(rootItem()) != nullptr; }));
         QVERIFY(waitUntil([&] { return findItem(topDialog(rootItem()), "btn:action") != nullptr; }));

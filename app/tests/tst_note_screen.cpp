@@ -303,7 +303,9 @@ void TestNoteScreen::addButtonToFeed()
     const std::function<bool(QQuickItem*)> shows = [&shows](QQuickItem* item) {
         if (!item->isVisible())
             return false;
-        if (item->property("text").toString() == QLatin1String("Kite day"))
+        // A day card's preview draws its title itself.
+        if (item->property("text").toString() == QLatin1String("Kite day") ||
+            item->property("title").toString() == QLatin1String("Kite day"))
             return true;
         const auto children = item->childItems();
         return std::any_of(children.begin(), children.end(), shows);

@@ -18,6 +18,9 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     // No current item: its (invisible) highlight would glide after every change of the rows.
     currentIndex: -1
+    // A keystroke that changes the results gives the cards it no longer shows other entries
+    // instead of making new cards.
+    reuseItems: true
     model: NoteDayPreviewSearchListModel { id: results }
     delegate: NoteDayPreviewWidget {
         notes: model.notes

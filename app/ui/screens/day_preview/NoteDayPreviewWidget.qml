@@ -73,8 +73,6 @@ Rectangle {
         // soon as it is made, and a card still short then makes the list build (and throw
         // away) cards far past the screen.
         entries.forceLayout()
-        dateColumn.forceLayout()
-        layout.forceLayout()
         const a = logic.animation
         if (a === NoteDayPreviewState.None)
             return
@@ -85,22 +83,25 @@ Rectangle {
         runner.start()
     }
 
-    Row {
+    Item {
         id: layout
         y: card.topPadding
         width: parent.width
+        height: Math.max(dateColumn.visible ? dateColumn.height : 0, entriesArea.height)
 
-        NoteDayPreviewDateColumn {
+        NoteDayPreviewDate {
             id: dateColumn
+            objectName: "dateColumn"
             visible: !logic.isEmpty
-            topPadding: 6
+            height: implicitHeight
             dayText: logic.dayText
             monthText: logic.monthText
             yearText: logic.yearText
         }
         Item {
             id: entriesArea
-            width: layout.width - (dateColumn.visible ? dateColumn.width : 0) - 10
+            x: dateColumn.visible ? dateColumn.width : 0
+            width: layout.width - x - 10
             height: Math.max(90, entries.height)
 
             Rectangle {

@@ -240,14 +240,43 @@ void NoteDayPreviewSearchListModel::search()
     // A longer query keeps a subset in the same order, a shorter one a superset: only the rows
     // that went or came change, so the cards still found keep their state and are not built
     // again.
-    if (const auto gone = found.size() <= m_results.size() ? extraRuns(m_results, found) : std::nullopt) {
-        for (auto run = gone->rbegin(); run != gone->rend(); ++run) {
-            beginRemoveRows({}, run->first, run->second);
-            m_results.remove(run->first, run->second - run->first + 1);
+    // Each change the view is told of costs it time in proportion to the changes before it, so
+    // only the first runs go one by one (they hold the cards in view); the rows from the next run
+    // on go and come as one block.
+    constexpr std::size_t runsOneByOne = 16;
+    const auto replaceFrom = [&](int start) {
+        if (start < m_results.size()) {
+            beginRemoveRows({}, start, int(m_results.size()) - 1);
+            m_results.erase(m_results.begin() + start, m_results.end());
             endRemoveRows();
         }
+        if (start < found.size()) {
+            beginInsertRows({}, start, int(found.size()) - 1);
+            m_results.append(found.mid(start));
+            endInsertRows();
+        }
+    };
+    if (const auto gone = found.size() <= m_results.size() ? extraRuns(m_results, found) : std::nullopt) {
+        int removed = 0;
+        for (std::size_t i = 0; i < gone->size(); ++i) {
+            const int first = (*gone)[i].first - removed;
+            if (i == runsOneByOne) {
+                replaceFrom(first);
+                break;
+            }
+            const int count = (*gone)[i].second - (*gone)[i].first + 1;
+            beginRemoveRows({}, first, first + count - 1);
+            m_results.remove(first, count);
+            endRemoveRows();
+            removed += count;
+        }
     } else if (const auto came = found.size() > m_results.size() ? extraRuns(found, m_results) : std::nullopt) {
-        for (const auto& [first, last] : *came) {
+        for (std::size_t i = 0; i < came->size(); ++i) {
+            const auto [first, last] = (*came)[i];
+            if (i == runsOneByOne) {
+                replaceFrom(first);
+                break;
+            }
             beginInsertRows({}, first, last);
             m_results.insert(first, last - first + 1, found[first]);
             std::copy(found.cbegin() + first, found.cbegin() + last + 1, m_results.begin() + first);

@@ -41,7 +41,18 @@ QVariant NotePreviewEntriesModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Note& note = m_notes.at(index.row());
+    switch (role) {
+    case IsLastRole:
+        return index.row() == m_notes.size() - 1;
+    case PhotosRevisionRole:
+        return m_photosRevision;
+    default:
+        return noteData(m_notes.at(index.row()), role);
+    }
+}
+
+QVariant NotePreviewEntriesModel::noteData(const Note& note, int role)
+{
     switch (role) {
     case TimeRole:
         return DayPreviewTexts::timeOfDay(note.dateTime());
@@ -64,10 +75,8 @@ QVariant NotePreviewEntriesModel::data(const QModelIndex& index, int role) const
         return !note.hasTitle() && !note.hasText() && note.hasStickers();
     case PhotoCountRole:
         return note.hasImages() ? note.imageCount() : 0;
-    case IsLastRole:
-        return index.row() == m_notes.size() - 1;
-    case PhotosRevisionRole:
-        return m_photosRevision;
+    case NoteRole:
+        return QVariant::fromValue(note);
     default:
         return {};
     }
@@ -84,11 +93,20 @@ QHash<int, QByteArray> NotePreviewEntriesModel::roleNames() const
             {StickersOnlyRole, "stickersOnly"},
             {PhotoCountRole, "photoCount"},
             {IsLastRole, "isLast"},
-            {PhotosRevisionRole, "photosRevision"}};
+            {PhotosRevisionRole, "photosRevision"},
+            {NoteRole, "note"}};
 }
 
 void NotePreviewEntriesModel::reset(QList<Note> notes)
 {
+    if (!m_notes.isEmpty() && notes.size() == m_notes.size()) {
+        // As many entries as before (a card given other entries): the previews stay and
+        // show the new ones.
+        m_notes = std::move(notes);
+        ++m_photosRevision;
+        Q_EMIT dataChanged(index(0), index(int(m_notes.size()) - 1));
+        return;
+    }
     beginResetModel();
     m_notes = std::move(notes);
     endResetModel();
@@ -170,6 +188,18 @@ QVariant NoteDayPreviewState::lastDeletedVariant() const
 void NoteDayPreviewState::setLastDeletedVariant(const QVariant& value)
 {
     m_lastDeleted = noteIn(value);
+}
+
+void NoteDayPreviewState::setNotesVariant(const QVariant& value)
+{
+    m_notes = value.value<QList<Note>>();
+    // A list that reuses its cards gives a made card other entries.
+    if (m_initialized) {
+        m_initialized = false;
+        m_animation = Animation::None;
+        m_animatedRow = -1;
+        initialize();
+    }
 }
 
 void NoteDayPreviewState::componentComplete()

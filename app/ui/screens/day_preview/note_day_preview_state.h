@@ -27,6 +27,7 @@ public:
         PhotoCountRole,
         IsLastRole,
         PhotosRevisionRole, // changes whenever the photo tiles must be worked out again
+        NoteRole, // the Note itself
     };
     Q_ENUM(Role)
 
@@ -35,6 +36,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // What a role that depends only on the entry holds for `note`.
+    static QVariant noteData(const Note& note, int role);
 
     const QList<Note>& notes() const { return m_notes; }
     void reset(QList<Note> notes);
@@ -50,8 +53,9 @@ private:
 
 // The logic of one day card: which entries it shows (putting back the one deleted last so that
 // it can play its disappearance), which animation it plays, the date column, the photo tiles,
-// and what tapping, the long-press menu and deleting do. Its inputs are fixed for its life: a
-// host gives the card a new key, and so a new state, when the day's entries change.
+// and what tapping, the long-press menu and deleting do. A host gives the card a new key, and
+// so a new state, when the day's entries change; only a list that reuses its cards (the search
+// results, whose cards play no animation) gives a made card other entries.
 class NoteDayPreviewState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -81,7 +85,7 @@ public:
                    const QString& host);
 
     QVariant notesVariant() const { return QVariant::fromValue(m_notes); }
-    void setNotesVariant(const QVariant& value) { m_notes = value.value<QList<Note>>(); }
+    void setNotesVariant(const QVariant& value);
     QVariant lastInsertedVariant() const;
     void setLastInsertedVariant(const QVariant& value);
     QVariant lastDeletedVariant() const;

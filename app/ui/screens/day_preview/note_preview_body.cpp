@@ -1,0 +1,305 @@
+#include "note_preview_body.h"
+
+#include "note_day_preview_state.h"
+#include "painted_text.h"
+
+#include "ui/common/svg_image_provider.h"
+#include "ui/common/text_cut.h"
+
+#include <QHash>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QPainter>
+#include <theme_provider.h>
+
+namespace diary {
+
+namespace {
+
+// Mood pictures drawn once per process at the preview's size.
+const QImage& moodImage(const QString& asset)
+{
+    static QHash<QString, QImage> cache;
+    auto found = cache.constFind(asset);
+    if (found == cache.cend())
+        found = cache.insert(asset, SvgImageProvider::render(asset, QSize(24, 24), QColor()));
+    return *found;
+}
+
+QFont fontOf(const QString& family, int pixelSize)
+{
+    QFont font;
+    font.setFamily(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+} // namespace
+
+NotePreviewBody::NotePreviewBody(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAntialiasing(true);
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    m_holdTimer->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(m_holdTimer, &QTimer::timeout, this, [this] {
+        if (!m_pressed)
+            return;
+        m_heldFired = true;
+        Q_EMIT held();
+    });
+    connect(&plinth::ThemeProvider::instance(), &plinth::ThemeProvider::themeChanged, this,
+            &NotePreviewBody::relayout);
+}
+
+NotePreviewBody::~NotePreviewBody() = default;
+
+void NotePreviewBody::setNote(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<Note>())
+        return;
+    const Note& note = *static_cast<const Note*>(value.constData());
+    m_note = value;
+    using Entries = NotePreviewEntriesModel;
+    m_time = Entries::noteData(note, Entries::TimeRole).toString();
+    m_title = note.title();
+    m_mood = note.mood();
+    m_moodPicture = Entries::noteData(note, Entries::MoodPictureRole).toString();
+    m_moodColor = Entries::noteData(note, Entries::MoodColorRole).value<QColor>();
+    const QString text = Entries::noteData(note, Entries::StickersOnlyRole).toBool() ? QStringLiteral("...") : note.text();
+    // Another text starts collapsed.
+    if (text != m_text)
+        m_collapsed = true;
+    m_text = text;
+    m_hasPhotos = Entries::noteData(note, Entries::PhotoCountRole).toInt() > 0;
+    Q_EMIT contentChanged();
+    relayout();
+}
+
+void NotePreviewBody::setIsLast(bool value)
+{
+    if (value == m_isLast)
+        return;
+    m_isLast = value;
+    Q_EMIT isLastChanged();
+    const qreal target = value ? 0 : separatorGap;
+    if (!isComponentComplete()) {
+        m_separator = target;
+        return;
+    }
+    // The gap (and its line's opacity) follows in 50 ms.
+    if (!m_separatorRun) {
+        m_separatorRun = new QVariantAnimation(this);
+        m_separatorRun->setDuration(50);
+        connect(m_separatorRun, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_separator = v.toReal();
+            updateHeight();
+            update();
+        });
+    }
+    m_separatorRun->stop();
+    m_separatorRun->setStartValue(m_separator);
+    m_separatorRun->setEndValue(target);
+    m_separatorRun->start();
+}
+
+void NotePreviewBody::setMoreText(const QString& text)
+{
+    if (text == m_moreText)
+        return;
+    m_moreText = text;
+    if (isComponentComplete())
+        relayout();
+}
+
+void NotePreviewBody::setMinimumContentHeight(qreal value)
+{
+    if (value == m_minimumContentHeight)
+        return;
+    m_minimumContentHeight = value;
+    updateHeight();
+    Q_EMIT layoutChanged();
+}
+
+void NotePreviewBody::updateHeight()
+{
+    setImplicitHeight(contentHeight() + m_separator);
+}
+
+QString NotePreviewBody::accessibleText() const
+{
+    QStringList parts{m_time};
+    if (!m_title.isEmpty())
+        parts << m_title;
+    if (!m_text.isEmpty())
+        parts << m_text;
+    return parts.join(u'\n');
+}
+
+void NotePreviewBody::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    m_separator = m_isLast ? 0 : separatorGap;
+    relayout();
+}
+
+void NotePreviewBody::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        relayout();
+}
+
+void NotePreviewBody::relayout()
+{
+    if (!isComponentComplete())
+        return;
+    const plinth::PlinthTheme& theme = plinth::ThemeProvider::instance().theme();
+    m_blocks.clear();
+    m_moodY = -1;
+    m_linkArea = {};
+    qreal y = padding;
+    const qreal textWidth = contentWidth();
+    const auto add = [&](std::unique_ptr<PaintedText> block) {
+        block->x = padding;
+        block->y = y;
+        y += block->height() + spacing;
+        m_blocks.push_back(std::move(block));
+    };
+
+    add(PaintedText::make(m_time, fontOf(theme.baseTextStyle().font().family(), 12), theme.colors.textSecondary, 0));
+    if (!m_title.isEmpty()) {
+        const plinth::TextStyle style = theme.subtitle1SemiBold();
+        add(PaintedText::make(m_title, style.font(), style.color, textWidth));
+    }
+    if (m_mood != 0) {
+        m_moodY = y;
+        y += moodSize + spacing;
+    }
+    if (!m_text.isEmpty()) {
+        const QFont font = fontOf(QStringLiteral("Nunito"), 17);
+        bool exceeds = false;
+        auto block = PaintedText::make(m_text, font, theme.colors.textPrimary, textWidth, Qt::AlignLeft,
+                                       m_collapsed ? 3 : 0, &exceeds);
+        if (exceeds) {
+            // Three lines: the head, then "…" and the link, which together carry the tap.
+            const QString link = u' ' + m_moreText;
+            const QString ellipsis(QChar(0x2026));
+            const TextCut::Collapsed cut = TextCut::expandable(m_text, font, textWidth, link, ellipsis);
+            const QString head = cut.lineBreak ? cut.head + QChar::LineSeparator : cut.head;
+            block = PaintedText::make(head + ellipsis + link, font, theme.colors.textPrimary, textWidth);
+            block->splitAt = int(head.size() + ellipsis.size());
+            block->splitColor = theme.colors.textDisabled;
+            const int linkStart = int(head.size());
+            const int linkEnd = linkStart + int(ellipsis.size() + link.size());
+            const QTextLine last = block->layout.lineForTextPosition(linkEnd - 1);
+            if (last.isValid()) {
+                const qreal from = last.cursorToX(std::max(linkStart, last.textStart()));
+                const qreal to = last.cursorToX(linkEnd);
+                m_linkArea = QRectF(padding + from, y + last.y(), to - from, last.height());
+            }
+        }
+        add(std::move(block));
+    }
+    if (m_hasPhotos) {
+        m_photoRowY = y;
+        y += photoRowHeight + spacing;
+    }
+    m_naturalHeight = y - spacing + padding;
+    updateHeight();
+    update();
+    Q_EMIT layoutChanged();
+}
+
+void NotePreviewBody::paint(QPainter* painter)
+{
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    const plinth::PlinthColors& colors = plinth::ThemeProvider::instance().theme().colors;
+    if (m_pressed)
+        painter->fillRect(QRectF(0, 0, width(), contentHeight()), colors.highlight);
+    if (m_separator > 0) {
+        QColor line = colors.stroke;
+        line.setAlphaF(line.alphaF() * float(m_separator / separatorGap));
+        painter->fillRect(QRectF(padding, contentHeight() + 10, width() - padding, 1), line);
+    }
+    for (const auto& block : m_blocks)
+        block->draw(painter);
+    if (m_moodY >= 0) {
+        const QImage& picture = moodImage(m_moodPicture);
+        if (!picture.isNull()) {
+            painter->drawImage(QPointF(padding, m_moodY), picture);
+        } else {
+            // A mood without its picture shows a dot in its colour.
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(m_moodColor);
+            painter->drawEllipse(QRectF(padding, m_moodY, moodSize, moodSize));
+        }
+    }
+}
+
+void NotePreviewBody::setPressed(bool value)
+{
+    if (value == m_pressed)
+        return;
+    m_pressed = value;
+    if (!value)
+        m_holdTimer->stop();
+    update();
+    Q_EMIT pressedChanged();
+}
+
+void NotePreviewBody::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (at.y() >= contentHeight()) { // the separator gap
+        event->ignore();
+        return;
+    }
+    m_linkPressed = m_linkArea.contains(at);
+    m_heldFired = false;
+    m_pressAt = at;
+    event->accept();
+    if (m_linkPressed)
+        return;
+    setPressed(true);
+    m_holdTimer->start();
+}
+
+void NotePreviewBody::mouseMoveEvent(QMouseEvent* event)
+{
+    // A press that moves away is no long press.
+    if (m_pressed && (event->position() - m_pressAt).manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
+        m_holdTimer->stop();
+}
+
+void NotePreviewBody::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    const bool inside = at.x() >= 0 && at.x() < width() && at.y() >= 0 && at.y() < contentHeight();
+    if (m_linkPressed) {
+        m_linkPressed = false;
+        if (!m_linkArea.contains(at))
+            return;
+        Q_EMIT moreTapped();
+        m_collapsed = false;
+        relayout();
+        return;
+    }
+    const bool tap = m_pressed && !m_heldFired && inside;
+    setPressed(false);
+    if (tap)
+        Q_EMIT tapped();
+}
+
+void NotePreviewBody::mouseUngrabEvent()
+{
+    m_linkPressed = false;
+    setPressed(false);
+}
+
+} // namespace diary
