@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace SQLite {
@@ -17,7 +18,8 @@ namespace diary {
 
 // The diary's entries on disk: "database.db" with the tables "notes" and "stickers".
 // Keeps no data in memory; `NotesModel` is its one user. Failures are not caught here.
-// Not thread-safe: use it from the thread that opened it.
+// Not thread-safe: use it from one thread (an opening begun early runs on a worker, but
+// hands the connection over before any operation can use it).
 class SQLiteDatabaseProvider {
 public:
     static constexpr const char* databaseFileName = "database.db";
@@ -29,6 +31,18 @@ public:
     ~SQLiteDatabaseProvider();
     SQLiteDatabaseProvider(const SQLiteDatabaseProvider&) = delete;
     SQLiteDatabaseProvider& operator=(const SQLiteDatabaseProvider&) = delete;
+
+    // Start-up: begins opening the app's store and reading its entries on a worker thread
+    // while the views load; `takeAppStore` hands that provider over.
+    static void startOpeningAppStore();
+    // The provider `startOpeningAppStore` began (once), else a new one.
+    static std::shared_ptr<SQLiteDatabaseProvider> takeAppStore();
+
+    // Begins opening the store and reading its entries on a worker thread: `initializeDatabase`
+    // and the first `getNotes` then take that outcome instead of doing the work on this
+    // thread. Any other operation before that `getNotes` makes it read again. Call it before
+    // `initializeDatabase`, at most once.
+    void startOpening();
 
     // Opens the file the host names (or the default one), creating or upgrading it to the
     // current schema in one transaction. A second call fails.
@@ -57,11 +71,19 @@ public:
     const QString& databasePath() const { return m_path; }
 
 private:
-    SQLite::Database& database() const;
+    // What a worker opened and read.
+    struct Opened;
+    // Touches no provider: the provider may be gone before it ends.
+    static QCoro::Task<std::shared_ptr<Opened>> openOnWorker();
+
+    // The open connection; drops an early read, which the change may make stale.
+    SQLite::Database& database();
 
     std::unique_ptr<SQLite::Database> m_database;
     QString m_path;
     bool m_initializing = false;
+    std::optional<QCoro::Task<std::shared_ptr<Opened>>> m_opening;
+    std::optional<QList<Note>> m_earlyNotes;
 };
 
 } // namespace diary

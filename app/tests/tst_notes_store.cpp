@@ -40,6 +40,19 @@ void exec(const QString& path, const std::string& sql) {
     db.exec(sql);
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every field of every entry, stickers included, in order.
+std::string maps(const QList<Note>& notes) {
+    std::string out;
+    for (const Note& n : notes)
+        out += n.toMap().dump() + '\n';
+    return out;
+}
+
 QStringList titles(const QList<Note>& notes) {
     QStringList out;
     for (const Note& n : notes)
@@ -69,6 +82,9 @@ private Q_SLOTS:
     void updateKeepsAnUnsetCreationKey();
     void deletedEntryTakesItsStickersAlong();
     void stickerReplacement();
+    void earlyOpeningReadsWhatAnOpenWould_data();
+    void earlyOpeningReadsWhatAnOpenWould();
+    void earlyReadGivesWayToChangesAndFailures();
 };
 
 void TestNotesStore::initTestCase() {
@@ -360,6 +376,92 @@ void TestNotesStore::stickerReplacement() {
     runTask(provider->updateStickersFromNote(note(1, 100)));
     notes = runTask(provider->getNotes());
     QCOMPARE(notes[1].stickers(), emptyStickerList());
+}
+
+void TestNotesStore::earlyOpeningReadsWhatAnOpenWould_data() {
+    QTest::addColumn<int>("usualVersion"); // of the file at the usual place; 0: none there
+    QTest::addColumn<bool>("hostNamesUsual");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("usual place") << 5 << true << 2;
+    QTest::newRow("usual place, to upgrade") << 3 << true << 2;
+    QTest::newRow("usual place, no file yet") << 0 << true << 0;
+    QTest::newRow("another file named") << 5 << false << 3;
+    QTest::newRow("another file named, none at the usual place") << 0 << false << 3;
+}
+
+void TestNotesStore::earlyOpeningReadsWhatAnOpenWould() {
+    QFETCH(int, usualVersion);
+    QFETCH(bool, hostNamesUsual);
+    QFETCH(int, entries);
+    StoreFixture fixture;
+    const QString usual = platform::AppPaths::databases() + QStringLiteral("/database.db");
+    QFile::remove(usual);
+    const auto cleanup = qScopeGuard([&] { QFile::remove(usual); });
+    if (usualVersion) {
+        createOldFile(usual, usualVersion);
+        exec(usual, R"(INSERT INTO stickers VALUES (7, 2, 'corgi', '{"dx":0.5,"dy":0.25}', 1.5))");
+    }
+    const QString named = hostNamesUsual ? usual : fixture.databasePath();
+    if (!hostNamesUsual) {
+        auto writer = fixture.openProvider();
+        runTask(writer->insertNotes({note(1, 100, "a"), note(2, 300, "c"), note(3, 200, "b")}));
+        runTask(writer->insertStickers({sticker(10, 3), sticker(11, 1)}));
+    }
+    fixture.setDatabasePath(hostNamesUsual ? QString() : named);
+    const QByteArray usualBefore = fileBytes(usual);
+
+    SQLiteDatabaseProvider::startOpeningAppStore();
+    const auto early = SQLiteDatabaseProvider::takeAppStore();
+    runTask(early->initializeDatabase());
+    QCOMPARE(early->databasePath(), named);
+    const QList<Note> notes = runTask(early->getNotes());
+
+    QCOMPARE(notes.size(), entries);
+    QCOMPARE(maps(notes), maps(runTask(fixture.openProvider()->getNotes())));
+    if (!hostNamesUsual) { // the place nobody named is left as it was
+        QCOMPARE(QFile::exists(usual), usualVersion > 0);
+        QCOMPARE(fileBytes(usual), usualBefore);
+    }
+    // What the start began is handed over once; later a new provider.
+    QVERIFY(SQLiteDatabaseProvider::takeAppStore()->databasePath().isEmpty());
+}
+
+void TestNotesStore::earlyReadGivesWayToChangesAndFailures() {
+    StoreFixture fixture;
+    const QString path = fixture.databasePath();
+    runTask(fixture.openProvider()->insertNotes({note(1, 100, "a")}));
+
+    // A change made before the first read: the read sees it.
+    SQLiteDatabaseProvider changed;
+    changed.startOpening();
+    runTask(changed.initializeDatabase());
+    runTask(changed.insertNote(note(-1, 200, "b")));
+    QCOMPARE(titles(runTask(changed.getNotes())), (QStringList{"b", "a"}));
+
+    // The early read serves the first read only; the next one reads the file.
+    SQLiteDatabaseProvider reread;
+    reread.startOpening();
+    runTask(reread.initializeDatabase());
+    QCOMPARE(titles(runTask(reread.getNotes())), (QStringList{"b", "a"}));
+    exec(path, "DELETE FROM notes WHERE title = 'a'");
+    QCOMPARE(titles(runTask(reread.getNotes())), QStringList{"b"});
+
+    // A row the read cannot take fails the read, as without the early opening.
+    exec(path, "UPDATE notes SET mood = 'happy'");
+    SQLiteDatabaseProvider unreadable;
+    unreadable.startOpening();
+    runTask(unreadable.initializeDatabase());
+    QVERIFY_THROWS_EXCEPTION(platform::Exception, runTask(unreadable.getNotes()));
+    exec(path, "UPDATE notes SET mood = 2");
+
+    // An opening that fails fails initializeDatabase; the next call opens afresh.
+    fixture.setDatabasePath(fixture.filePath(QStringLiteral("missing/diary.db")));
+    SQLiteDatabaseProvider failing;
+    failing.startOpening();
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(failing.initializeDatabase()));
+    fixture.setDatabasePath(path);
+    runTask(failing.initializeDatabase());
+    QCOMPARE(titles(runTask(failing.getNotes())), QStringList{"b"});
 }
 
 QTEST_GUILESS_MAIN(TestNotesStore)
