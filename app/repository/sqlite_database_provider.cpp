@@ -400,8 +400,8 @@ SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;
 struct SQLiteDatabaseProvider::Opened {
     QString path;
     std::unique_ptr<SQLite::Database> database;
-    // None when the read failed: `getNotes` reads again and reports the failure itself.
-    std::optional<QList<Note>> notes;
+    // None when the read failed: the model's read reads again and reports the failure itself.
+    std::optional<EarlyRead> read;
 };
 
 void SQLiteDatabaseProvider::startOpeningAppStore() {
@@ -429,7 +429,9 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
         opened->path = std::move(path);
         opened->database = std::move(database);
         try {
-            opened->notes = readNotes(*opened->database);
+            QList<Note> notes = readNotes(*opened->database);
+            NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
+            opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay)});
         } catch (...) {
         }
         return opened;
@@ -461,7 +463,7 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
 SQLite::Database& SQLiteDatabaseProvider::database() {
     if (!m_database)
         throw NotOpenError();
-    m_earlyNotes.reset();
+    m_earlyRead.reset();
     return *m_database;
 }
 
@@ -476,7 +478,7 @@ QCoro::Task<void> SQLiteDatabaseProvider::initializeDatabase() {
             m_opening.reset();
             const std::shared_ptr<Opened> opened = co_await opening;
             m_database = std::move(opened->database);
-            m_earlyNotes = std::move(opened->notes);
+            m_earlyRead = std::move(opened->read);
             m_path = opened->path;
         } else {
             const QString path = co_await databasePathToOpen();
@@ -490,12 +492,21 @@ QCoro::Task<void> SQLiteDatabaseProvider::initializeDatabase() {
 }
 
 QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
-    if (m_earlyNotes) {
-        QList<Note> notes = std::move(*m_earlyNotes);
-        m_earlyNotes.reset();
+    if (m_earlyRead) {
+        QList<Note> notes = std::move(m_earlyRead->notes);
+        m_earlyRead.reset();
         co_return notes;
     }
     co_return readNotes(database());
+}
+
+QCoro::Task<NoteMemoryStorage> SQLiteDatabaseProvider::getNotesByDay() {
+    if (m_earlyRead) {
+        NoteMemoryStorage byDay = std::move(m_earlyRead->byDay);
+        m_earlyRead.reset();
+        co_return byDay;
+    }
+    co_return NoteMemoryStorage::ofList(readNotes(database()));
 }
 
 QCoro::Task<qint64> SQLiteDatabaseProvider::insertNote(Note note) {

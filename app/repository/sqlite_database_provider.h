@@ -1,5 +1,6 @@
 #pragma once
 #include "note.h"
+#include "note_memory_storage.h"
 #include "sticker_data.h"
 
 #include <QCoroTask>
@@ -17,7 +18,8 @@ class Database;
 namespace diary {
 
 // The diary's entries on disk: "database.db" with the tables "notes" and "stickers".
-// Keeps no data in memory; `NotesModel` is its one user. Failures are not caught here.
+// Keeps no data in memory beyond an early read until its first read; `NotesModel` is its one
+// user. Failures are not caught here.
 // Not thread-safe: use it from one thread (an opening begun early runs on a worker, but
 // hands the connection over before any operation can use it).
 class SQLiteDatabaseProvider {
@@ -39,9 +41,9 @@ public:
     static std::shared_ptr<SQLiteDatabaseProvider> takeAppStore();
 
     // Begins opening the store and reading its entries on a worker thread: `initializeDatabase`
-    // and the first `getNotes` then take that outcome instead of doing the work on this
-    // thread. Any other operation before that `getNotes` makes it read again. Call it before
-    // `initializeDatabase`, at most once.
+    // and the first `getNotes` or `getNotesByDay` then take that outcome instead of doing the
+    // work on this thread. Any other operation before that read makes it read again. Call it
+    // before `initializeDatabase`, at most once.
     void startOpening();
 
     // Opens the file the host names (or the default one), creating or upgrading it to the
@@ -50,6 +52,8 @@ public:
 
     // Every entry with its stickers, latest day key first.
     QCoro::Task<QList<Note>> getNotes();
+    // The same entries filed by local day (`NoteMemoryStorage::ofList`).
+    QCoro::Task<NoteMemoryStorage> getNotesByDay();
     // The new row id. The entry's stickers are not written.
     QCoro::Task<qint64> insertNote(Note note);
     // Rows with their own ids; a clash with a stored id fails. Stickers are not written.
@@ -71,6 +75,10 @@ public:
     const QString& databasePath() const { return m_path; }
 
 private:
+    struct EarlyRead {
+        QList<Note> notes;
+        NoteMemoryStorage byDay;
+    };
     // What a worker opened and read.
     struct Opened;
     // Touches no provider: the provider may be gone before it ends.
@@ -83,7 +91,7 @@ private:
     QString m_path;
     bool m_initializing = false;
     std::optional<QCoro::Task<std::shared_ptr<Opened>>> m_opening;
-    std::optional<QList<Note>> m_earlyNotes;
+    std::optional<EarlyRead> m_earlyRead;
 };
 
 } // namespace diary

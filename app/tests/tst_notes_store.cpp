@@ -410,14 +410,25 @@ void TestNotesStore::earlyOpeningReadsWhatAnOpenWould() {
     fixture.setDatabasePath(hostNamesUsual ? QString() : named);
     const QByteArray usualBefore = fileBytes(usual);
 
-    SQLiteDatabaseProvider::startOpeningAppStore();
-    const auto early = SQLiteDatabaseProvider::takeAppStore();
-    runTask(early->initializeDatabase());
+    const auto openEarly = [] {
+        SQLiteDatabaseProvider::startOpeningAppStore();
+        auto store = SQLiteDatabaseProvider::takeAppStore();
+        runTask(store->initializeDatabase());
+        return store;
+    };
+    const auto early = openEarly();
     QCOMPARE(early->databasePath(), named);
     const QList<Note> notes = runTask(early->getNotes());
 
     QCOMPARE(notes.size(), entries);
     QCOMPARE(maps(notes), maps(runTask(fixture.openProvider()->getNotes())));
+    // Filed by day on the worker as the model's own thread files them.
+    const NoteMemoryStorage byDay = runTask(openEarly()->getNotesByDay());
+    const NoteMemoryStorage expected = NoteMemoryStorage::ofList(notes);
+    QCOMPARE(byDay.notesByDate().days(), expected.notesByDate().days());
+    QCOMPARE(byDay.trackedDatesList(), expected.trackedDatesList());
+    for (const DiaryDate& day : expected.notesByDate().days())
+        QCOMPARE(maps(*byDay.notesByDate().find(day)), maps(*expected.notesByDate().find(day)));
     if (!hostNamesUsual) { // the place nobody named is left as it was
         QCOMPARE(QFile::exists(usual), usualVersion > 0);
         QCOMPARE(fileBytes(usual), usualBefore);
@@ -435,8 +446,8 @@ void TestNotesStore::earlyReadGivesWayToChangesAndFailures() {
     SQLiteDatabaseProvider changed;
     changed.startOpening();
     runTask(changed.initializeDatabase());
-    runTask(changed.insertNote(note(-1, 200, "b")));
-    QCOMPARE(titles(runTask(changed.getNotes())), (QStringList{"b", "a"}));
+    runTask(changed.insertNote(note(-1, 200000, "b"))); // another day
+    QCOMPARE(runTask(changed.getNotesByDay()).notesByDate().size(), 2);
 
     // The early read serves the first read only; the next one reads the file.
     SQLiteDatabaseProvider reread;
