@@ -16,8 +16,10 @@
 #include <paths/app_paths.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -336,9 +338,16 @@ std::unique_ptr<SQLite::Database> openCurrentDatabase(const QString& path) {
 // Every entry with its stickers, latest day key first.
 QList<Note> readNotes(SQLite::Database& db) {
     std::vector<NoteData> rows;
-    QHash<qint64, std::size_t> rowById;
     {
-        RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes ORDER BY datetimekey DESC");
+        // Room for the rows the largest id suggests (one step down the table), within reason:
+        // a growing list copies every row it holds, and rows not filled cost nothing yet.
+        RowQuery largest(db, "SELECT max(id) FROM notes");
+        if (largest.next())
+            rows.reserve(std::size_t(std::clamp<sqlite3_int64>(sqlite3_column_int64(largest.statement(), 0), 0, 1 << 16)));
+    }
+    {
+        // In the table's order, sorted below: SQLite's sorter would copy every row once more.
+        RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes");
         const RowFieldSource source(query, noteColumns);
         while (query.next()) {
             rows.push_back(NoteData::read(source));
@@ -346,6 +355,7 @@ QList<Note> readNotes(SQLite::Database& db) {
             row.text = plainTextOfRow(*source.utf8("content"), row.content);
         }
     }
+    QHash<qint64, std::size_t> rowById;
     rowById.reserve(qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
         rowById.insert(rows[i].id, i);
@@ -365,12 +375,18 @@ QList<Note> readNotes(SQLite::Database& db) {
         }
     }
 
+    // Latest day key first; equal keys keep the table's order, as SQLite's sort leaves them.
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rows[a].dateTimeKey > rows[b].dateTimeKey; });
+
     QList<Note> notes;
     notes.reserve(qsizetype(rows.size()));
     {
-        // The rows come latest first, the order in which search reads the entries.
+        // Made in the order in which search reads the entries.
         const SearchText::Packing packing;
-        for (std::size_t i = 0; i < rows.size(); ++i)
+        for (const std::size_t i : order)
             notes.append(Note::fromData(std::move(rows[i]), stickers[i].empty() ? emptyStickerList()
                                                                                 : makeStickerList(std::move(stickers[i]))));
     }
@@ -393,6 +409,7 @@ std::shared_ptr<SQLiteDatabaseProvider>& startedAppStore() {
 }
 
 } // namespace
+
 
 SQLiteDatabaseProvider::SQLiteDatabaseProvider() = default;
 SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;

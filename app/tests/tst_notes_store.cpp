@@ -265,17 +265,19 @@ void TestNotesStore::bulkInsertsPartition() {
 void TestNotesStore::getNotesOrdersByDayAndJoinsOwnStickers() {
     StoreFixture fixture;
     auto provider = fixture.openProvider();
-    runTask(provider->insertNotes({note(1, 100, "a"), note(2, 300, "c"), note(3, 200, "b")}));
+    // Entries of equal day keys in the table's order, as SQLite's sort gives them.
+    runTask(provider->insertNotes({note(7, 200, "b2"), note(1, 100, "a"), note(2, 300, "c"), note(3, 200, "b"),
+                                   note(5, 200, "b1")}));
     runTask(provider->insertStickers({sticker(10, 3), sticker(11, 1), sticker(12, 3), sticker(13, 99)}));
 
     const QList<Note> notes = runTask(provider->getNotes());
-    QCOMPARE(titles(notes), (QStringList{"c", "b", "a"}));
+    QCOMPARE(titles(notes), (QStringList{"c", "b", "b1", "b2", "a"}));
     QCOMPARE(notes[0].stickers(), emptyStickerList());
     QCOMPARE(notes[1].stickers()->size(), std::size_t(2));
     QCOMPARE(notes[1].stickers()->at(0).stickerId, 10);
     QCOMPARE(notes[1].stickers()->at(1).stickerId, 12);
-    QCOMPARE(notes[2].stickers()->size(), std::size_t(1));
-    QCOMPARE(notes[2].stickers()->at(0).stickerNoteId, 1);
+    QCOMPARE(notes[4].stickers()->size(), std::size_t(1));
+    QCOMPARE(notes[4].stickers()->at(0).stickerNoteId, 1);
 }
 
 void TestNotesStore::plainTextOfStoredBytesAsOfTheContent_data() {
