@@ -410,7 +410,6 @@ std::shared_ptr<SQLiteDatabaseProvider>& startedAppStore() {
 
 } // namespace
 
-
 SQLiteDatabaseProvider::SQLiteDatabaseProvider() = default;
 SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;
 
