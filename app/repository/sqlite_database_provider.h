@@ -18,8 +18,8 @@ class Database;
 namespace diary {
 
 // The diary's entries on disk: "database.db" with the tables "notes" and "stickers".
-// Keeps no data in memory beyond an early read until its first read; `NotesModel` is its one
-// user. Failures are not caught here.
+// Keeps no data in memory (but an early read, until the first read takes it); `NotesModel` is
+// its one user. Failures are not caught here.
 // Not thread-safe: use it from one thread (an opening begun early runs on a worker, but
 // hands the connection over before any operation can use it).
 class SQLiteDatabaseProvider {
@@ -84,7 +84,7 @@ private:
     // Touches no provider: the provider may be gone before it ends.
     static QCoro::Task<std::shared_ptr<Opened>> openOnWorker();
 
-    // The open connection; drops an early read, which the change may make stale.
+    // The open connection. Drops an early read: what is done through it may make that stale.
     SQLite::Database& database();
 
     std::unique_ptr<SQLite::Database> m_database;
