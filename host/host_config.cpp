@@ -59,23 +59,31 @@ HostConfig HostConfig::fromFile(const QString& path) {
         config.warnings << QStringLiteral("host.ini %1=%2 is not understood; %3 is used.").arg(key, value, fallback);
     };
 
-    // An https address, or none (also for a value that is not one, with a warning).
-    const auto httpsAddress = [&](const QString& key, const QString& fallback) -> std::optional<QString> {
+    // An address of one of `schemes` with a host (only scheme://host[:port] when `originOnly`),
+    // or none (also for a value that is not one, with a warning).
+    const auto address = [&](const QString& key, const QStringList& schemes, bool originOnly,
+                             const QString& fallback) -> std::optional<QString> {
         const QString text = settings.value(key).toString().trimmed();
-        const QUrl url(text, QUrl::StrictMode);
         if (text.isEmpty())
             return std::nullopt;
-        if (url.isValid() && url.scheme() == u"https" && !url.host().isEmpty())
+        const QUrl url(text, QUrl::StrictMode);
+        const bool origin = url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
+        if (url.isValid() && schemes.contains(url.scheme()) && !url.host().isEmpty() && (origin || !originOnly))
             return text;
         bad(key, text, fallback);
         return std::nullopt;
     };
-    config.pinRecoveryServer = httpsAddress(QStringLiteral("secureAccess/pinRecoveryServer"),
-                                            QStringLiteral("no recovery server (only https addresses are taken)"))
+    const QStringList https{QStringLiteral("https")};
+    config.pinRecoveryServer = address(QStringLiteral("secureAccess/pinRecoveryServer"), https, false,
+                                       QStringLiteral("no recovery server (only https addresses are taken)"))
                                    .value_or(QString());
-    if (const auto address = httpsAddress(QStringLiteral("remoteConfig/address"),
-                                          QStringLiteral("no server (only https addresses are taken)")))
-        config.remoteConfigAddress = QUrl(*address);
+    if (const auto remote = address(QStringLiteral("remoteConfig/address"), https, false,
+                                    QStringLiteral("no server (only https addresses are taken)")))
+        config.remoteConfigAddress = QUrl(*remote);
+    config.placeholderPicturesAddress = address(QStringLiteral("debug/placeholderPictures"),
+                                                {QStringLiteral("http"), QStringLiteral("https")}, true,
+                                                QStringLiteral("none (only http(s)://host[:port] is taken)"))
+                                            .value_or(QString());
 
     const auto readBool = [&](const QString& key, bool& into) {
         if (!settings.contains(key))
@@ -89,26 +97,25 @@ HostConfig HostConfig::fromFile(const QString& path) {
     readBool(QStringLiteral("secureAccess/biometrics"), config.biometricsEnabled);
     readBool(QStringLiteral("ads/personalized"), config.adsPersonalized);
 
-    const QString answerKey = QStringLiteral("secureAccess/biometricAnswer");
-    if (settings.contains(answerKey)) {
-        const QString text = settings.value(answerKey).toString().trimmed().toLower();
-        static const QStringList answers{QStringLiteral("ask"), QStringLiteral("pass"), QStringLiteral("fail"),
-                                         QStringLiteral("cancel")};
-        if (answers.contains(text))
-            config.biometricAnswer = text;
-        else
-            bad(answerKey, settings.value(answerKey).toString(), QStringLiteral("ask"));
-    }
-
-    const QString picturesKey = QStringLiteral("debug/placeholderPictures");
-    if (const QString text = settings.value(picturesKey).toString().trimmed(); !text.isEmpty()) {
-        const QUrl url(text, QUrl::StrictMode);
-        if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty() &&
-            url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty())
-            config.placeholderPicturesAddress = text;
-        else
-            bad(picturesKey, text, QStringLiteral("none (only http(s)://host[:port] is taken)"));
-    }
+    // One of `choices`, in any case; else the default stays, with a warning.
+    const auto readChoice = [&](const QString& key, const QStringList& choices, QString& into) {
+        if (!settings.contains(key))
+            return;
+        const QString text = settings.value(key).toString();
+        for (const QString& choice : choices) {
+            if (text.trimmed().compare(choice, Qt::CaseInsensitive) == 0) {
+                into = choice;
+                return;
+            }
+        }
+        bad(key, text, into);
+    };
+    readChoice(QStringLiteral("secureAccess/biometricAnswer"),
+               {QStringLiteral("ask"), QStringLiteral("pass"), QStringLiteral("fail"), QStringLiteral("cancel")},
+               config.biometricAnswer);
+    readChoice(QStringLiteral("photos/permission"),
+               {QStringLiteral("granted"), QStringLiteral("denied"), QStringLiteral("permanentlyDenied")},
+               config.photoPermission);
 
     const QString code = settings.value(QStringLiteral("debug/accessCode")).toString().trimmed();
     if (!code.isEmpty())

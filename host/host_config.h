@@ -29,6 +29,9 @@ namespace host {
 //   [ads]
 //   personalized=false                                 (the user's consent to personalised
 //                                                       ads; none given by default)
+//   [photos]
+//   permission=granted                                 (the photo library permission's answer:
+//                                                       granted, denied or permanentlyDenied)
 struct HostConfig {
     QString pinRecoveryServer;
     bool biometricsEnabled = true;
@@ -37,6 +40,7 @@ struct HostConfig {
     QString placeholderPicturesAddress;
     std::optional<QUrl> remoteConfigAddress;
     bool adsPersonalized = false;
+    QString photoPermission = QStringLiteral("granted");
     // One line for each value that did not parse (its default is used) and each junk line.
     QStringList warnings;
 

@@ -2,14 +2,11 @@
 
 #include <QCborArray>
 #include <QCborMap>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSettings>
 #include <QStandardPaths>
 #include <async/completer.h>
-#include <paths/app_paths.h>
 
 namespace host {
 
@@ -19,21 +16,11 @@ HostPhotoPicker::HostPhotoPicker(QString permission, Chooser chooser)
 {
 }
 
-QString HostPhotoPicker::permissionSetting()
+std::unique_ptr<HostPhotoPicker> HostPhotoPicker::create(QString permission, const QStringList& scriptedFiles)
 {
-    const QSettings settings(QDir(platform::AppPaths::root()).filePath(QStringLiteral("host.ini")),
-                             QSettings::IniFormat);
-    const QString value = settings.value(QStringLiteral("photos/permission")).toString().trimmed();
-    if (value == QLatin1String("denied") || value == QLatin1String("permanentlyDenied"))
-        return value;
-    return QStringLiteral("granted");
-}
-
-std::unique_ptr<HostPhotoPicker> HostPhotoPicker::create(const QStringList& scriptedFiles)
-{
-    return std::make_unique<HostPhotoPicker>(permissionSetting(), scriptedFiles.isEmpty()
-                                                                      ? dialogChooser()
-                                                                      : scriptedChooser(scriptedFiles));
+    return std::make_unique<HostPhotoPicker>(std::move(permission), scriptedFiles.isEmpty()
+                                                                        ? dialogChooser()
+                                                                        : scriptedChooser(scriptedFiles));
 }
 
 HostPhotoPicker::Chooser HostPhotoPicker::scriptedChooser(QStringList files)

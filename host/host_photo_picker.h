@@ -9,7 +9,8 @@
 namespace host {
 
 // The system photo picker and its permission on the desktop: a file chooser for images (several
-// at once), or the files named on the command line; the permission answered by a host setting.
+// at once), or the files named on the command line; the permission answered by a host setting
+// (HostConfig::photoPermission).
 // The software keyboard's hide request is only counted.
 class HostPhotoPicker {
 public:
@@ -18,15 +19,14 @@ public:
 
     // "granted" (the default), "denied" or "permanentlyDenied".
     HostPhotoPicker(QString permission, Chooser chooser);
-    // From host.ini ("photos/permission") and the scripted files, when there are any.
-    static std::unique_ptr<HostPhotoPicker> create(const QStringList& scriptedFiles);
+    // The file chooser, or the scripted files when there are any.
+    static std::unique_ptr<HostPhotoPicker> create(QString permission, const QStringList& scriptedFiles);
 
     std::unique_ptr<platform::MethodChannel> serve(platform::Messenger* hostEnd);
 
     static Chooser dialogChooser();
     // Every pick answers these files (the tests' and the command line's picker).
     static Chooser scriptedChooser(QStringList files);
-    static QString permissionSetting();
 
     int keyboardHideRequests() const { return m_keyboardHides; }
 

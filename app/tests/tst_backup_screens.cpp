@@ -438,6 +438,24 @@ void TestBackupScreens::signInAndConfigure() {
     expected << QStringLiteral("local");
     expected.sort();
     QCOMPARE(titles(), expected);
+
+    // Cancel while the backup is read: the event names the source, nothing is called back even
+    // though the state returns to success, and the diary stays as it is.
+    m_root.host.clearCalls();
+    m_dependencies->container->hang(FaultInjectingContainer::Download);
+    QCoro::Task<void> cancelled = service.signInAndConfigureBackup();
+    dialog = waitForDialog(QStringLiteral("loadState"));
+    QVERIFY(dialog);
+    QTest::qWait(800);
+    tapNamed(dialog, QStringLiteral("btn:cancel"));
+    runTask(std::move(cancelled));
+    QTRY_VERIFY(!topDialog(root()));
+    QTRY_COMPARE(model().processState(), S::success);
+    QTest::qWait(100);
+    QCOMPARE(succeeded, 2);
+    QCOMPARE(finished, 2);
+    QVERIFY(m_root.trackedEvents().contains(QStringLiteral("BackupRestoreDialogCancel from=onboarding")));
+    QCOMPARE(titles(), expected);
 }
 
 QTEST_MAIN(TestBackupScreens)

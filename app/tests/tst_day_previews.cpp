@@ -496,6 +496,9 @@ void TestDayPreviews::longPressMenu()
         const QStringList sent = events();
         QVERIFY2(sent.contains("CalendarNoteClick") && sent.contains("NoteOpen from=diary"), qPrintable(sent.join('|')));
         QVERIFY(sent.indexOf("CalendarNoteClick") < sent.indexOf("NoteOpen from=diary"));
+        // A result that asks for the PIN: the lock screen comes next.
+        NavigationService::navigator().pop(QVariant::fromValue(MainScreenResults{QDateTime::currentDateTime(), true}));
+        QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/pin"; }));
         NavigationService::navigator().pop();
         QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == home; }));
         QCOMPARE(NotesModel::instance().notesExpanded().size(), entriesLeft);

@@ -631,6 +631,8 @@ void TestNoteDecorations::sheetPictures() {
     QTest::qWait(300);
     saveScreenshot(view(), "note_decorations_all_stickers_" + suffix);
 
+    // The list pictures ask for positions only once the area holds the entry.
+    QTest::failOnWarning(QRegularExpression("out of range"));
     RichTextController controller;
     controller.load(Delta::parse(std::string(
         R"([{"insert":"Breakfast in the garden, then a long walk with Toby.\n\nToday I am grateful for"},{"insert":"\n"},)"

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void biometricAfterTheSystemSettings_data();
     void biometricAfterTheSystemSettings();
     void biometricWithoutPinGoesThroughSetUp();
+    void biometricsUnlockTheCurrentPin_data();
+    void biometricsUnlockTheCurrentPin();
     void recoveryEmailChange();
     void recovery_data();
     void recovery();
@@ -520,6 +522,50 @@ void TestPinSettingsScreens::biometricWithoutPinGoesThroughSetUp()
 }
 
 // --- recovery e-mail and recovery --------------------------------------------------------
+
+// The three screens that ask for the current PIN first take biometrics in its place.
+void TestPinSettingsScreens::biometricsUnlockTheCurrentPin_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("change") << "/change_pin" << "pass";
+    QTest::newRow("change, failed") << "/change_pin" << "fail";
+    QTest::newRow("remove") << "/remove_pin" << "pass";
+    QTest::newRow("remove, cancelled") << "/remove_pin" << "cancel";
+    QTest::newRow("recovery e-mail") << "/change_pin_recovery_email" << "pass";
+}
+
+void TestPinSettingsScreens::biometricsUnlockTheCurrentPin()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, answer);
+    setPin("1234", email);
+    runTask(secure().setBiometricLoginEnabled(true));
+    m_authAnswer = answer;
+    openRoute(route);
+    PinEntryController* screen = pinScreen();
+    QVERIFY(screen);
+    QQuickItem* key = item("pinBiometricKey");
+    QVERIFY(key && key->isVisible());
+    tapItem(window(), key);
+    QVERIFY(waitUntil([&] { return !m_root.host.calls(localAuth, "authenticate").isEmpty(); }));
+    if (answer != QLatin1String("pass")) {
+        QTest::qWait(300);
+        QCOMPARE(NavigationService::navigator().topRouteName(), route);
+        QCOMPARE(screen->page(), 0);
+        QCOMPARE(title(), QStringLiteral("Enter PIN"));
+        QCOMPARE(secure().pin(), QStringLiteral("1234"));
+    } else if (route == QLatin1String("/change_pin")) {
+        QVERIFY(waitUntil([&] { return title() == QLatin1String("Set up PIN"); }));
+        QVERIFY(!screen->biometricKeyShown());
+    } else if (route == QLatin1String("/remove_pin")) {
+        QVERIFY(waitUntil([&] { return !secure().hasPinDefined(); }));
+        QVERIFY(waitForTop("/main"));
+    } else {
+        QVERIFY(waitUntil([&] { return screen->page() == 1; }));
+        QCOMPARE(secure().pin(), QStringLiteral("1234"));
+    }
+}
 
 void TestPinSettingsScreens::recoveryEmailChange()
 {

@@ -366,6 +366,8 @@ void TestSharedDialogs::calendarDialog() {
     QVERIFY(waitUntil([&] { return inDialog("cell:2024-10-05"); }));
     QTest::qWait(300);
     tap(inDialog("cell:2024-10-05"));
+    QTest::qWait(250);
+    saveScreenshot(view(), "shared_calendar_dialog");
     tap(inDialog("btn:save"));
     QVERIFY(waitUntil([&] { return *chosen.done; }));
     QCOMPARE(**chosen.answer, QDateTime(QDate(2024, 10, 5), QTime(12, 0), Qt::UTC));

@@ -75,7 +75,8 @@ QCoro::Task<void> BackupModel::perform(BackupOperation operation) {
     if (--m_running == 0 && m_interruption->isEnabled())
         m_interruption->clearRequest();
     // An operation that a stop ended only after the interruption's own reset (a hung cloud
-    // call) would leave `interrupted` for good, and every later tap would find it busy.
+    // call) would leave `interrupted` for good, and every later tap would find it busy. (A reset
+    // still to come from the interruption itself is not scheduled again.)
     if (processState() == BackupProcessState::interrupted)
         onInterrupted();
     if (failure)
@@ -180,10 +181,16 @@ void BackupModel::resolveError() {
 }
 
 void BackupModel::onInterrupted() {
+    // One reset for one stop: a second one could land on the next operation's state.
+    if (m_resetScheduled)
+        return;
+    m_resetScheduled = true;
     QPointer<BackupModel> self(this);
     platform::TimerSource::current().singleShot(std::chrono::milliseconds(50), this, [self] {
-        if (self)
-            self->m_processState->setValue(BackupProcessState::success);
+        if (!self)
+            return;
+        self->m_resetScheduled = false;
+        self->m_processState->setValue(BackupProcessState::success);
     });
 }
 

@@ -89,6 +89,7 @@ private:
     std::shared_ptr<InterruptionController> m_interruption;
     int m_running = 0;
     bool m_applyingRestore = false;
+    bool m_resetScheduled = false;
 };
 
 } // namespace backup

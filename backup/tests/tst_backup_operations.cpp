@@ -251,11 +251,14 @@ private Q_SLOTS:
         container.hold(FaultInjectingContainer::Upload);
         QCoro::Task<void> backup = m_model->backupData();
         QTRY_COMPARE(container.heldCount(), 5);
+        const int timers = m_timers->pending();
         runSync(m_model->stopAllOperations());
         container.hold(0);
         container.releaseHeld();
         runSync(std::move(backup));
         QCOMPARE(m_states, (QList<S>{S::inProgress, S::interrupted}));
+        // One reset for the stop: a second one, later, could land on the next operation's state.
+        QCOMPARE(m_timers->pending(), timers + 1);
         QVERIFY(m_model->cachedBackupInfoList().empty());
         m_timers->advance(std::chrono::milliseconds(50));
         QCOMPARE(m_model->processState(), S::success); // reset by the interruption callback

@@ -76,6 +76,24 @@ void TestHostLinks::helpNamesTheProgram()
     QCOMPARE(wrong.error.value_or(QString()), QStringLiteral("Unknown option 'colour'. (see --help)"));
 }
 
+namespace {
+
+// The app's end of its native channel, keeping what each mood widget click carried.
+struct WidgetClicks {
+    explicit WidgetClicks(platform::Messenger* app)
+        : channel(QStringLiteral("com.oakhollow.diary/native_interaction"), app) {
+        channel.setSyncMethodCallHandler([this](const platform::MethodCall& call) {
+            if (call.method == QLatin1String("onMoodAppWidgetClicked"))
+                received << call.arguments;
+            return QCborValue(nullptr);
+        });
+    }
+    platform::MethodChannel channel;
+    QList<QCborValue> received;
+};
+
+} // namespace
+
 void TestHostLinks::linkReachesTheAppOnceItListens()
 {
     platform::MessengerPair messengers;
@@ -85,13 +103,8 @@ void TestHostLinks::linkReachesTheAppOnceItListens()
     // Given before the app listens (a start by link): it arrives once the app is there.
     QVERIFY(channels.openLink(QUrl(QStringLiteral("wrenjot://mood_3"))));
     QTest::qWait(300);
-    QList<QCborValue> received;
-    platform::MethodChannel app(QStringLiteral("com.oakhollow.diary/native_interaction"), messengers.app.get());
-    app.setSyncMethodCallHandler([&](const platform::MethodCall& call) {
-        if (call.method == QLatin1String("onMoodAppWidgetClicked"))
-            received << call.arguments;
-        return QCborValue(nullptr);
-    });
+    WidgetClicks clicks(messengers.app.get());
+    const QList<QCborValue>& received = clicks.received;
     QTRY_COMPARE(received.size(), 1);
     QCOMPARE(received.first(), QCborValue(3));
 
@@ -132,13 +145,8 @@ void TestHostLinks::launchLinksPassTheChainWidgetFirst()
     host::HostChannels channels(messengers.host.get(), host::HostOptions{});
     auto trail = std::make_shared<RecordingTrail>();
     eventtrail::EventTrail::setEventTrail(trail);
-    QList<QCborValue> received;
-    platform::MethodChannel app(QStringLiteral("com.oakhollow.diary/native_interaction"), messengers.app.get());
-    app.setSyncMethodCallHandler([&](const platform::MethodCall& call) {
-        if (call.method == QLatin1String("onMoodAppWidgetClicked"))
-            received << call.arguments;
-        return QCborValue(nullptr);
-    });
+    WidgetClicks clicks(messengers.app.get());
+    const QList<QCborValue>& received = clicks.received;
 
     // The widget's handler comes first: the icon handler, which takes any link with a host, never sees it.
     QVERIFY(channels.openLaunchLink(QUrl(QStringLiteral("wrenjot://mood_2"))));

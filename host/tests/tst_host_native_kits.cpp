@@ -55,20 +55,30 @@ bool save(const QImage& shot, const QString& name) {
     return shot.save(out + u'/' + name);
 }
 
+host::HostOptions devOptions() {
+    host::HostOptions options;
+    options.flavor = QStringLiteral("dev");
+    return options;
+}
+
+// The channels' window attached, shown and the active window, as the program starts it.
+bool showActive(host::HostChannels& channels, host::HostWindow& window) {
+    channels.attachWindow(&window, true);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; });
+}
+
 } // namespace
 
 void TestHostNativeKits::appCallsReachTheKits()
 {
     platform::MessengerPair messengers;
-    host::HostOptions options;
-    options.flavor = QStringLiteral("dev");
-    host::HostChannels channels(messengers.host.get(), options);
+    host::HostChannels channels(messengers.host.get(), devOptions());
     host::HostWindow window;
-    channels.attachWindow(&window, true);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QVERIFY(showActive(channels, window));
 
     platform::MethodChannel native(QStringLiteral("com.oakhollow.diary/native_interaction"), messengers.app.get());
     platform::MethodChannel ads(QStringLiteral("com.oakhollow.diary/ads"), messengers.app.get());
@@ -106,15 +116,7 @@ void TestHostNativeKits::appCallsReachTheKits()
     QVERIFY(alert->isModal());
 
     // The rating alert over the window with its banner, as the user sees it.
-    QImage shot(window.size(), QImage::Format_ARGB32);
-    QPainter painter(&shot);
-    painter.drawPixmap(0, 0, window.grab());
-    painter.fillRect(shot.rect(), QColor(0, 0, 0, 100));
-    painter.drawPixmap((window.width() - alert->width()) / 2, (window.height() - alert->height()) / 2, alert->grab());
-    painter.end();
-    const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT");
-    QDir().mkpath(out);
-    QVERIFY(shot.save(out + QStringLiteral("/host_rating_over_window.png")));
+    QVERIFY(save(over(window, alert), QStringLiteral("host_rating_over_window.png")));
     alert->reject();
 
     // The screens follow the app's theme and report to the host.
@@ -169,15 +171,9 @@ void TestHostNativeKits::shareOpensTheAppLink()
 void TestHostNativeKits::dialogsOverTheRunningApp()
 {
     platform::MessengerPair messengers;
-    host::HostOptions options;
-    options.flavor = QStringLiteral("dev");
-    host::HostChannels channels(messengers.host.get(), options);
+    host::HostChannels channels(messengers.host.get(), devOptions());
     host::HostWindow window;
-    channels.attachWindow(&window, true);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QVERIFY(showActive(channels, window));
     QString failure;
     diary::startApp(messengers.app.get(), window.appView(), [&](const QString& why) { failure = why; });
     QTRY_VERIFY_WITH_TIMEOUT(window.appView()->rootObject() || !failure.isEmpty(), 20000);

@@ -69,8 +69,6 @@ void TestHostPhotoPicker::permissionAndKeyboard()
              QStringLiteral("permanentlyDenied"));
     runTask(app.invokeMethod(QStringLiteral("hideKeyboard")));
     QCOMPARE(picker.keyboardHideRequests(), 1);
-    // Granted unless host.ini says otherwise.
-    QCOMPARE(host::HostPhotoPicker::permissionSetting(), QStringLiteral("granted"));
 }
 
 QTEST_MAIN(TestHostPhotoPicker)

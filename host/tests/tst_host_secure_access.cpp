@@ -54,13 +54,14 @@ void TestHostSecureAccess::configFromFile() {
     QCOMPARE(defaults.biometricAnswer, QStringLiteral("ask"));
     QCOMPARE(defaults.remoteConfigAddress, std::nullopt);
     QCOMPARE(defaults.adsPersonalized, false); // no consent was given
+    QCOMPARE(defaults.photoPermission, QStringLiteral("granted"));
 
     QFile file(m_dir.filePath(QStringLiteral("host.ini")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[secureAccess]\npinRecoveryServer=https://"
                "recovery.example.org\nbiometrics=false\nbiometricAnswer=Cancel\n"
                "[remoteConfig]\naddress=https://config.example.org/values.json\n[ads]\npersonalized=yes\n"
-               "[debug]\nplaceholderPictures=http://127.0.0.1:8080\n");
+               "[debug]\nplaceholderPictures=http://127.0.0.1:8080\n[photos]\npermission=permanentlyDenied\n");
     file.close();
     const auto config = host::HostConfig::fromFile(file.fileName());
     QCOMPARE(config.pinRecoveryServer, QStringLiteral("https://recovery.example.org"));
@@ -69,18 +70,20 @@ void TestHostSecureAccess::configFromFile() {
     QCOMPARE(config.remoteConfigAddress, QUrl(QStringLiteral("https://config.example.org/values.json")));
     QCOMPARE(config.adsPersonalized, true);
     QCOMPARE(config.placeholderPicturesAddress, QStringLiteral("http://127.0.0.1:8080"));
+    QCOMPARE(config.photoPermission, QStringLiteral("permanentlyDenied"));
     QVERIFY(config.warnings.isEmpty());
 
     // Values not taken fall back, each with a warning.
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[remoteConfig]\naddress=http://config.example.org\n[ads]\npersonalized=maybe\n"
-               "[debug]\nplaceholderPictures=file:///etc/passwd\n");
+               "[debug]\nplaceholderPictures=file:///etc/passwd\n[photos]\npermission=denyed\n");
     file.close();
     const auto refused = host::HostConfig::fromFile(file.fileName());
     QCOMPARE(refused.remoteConfigAddress, std::nullopt);
     QCOMPARE(refused.adsPersonalized, false);
     QCOMPARE(refused.placeholderPicturesAddress, QString());
-    QCOMPARE(refused.warnings.size(), 3);
+    QCOMPARE(refused.photoPermission, QStringLiteral("granted"));
+    QCOMPARE(refused.warnings.size(), 4);
 }
 
 void TestHostSecureAccess::recoveryServerReachesApp() {

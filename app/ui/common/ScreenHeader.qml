@@ -39,7 +39,7 @@ Rectangle {
         room: titleText.width
     }
 
-    Text {
+    TitleText {
         id: titleText
         objectName: "headerTitle"
         anchors.left: back.right
@@ -48,13 +48,10 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: titleState.shown
+        wrapMode: Text.NoWrap
         elide: Text.ElideNone
         clip: true
         maximumLineCount: 1
-        font.family: "Nunito"
-        font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-        font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
-        color: ThemeProvider.theme.h5SemiBold.color
     }
 
     Row {

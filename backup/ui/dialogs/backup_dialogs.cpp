@@ -126,7 +126,7 @@ void showInternetConnectionProblemsToast() {
 }
 
 QCoro::Task<void> handleBackupErrorState(BackupModel& model, BackupProcessState state,
-                                         std::function<void()> onDialogPop) {
+                                         std::function<void()> onDialogPop, bool unknownAsFailedRestore) {
     auto& dependencies = BackupDependencies::get();
     dependencies.analytics().processingErrorAppeared(analyticsName(state));
     dependencies.widgets().closeTopDialog({});
@@ -147,7 +147,10 @@ QCoro::Task<void> handleBackupErrorState(BackupModel& model, BackupProcessState 
         co_await showICloudConnectionOrPermissionDialog();
         break;
     default:
+        // Not a dialog that goes on to on-pop: the failed restore keeps the user where it failed.
         dialog = false;
+        if (unknownAsFailedRestore && state == BackupProcessState::errorUnknown)
+            co_await showBackupRestoreErrorDialog();
     }
     if (dialog && onDialogPop)
         onDialogPop();

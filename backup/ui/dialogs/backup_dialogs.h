@@ -46,9 +46,11 @@ QCoro::Task<void> showBackupRestoreErrorDialog();
 void showInternetConnectionProblemsToast();
 
 // After an operation ended in an error: the event, the progress dialog closed, the state's own
-// message, then the error resolved.
+// message, then the error resolved. `unknownAsFailedRestore`: an unknown error shows the
+// failed-restore dialog (where the user stays to try again, as on the sign-in screen).
 QCoro::Task<void> handleBackupErrorState(BackupModel& model, BackupProcessState state,
-                                         std::function<void()> onDialogPop = {});
+                                         std::function<void()> onDialogPop = {},
+                                         bool unknownAsFailedRestore = false);
 
 // Runs a backup action; any failure opens the backup error dialog with Retry (the whole action
 // again) and Report. Completes when the action has ended, either way.

@@ -16,6 +16,8 @@ QCoro::Task<void> BackupSignAndConfigureService::signInAndConfigureBackup() {
         showInternetConnectionProblemsToast();
         co_return;
     }
+    if (m_options.isShown && !m_options.isShown())
+        co_return;
     const QPointer<BackupModel> model = m_models.backup;
     // An operation runs or an error is unresolved: a second tap does nothing.
     if (!model || model->processState() != BackupProcessState::success)
@@ -41,9 +43,13 @@ void BackupSignAndConfigureService::showConfigureBackupStateDialog() {
     const Options o = m_options;
     LoadStateDialogState::Options options;
     options.text = o.restoring ? d.strings().restoringData() : d.strings().updating();
-    options.cancelAction = [model, o] {
+    // A cancelled run ends with its state back at success: that must not call back.
+    auto cancelled = std::make_shared<bool>(false);
+    options.cancelAction = [model, o, cancelled] {
+        // Once the entries are being replaced the restore goes on to its end.
         if (!model || model->isApplyingRestore())
             return;
+        *cancelled = true;
         if (model->hasBackups()) {
             BackupDependencies::get().analytics().restoreDialogCancel(o.source);
             onBackupCancel(*model);
@@ -52,10 +58,16 @@ void BackupSignAndConfigureService::showConfigureBackupStateDialog() {
         }
     };
     options.errorAction = [model, o](BackupProcessState state) {
-        if (model)
+        if (!model)
+            return;
+        if (o.stayAfterError)
+            platform::spawn(handleBackupErrorState(*model, state, {}, true));
+        else
             platform::spawn(handleBackupErrorState(*model, state, o.onFinish));
     };
-    options.successAction = [o] {
+    options.successAction = [o, cancelled] {
+        if (*cancelled)
+            return;
         if (o.onSuccess)
             o.onSuccess();
         if (o.onFinish)

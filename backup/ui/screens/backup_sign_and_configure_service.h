@@ -18,13 +18,18 @@ public:
         QString source;
         bool successLayout = false;
         bool restoring = false;
+        // Whether the calling screen is still shown when the set-up would start.
+        std::function<bool()> isShown;
+        // Every failure shows its dialog (an unknown one as a failed restore) and on-finish is
+        // not run: the user stays on the calling screen to try again.
+        bool stayAfterError = false;
     };
 
     BackupSignAndConfigureService(BackupModels models, Options options)
         : m_models(std::move(models)), m_options(std::move(options)) {}
 
-    // Completes when sign-in and set-up have finished or were skipped (offline, busy). An unknown
-    // failure of the set-up fails it.
+    // Completes when sign-in and set-up have finished or were skipped (offline, busy, screen
+    // gone). An unknown failure of the set-up fails it. A cancelled set-up calls nothing back.
     QCoro::Task<void> signInAndConfigureBackup();
 
 private:

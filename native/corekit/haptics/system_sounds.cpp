@@ -1,10 +1,10 @@
 #include "haptics/system_sounds.h"
 
 #include "foundation/bundle.h"
+#include "foundation/lazy_module.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 
 namespace corekit {
 
@@ -32,16 +32,12 @@ struct SoundOutput {
 
 const SoundOutput& soundOutput() {
     static const SoundOutput output = [] {
-        SoundOutput loaded;
-        QLibrary module(QDir(Bundle::codeLocation(anchor())).filePath(QStringLiteral(COREKIT_SOUNDS_MODULE)));
-        module.setLoadHints(QLibrary::PreventUnloadHint);
-        if (!module.load())
-            return loaded;
-        loaded.hasAudioOutput = reinterpret_cast<bool (*)()>(module.resolve("corekit_sounds_has_audio_output"));
-        loaded.play = reinterpret_cast<void (*)(const QString&)>(module.resolve("corekit_sounds_play"));
-        if (!loaded.hasAudioOutput || !loaded.play)
+        const auto functions = loadModuleBeside(anchor(), QStringLiteral(COREKIT_SOUNDS_MODULE),
+                                                {"corekit_sounds_has_audio_output", "corekit_sounds_play"});
+        if (functions.empty())
             return SoundOutput{};
-        return loaded;
+        return SoundOutput{reinterpret_cast<bool (*)()>(functions[0]),
+                           reinterpret_cast<void (*)(const QString&)>(functions[1])};
     }();
     return output;
 }

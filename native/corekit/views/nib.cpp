@@ -1,14 +1,13 @@
 #include "views/nib.h"
 
 #include "foundation/bundle.h"
+#include "foundation/lazy_module.h"
 #include "views/linear_gradient_view.h"
 #include "views/ui_image_view_aligned.h"
 #include "views/ui_image_view_tiled.h"
 #include "views/ui_padding_label.h"
 
-#include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QWidget>
 #include <cstdio>
 
@@ -44,13 +43,14 @@ using LoadForm = QWidget* (*)(QIODevice*, QWidget*, QWidget* (*)(const QString&,
 // The form reader lives in a module beside this library, loaded on the first form.
 LoadForm formReader() {
     static const LoadForm load = []() -> LoadForm {
-        QLibrary module(QDir(Bundle::codeLocation(formsAnchor())).filePath(QStringLiteral(COREKIT_FORMS_MODULE)));
-        module.setLoadHints(QLibrary::PreventUnloadHint);
-        if (!module.load()) {
-            std::fprintf(stdout, "Nib: cannot load the form reader: %s\n", qPrintable(module.errorString()));
+        QString error;
+        const auto functions =
+            loadModuleBeside(formsAnchor(), QStringLiteral(COREKIT_FORMS_MODULE), {"corekit_forms_load"}, &error);
+        if (functions.empty()) {
+            std::fprintf(stdout, "Nib: cannot load the form reader: %s\n", qPrintable(error));
             return nullptr;
         }
-        return reinterpret_cast<LoadForm>(module.resolve("corekit_forms_load"));
+        return reinterpret_cast<LoadForm>(functions[0]);
     }();
     return load;
 }

@@ -2,6 +2,7 @@
 #include "app/url_opener.h"
 #include "event_trail.h"
 #include "feedback_fixture.h"
+#include "feedback_screen_steps.h"
 #include "user_feedback_manager.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 using namespace feedbackkit;
+using feedbackkit::testing::choose;
 using feedbackkit::testing::expectedDiagnosticLine;
 using feedbackkit::testing::installApp;
 
@@ -45,15 +47,6 @@ QString outputFolder() {
     const QString root = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::tempPath()) + "/feedbackkit";
     QDir().mkpath(root);
     return root;
-}
-
-void choose(FeedbackReasonsViewController* screen, int row) {
-    QVERIFY(screen);
-    QListWidget* list = screen->reasonTableView();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QVERIFY(screen->nextButton()->isEnabled());
-    QTest::mouseClick(screen->nextButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
 }
 
 void type(FeedbackComposeViewController* compose, const QString& text) {

@@ -1,5 +1,6 @@
 #include "../../eventtrail/tests/recording_logger.h"
 #include "../../feedbackkit/tests/feedback_fixture.h"
+#include "../../feedbackkit/tests/feedback_screen_steps.h"
 #include "alert_rating_controller.h"
 #include "app/url_opener.h"
 #include "event_trail.h"
@@ -17,6 +18,7 @@
 
 using namespace ratingkit;
 using Choice = VelmoraRatingScreenUserChoice;
+using feedbackkit::testing::choose;
 using ratingkit::testing::FreshDefaults;
 
 namespace {
@@ -51,15 +53,6 @@ QStringList ratingEvents(const RecordingLogger& logger, qsizetype from) {
         if (calls[i].startsWith("event Rating"))
             events << calls[i].mid(6);
     return events;
-}
-
-void choose(feedbackkit::FeedbackReasonsViewController* screen, int row) {
-    QVERIFY(screen);
-    QListWidget* list = screen->reasonTableView();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QVERIFY(screen->nextButton()->isEnabled());
-    QTest::mouseClick(screen->nextButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -4,13 +4,12 @@
 #include "day_preview_texts.h"
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
-#include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
-#include "navigation/route_names.h"
 #include "photo_sources.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "service/insights_service.h"
+#include "ui/screens/main/note_opening.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 
 #include <QFile>
@@ -309,13 +308,7 @@ QCoro::Task<void> NoteDayPreviewState::openNoteTask(Note note, bool readMode)
     platform::spawn(analytics.trackEvent(CalendarTabEvents::noteClick()));
     platform::spawn(analytics.trackEvent(NoteScreenEvents::open(m_host)));
     // Nothing of the card is touched after the wait: editing the entry renews the card.
-    Navigator& navigator = NavigationService::navigator();
-    const RouteFuture future =
-        navigator.pushNamed(routes::note, QVariant::fromValue(NoteScreenArguments::forEntry(note, readMode)));
-    const QVariant result = co_await future;
-    const auto results = MainScreenResults::fromResult(result);
-    if (results && results->shouldShowPinScreen)
-        navigator.pushNamed(routes::pin);
+    co_await openNoteScreenThenPin(QVariant::fromValue(NoteScreenArguments::forEntry(note, readMode)));
 }
 
 void NoteDayPreviewState::showMenu(int row)

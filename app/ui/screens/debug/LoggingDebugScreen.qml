@@ -17,74 +17,64 @@ Rectangle {
         title: "Logs"
     }
 
-    Flickable {
+    ScreenList {
         anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        contentHeight: Math.max(content.height, height + 1)
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        clip: true
-
-        Column {
-            id: content
-            width: parent.width
-            SwitchSettingsItem {
-                objectName: "row:hideProperties"
-                title: "Hide method properties"
-                value: controller.hideMethodProperties
-                separator: true
-                onChanged: v => controller.hideMethodProperties = v
-            }
+        alwaysScrolls: true
+        SwitchSettingsItem {
+            objectName: "row:hideProperties"
+            title: "Hide method properties"
+            value: controller.hideMethodProperties
+            separator: true
+            onChanged: v => controller.hideMethodProperties = v
+        }
+        SettingsItem {
+            objectName: "row:clear"
+            title: "Clear"
+            itemEnabled: controller.files.length > 1
+            onTapped: if (controller.files.length > 1) controller.clearTapped()
+        }
+        SettingsSectionHeader { title: "Log files" }
+        Repeater {
+            model: controller.files
             SettingsItem {
-                objectName: "row:clear"
-                title: "Clear"
-                itemEnabled: controller.files.length > 1
-                onTapped: if (controller.files.length > 1) controller.clearTapped()
-            }
-            SettingsSectionHeader { title: "Log files" }
-            Repeater {
-                model: controller.files
-                SettingsItem {
-                    id: fileRow
-                    required property string modelData
-                    required property int index
-                    readonly property bool current: modelData === controller.currentFile
-                    objectName: "file:" + controller.fileName(modelData)
-                    title: controller.fileName(modelData)
-                    description: current ? "in progress" : ""
-                    separator: index < controller.files.length - 1
-                    trailing: Component {
-                        DiaryMenuButton {
-                            itemBuilder: Component {
-                                Column {
-                                    DiaryMenuOption {
-                                        objectName: "option:share"
-                                        title: "Share"
-                                        assetName: "assets/settings_screen/share_icon.svg"
-                                        onTapped: controller.share(fileRow.modelData)
-                                    }
-                                    DiaryMenuOption {
-                                        objectName: "option:clipboard"
-                                        title: "Clipboard"
-                                        assetName: "assets/main_screen/edit_icon.svg"
-                                        onTapped: controller.copyToClipboard(fileRow.modelData)
-                                    }
-                                    DiaryMenuOption {
-                                        objectName: "option:delete"
-                                        visible: !fileRow.current
-                                        title: "Delete"
-                                        assetName: "assets/main_screen/delete_icon.svg"
-                                        color: ThemeProvider.theme.colors.textNegative
-                                        onTapped: controller.deleteFile(fileRow.modelData)
-                                    }
+                id: fileRow
+                required property string modelData
+                required property int index
+                readonly property bool current: modelData === controller.currentFile
+                objectName: "file:" + controller.fileName(modelData)
+                title: controller.fileName(modelData)
+                description: current ? "in progress" : ""
+                separator: index < controller.files.length - 1
+                trailing: Component {
+                    DiaryMenuButton {
+                        itemBuilder: Component {
+                            Column {
+                                DiaryMenuOption {
+                                    objectName: "option:share"
+                                    title: "Share"
+                                    assetName: "assets/settings_screen/share_icon.svg"
+                                    onTapped: controller.share(fileRow.modelData)
+                                }
+                                DiaryMenuOption {
+                                    objectName: "option:clipboard"
+                                    title: "Clipboard"
+                                    assetName: "assets/main_screen/edit_icon.svg"
+                                    onTapped: controller.copyToClipboard(fileRow.modelData)
+                                }
+                                DiaryMenuOption {
+                                    objectName: "option:delete"
+                                    visible: !fileRow.current
+                                    title: "Delete"
+                                    assetName: "assets/main_screen/delete_icon.svg"
+                                    color: ThemeProvider.theme.colors.textNegative
+                                    onTapped: controller.deleteFile(fileRow.modelData)
                                 }
                             }
                         }
                     }
                 }
             }
-            Item { width: 1; height: 24 }
         }
+        Item { width: 1; height: 24 }
     }
 }

@@ -199,7 +199,7 @@ QCoro::Task<void> LaunchScreenLogicWrapper::openFromNotification(QString nextScr
     if (nextScreen != routes::note || !self)
         co_return;
     if (const auto results = MainScreenResults::fromResult(result))
-        co_await MainScreenController::afterNoteScreen(*results, MainScreenController::NoteCaller::hostEvent);
+        co_await MainScreenController::afterNoteScreen(*results);
 }
 
 QCoro::Task<void> LaunchScreenLogicWrapper::openFromWidget(std::optional<int> mood)
@@ -212,7 +212,7 @@ QCoro::Task<void> LaunchScreenLogicWrapper::openFromWidget(std::optional<int> mo
     if (!self)
         co_return;
     if (const auto results = MainScreenResults::fromResult(result))
-        co_await MainScreenController::afterNoteScreen(*results, MainScreenController::NoteCaller::hostEvent);
+        co_await MainScreenController::afterNoteScreen(*results);
 }
 
 } // namespace diary

@@ -1,5 +1,6 @@
 #include "main_screen_controller.h"
 #include "first_shown_frame.h"
+#include "note_opening.h"
 
 #include "ads/ads_plugin.h"
 #include "analytics/analytics_events.h"
@@ -215,7 +216,7 @@ QCoro::Task<void> MainScreenController::runPostStartActions()
 void MainScreenController::openTemplatePickerFromWhatsNew()
 {
     platform::spawn(mainScreenModels().get<TemplatesModel>()->onTemplateTutorialTryItTap());
-    platform::spawn(openNoteScreen(NoteScreenArguments::withTemplatePicker()));
+    platform::spawn(openNoteScreen(QVariant::fromValue(NoteScreenArguments::withTemplatePicker())));
 }
 
 void MainScreenController::selectTab(int index)
@@ -282,38 +283,32 @@ QCoro::Task<void> MainScreenController::openNoteFromFab()
     QVariant arguments;
     if (fromCalendar)
         arguments = QVariant::fromValue(NoteScreenArguments::newEntryAt(createDateWithTodayTime(m_selectedDate)));
-    auto& navigator = NavigationService::navigator();
-    const QVariant result = co_await navigator.pushNamed(QString(routes::note), arguments);
-    const auto results = MainScreenResults::fromResult(result);
-    if (!results)
-        co_return;
-    if (results->shouldShowPinScreen)
-        co_await navigator.pushNamed(QString(routes::pin));
-    if (!self)
+    const auto results = co_await openNoteScreenThenPin(std::move(arguments));
+    if (!results || !self)
         co_return;
     if (fromCalendar)
         setSelectedDate(results->dateTime);
     co_await handleDateTimeResult(mainScreenModels());
 }
 
-QCoro::Task<void> MainScreenController::openNoteScreen(NoteScreenArguments arguments)
+QCoro::Task<void> MainScreenController::openNoteScreen(QVariant arguments)
 {
-    const QVariant result =
-        co_await NavigationService::navigator().pushNamed(QString(routes::note), QVariant::fromValue(arguments));
-    if (const auto results = MainScreenResults::fromResult(result))
-        co_await afterNoteScreen(*results, NoteCaller::mainScreen);
+    // Kept in a variable: GCC 12 resumes a dead frame when this optional is awaited inside the
+    // `if` condition.
+    const auto results = co_await openNoteScreenThenPin(std::move(arguments));
+    if (results)
+        co_await handleDateTimeResult(mainScreenModels());
 }
 
 void MainScreenController::insightsStreakItemTapped(const QDateTime& day)
 {
     AnalyticsService::trackInBackground(InsightsTabEvents::streakAddClick());
-    platform::spawn(openNoteScreen(NoteScreenArguments::newEntryAt(createDateWithTodayTime(day))));
+    platform::spawn(openNoteScreen(QVariant::fromValue(NoteScreenArguments::newEntryAt(createDateWithTodayTime(day)))));
 }
 
-QCoro::Task<void> MainScreenController::afterNoteScreen(MainScreenResults results, NoteCaller)
+QCoro::Task<void> MainScreenController::afterNoteScreen(MainScreenResults results)
 {
-    if (results.shouldShowPinScreen)
-        co_await NavigationService::navigator().pushNamed(QString(routes::pin));
+    co_await showPinIfAsked(results);
     co_await handleDateTimeResult(mainScreenModels());
 }
 

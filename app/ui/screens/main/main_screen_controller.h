@@ -3,13 +3,13 @@
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 namespace diary {
 
 class MainScreenResults;
 class ModelScope;
-class NoteScreenArguments;
 
 // The main screen's logic: the four tabs and the state they share, the add button and what
 // the note screen returns, the post-start action and the back action.
@@ -66,10 +66,11 @@ public:
     // Automatic backup off and a non-zero multiple of 5 entries.
     static bool shouldShowTimeToBackupDialog(ModelScope& models);
 
-    // What every caller of "/note" does with its result: "/pin" first when asked for (nothing
-    // opens above the lock screen), then the result handling.
-    enum class NoteCaller { mainScreen, hostEvent };
-    static QCoro::Task<void> afterNoteScreen(MainScreenResults results, NoteCaller caller);
+    // What the main screen and the host events do with the note screen's results: "/pin" first
+    // when asked for (nothing opens above the lock screen), then the result handling.
+    static QCoro::Task<void> afterNoteScreen(MainScreenResults results);
+    // "/note" with `arguments` (a NoteScreenArguments, or invalid for none), then as above.
+    static QCoro::Task<void> openNoteScreen(QVariant arguments);
 
     // Dialogs of other parts of the app, set where they are built; none shows nothing.
     static std::function<void()>& timeToBackupDialog();
@@ -92,7 +93,6 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> runPostStartActions();
     QCoro::Task<void> openNoteFromFab();
-    QCoro::Task<void> openNoteScreen(NoteScreenArguments arguments);
     void selectTab(int index);
 
     bool m_isFromOnboarding = false;

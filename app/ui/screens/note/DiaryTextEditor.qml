@@ -49,7 +49,14 @@ Item {
         horizontalAlignment: root.alignment
 
         // Complete, and still empty: the entry then opens straight into the view's document.
-        Component.onCompleted: if (root.controller) root.controller.attach(area.textDocument)
+        // Until then the controller's positions are not this document's.
+        property bool attached: false
+        Component.onCompleted: {
+            if (root.controller) {
+                root.controller.attach(area.textDocument)
+                attached = true
+            }
+        }
         Component.onDestruction: root.controller.detach()
 
         onSelectionStartChanged: root.controller.setSelection(selectionStart, selectionEnd)
@@ -105,7 +112,7 @@ Item {
 
         // Pictures in place of the numbers of the list lines.
         Repeater {
-            model: root.controller.listPicture.toString() === "" ? [] : root.controller.listLinePositions
+            model: !area.attached || root.controller.listPicture.toString() === "" ? [] : root.controller.listLinePositions
             delegate: DiarySvgPicture {
                 required property int modelData
                 readonly property rect line: { area.contentHeight; return area.positionToRectangle(modelData) }

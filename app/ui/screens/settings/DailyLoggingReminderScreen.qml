@@ -22,43 +22,32 @@ Rectangle {
         backHandler: () => controller.backTapped()
     }
 
-    Flickable {
+    ScreenList {
         anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        contentHeight: content.height
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        clip: true
-
-        Column {
-            id: content
+        Item { width: 1; height: 16 }
+        ReminderSwitchSettingsItem {
+            objectName: "row:dailyReminder"
+            title: Texts.dailyLoggingReminder
+            description: Texts.dailyLoggingReminderDescription
+            value: controller.reminderEnabled
+            separator: controller.reminderEnabled
+            onReminderChanged: v => controller.setEnabled(v)
+        }
+        Text {
+            objectName: "reminderTimeQuestion"
+            visible: controller.reminderEnabled
             width: parent.width
-            Item { width: 1; height: 16 }
-            ReminderSwitchSettingsItem {
-                objectName: "row:dailyReminder"
-                title: Texts.dailyLoggingReminder
-                description: Texts.dailyLoggingReminderDescription
-                value: controller.reminderEnabled
-                separator: controller.reminderEnabled
-                onReminderChanged: v => controller.setEnabled(v)
-            }
-            Text {
-                objectName: "reminderTimeQuestion"
-                visible: controller.reminderEnabled
-                width: parent.width
-                padding: 16
-                wrapMode: Text.Wrap
-                text: Texts.remindersTimeQuestion
-                font.family: ThemeProvider.theme.baseTextStyle.font.family
-                font.pixelSize: 15
-                color: ThemeProvider.theme.colors.textSecondary
-            }
-            Item { width: 1; height: 8; visible: controller.reminderEnabled }
-            TimePickerWidget {
-                visible: controller.reminderEnabled
-                time: controller.notificationTime
-            }
+            padding: 16
+            wrapMode: Text.Wrap
+            text: Texts.remindersTimeQuestion
+            font.family: ThemeProvider.theme.baseTextStyle.font.family
+            font.pixelSize: 15
+            color: ThemeProvider.theme.colors.textSecondary
+        }
+        Item { width: 1; height: 8; visible: controller.reminderEnabled }
+        TimePickerWidget {
+            visible: controller.reminderEnabled
+            time: controller.notificationTime
         }
     }
 }

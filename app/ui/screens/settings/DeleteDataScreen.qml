@@ -17,32 +17,22 @@ Rectangle {
         title: Texts.deleteAppData
     }
 
-    Flickable {
+    ScreenList {
         anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        contentHeight: Math.max(content.height, height + 1)
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        clip: true
-
-        Column {
-            id: content
-            width: parent.width
-            Item { width: 1; height: 16 }
-            SettingsItem {
-                objectName: "row:deleteFromPhone"
-                title: Texts.deleteDataFromPhone
-                description: Texts.deleteDataFromPhoneDescription
-                separator: true
-                onTapped: controller.deleteFromPhoneTapped()
-            }
-            SettingsItem {
-                objectName: "row:deleteBackup"
-                title: Texts.deleteAndStopBackup
-                description: Texts.deleteAndStopBackupDescription
-                onTapped: controller.deleteBackupTapped()
-            }
+        alwaysScrolls: true
+        Item { width: 1; height: 16 }
+        SettingsItem {
+            objectName: "row:deleteFromPhone"
+            title: Texts.deleteDataFromPhone
+            description: Texts.deleteDataFromPhoneDescription
+            separator: true
+            onTapped: controller.deleteFromPhoneTapped()
+        }
+        SettingsItem {
+            objectName: "row:deleteBackup"
+            title: Texts.deleteAndStopBackup
+            description: Texts.deleteAndStopBackupDescription
+            onTapped: controller.deleteBackupTapped()
         }
     }
 }

@@ -18,33 +18,22 @@ Rectangle {
         title: Texts.logging
     }
 
-    Flickable {
+    ScreenList {
         anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        contentHeight: content.height
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        clip: true
-
-        Column {
-            id: content
-            width: parent.width
-            Item { width: 1; height: 16 }
-            SwitchSettingsItem {
-                objectName: "row:moodTracker"
-                title: Texts.showMoodTracker
-                description: Texts.showMoodTrackerDescription
-                value: SettingsModel.moodSelectionEnabled
-                separator: true
-                onChanged: v => controller.setMoodSelectionEnabled(v)
-            }
-            SwitchSettingsItem {
-                objectName: "row:streakDialog"
-                title: Texts.showStreakDialog
-                value: SettingsModel.streakSelectionEnabled
-                onChanged: v => controller.setStreakSelectionEnabled(v)
-            }
+        Item { width: 1; height: 16 }
+        SwitchSettingsItem {
+            objectName: "row:moodTracker"
+            title: Texts.showMoodTracker
+            description: Texts.showMoodTrackerDescription
+            value: SettingsModel.moodSelectionEnabled
+            separator: true
+            onChanged: v => controller.setMoodSelectionEnabled(v)
+        }
+        SwitchSettingsItem {
+            objectName: "row:streakDialog"
+            title: Texts.showStreakDialog
+            value: SettingsModel.streakSelectionEnabled
+            onChanged: v => controller.setStreakSelectionEnabled(v)
         }
     }
 }

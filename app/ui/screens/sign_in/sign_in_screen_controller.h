@@ -3,10 +3,6 @@
 #include <QObject>
 #include <QPointer>
 
-namespace backup {
-enum class BackupProcessState;
-}
-
 namespace diary {
 
 // "/sign_in": signs in to the cloud container and restores its newest backup (or, when it
@@ -25,8 +21,6 @@ public:
 
 private:
     static QCoro::Task<void> signInAndConfigure(QPointer<SignInScreenController> self);
-    static QCoro::Task<void> onConfigureError(QPointer<SignInScreenController> self,
-                                              backup::BackupProcessState state);
     static QCoro::Task<void> finishSetup(QPointer<SignInScreenController> self);
 
     bool m_opened = false;

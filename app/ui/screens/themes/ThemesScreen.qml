@@ -21,38 +21,27 @@ Rectangle {
         backHandler: () => controller.backTapped()
     }
 
-    Flickable {
+    ScreenList {
         objectName: "themesList"
         anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        contentHeight: content.height
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        clip: true
-
-        Column {
-            id: content
+        Item { width: 1; height: 16 }
+        SwitchSettingsItem {
+            objectName: "row:darkMode"
+            title: Texts.darkMode
+            value: controller.isDark
+            noVerticalPadding: true
+            onChanged: v => controller.setDarkMode(v)
+        }
+        Item {
             width: parent.width
-            Item { width: 1; height: 16 }
-            SwitchSettingsItem {
-                objectName: "row:darkMode"
-                title: Texts.darkMode
-                value: controller.isDark
-                noVerticalPadding: true
-                onChanged: v => controller.setDarkMode(v)
-            }
-            Item {
-                width: parent.width
-                height: grid.height + 32
-                ThemesGridView {
-                    id: grid
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    tiles: controller.tiles
-                    onThemeTapped: textForm => controller.themeTapped(textForm)
-                }
+            height: grid.height + 32
+            ThemesGridView {
+                id: grid
+                x: 16
+                y: 16
+                width: parent.width - 32
+                tiles: controller.tiles
+                onThemeTapped: textForm => controller.themeTapped(textForm)
             }
         }
     }

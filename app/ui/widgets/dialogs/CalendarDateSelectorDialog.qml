@@ -37,13 +37,11 @@ DiaryCustomDialog {
                     assetName: "assets/common/picker_left_arrow.svg"
                     onTapped: logic.showPreviousMonth()
                 }
-                Text {
+                TitleText {
                     objectName: "calendarTitle"
                     anchors.centerIn: parent
+                    wrapMode: Text.NoWrap
                     text: logic.monthTitle
-                    font.family: "Nunito"
-                    font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-                    font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
                     color: ThemeProvider.theme.colors.textPrimary
                 }
                 DiaryIcon {
@@ -81,42 +79,14 @@ DiaryCustomDialog {
                     }
                 }
             }
-            Grid {
+            CalendarMonthGrid {
                 anchors.top: weekdays.bottom
                 anchors.topMargin: 4
                 x: 12
-                columns: 7
-                Repeater {
-                    model: logic.days
-                    Item {
-                        required property var modelData
-                        objectName: "cell:" + modelData.key
-                        width: (calendar.width - 24) / 7
-                        height: (calendar.height - title.height - weekdays.height - 4) / 6
-                        Rectangle {
-                            anchors.centerIn: parent
-                            width: Math.min(parent.width, parent.height) - 4
-                            height: width
-                            radius: width / 2
-                            color: parent.modelData.selected ? AppThemeState.theme.colors.primary : "transparent"
-                            border.width: parent.modelData.today && !parent.modelData.selected ? 1 : 0
-                            border.color: AppThemeState.theme.colors.primary
-                        }
-                        Text {
-                            anchors.centerIn: parent
-                            text: parent.modelData.day
-                            font.family: "Nunito"
-                            font.pixelSize: 15
-                            color: parent.modelData.selected ? ThemeProvider.theme.colors.textOnPrimary
-                                 : parent.modelData.inMonth ? ThemeProvider.theme.colors.textPrimary
-                                 : ThemeProvider.theme.colors.textDisabled
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: logic.selectDay(parent.modelData.key)
-                        }
-                    }
-                }
+                width: calendar.width - 24
+                height: calendar.height - title.height - weekdays.height - 4
+                cells: logic.days
+                onDayTapped: key => logic.selectDay(key)
             }
             // Swipes move between months.
             DragHandler {

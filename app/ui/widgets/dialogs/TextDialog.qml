@@ -14,26 +14,17 @@ DiaryCustomDialog {
 
     Column {
         width: parent.width
-        Text {
+        TitleText {
             objectName: "dialogTitle"
             width: parent.width
-            wrapMode: Text.Wrap
             text: frame.title
-            font.family: "Nunito"
-            font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-            font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
-            color: ThemeProvider.theme.h5SemiBold.color
         }
         Item { width: 1; height: 16; visible: frame.text !== "" }
-        Text {
+        DescriptionText {
             objectName: "dialogText"
             visible: frame.text !== ""
             width: parent.width
-            wrapMode: Text.Wrap
             text: frame.text
-            font.family: "Nunito"
-            font.pixelSize: 17
-            color: ThemeProvider.theme.colors.textSecondary
         }
         Item { objectName: "dialogGap"; width: 1; height: frame.text !== "" ? 32 : 24 }
         Row {

@@ -26,26 +26,17 @@ DiaryCustomDialog {
 
     Column {
         width: parent.width
-        Text {
+        TitleText {
             objectName: "dialogTitle"
             width: parent.width
-            wrapMode: Text.Wrap
             text: frame.title
-            font.family: "Nunito"
-            font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-            font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
-            color: ThemeProvider.theme.h5SemiBold.color
         }
         Item { width: 1; height: 8 }
-        Text {
+        DescriptionText {
             objectName: "dialogDescription"
             visible: frame.description !== ""
             width: parent.width
-            wrapMode: Text.Wrap
             text: frame.description
-            font.family: "Nunito"
-            font.pixelSize: 17
-            color: ThemeProvider.theme.colors.textSecondary
         }
         Item { width: 1; height: 4; visible: frame.description !== "" }
         Item { width: 1; height: 16 }

@@ -5,6 +5,7 @@
 #include "localizations/date_format.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
+#include "ui/screens/main/calendar/calendar_month.h"
 #include "ui/widgets/pickers/picker_locale.h"
 #include "util/date_helper.h"
 
@@ -51,28 +52,11 @@ QString CalendarDateSelectorDialogState::monthTitle() const {
 }
 
 QStringList CalendarDateSelectorDialogState::weekdays() const {
-    QStringList names = DateFormat::standaloneShortWeekdays(locale()); // Sunday first
-    if (AppLocalizations::firstDayOfWeek() == 2 && names.size() == 7)
-        names.append(names.takeFirst());
-    return names;
+    return calendarWeekdays();
 }
 
 QVariantList CalendarDateSelectorDialogState::days() const {
-    const QDateTime start = monthStart();
-    const QDate selectedDay = value().date();
-    const QDate today = now().date();
-    QVariantList cells;
-    for (const auto& week : DateHelper::getMonthDays(start, AppLocalizations::firstDayOfWeek())) {
-        for (const QDateTime& day : week) {
-            const QDate d = day.date();
-            cells << QVariantMap{{QStringLiteral("key"), d.toString(Qt::ISODate)},
-                                 {QStringLiteral("day"), d.day()},
-                                 {QStringLiteral("inMonth"), d.month() == start.date().month()},
-                                 {QStringLiteral("selected"), d == selectedDay},
-                                 {QStringLiteral("today"), d == today}};
-        }
-    }
-    return cells;
+    return calendarMonthCells(monthStart(), value().date());
 }
 
 void CalendarDateSelectorDialogState::selectDay(const QString& key) {

@@ -13,7 +13,7 @@ class CalendarDateSelectorDialogState : public SelectorDialogState {
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY monthChanged)
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY monthChanged)
     Q_PROPERTY(QStringList weekdays READ weekdays NOTIFY monthChanged)
-    // 42 cells: key ("2024-09-01"), day, inMonth, selected, today.
+    // 42 cells, as the calendar tab's (calendarMonthCells).
     Q_PROPERTY(QVariantList days READ days NOTIFY daysChanged)
 public:
     static constexpr int initialPage = 100000;

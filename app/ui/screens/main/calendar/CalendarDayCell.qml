@@ -21,8 +21,8 @@ Item {
         id: box
         objectName: "cellBox"
         anchors.centerIn: parent
-        width: 46
-        height: 32
+        width: Math.min(46, cell.width)
+        height: Math.min(32, cell.height)
         radius: 8
         color: cell.day.selected ? cell.primary
              : cell.day.today ? Qt.rgba(cell.primary.r, cell.primary.g, cell.primary.b, 0.06)
@@ -74,7 +74,11 @@ Item {
         onClicked: cell.tapped(cell.day.key)
     }
 
+    // A cell rebuilt while it bounces (the pager moved, the entries changed) stops its steps:
+    // they would run on in a context that is gone.
+    Component.onDestruction: bounceSteps.stop()
     SequentialAnimation {
+        id: bounceSteps
         running: cell.bounces
         PauseAnimation { duration: 90 }
         ScriptAction { script: cell.bounceScale = 1.1 }

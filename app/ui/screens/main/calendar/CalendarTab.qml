@@ -7,48 +7,28 @@ import Plinth.Ui
 // change.
 //
 // The main screen owns the selected day (shared with the add button), the bounce flag (raised
-// when the tab button is tapped again on today) and the month page: either as `mainController`
-// (its selectedDate, calendarTodayTapped and calendarPage) or as `selectedDate` and `bounce`,
-// with bounceEnded() when the flag is to be cleared. `scrollY` is the tab's scroll position.
+// when the tab button is tapped again on today) and the month page: either as `mainController`,
+// which the tab's logic follows, or as `selectedDate` and `bounce`, with bounceEnded() when the
+// flag is to be cleared. `scrollY` is the tab's scroll position.
 Rectangle {
     id: tab
     objectName: "calendarTab"
     // Over the diary tab, which stays underneath; the bottom bar covers the last 56.
     color: ThemeProvider.theme.colors.backgroundFloor2
     property real bottomInset: 56
-    property var mainController: null
+    property MainScreenController mainController
     property DateTimeObservable selectedDate: null
-    property bool bounce: mainController ? mainController.calendarTodayTapped : false
+    property bool bounce: false
     property alias scrollY: flick.contentY
     readonly property alias logic: logic
     signal bounceEnded()
 
     CalendarTabState {
         id: logic
+        mainController: tab.mainController
         selectedDate: tab.selectedDate
         bounce: tab.bounce
-        onBounceEnded: {
-            if (tab.mainController)
-                tab.mainController.calendarTodayTapped = false
-            tab.bounceEnded()
-        }
-        onPageChanged: if (tab.mainController) tab.mainController.calendarPage = page
-    }
-
-    // The main screen's selected day and this tab's, kept equal both ways.
-    onMainControllerChanged: if (mainController) logic.startAt(mainController.selectedDate)
-    Connections {
-        target: tab.mainController
-        ignoreUnknownSignals: true
-        function onSelectedDateChanged() { logic.selectedDate.value = tab.mainController.selectedDate }
-        function onAnimateCalendarToInitialPage() { logic.showSelectedMonth() }
-    }
-    Connections {
-        target: logic.selectedDate
-        function onValueChanged() {
-            if (tab.mainController && tab.mainController.selectedDate.getTime() !== logic.selectedDate.value.getTime())
-                tab.mainController.selectedDate = logic.selectedDate.value
-        }
+        onBounceEnded: tab.bounceEnded()
     }
 
     Flickable {
@@ -106,26 +86,14 @@ Rectangle {
                     }
                 }
 
-                // The template banner on a day without entries; its view plugs in here and
-                // calls logic.tapTemplateBanner() on a tap (placement "calender").
-                Item {
+                // The template banner on a day without entries.
+                TemplateBannerSlot {
                     id: bannerSlot
-                    objectName: "templateBannerSlot"
                     visible: !logic.selectedDayHasNotes
-                    property string placement: "calender"
+                    placement: "calender"
+                    topInset: 16
                     width: parent.width
-                    height: visible ? childrenRect.height : 0
-                    // templates: the promotion banner, created anew each time the slot shows
-                    Loader {
-                        active: bannerSlot.visible
-                        x: 16
-                        y: 16
-                        width: parent.width - 32
-                        sourceComponent: TemplatePromotionBanner {
-                            from: bannerSlot.placement
-                            onTapped: logic.tapTemplateBanner()
-                        }
-                    }
+                    onTapped: logic.tapTemplateBanner()
                 }
             }
         }

@@ -145,22 +145,13 @@ Item {
                 width: pager.width
                 height: pager.height
                 readonly property var cells: { calendar.logic.revision; return calendar.logic.monthDays(page) }
-                Repeater {
-                    model: month.cells
-                    // Six rows of seven, placed directly so they stand right from the start.
-                    CalendarDayCell {
-                        required property var modelData
-                        required property int index
-                        x: (index % 7) * width
-                        y: Math.floor(index / 7) * height
-                        width: month.width / 7
-                        height: month.height / 6
-                        day: modelData
-                        bounces: calendar.logic.bounce && modelData.selected && modelData.inMonth
-                        onTapped: key => calendar.logic.tapDay(key)
-                        // Later: clearing the flag rebuilds the cell that is still finishing.
-                        onBounceFinished: Qt.callLater(calendar.logic.bounceFinished)
-                    }
+                CalendarMonthGrid {
+                    anchors.fill: parent
+                    cells: month.cells
+                    bounce: calendar.logic.bounce
+                    onDayTapped: key => calendar.logic.tapDay(key)
+                    // Later: clearing the flag rebuilds the cell that is still finishing.
+                    onBounceFinished: Qt.callLater(calendar.logic.bounceFinished)
                 }
             }
         }

@@ -1,11 +1,13 @@
 #include "calendar_tab_state.h"
+#include "calendar_month.h"
 
 #include "analytics/analytics_events.h"
 #include "localizations/app_localizations.h"
 #include "localizations/date_format.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
-#include "ui/screens/main/insights/tab_note_opening.h"
+#include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/main/note_opening.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 #include "ui/widgets/pickers/observables.h"
 #include "ui/widgets/pickers/picker_locale.h"
@@ -43,6 +45,29 @@ CalendarTabState::CalendarTabState(QObject* parent)
 {
     connect(m_notes, &NotesModel::changed, this, &CalendarTabState::refreshCells);
     setSelectedDate(m_ownSelected);
+}
+
+void CalendarTabState::setMainController(MainScreenController* controller)
+{
+    if (m_main == controller)
+        return;
+    if (m_main) {
+        disconnect(m_main, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_main, nullptr);
+    }
+    m_main = controller;
+    if (m_main) {
+        connect(m_main, &MainScreenController::selectedDateChanged, this,
+                [this] { selectedDate()->setValue(m_main->selectedDate()); });
+        connect(m_main, &MainScreenController::calendarTodayTappedChanged, this,
+                [this] { setBounce(m_main->calendarTodayTapped()); });
+        connect(m_main, &MainScreenController::animateCalendarToInitialPage, this, &CalendarTabState::showSelectedMonth);
+        // The main screen keeps the page (its tab button compares it with the initial one).
+        connect(this, &CalendarTabState::pageChanged, m_main, [this] { m_main->setCalendarPage(m_page); });
+        startAt(m_main->selectedDate());
+        setBounce(m_main->calendarTodayTapped());
+    }
+    Q_EMIT mainControllerChanged();
 }
 
 DateTimeObservable* CalendarTabState::selectedDate() const
@@ -116,15 +141,7 @@ int CalendarTabState::todayDay() const
 
 QStringList CalendarTabState::weekdays() const
 {
-    const QString locale = pickerLocale({});
-    QStringList names = DateFormat::standaloneShortWeekdays(locale); // Sunday first
-    const QString language = locale.section(QLatin1Char('_'), 0, 0);
-    if (language == QLatin1String("ru") || language == QLatin1String("uk"))
-        for (QString& name : names)
-            name = name.toUpper();
-    if (AppLocalizations::firstDayOfWeek() == 2 && names.size() == 7)
-        names.append(names.takeFirst());
-    return names;
+    return calendarWeekdays();
 }
 
 QString CalendarTabState::selectedDayKey() const
@@ -139,23 +156,7 @@ bool CalendarTabState::selectedDayHasNotes() const
 
 QVariantList CalendarTabState::monthDays(int page) const
 {
-    const QDateTime month = monthOfPage(page);
-    const QDate selected = calendarDayOf(selectedDate()->value());
-    const QDate today = calendarDayOf(calendarNow());
-    QVariantList cells;
-    cells.reserve(42);
-    for (const auto& week : DateHelper::getMonthDays(month, AppLocalizations::firstDayOfWeek())) {
-        for (const QDateTime& cell : week) {
-            const QDate d = cell.date();
-            cells << QVariantMap{{QStringLiteral("key"), DiaryDate::fromDate(d).toString()},
-                                 {QStringLiteral("day"), d.day()},
-                                 {QStringLiteral("inMonth"), d.month() == month.date().month()},
-                                 {QStringLiteral("today"), d == today},
-                                 {QStringLiteral("selected"), d == selected},
-                                 {QStringLiteral("hasNotes"), m_notes && m_notes->hasTrackedNotes(cell)}};
-        }
-    }
-    return cells;
+    return calendarMonthCells(monthOfPage(page), calendarDayOf(selectedDate()->value()));
 }
 
 void CalendarTabState::pageChangedTo(int page, double fractionalPage)
@@ -235,6 +236,8 @@ void CalendarTabState::bounceFinished()
     if (!m_bounce)
         return;
     m_bounce = false;
+    if (m_main)
+        m_main->setCalendarTodayTapped(false);
     Q_EMIT bounceChanged();
     Q_EMIT bounceEnded();
 }
@@ -246,7 +249,7 @@ void CalendarTabState::dayCardAnimationEnded()
 
 void CalendarTabState::tapTemplateBanner()
 {
-    platform::spawn(openNoteFromTab(QVariant::fromValue(NoteScreenArguments::withTemplatePicker())));
+    platform::spawn(openNoteScreenThenPin(QVariant::fromValue(NoteScreenArguments::withTemplatePicker())));
 }
 
 void CalendarTabState::select(const QDateTime& date)
@@ -258,6 +261,8 @@ void CalendarTabState::select(const QDateTime& date)
 
 void CalendarTabState::onSelectedChanged()
 {
+    if (m_main)
+        m_main->setSelectedDate(selectedDate()->value());
     Q_EMIT headerChanged();
     refreshCells();
     if (!m_selecting)

@@ -9,6 +9,7 @@
 namespace diary {
 
 class DateTimeObservable;
+class MainScreenController;
 class NotesModel;
 
 // The calendar tab: its month pages, the cells of each page, the header and the selected day's
@@ -20,8 +21,13 @@ class NotesModel;
 // (the tab button tapped again, the add button's returned date) or the bounce flag rises, the
 // tab asks its view to move to that day's month, so the calendar keeps showing the selected
 // day's month.
+//
+// Inside the main screen (`mainController`) the tab follows the main screen's selected day,
+// bounce flag and tab-button taps, and hands back its selected day, the cleared flag and its
+// page.
 class CalendarTabState : public QObject {
     Q_OBJECT
+    Q_PROPERTY(diary::MainScreenController* mainController READ mainController WRITE setMainController NOTIFY mainControllerChanged)
     Q_PROPERTY(diary::DateTimeObservable* selectedDate READ selectedDate WRITE setSelectedDate NOTIFY selectedDateChanged)
     // The selected cell bounces while this is true; bounceFinished() clears it.
     Q_PROPERTY(bool bounce READ bounce WRITE setBounce NOTIFY bounceChanged)
@@ -42,6 +48,8 @@ public:
 
     explicit CalendarTabState(QObject* parent = nullptr);
 
+    MainScreenController* mainController() const { return m_main; }
+    void setMainController(MainScreenController* controller);
     DateTimeObservable* selectedDate() const;
     void setSelectedDate(DateTimeObservable* date);
     bool bounce() const { return m_bounce; }
@@ -61,7 +69,7 @@ public:
     QDateTime monthOfPage(int page) const;
     // The page that shows the month of `date`.
     Q_INVOKABLE int pageOf(const QDateTime& date) const;
-    // 42 cells of page p: key ("2024-09-01"), day, inMonth, today, selected, hasNotes.
+    // The 42 cells of page p (calendarMonthCells).
     Q_INVOKABLE QVariantList monthDays(int page) const;
 
     // The view's page changed (a swipe or a move by program); `fractionalPage` is where the
@@ -83,6 +91,7 @@ public:
     Q_INVOKABLE void tapTemplateBanner();
 
 Q_SIGNALS:
+    void mainControllerChanged();
     void selectedDateChanged();
     void bounceChanged();
     void pageChanged();
@@ -99,6 +108,7 @@ private:
     void select(const QDateTime& date);
     void refreshCells();
 
+    QPointer<MainScreenController> m_main;
     QPointer<DateTimeObservable> m_selected;
     DateTimeObservable* m_ownSelected;
     QPointer<NotesModel> m_notes;

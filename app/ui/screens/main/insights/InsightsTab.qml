@@ -5,26 +5,21 @@ import Plinth.Ui
 // The main screen's third tab: counts, the seven-day chain, the template banner, the mood
 // shares and the 30-day mood graph, all recomputed whenever NotesModel notifies.
 //
-// The main screen (`mainController`) opens the entry of a tapped chain day (streakDayTapped,
-// local midnight of the day). `scrollY` is the tab's scroll position.
+// The main screen (`mainController`) opens the entry of a tapped chain day. `scrollY` is the
+// tab's scroll position.
 Rectangle {
     id: tab
     objectName: "insightsTab"
     // Over the diary tab, which stays underneath; the bottom bar covers the last 56.
     color: ThemeProvider.theme.colors.backgroundFloor2
     property real bottomInset: 56
-    property var mainController: null
+    property MainScreenController mainController
     property alias scrollY: flick.contentY
     readonly property alias logic: logic
-    signal streakDayTapped(date day)
 
     InsightsTabState {
         id: logic
-        onStreakDayTapped: day => {
-            if (tab.mainController)
-                tab.mainController.insightsStreakItemTapped(day)
-            tab.streakDayTapped(day)
-        }
+        mainController: tab.mainController
     }
 
     Flickable {
@@ -141,24 +136,10 @@ Rectangle {
                 }
             }
 
-            // The template banner; its view plugs in here and calls logic.tapTemplateBanner()
-            // on a tap (placement "insights").
-            Item {
-                id: bannerSlot
-                objectName: "templateBannerSlot"
-                property string placement: "insights"
+            TemplateBannerSlot {
+                placement: "insights"
                 width: column.width
-                height: childrenRect.height
-                // templates: the promotion banner, created anew each time the tab shows
-                Loader {
-                    active: bannerSlot.visible
-                    x: 16
-                    width: parent.width - 32
-                    sourceComponent: TemplatePromotionBanner {
-                        from: bannerSlot.placement
-                        onTapped: logic.tapTemplateBanner()
-                    }
-                }
+                onTapped: logic.tapTemplateBanner()
             }
 
             Block {

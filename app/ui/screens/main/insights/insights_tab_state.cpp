@@ -7,14 +7,12 @@
 #include "mood_chart_geometry.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
-#include "tab_note_opening.h"
-#include "ui/di/model_scope.h"
 #include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/main/note_opening.h"
 #include "ui/widgets/pickers/picker_locale.h"
 #include "util/date_helper.h"
 
 #include <async/spawn.h>
-#include <locator/service_locator.h>
 
 namespace diary {
 
@@ -24,6 +22,18 @@ InsightsTabState::InsightsTabState(QObject* parent)
 {
     connect(m_notes, &NotesModel::changed, this, &InsightsTabState::refresh);
     refresh();
+}
+
+void InsightsTabState::setMainController(MainScreenController* controller)
+{
+    if (m_main == controller)
+        return;
+    if (m_main)
+        disconnect(this, &InsightsTabState::streakDayTapped, m_main, nullptr);
+    m_main = controller;
+    if (m_main)
+        connect(this, &InsightsTabState::streakDayTapped, m_main, &MainScreenController::insightsStreakItemTapped);
+    Q_EMIT mainControllerChanged();
 }
 
 QString InsightsTabState::entriesLabel() const
@@ -96,32 +106,22 @@ void InsightsTabState::tapStreakDay(const QString& key)
     }
 }
 
-void InsightsTabState::openNewEntryFromEmptyCard()
-{
-    auto run = []() -> QCoro::Task<void> {
-        // "/pin" first when asked for, then what the main screen does after every entry.
-        if (co_await openNoteFromTab({}))
-            co_await MainScreenController::handleDateTimeResult(*platform::ServiceLocator::instance().get<ModelScope>());
-    };
-    platform::spawn(run());
-}
-
 void InsightsTabState::tapEmptyTrends()
 {
     AnalyticsService::trackInBackground(InsightsTabEvents::addMoodClick(QStringLiteral("trends")));
     AnalyticsService::trackInBackground(NoteScreenEvents::open(QStringLiteral("insights_trends")));
-    openNewEntryFromEmptyCard();
+    platform::spawn(MainScreenController::openNoteScreen({}));
 }
 
 void InsightsTabState::tapEmptyMoodGraph()
 {
     AnalyticsService::trackInBackground(InsightsTabEvents::addMoodClick(QStringLiteral("stability")));
-    openNewEntryFromEmptyCard();
+    platform::spawn(MainScreenController::openNoteScreen({}));
 }
 
 void InsightsTabState::tapTemplateBanner()
 {
-    platform::spawn(openNoteFromTab(QVariant::fromValue(NoteScreenArguments::withTemplatePicker())));
+    platform::spawn(openNoteScreenThenPin(QVariant::fromValue(NoteScreenArguments::withTemplatePicker())));
 }
 
 } // namespace diary

@@ -6,12 +6,15 @@
 
 namespace diary {
 
+class MainScreenController;
 class NotesModel;
 
 // The insights tab's numbers, recomputed from the entry index whenever NotesModel notifies,
-// and what its taps do.
+// and what its taps do. Inside the main screen (`mainController`) a tapped chain day opens its
+// new entry there.
 class InsightsTabState : public QObject {
     Q_OBJECT
+    Q_PROPERTY(diary::MainScreenController* mainController READ mainController WRITE setMainController NOTIFY mainControllerChanged)
     Q_PROPERTY(int entriesCount READ entriesCount NOTIFY changed)
     Q_PROPERTY(int moodsCount READ moodsCount NOTIFY changed)
     Q_PROPERTY(int currentStreak READ currentStreak NOTIFY changed)
@@ -29,6 +32,8 @@ class InsightsTabState : public QObject {
 public:
     explicit InsightsTabState(QObject* parent = nullptr);
 
+    MainScreenController* mainController() const { return m_main; }
+    void setMainController(MainScreenController* controller);
     int entriesCount() const { return m_entriesCount; }
     int moodsCount() const { return m_moodsCount; }
     int currentStreak() const { return m_currentStreak; }
@@ -53,13 +58,13 @@ public:
     Q_INVOKABLE void tapTemplateBanner();
 
 Q_SIGNALS:
+    void mainControllerChanged();
     void changed();
     // Local midnight of the tapped day; the main screen opens the entry.
     void streakDayTapped(const QDateTime& day);
 
 private:
-    void openNewEntryFromEmptyCard();
-
+    QPointer<MainScreenController> m_main;
     QPointer<NotesModel> m_notes;
     int m_entriesCount = 0;
     int m_moodsCount = 0;

@@ -13,25 +13,17 @@ DiaryCustomDialog {
 
     Column {
         width: parent.width
-        Text {
+        TitleText {
             objectName: "dialogTitle"
             width: parent.width
-            wrapMode: Text.Wrap
             text: Texts.warning
-            font.family: "Nunito"
-            font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-            font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
-            color: ThemeProvider.theme.h5SemiBold.color
         }
         Item { width: 1; height: 8 }
-        Text {
+        DescriptionText {
             objectName: "dialogText"
             width: parent.width
-            wrapMode: Text.Wrap
             text: frame.description
-            font.family: "Nunito"
             font.pixelSize: 16
-            color: ThemeProvider.theme.colors.textSecondary
         }
         Item { width: 1; height: 34 }
         Row {

@@ -22,7 +22,7 @@ Rectangle {
     readonly property bool roomForTexts: height > topGap + title.implicitHeight + 8 + descriptionText.implicitHeight
                                                   + 46 + 20 + 48 + 32
 
-    Text {
+    TitleText {
         id: title
         objectName: "emailFormTitle"
         visible: form.roomForTexts
@@ -30,14 +30,9 @@ Rectangle {
         y: form.topGap
         width: form.width - 48
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
         text: Texts.typeRecoveryEmail
-        font.family: "Nunito"
-        font.pixelSize: ThemeProvider.theme.h5SemiBold.fontSize
-        font.weight: ThemeProvider.theme.h5SemiBold.fontWeight > 0 ? ThemeProvider.theme.h5SemiBold.fontWeight : Font.Normal
-        color: ThemeProvider.theme.h5SemiBold.color
     }
-    Text {
+    DescriptionText {
         id: descriptionText
         objectName: "emailFormDescription"
         visible: form.roomForTexts && form.description !== ""
@@ -45,11 +40,7 @@ Rectangle {
         y: title.y + title.height + 8
         width: form.width - 48
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
         text: form.description
-        font.family: "Nunito"
-        font.pixelSize: 17
-        color: ThemeProvider.theme.colors.textSecondary
     }
     DiaryTextField {
         id: field

@@ -19,52 +19,41 @@ Rectangle {
         title: Texts.password
     }
 
-    Flickable {
+    ScreenList {
         anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        contentHeight: content.height
-        boundsBehavior: Flickable.DragAndOvershootBounds
-        clip: true
-
-        Column {
-            id: content
-            width: parent.width
-            Item { width: 1; height: 16 }
-            SwitchSettingsItem {
-                objectName: "row:pin"
-                title: Texts.pin
-                description: Texts.pinDescription
-                value: controller.hasPin
-                separator: true
-                onChanged: v => controller.pinSwitchChanged(v)
-            }
-            SwitchSettingsItem {
-                objectName: "row:biometric"
-                visible: controller.deviceSupportsBiometrics
-                height: visible ? implicitHeight : 0
-                title: Texts.useBiometric
-                value: controller.biometricLoginEnabled
-                separator: controller.hasPin
-                onChanged: v => controller.biometricSwitchChanged(v)
-            }
-            SettingsItem {
-                objectName: "row:changePin"
-                visible: controller.hasPin
-                height: visible ? implicitHeight : 0
-                title: Texts.changePin
-                separator: true
-                onTapped: controller.changePinTapped()
-            }
-            SettingsItem {
-                objectName: "row:recoveryEmail"
-                visible: controller.hasPin
-                height: visible ? implicitHeight : 0
-                title: Texts.setRecoveryEmail
-                description: Texts.recoveryEmailDescription
-                onTapped: controller.recoveryEmailTapped()
-            }
+        Item { width: 1; height: 16 }
+        SwitchSettingsItem {
+            objectName: "row:pin"
+            title: Texts.pin
+            description: Texts.pinDescription
+            value: controller.hasPin
+            separator: true
+            onChanged: v => controller.pinSwitchChanged(v)
+        }
+        SwitchSettingsItem {
+            objectName: "row:biometric"
+            visible: controller.deviceSupportsBiometrics
+            height: visible ? implicitHeight : 0
+            title: Texts.useBiometric
+            value: controller.biometricLoginEnabled
+            separator: controller.hasPin
+            onChanged: v => controller.biometricSwitchChanged(v)
+        }
+        SettingsItem {
+            objectName: "row:changePin"
+            visible: controller.hasPin
+            height: visible ? implicitHeight : 0
+            title: Texts.changePin
+            separator: true
+            onTapped: controller.changePinTapped()
+        }
+        SettingsItem {
+            objectName: "row:recoveryEmail"
+            visible: controller.hasPin
+            height: visible ? implicitHeight : 0
+            title: Texts.setRecoveryEmail
+            description: Texts.recoveryEmailDescription
+            onTapped: controller.recoveryEmailTapped()
         }
     }
 }

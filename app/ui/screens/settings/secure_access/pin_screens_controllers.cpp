@@ -71,36 +71,62 @@ QCoro::Task<void> ConfigurePinController::store(SecureAccessModel* model, QStrin
     platform::spawn(NativeInteraction::instance().setWindowSecureAttribute(true));
 }
 
-// --- change ------------------------------------------------------------------------------
+// --- the current PIN first ------------------------------------------------------------
 
-ChangePinController::ChangePinController(QObject* parent)
+CurrentPinController::CurrentPinController(QObject* parent)
     : PinEntryController(parent)
     , m_storedPin(model().pin())
     , m_useBiometricLogin(model().biometricLoginEnabled())
 {
 }
 
+QString CurrentPinController::title() const
+{
+    return pinTexts()->enterPin();
+}
+
+bool CurrentPinController::forgotLinkShown() const
+{
+    return model().pinRecoveryEmailEnabled();
+}
+
+bool CurrentPinController::biometricKeyShown() const
+{
+    return m_useBiometricLogin;
+}
+
+void CurrentPinController::biometricTapped()
+{
+    platform::spawn([](QPointer<CurrentPinController> self) -> QCoro::Task<void> {
+        const bool passed = co_await startBiometricAuthenticate();
+        if (passed && self && self->isOpen())
+            self->onBiometricsPassed();
+    }(this));
+}
+
+// --- change ------------------------------------------------------------------------------
+
 QString ChangePinController::title() const
 {
     if (!m_oldPinConfirmed)
-        return pinTexts()->enterPin();
+        return CurrentPinController::title();
     return m_newPin.isEmpty() ? pinTexts()->setUpPin() : pinTexts()->confirmPin();
 }
 
 bool ChangePinController::forgotLinkShown() const
 {
-    return !m_oldPinConfirmed && model().pinRecoveryEmailEnabled();
+    return !m_oldPinConfirmed && CurrentPinController::forgotLinkShown();
 }
 
 bool ChangePinController::biometricKeyShown() const
 {
-    return !m_oldPinConfirmed && m_useBiometricLogin;
+    return !m_oldPinConfirmed && CurrentPinController::biometricKeyShown();
 }
 
 void ChangePinController::onFourDigits(const QString& digits)
 {
     if (!m_oldPinConfirmed || m_newPin.isEmpty()) {
-        if (!m_oldPinConfirmed && digits != m_storedPin) {
+        if (!m_oldPinConfirmed && !isStoredPin(digits)) {
             reject();
             return;
         }
@@ -122,56 +148,22 @@ void ChangePinController::onFourDigits(const QString& digits)
         reject();
 }
 
-void ChangePinController::biometricTapped()
+void ChangePinController::onBiometricsPassed()
 {
-    platform::spawn([](QPointer<ChangePinController> self) -> QCoro::Task<void> {
-        const bool passed = co_await startBiometricAuthenticate();
-        if (!passed || !self || !self->isOpen() || self->m_oldPinConfirmed)
-            co_return;
-        self->m_oldPinConfirmed = true;
-        self->notifyState();
-    }(this));
+    if (m_oldPinConfirmed)
+        return;
+    m_oldPinConfirmed = true;
+    notifyState();
 }
 
 // --- removal -----------------------------------------------------------------------------
 
-RemovePinController::RemovePinController(QObject* parent)
-    : PinEntryController(parent)
-    , m_storedPin(model().pin())
-    , m_useBiometricLogin(model().biometricLoginEnabled())
-{
-}
-
-QString RemovePinController::title() const
-{
-    return pinTexts()->enterPin();
-}
-
-bool RemovePinController::forgotLinkShown() const
-{
-    return model().pinRecoveryEmailEnabled();
-}
-
-bool RemovePinController::biometricKeyShown() const
-{
-    return m_useBiometricLogin;
-}
-
 void RemovePinController::onFourDigits(const QString& digits)
 {
-    if (digits == m_storedPin)
+    if (isStoredPin(digits))
         resetPin();
     else
         reject();
-}
-
-void RemovePinController::biometricTapped()
-{
-    platform::spawn([](QPointer<RemovePinController> self) -> QCoro::Task<void> {
-        const bool passed = co_await startBiometricAuthenticate();
-        if (passed && self && self->isOpen())
-            self->resetPin();
-    }(this));
 }
 
 void RemovePinController::resetPin()
@@ -215,44 +207,18 @@ QCoro::Task<void> RemovePinController::remove(SecureAccessModel* model)
 // --- recovery e-mail ---------------------------------------------------------------------
 
 ChangePinRecoveryEmailController::ChangePinRecoveryEmailController(QObject* parent)
-    : PinEntryController(parent)
-    , m_storedPin(model().pin())
-    , m_useBiometricLogin(model().biometricLoginEnabled())
+    : CurrentPinController(parent)
 {
     // Reached after unlocking: the address now stored is shown to be changed.
     setEmail(model().pinRecoveryEmail());
 }
 
-QString ChangePinRecoveryEmailController::title() const
-{
-    return pinTexts()->enterPin();
-}
-
-bool ChangePinRecoveryEmailController::forgotLinkShown() const
-{
-    return model().pinRecoveryEmailEnabled();
-}
-
-bool ChangePinRecoveryEmailController::biometricKeyShown() const
-{
-    return m_useBiometricLogin;
-}
-
 void ChangePinRecoveryEmailController::onFourDigits(const QString& digits)
 {
-    if (digits == m_storedPin)
+    if (isStoredPin(digits))
         setPage(1);
     else
         reject();
-}
-
-void ChangePinRecoveryEmailController::biometricTapped()
-{
-    platform::spawn([](QPointer<ChangePinRecoveryEmailController> self) -> QCoro::Task<void> {
-        const bool passed = co_await startBiometricAuthenticate();
-        if (passed && self && self->isOpen())
-            self->setPage(1);
-    }(this));
 }
 
 void ChangePinRecoveryEmailController::emailSaveTapped()

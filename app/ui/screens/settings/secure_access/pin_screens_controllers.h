@@ -20,64 +20,70 @@ private:
     QString m_firstPin;
 };
 
-// "/change_pin": the current PIN (or biometrics), then the new one typed twice.
-class ChangePinController : public PinEntryController {
+// The screens that first ask for the current PIN, or biometrics where enabled.
+class CurrentPinController : public PinEntryController {
     Q_OBJECT
 public:
-    explicit ChangePinController(QObject* parent = nullptr);
+    explicit CurrentPinController(QObject* parent = nullptr);
     QString title() const override;
     bool forgotLinkShown() const override;
     bool biometricKeyShown() const override;
     void biometricTapped() override;
 
 protected:
-    void onFourDigits(const QString& digits) override;
+    bool isStoredPin(const QString& digits) const { return digits == m_storedPin; }
+    // Biometrics passed while the screen is open.
+    virtual void onBiometricsPassed() = 0;
 
 private:
     QString m_storedPin;
     bool m_useBiometricLogin;
+};
+
+// "/change_pin": the current PIN (or biometrics), then the new one typed twice.
+class ChangePinController : public CurrentPinController {
+    Q_OBJECT
+public:
+    using CurrentPinController::CurrentPinController;
+    QString title() const override;
+    bool forgotLinkShown() const override;
+    bool biometricKeyShown() const override;
+
+protected:
+    void onFourDigits(const QString& digits) override;
+    void onBiometricsPassed() override;
+
+private:
     bool m_oldPinConfirmed = false;
     QString m_newPin;
 };
 
 // "/remove_pin": the current PIN (or biometrics) removes the PIN, the recovery e-mail and
 // biometric unlock; the window protection drops at the next return to the app.
-class RemovePinController : public PinEntryController {
+class RemovePinController : public CurrentPinController {
     Q_OBJECT
 public:
-    explicit RemovePinController(QObject* parent = nullptr);
-    QString title() const override;
-    bool forgotLinkShown() const override;
-    bool biometricKeyShown() const override;
-    void biometricTapped() override;
+    using CurrentPinController::CurrentPinController;
 
 protected:
     void onFourDigits(const QString& digits) override;
+    void onBiometricsPassed() override { resetPin(); }
 
 private:
     void resetPin();
     static QCoro::Task<void> remove(SecureAccessModel* model);
-    QString m_storedPin;
-    bool m_useBiometricLogin;
 };
 
 // "/change_pin_recovery_email": the current PIN (or biometrics), then the new address.
-class ChangePinRecoveryEmailController : public PinEntryController {
+class ChangePinRecoveryEmailController : public CurrentPinController {
     Q_OBJECT
 public:
     explicit ChangePinRecoveryEmailController(QObject* parent = nullptr);
-    QString title() const override;
-    bool forgotLinkShown() const override;
-    bool biometricKeyShown() const override;
-    void biometricTapped() override;
     void emailSaveTapped() override;
 
 protected:
     void onFourDigits(const QString& digits) override;
-
-private:
-    QString m_storedPin;
-    bool m_useBiometricLogin;
+    void onBiometricsPassed() override { setPage(1); }
 };
 
 // "/recover_pin": the recovery e-mail typed again; when it matches the stored one, the server
