@@ -8,6 +8,7 @@
 #include "plugin/notifications_plugin.h"
 #include "repository/notes_model.h"
 #include "repository/image_helper_photo_files.h"
+#include "repository/sqlite_database_provider.h"
 #include "secure_access/secure_access_model.h"
 #include "service/analytics_service.h"
 #include "service/font_styles.h"
@@ -206,6 +207,8 @@ void prepareApp(QQmlEngine* engine)
     // The keyring's D-Bus round trips are the longest wait of the start: they run from here on,
     // and the splash's SecureAccessModel.init takes their answer.
     SecureAccessModel::startReadingAppPin();
+    // The diary's entries are read on a worker meanwhile; the splash's store step takes them.
+    SQLiteDatabaseProvider::startOpeningAppStore();
     startLoadingOnWorkers();
     startCompilingFirstPages(engine);
 }

@@ -78,6 +78,10 @@ std::optional<Note> NoteMemoryStorage::find(qint64 id) const {
 }
 
 void NoteMemoryStorage::replaceWithList(const QList<Note>& notes) {
+    *this = ofList(notes);
+}
+
+NoteMemoryStorage NoteMemoryStorage::ofList(const QList<Note>& notes) {
     NotesByDate map;
     LocalDays localDays;
     for (const Note& note : notes) {
@@ -87,7 +91,9 @@ void NoteMemoryStorage::replaceWithList(const QList<Note>& notes) {
         else
             map.insert(day, {note});
     }
-    replaceWithMap(map);
+    NoteMemoryStorage storage;
+    storage.replaceWithMap(map);
+    return storage;
 }
 
 void NoteMemoryStorage::replaceWithMap(const NotesByDate& map) {

@@ -47,6 +47,8 @@ public:
     std::optional<Note> find(qint64 id) const;
     // Groups the entries by day in list order (each day's list keeps that order).
     void replaceWithList(const QList<Note>& notes);
+    // The index `replaceWithList` makes of `notes`.
+    static NoteMemoryStorage ofList(const QList<Note>& notes);
     void replaceWithMap(const NotesByDate& map);
     void clear();
 

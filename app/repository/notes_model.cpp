@@ -97,8 +97,7 @@ QCoro::Task<void> NotesModel::initialize(std::shared_ptr<SQLiteDatabaseProvider>
 QCoro::Task<void> NotesModel::loadDataFromDatabase() {
     m_storage.clear();
     clearLastModifiedNoteInfo();
-    const QList<Note> notes = co_await provider().getNotes();
-    m_storage.replaceWithList(notes);
+    m_storage = co_await provider().getNotesByDay();
 }
 
 QCoro::Task<qint64> NotesModel::addNote(Note note) {

@@ -7,15 +7,19 @@
 
 #include <nlohmann/json.hpp>
 #include <QHash>
+#include <QThreadPool>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <async/errors.h>
+#include <async/run_in_pool.h>
 #include <paths/app_paths.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -304,8 +308,8 @@ void onUpgradeDatabase(SQLite::Database& db, int oldVersion, int newVersion) {
 // Opens `path` at the current schema version; on failure the file is closed again and
 // keeps its old tables and version.
 std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
-    // The connection is only ever used from the thread that opened it (the model's), so
-    // SQLite need not lock it on every call; a bulk read makes millions of calls.
+    // The connection is used by one thread at a time (a worker may open it and hand it to the
+    // model's), so SQLite need not lock it on every call; a bulk read makes millions of calls.
     auto db = std::make_unique<SQLite::Database>(path.toStdString(),
                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     constexpr int version = AppConfig::dataVersion;
@@ -322,46 +326,28 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
     return db;
 }
 
-} // namespace
-
-SQLiteDatabaseProvider::SQLiteDatabaseProvider() = default;
-SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;
-
-SQLite::Database& SQLiteDatabaseProvider::database() const {
-    if (!m_database)
-        throw NotOpenError();
-    return *m_database;
+// The store at `path` when it exists at the current schema version, opened without creating
+// or changing anything; else none. Throws when it cannot be opened.
+std::unique_ptr<SQLite::Database> openCurrentDatabase(const QString& path) {
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+    if (db->execAndGet("PRAGMA user_version").getInt() != AppConfig::dataVersion)
+        return nullptr;
+    return db;
 }
 
-QCoro::Task<void> SQLiteDatabaseProvider::initializeDatabase() {
-    if (m_database || m_initializing)
-        throw platform::Exception("the entry store is already open");
-    m_initializing = true;
-    QString path;
-    try {
-        path = co_await NativeInteraction::instance().getDatabasePath();
-    } catch (...) {
-        m_initializing = false;
-        throw;
-    }
-    if (path.isEmpty())
-        path = platform::AppPaths::databases() + u'/' + QString::fromLatin1(databaseFileName);
-    try {
-        m_database = openDatabase(path);
-    } catch (...) {
-        m_initializing = false;
-        throw;
-    }
-    m_path = path;
-}
-
-QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
-    SQLite::Database& db = database();
-
+// Every entry with its stickers, latest day key first.
+QList<Note> readNotes(SQLite::Database& db) {
     std::vector<NoteData> rows;
-    QHash<qint64, std::size_t> rowById;
     {
-        RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes ORDER BY datetimekey DESC");
+        // Room for the rows the largest id suggests (one step down the table), within reason:
+        // a growing list copies every row it holds, and rows not filled cost nothing yet.
+        RowQuery largest(db, "SELECT max(id) FROM notes");
+        if (largest.next())
+            rows.reserve(std::size_t(std::clamp<sqlite3_int64>(sqlite3_column_int64(largest.statement(), 0), 0, 1 << 16)));
+    }
+    {
+        // In the table's order, sorted below: SQLite's sorter would copy every row once more.
+        RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes");
         const RowFieldSource source(query, noteColumns);
         while (query.next()) {
             rows.push_back(NoteData::read(source));
@@ -369,6 +355,7 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
             row.text = plainTextOfRow(*source.utf8("content"), row.content);
         }
     }
+    QHash<qint64, std::size_t> rowById;
     rowById.reserve(qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
         rowById.insert(rows[i].id, i);
@@ -388,16 +375,154 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
         }
     }
 
+    // Latest day key first; equal keys keep the table's order, as SQLite's sort leaves them.
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rows[a].dateTimeKey > rows[b].dateTimeKey; });
+
     QList<Note> notes;
     notes.reserve(qsizetype(rows.size()));
     {
-        // The rows come latest first, the order in which search reads the entries.
+        // Made in the order in which search reads the entries.
         const SearchText::Packing packing;
-        for (std::size_t i = 0; i < rows.size(); ++i)
+        for (const std::size_t i : order)
             notes.append(Note::fromData(std::move(rows[i]), stickers[i].empty() ? emptyStickerList()
                                                                                 : makeStickerList(std::move(stickers[i]))));
     }
-    co_return notes;
+    return notes;
+}
+
+QString usualDatabasePath() {
+    return platform::AppPaths::databases() + u'/' + QString::fromLatin1(SQLiteDatabaseProvider::databaseFileName);
+}
+
+// The file the host names, or the usual one.
+QCoro::Task<QString> databasePathToOpen() {
+    const QString path = co_await NativeInteraction::instance().getDatabasePath();
+    co_return path.isEmpty() ? usualDatabasePath() : path;
+}
+
+std::shared_ptr<SQLiteDatabaseProvider>& startedAppStore() {
+    static std::shared_ptr<SQLiteDatabaseProvider> store;
+    return store;
+}
+
+} // namespace
+
+SQLiteDatabaseProvider::SQLiteDatabaseProvider() = default;
+SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;
+
+struct SQLiteDatabaseProvider::Opened {
+    QString path;
+    std::unique_ptr<SQLite::Database> database;
+    // None when the read failed: the model's read reads again and reports the failure itself.
+    std::optional<EarlyRead> read;
+};
+
+void SQLiteDatabaseProvider::startOpeningAppStore() {
+    auto& store = startedAppStore();
+    if (store)
+        return;
+    store = std::make_shared<SQLiteDatabaseProvider>();
+    store->startOpening();
+}
+
+std::shared_ptr<SQLiteDatabaseProvider> SQLiteDatabaseProvider::takeAppStore() {
+    auto store = std::exchange(startedAppStore(), nullptr);
+    return store ? store : std::make_shared<SQLiteDatabaseProvider>();
+}
+
+void SQLiteDatabaseProvider::startOpening() {
+    if (m_opening || m_database || m_initializing)
+        throw platform::Exception("the entry store is already being opened");
+    m_opening.emplace(openOnWorker());
+}
+
+QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvider::openOnWorker() {
+    const auto read = [](QString path, std::unique_ptr<SQLite::Database> database) {
+        auto opened = std::make_shared<Opened>();
+        opened->path = std::move(path);
+        opened->database = std::move(database);
+        try {
+            QList<Note> notes = readNotes(*opened->database);
+            NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
+            opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay)});
+        } catch (...) {
+        }
+        return opened;
+    };
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    // The host's answer takes a turn of the event loop, which start-up keeps busy: a worker
+    // reads the usual place meanwhile, changing nothing, and that read counts only when the
+    // host names the same place.
+    QCoro::Task<std::shared_ptr<Opened>> usual =
+        platform::runInPool<std::shared_ptr<Opened>>(pool, [read, path = usualDatabasePath()]() -> std::shared_ptr<Opened> {
+            try {
+                auto database = openCurrentDatabase(path);
+                return database ? read(path, std::move(database)) : nullptr;
+            } catch (...) {
+                return nullptr;
+            }
+        });
+    const QString path = co_await databasePathToOpen();
+    std::shared_ptr<Opened> opened = co_await usual;
+    if (!opened || opened->path != path) {
+        opened.reset();
+        QCoro::Task<std::shared_ptr<Opened>> named =
+            platform::runInPool<std::shared_ptr<Opened>>(pool, [read, path] { return read(path, openDatabase(path)); });
+        opened = co_await named;
+    }
+    co_return opened;
+}
+
+SQLite::Database& SQLiteDatabaseProvider::database() {
+    if (!m_database)
+        throw NotOpenError();
+    m_earlyRead.reset();
+    return *m_database;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::initializeDatabase() {
+    if (m_database || m_initializing)
+        throw platform::Exception("the entry store is already open");
+    m_initializing = true;
+    try {
+        if (m_opening) {
+            // Taken out: after a failure a second call opens afresh.
+            QCoro::Task<std::shared_ptr<Opened>> opening = std::move(*m_opening);
+            m_opening.reset();
+            const std::shared_ptr<Opened> opened = co_await opening;
+            m_database = std::move(opened->database);
+            m_earlyRead = std::move(opened->read);
+            m_path = opened->path;
+        } else {
+            const QString path = co_await databasePathToOpen();
+            m_database = openDatabase(path);
+            m_path = path;
+        }
+    } catch (...) {
+        m_initializing = false;
+        throw;
+    }
+}
+
+QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
+    if (m_earlyRead) {
+        QList<Note> notes = std::move(m_earlyRead->notes);
+        m_earlyRead.reset();
+        co_return notes;
+    }
+    co_return readNotes(database());
+}
+
+QCoro::Task<NoteMemoryStorage> SQLiteDatabaseProvider::getNotesByDay() {
+    if (m_earlyRead) {
+        NoteMemoryStorage byDay = std::move(m_earlyRead->byDay);
+        m_earlyRead.reset();
+        co_return byDay;
+    }
+    co_return NoteMemoryStorage::ofList(readNotes(database()));
 }
 
 QCoro::Task<qint64> SQLiteDatabaseProvider::insertNote(Note note) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "note.h"
+#include "note_memory_storage.h"
 #include "sticker_data.h"
 
 #include <QCoroTask>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace SQLite {
@@ -16,8 +18,10 @@ class Database;
 namespace diary {
 
 // The diary's entries on disk: "database.db" with the tables "notes" and "stickers".
-// Keeps no data in memory; `NotesModel` is its one user. Failures are not caught here.
-// Not thread-safe: use it from the thread that opened it.
+// Keeps no data in memory (but an early read, until the first read takes it); `NotesModel` is
+// its one user. Failures are not caught here.
+// Not thread-safe: use it from one thread (an opening begun early runs on a worker, but
+// hands the connection over before any operation can use it).
 class SQLiteDatabaseProvider {
 public:
     static constexpr const char* databaseFileName = "database.db";
@@ -30,12 +34,26 @@ public:
     SQLiteDatabaseProvider(const SQLiteDatabaseProvider&) = delete;
     SQLiteDatabaseProvider& operator=(const SQLiteDatabaseProvider&) = delete;
 
+    // Start-up: begins opening the app's store and reading its entries on a worker thread
+    // while the views load; `takeAppStore` hands that provider over.
+    static void startOpeningAppStore();
+    // The provider `startOpeningAppStore` began (once), else a new one.
+    static std::shared_ptr<SQLiteDatabaseProvider> takeAppStore();
+
+    // Begins opening the store and reading its entries on a worker thread: `initializeDatabase`
+    // and the first `getNotes` or `getNotesByDay` then take that outcome instead of doing the
+    // work on this thread. Any other operation before that read makes it read again. Call it
+    // before `initializeDatabase`, at most once.
+    void startOpening();
+
     // Opens the file the host names (or the default one), creating or upgrading it to the
     // current schema in one transaction. A second call fails.
     QCoro::Task<void> initializeDatabase();
 
     // Every entry with its stickers, latest day key first.
     QCoro::Task<QList<Note>> getNotes();
+    // The same entries filed by local day (`NoteMemoryStorage::ofList`).
+    QCoro::Task<NoteMemoryStorage> getNotesByDay();
     // The new row id. The entry's stickers are not written.
     QCoro::Task<qint64> insertNote(Note note);
     // Rows with their own ids; a clash with a stored id fails. Stickers are not written.
@@ -57,11 +75,23 @@ public:
     const QString& databasePath() const { return m_path; }
 
 private:
-    SQLite::Database& database() const;
+    struct EarlyRead {
+        QList<Note> notes;
+        NoteMemoryStorage byDay;
+    };
+    // What a worker opened and read.
+    struct Opened;
+    // Touches no provider: the provider may be gone before it ends.
+    static QCoro::Task<std::shared_ptr<Opened>> openOnWorker();
+
+    // The open connection. Drops an early read: what is done through it may make that stale.
+    SQLite::Database& database();
 
     std::unique_ptr<SQLite::Database> m_database;
     QString m_path;
     bool m_initializing = false;
+    std::optional<QCoro::Task<std::shared_ptr<Opened>>> m_opening;
+    std::optional<EarlyRead> m_earlyRead;
 };
 
 } // namespace diary

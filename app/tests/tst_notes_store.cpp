@@ -40,6 +40,19 @@ void exec(const QString& path, const std::string& sql) {
     db.exec(sql);
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every field of every entry, stickers included, in order.
+std::string maps(const QList<Note>& notes) {
+    std::string out;
+    for (const Note& n : notes)
+        out += n.toMap().dump() + '\n';
+    return out;
+}
+
 QStringList titles(const QList<Note>& notes) {
     QStringList out;
     for (const Note& n : notes)
@@ -69,6 +82,9 @@ private Q_SLOTS:
     void updateKeepsAnUnsetCreationKey();
     void deletedEntryTakesItsStickersAlong();
     void stickerReplacement();
+    void earlyOpeningReadsWhatAnOpenWould_data();
+    void earlyOpeningReadsWhatAnOpenWould();
+    void earlyReadGivesWayToChangesAndFailures();
 };
 
 void TestNotesStore::initTestCase() {
@@ -249,17 +265,19 @@ void TestNotesStore::bulkInsertsPartition() {
 void TestNotesStore::getNotesOrdersByDayAndJoinsOwnStickers() {
     StoreFixture fixture;
     auto provider = fixture.openProvider();
-    runTask(provider->insertNotes({note(1, 100, "a"), note(2, 300, "c"), note(3, 200, "b")}));
+    // Entries of equal day keys in the table's order, as SQLite's sort gives them.
+    runTask(provider->insertNotes({note(7, 200, "b2"), note(1, 100, "a"), note(2, 300, "c"), note(3, 200, "b"),
+                                   note(5, 200, "b1")}));
     runTask(provider->insertStickers({sticker(10, 3), sticker(11, 1), sticker(12, 3), sticker(13, 99)}));
 
     const QList<Note> notes = runTask(provider->getNotes());
-    QCOMPARE(titles(notes), (QStringList{"c", "b", "a"}));
+    QCOMPARE(titles(notes), (QStringList{"c", "b", "b1", "b2", "a"}));
     QCOMPARE(notes[0].stickers(), emptyStickerList());
     QCOMPARE(notes[1].stickers()->size(), std::size_t(2));
     QCOMPARE(notes[1].stickers()->at(0).stickerId, 10);
     QCOMPARE(notes[1].stickers()->at(1).stickerId, 12);
-    QCOMPARE(notes[2].stickers()->size(), std::size_t(1));
-    QCOMPARE(notes[2].stickers()->at(0).stickerNoteId, 1);
+    QCOMPARE(notes[4].stickers()->size(), std::size_t(1));
+    QCOMPARE(notes[4].stickers()->at(0).stickerNoteId, 1);
 }
 
 void TestNotesStore::plainTextOfStoredBytesAsOfTheContent_data() {
@@ -360,6 +378,103 @@ void TestNotesStore::stickerReplacement() {
     runTask(provider->updateStickersFromNote(note(1, 100)));
     notes = runTask(provider->getNotes());
     QCOMPARE(notes[1].stickers(), emptyStickerList());
+}
+
+void TestNotesStore::earlyOpeningReadsWhatAnOpenWould_data() {
+    QTest::addColumn<int>("usualVersion"); // of the file at the usual place; 0: none there
+    QTest::addColumn<bool>("hostNamesUsual");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("usual place") << 5 << true << 2;
+    QTest::newRow("usual place, to upgrade") << 3 << true << 2;
+    QTest::newRow("usual place, no file yet") << 0 << true << 0;
+    QTest::newRow("another file named") << 5 << false << 3;
+    QTest::newRow("another file named, none at the usual place") << 0 << false << 3;
+}
+
+void TestNotesStore::earlyOpeningReadsWhatAnOpenWould() {
+    QFETCH(int, usualVersion);
+    QFETCH(bool, hostNamesUsual);
+    QFETCH(int, entries);
+    StoreFixture fixture;
+    const QString usual = platform::AppPaths::databases() + QStringLiteral("/database.db");
+    QFile::remove(usual);
+    const auto cleanup = qScopeGuard([&] { QFile::remove(usual); });
+    if (usualVersion) {
+        createOldFile(usual, usualVersion);
+        exec(usual, R"(INSERT INTO stickers VALUES (7, 2, 'corgi', '{"dx":0.5,"dy":0.25}', 1.5))");
+    }
+    const QString named = hostNamesUsual ? usual : fixture.databasePath();
+    if (!hostNamesUsual) {
+        auto writer = fixture.openProvider();
+        runTask(writer->insertNotes({note(1, 100, "a"), note(2, 300, "c"), note(3, 200, "b")}));
+        runTask(writer->insertStickers({sticker(10, 3), sticker(11, 1)}));
+    }
+    fixture.setDatabasePath(hostNamesUsual ? QString() : named);
+    const QByteArray usualBefore = fileBytes(usual);
+
+    const auto openEarly = [] {
+        SQLiteDatabaseProvider::startOpeningAppStore();
+        auto store = SQLiteDatabaseProvider::takeAppStore();
+        runTask(store->initializeDatabase());
+        return store;
+    };
+    const auto early = openEarly();
+    QCOMPARE(early->databasePath(), named);
+    const QList<Note> notes = runTask(early->getNotes());
+
+    QCOMPARE(notes.size(), entries);
+    QCOMPARE(maps(notes), maps(runTask(fixture.openProvider()->getNotes())));
+    // Filed by day on the worker as the model's own thread files them.
+    const NoteMemoryStorage byDay = runTask(openEarly()->getNotesByDay());
+    const NoteMemoryStorage expected = NoteMemoryStorage::ofList(notes);
+    QCOMPARE(byDay.notesByDate().days(), expected.notesByDate().days());
+    QCOMPARE(byDay.trackedDatesList(), expected.trackedDatesList());
+    for (const DiaryDate& day : expected.notesByDate().days())
+        QCOMPARE(maps(*byDay.notesByDate().find(day)), maps(*expected.notesByDate().find(day)));
+    if (!hostNamesUsual) { // the place nobody named is left as it was
+        QCOMPARE(QFile::exists(usual), usualVersion > 0);
+        QCOMPARE(fileBytes(usual), usualBefore);
+    }
+    // What the start began is handed over once; later a new provider.
+    QVERIFY(SQLiteDatabaseProvider::takeAppStore()->databasePath().isEmpty());
+}
+
+void TestNotesStore::earlyReadGivesWayToChangesAndFailures() {
+    StoreFixture fixture;
+    const QString path = fixture.databasePath();
+    runTask(fixture.openProvider()->insertNotes({note(1, 100, "a")}));
+
+    // A change made before the first read: the read sees it.
+    SQLiteDatabaseProvider changed;
+    changed.startOpening();
+    runTask(changed.initializeDatabase());
+    runTask(changed.insertNote(note(-1, 200000, "b"))); // another day
+    QCOMPARE(runTask(changed.getNotesByDay()).notesByDate().size(), 2);
+
+    // The early read serves the first read only; the next one reads the file.
+    SQLiteDatabaseProvider reread;
+    reread.startOpening();
+    runTask(reread.initializeDatabase());
+    QCOMPARE(titles(runTask(reread.getNotes())), (QStringList{"b", "a"}));
+    exec(path, "DELETE FROM notes WHERE title = 'a'");
+    QCOMPARE(titles(runTask(reread.getNotes())), QStringList{"b"});
+
+    // A row the read cannot take fails the read, as without the early opening.
+    exec(path, "UPDATE notes SET mood = 'happy'");
+    SQLiteDatabaseProvider unreadable;
+    unreadable.startOpening();
+    runTask(unreadable.initializeDatabase());
+    QVERIFY_THROWS_EXCEPTION(platform::Exception, runTask(unreadable.getNotes()));
+    exec(path, "UPDATE notes SET mood = 2");
+
+    // An opening that fails fails initializeDatabase; the next call opens afresh.
+    fixture.setDatabasePath(fixture.filePath(QStringLiteral("missing/diary.db")));
+    SQLiteDatabaseProvider failing;
+    failing.startOpening();
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(failing.initializeDatabase()));
+    fixture.setDatabasePath(path);
+    runTask(failing.initializeDatabase());
+    QCOMPARE(titles(runTask(failing.getNotes())), QStringList{"b"});
 }
 
 QTEST_GUILESS_MAIN(TestNotesStore)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <async/run_in_pool.h>
 #include <channels/method_codec.h>
 #include <paths/app_paths.h>
 
@@ -28,36 +29,6 @@ QString systemMessage(int err) {
 
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
-}
-
-// Hands `work`'s result (or failure) back to the calling thread.
-template <typename T, typename Work> QCoro::Task<T> runInPool(QThreadPool& pool, Work work) {
-    struct Outcome {
-        std::optional<T> value;
-        std::exception_ptr error;
-    };
-    Completer<T> done;
-    auto* receiver = new QObject; // lives on the calling thread
-    pool.start([receiver, done, work = std::move(work)]() mutable {
-        auto outcome = std::make_shared<Outcome>();
-        try {
-            outcome->value.emplace(work());
-        } catch (...) {
-            outcome->error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            receiver,
-            [receiver, done, outcome]() mutable {
-                receiver->deleteLater();
-                if (outcome->error)
-                    done.fail(outcome->error);
-                else
-                    done.complete(std::move(*outcome->value));
-            },
-            Qt::QueuedConnection);
-    });
-    T value = co_await done;
-    co_return value;
 }
 
 void fsyncDirectory(const QString& dir) {

@@ -192,7 +192,7 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
     static bool storeOpened = false;
     if (!storeOpened) {
         storeOpened = true;
-        co_await notes->initialize(std::make_shared<SQLiteDatabaseProvider>());
+        co_await notes->initialize(SQLiteDatabaseProvider::takeAppStore());
         co_await notes->loadDataFromDatabase();
     }
     if (models.has<backup::BackupModel>()) {
