@@ -207,8 +207,6 @@ void prepareApp(QQmlEngine* engine)
     // The keyring's D-Bus round trips are the longest wait of the start: they run from here on,
     // and the splash's SecureAccessModel.init takes their answer.
     SecureAccessModel::startReadingAppPin();
-    // The diary's entries are read on a worker meanwhile; the splash's store step takes them.
-    SQLiteDatabaseProvider::startOpeningAppStore();
     startLoadingOnWorkers();
     startCompilingFirstPages(engine);
 }
@@ -231,6 +229,9 @@ void finishLoadingPages(int timeoutMs)
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)
 {
     platform::Messenger::setAppDefault(appEnd);
+    // The diary's entries are read on a worker meanwhile; the splash's store step takes them.
+    // It asks the host where the store is, so it waits for the host's channels.
+    SQLiteDatabaseProvider::startOpeningAppStore();
     if (view)
         prepareApp(view->engine());
     setupApp(view, std::move(onStartupFailed)); // runs on by itself; failures are handled inside
