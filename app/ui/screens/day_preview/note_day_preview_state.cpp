@@ -60,14 +60,11 @@ QVariant NotePreviewEntriesModel::noteData(const Note& note, int role)
         return note.title();
     case MoodRole:
         return note.mood();
-    case MoodPictureRole:
-    case MoodColorRole: {
+    case MoodPictureRole: {
         const auto& moods = NoteMoodData::moods();
         if (note.mood() < 1 || note.mood() > int(moods.size()))
-            return role == MoodColorRole ? QVariant(QColor(Qt::transparent)) : QVariant(QString());
-        const auto& mood = moods[size_t(note.mood() - 1)];
-        // A picture that does not load leaves the view to show the mood's colour.
-        return role == MoodColorRole ? QVariant(mood.color) : QVariant(mood.picture);
+            return QString();
+        return moods[size_t(note.mood() - 1)].picture;
     }
     case TextRole:
         return note.text();
@@ -88,7 +85,6 @@ QHash<int, QByteArray> NotePreviewEntriesModel::roleNames() const
             {TitleRole, "title"},
             {MoodRole, "mood"},
             {MoodPictureRole, "moodPicture"},
-            {MoodColorRole, "moodColor"},
             {TextRole, "plainText"},
             {StickersOnlyRole, "stickersOnly"},
             {PhotoCountRole, "photoCount"},

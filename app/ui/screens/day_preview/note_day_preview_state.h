@@ -21,7 +21,6 @@ public:
         TitleRole,
         MoodRole, // 0 without a mood
         MoodPictureRole,
-        MoodColorRole,
         TextRole, // the plain text; empty when there is none
         StickersOnlyRole, // no title and no text, but stickers: the extract reads "..."
         PhotoCountRole,

@@ -70,7 +70,6 @@ void NotePreviewBody::setNote(const QVariant& value)
     m_title = note.title();
     m_mood = note.mood();
     m_moodPicture = Entries::noteData(note, Entries::MoodPictureRole).toString();
-    m_moodColor = Entries::noteData(note, Entries::MoodColorRole).value<QColor>();
     const QString text = Entries::noteData(note, Entries::StickersOnlyRole).toBool() ? QStringLiteral("...") : note.text();
     // Another text starts collapsed.
     if (text != m_text)
@@ -229,17 +228,8 @@ void NotePreviewBody::paint(QPainter* painter)
     }
     for (const auto& block : m_blocks)
         block->draw(painter);
-    if (m_moodY >= 0) {
-        const QImage& picture = moodImage(m_moodPicture);
-        if (!picture.isNull()) {
-            painter->drawImage(QPointF(padding, m_moodY), picture);
-        } else {
-            // A mood without its picture shows a dot in its colour.
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(m_moodColor);
-            painter->drawEllipse(QRectF(padding, m_moodY, moodSize, moodSize));
-        }
-    }
+    if (m_moodY >= 0)
+        painter->drawImage(QPointF(padding, m_moodY), moodImage(m_moodPicture));
 }
 
 void NotePreviewBody::setPressed(bool value)

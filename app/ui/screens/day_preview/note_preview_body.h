@@ -1,5 +1,4 @@
 #pragma once
-#include <QColor>
 #include <QQuickPaintedItem>
 #include <QRectF>
 #include <QVariant>
@@ -113,7 +112,6 @@ private:
     QString m_title;
     int m_mood = 0;
     QString m_moodPicture;
-    QColor m_moodColor;
     QString m_text;
     bool m_hasPhotos = false;
     bool m_isLast = false;
