@@ -13,6 +13,9 @@
 using namespace debugkit;
 using Category = EventListItem::Category;
 
+// Declared before the data table uses it (a later declaration does not build in Release).
+Q_DECLARE_METATYPE(EventListSwitches)
+
 namespace {
 
 QList<EventListItem> sample() {
@@ -118,6 +121,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(EventListSwitches)
 QTEST_MAIN(TestEventList)
 #include "tst_debugkit_event_list.moc"
