@@ -1,6 +1,11 @@
 #include "keychain_secure_store.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
 #include <async/completer.h>
+#include <functional>
 #include <qt6keychain/keychain.h>
 
 namespace diary {
@@ -12,18 +17,47 @@ struct JobResult {
     QString text; // what a read job found
 };
 
-// Runs a keychain job and waits for it. The job deletes itself when it finishes.
-QCoro::Task<JobResult> runJob(QKeychain::Job* job) {
+// The keychain's jobs run on a thread of their own, with its own event loop: the Secret
+// Service's round trips (a session, a search, the secret) then go on while the main thread is
+// busy, as it is all through start-up, when the PIN is read. All jobs share the one thread:
+// QtKeychain queues its jobs in an object of the thread that started the first one.
+QObject* keyringThreadContext() {
+    static QObject* context = [] {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("keyring"));
+        auto* object = new QObject;
+        object->moveToThread(thread);
+        thread->start();
+        // Ends with the application; jobs still running are dropped with it.
+        qAddPostRoutine([] {
+            QThread* running = keyringThreadContext()->thread();
+            running->quit();
+            running->wait();
+        });
+        return object;
+    }();
+    return context;
+}
+
+// Makes a keychain job on the keyring thread, runs it there and waits for it; the result comes
+// back on the caller's thread. The job deletes itself when it finishes.
+QCoro::Task<JobResult> runJob(std::function<QKeychain::Job*()> makeJob) {
     platform::Completer<JobResult> done;
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    QObject::connect(job, &QKeychain::Job::finished, [done](QKeychain::Job* finished) mutable {
-        JobResult result{finished->error(), finished->errorString(), {}};
-        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
-            result.text = read->textData();
-        done.complete(result);
-    });
-    job->start();
+    // The caller's thread answers through its event dispatcher, which lives there.
+    QPointer<QObject> caller = QAbstractEventDispatcher::instance();
+    QMetaObject::invokeMethod(keyringThreadContext(), [makeJob, done, caller]() mutable {
+        QKeychain::Job* job = makeJob();
+        job->setAutoDelete(true);
+        job->setInsecureFallback(false);
+        QObject::connect(job, &QKeychain::Job::finished, [done, caller](QKeychain::Job* finished) mutable {
+            JobResult result{finished->error(), finished->errorString(), {}};
+            if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
+                result.text = read->textData();
+            if (caller)
+                QMetaObject::invokeMethod(caller, [done, result]() mutable { done.complete(result); }, Qt::QueuedConnection);
+        });
+        job->start();
+    }, Qt::QueuedConnection);
     co_return co_await done;
 }
 
@@ -39,9 +73,14 @@ KeychainSecureStore::KeychainSecureStore(QString service)
     : m_service(std::move(service)) {}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
-    auto* job = new QKeychain::ReadPasswordJob(m_service);
-    job->setKey(key);
-    const JobResult result = co_await runJob(job);
+    // Named, not temporaries inside the co_await: GCC 12 destroys those twice.
+    std::function<QKeychain::Job*()> makeJob = [service = m_service, key] {
+        auto* job = new QKeychain::ReadPasswordJob(service);
+        job->setKey(key);
+        return job;
+    };
+    QCoro::Task<JobResult> running = runJob(std::move(makeJob));
+    const JobResult result = co_await std::move(running);
     if (result.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (result.error != QKeychain::NoError)
@@ -50,18 +89,26 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
 }
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
-    auto* job = new QKeychain::WritePasswordJob(m_service);
-    job->setKey(key);
-    job->setTextData(value);
-    const JobResult result = co_await runJob(job);
+    std::function<QKeychain::Job*()> makeJob = [service = m_service, key, value] {
+        auto* job = new QKeychain::WritePasswordJob(service);
+        job->setKey(key);
+        job->setTextData(value);
+        return job;
+    };
+    QCoro::Task<JobResult> running = runJob(std::move(makeJob));
+    const JobResult result = co_await std::move(running);
     if (result.error != QKeychain::NoError)
         throw failure("write", result.reason);
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key) {
-    auto* job = new QKeychain::DeletePasswordJob(m_service);
-    job->setKey(key);
-    const JobResult result = co_await runJob(job);
+    std::function<QKeychain::Job*()> makeJob = [service = m_service, key] {
+        auto* job = new QKeychain::DeletePasswordJob(service);
+        job->setKey(key);
+        return job;
+    };
+    QCoro::Task<JobResult> running = runJob(std::move(makeJob));
+    const JobResult result = co_await std::move(running);
     if (result.error != QKeychain::NoError && result.error != QKeychain::EntryNotFound)
         throw failure("delete", result.reason);
 }

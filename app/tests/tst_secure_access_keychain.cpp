@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <async/spawn.h>
 #include <paths/app_paths.h>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void storeWritesReadsAndRemoves();
+    void answersWhileTheMainThreadIsBusy();
     void modelMovesPlainPinIntoKeyring();
     void withoutSessionBusTheStoreFails();
     void twoDataFoldersKeepTwoPins();
@@ -134,6 +136,26 @@ void TestSecureAccessKeychain::storeWritesReadsAndRemoves() {
     runTask(store.remove(key));
     QCOMPARE(runTask(store.read(key)), std::optional<QString>());
     runTask(store.remove(key)); // removing what is not there succeeds
+}
+
+// The keyring's round trips go on while the main thread runs no event loop (as all through
+// start-up); the answer then takes one posted event and resumes the caller on its own thread.
+void TestSecureAccessKeychain::answersWhileTheMainThreadIsBusy() {
+    KeychainSecureStore store;
+    runTask(store.write(QStringLiteral("pin"), QStringLiteral("2468")));
+    std::optional<QString> found;
+    QThread* resumedOn = nullptr;
+    const auto reader = [&]() -> QCoro::Task<void> {
+        found = co_await store.read(QStringLiteral("pin"));
+        resumedOn = QThread::currentThread();
+    };
+    platform::spawn(reader());
+    for (int waited = 0; !resumedOn && waited < 5000; waited += 50) {
+        QThread::msleep(50);
+        QCoreApplication::sendPostedEvents(); // posted events only: no D-Bus, no timers
+    }
+    QCOMPARE(resumedOn, QThread::currentThread());
+    QCOMPARE(found, std::optional<QString>(QStringLiteral("2468")));
 }
 
 void TestSecureAccessKeychain::modelMovesPlainPinIntoKeyring() {
