@@ -164,7 +164,6 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     if (!view)
         co_return;
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    FontStyles::loadFonts();
     try {
         AppRoot::build();
         // A model given its own store reads now, while the root view loads.
@@ -185,6 +184,9 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     co_await rootPageCompiled(view->engine());
     if (!view)
         co_return;
+    // Before the first view; the worker reading the font files has had the root page's
+    // compile to finish (waiting for it earlier kept the main thread from the host's answers).
+    FontStyles::loadFonts();
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Main.qml")));
     if (view->status() == QQuickWidget::Error && onStartupFailed) {
         QStringList errors;
@@ -207,6 +209,7 @@ void prepareApp(QQmlEngine* engine)
     // The keyring's D-Bus round trips are the longest wait of the start: they run from here on,
     // and the splash's SecureAccessModel.init takes their answer.
     SecureAccessModel::startReadingAppPin();
+    SQLiteDatabaseProvider::startReadingUsualPlace();
     startLoadingOnWorkers();
     startCompilingFirstPages(engine);
 }
@@ -230,7 +233,7 @@ void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<voi
 {
     platform::Messenger::setAppDefault(appEnd);
     // The diary's entries are read on a worker meanwhile; the splash's store step takes them.
-    // It asks the host where the store is, so it waits for the host's channels.
+    // Which file counts is the host's to say, so that question waits for the host's channels.
     SQLiteDatabaseProvider::startOpeningAppStore();
     if (view)
         prepareApp(view->engine());

@@ -420,26 +420,40 @@ struct SQLiteDatabaseProvider::Opened {
     std::optional<EarlyRead> read;
 };
 
-void SQLiteDatabaseProvider::startOpeningAppStore() {
+void SQLiteDatabaseProvider::startReadingUsualPlace() {
     auto& store = startedAppStore();
     if (store)
         return;
     store = std::make_shared<SQLiteDatabaseProvider>();
-    store->startOpening();
+    store->m_usualRead.emplace(readOnWorker(usualDatabasePath(), true));
+}
+
+void SQLiteDatabaseProvider::startOpeningAppStore() {
+    auto& store = startedAppStore();
+    if (!store)
+        store = std::make_shared<SQLiteDatabaseProvider>();
+    if (!store->m_opening)
+        store->startOpening();
 }
 
 std::shared_ptr<SQLiteDatabaseProvider> SQLiteDatabaseProvider::takeAppStore() {
     auto store = std::exchange(startedAppStore(), nullptr);
+    if (store && !store->m_opening)
+        store->m_usualRead.reset(); // nobody asked the host which file counts
     return store ? store : std::make_shared<SQLiteDatabaseProvider>();
 }
 
 void SQLiteDatabaseProvider::startOpening() {
     if (m_opening || m_database || m_initializing)
         throw platform::Exception("the entry store is already being opened");
-    m_opening.emplace(openOnWorker());
+    std::optional<QCoro::Task<std::shared_ptr<Opened>>> usual = std::exchange(m_usualRead, std::nullopt);
+    if (!usual)
+        usual.emplace(readOnWorker(usualDatabasePath(), true));
+    m_opening.emplace(openOnWorker(std::move(*usual)));
 }
 
-QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvider::openOnWorker() {
+QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvider::readOnWorker(QString path,
+                                                                                                  bool onlyCurrent) {
     const auto read = [](QString path, std::unique_ptr<SQLite::Database> database) {
         auto opened = std::make_shared<Opened>();
         opened->path = std::move(path);
@@ -452,12 +466,13 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
         }
         return opened;
     };
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    // The host's answer takes a turn of the event loop, which start-up keeps busy: a worker
-    // reads the usual place meanwhile, changing nothing, and that read counts only when the
-    // host names the same place.
-    QCoro::Task<std::shared_ptr<Opened>> usual =
-        platform::runInPool<std::shared_ptr<Opened>>(pool, [read, path = usualDatabasePath()]() -> std::shared_ptr<Opened> {
+    if (!onlyCurrent)
+        return platform::runInPool<std::shared_ptr<Opened>>(*QThreadPool::globalInstance(),
+                                                           [read, path] { return read(path, openDatabase(path)); });
+    // The usual place, read before anyone named it: it changes nothing there, and a file that
+    // is missing or needs an upgrade is left to the named opening.
+    return platform::runInPool<std::shared_ptr<Opened>>(
+        *QThreadPool::globalInstance(), [read, path]() -> std::shared_ptr<Opened> {
             try {
                 auto database = openCurrentDatabase(path);
                 return database ? read(path, std::move(database)) : nullptr;
@@ -465,12 +480,17 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
                 return nullptr;
             }
         });
+}
+
+QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>>
+SQLiteDatabaseProvider::openOnWorker(QCoro::Task<std::shared_ptr<Opened>> usual) {
+    // The host's answer takes a turn of the event loop, which start-up keeps busy: a worker
+    // reads the usual place meanwhile, and that read counts only when the host names it.
     const QString path = co_await databasePathToOpen();
     std::shared_ptr<Opened> opened = co_await usual;
     if (!opened || opened->path != path) {
         opened.reset();
-        QCoro::Task<std::shared_ptr<Opened>> named =
-            platform::runInPool<std::shared_ptr<Opened>>(pool, [read, path] { return read(path, openDatabase(path)); });
+        QCoro::Task<std::shared_ptr<Opened>> named = readOnWorker(path, false);
         opened = co_await named;
     }
     co_return opened;

@@ -34,6 +34,9 @@ public:
     SQLiteDatabaseProvider(const SQLiteDatabaseProvider&) = delete;
     SQLiteDatabaseProvider& operator=(const SQLiteDatabaseProvider&) = delete;
 
+    // Start-up, before the host can answer: begins reading the usual place on a worker thread.
+    // Only `startOpeningAppStore` uses that read, and only when the host names that place.
+    static void startReadingUsualPlace();
     // Start-up: begins opening the app's store and reading its entries on a worker thread
     // while the views load; `takeAppStore` hands that provider over.
     static void startOpeningAppStore();
@@ -81,8 +84,10 @@ private:
     };
     // What a worker opened and read.
     struct Opened;
-    // Touches no provider: the provider may be gone before it ends.
-    static QCoro::Task<std::shared_ptr<Opened>> openOnWorker();
+    // Both touch no provider: the provider may be gone before they end. `onlyCurrent` opens
+    // a file only if it exists at the current schema, changing nothing.
+    static QCoro::Task<std::shared_ptr<Opened>> readOnWorker(QString path, bool onlyCurrent);
+    static QCoro::Task<std::shared_ptr<Opened>> openOnWorker(QCoro::Task<std::shared_ptr<Opened>> usual);
 
     // The open connection. Drops an early read: what is done through it may make that stale.
     SQLite::Database& database();
@@ -90,6 +95,7 @@ private:
     std::unique_ptr<SQLite::Database> m_database;
     QString m_path;
     bool m_initializing = false;
+    std::optional<QCoro::Task<std::shared_ptr<Opened>>> m_usualRead;
     std::optional<QCoro::Task<std::shared_ptr<Opened>>> m_opening;
     std::optional<EarlyRead> m_earlyRead;
 };

@@ -412,20 +412,23 @@ void TestNotesStore::earlyOpeningReadsWhatAnOpenWould() {
     fixture.setDatabasePath(hostNamesUsual ? QString() : named);
     const QByteArray usualBefore = fileBytes(usual);
 
-    const auto openEarly = [] {
+    // As the app starts: the usual place read before the host can say which file counts.
+    const auto openEarly = [](bool readUsualFirst) {
+        if (readUsualFirst)
+            SQLiteDatabaseProvider::startReadingUsualPlace();
         SQLiteDatabaseProvider::startOpeningAppStore();
         auto store = SQLiteDatabaseProvider::takeAppStore();
         runTask(store->initializeDatabase());
         return store;
     };
-    const auto early = openEarly();
+    const auto early = openEarly(true);
     QCOMPARE(early->databasePath(), named);
     const QList<Note> notes = runTask(early->getNotes());
 
     QCOMPARE(notes.size(), entries);
     QCOMPARE(maps(notes), maps(runTask(fixture.openProvider()->getNotes())));
     // Filed by day on the worker as the model's own thread files them.
-    const NoteMemoryStorage byDay = runTask(openEarly()->getNotesByDay());
+    const NoteMemoryStorage byDay = runTask(openEarly(false)->getNotesByDay());
     const NoteMemoryStorage expected = NoteMemoryStorage::ofList(notes);
     QCOMPARE(byDay.notesByDate().days(), expected.notesByDate().days());
     QCOMPARE(byDay.trackedDatesList(), expected.trackedDatesList());
@@ -437,6 +440,12 @@ void TestNotesStore::earlyOpeningReadsWhatAnOpenWould() {
     }
     // What the start began is handed over once; later a new provider.
     QVERIFY(SQLiteDatabaseProvider::takeAppStore()->databasePath().isEmpty());
+    // A read of the usual place that no opening took is dropped: the provider opens the named file.
+    SQLiteDatabaseProvider::startReadingUsualPlace();
+    auto unopened = SQLiteDatabaseProvider::takeAppStore();
+    runTask(unopened->initializeDatabase());
+    QCOMPARE(unopened->databasePath(), named);
+    QCOMPARE(maps(runTask(unopened->getNotes())), maps(notes));
 }
 
 void TestNotesStore::earlyReadGivesWayToChangesAndFailures() {
