@@ -53,7 +53,10 @@ void HostWindow::changeEvent(QEvent* event) {
 void HostWindow::placeOverlays() {
     m_adArea->setGeometry(0, 0, width(), m_adArea->bannerHeight());
     m_adArea->raise();
-    m_banner->reposition();
+    // A hidden banner is placed when it is shown: measuring its styled labels loads the fonts,
+    // which the window's construction need not wait for.
+    if (m_banner->isVisible())
+        m_banner->reposition();
     m_banner->raise();
 }
 
