@@ -27,7 +27,21 @@ ListView {
     objectName: "dayPreviewList"
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    cacheBuffer: 200
+    // The first frame builds only the rows in view; the rows just past them follow a little
+    // after it has been drawn, not while it is being shown (the window draws on this thread:
+    // it is a widget's).
+    cacheBuffer: cacheAfterFirstFrame.ran ? 200 : 0
+    Timer {
+        id: cacheAfterFirstFrame
+        property bool ran: false
+        interval: 100
+        onTriggered: ran = true
+    }
+    Connections {
+        target: list.Window.window
+        enabled: !cacheAfterFirstFrame.ran && !cacheAfterFirstFrame.running
+        function onAfterRendering() { cacheAfterFirstFrame.start() }
+    }
     // No current item: its (invisible) highlight would glide after every change of the rows.
     currentIndex: -1
     model: NoteDayPreviewListModel {
