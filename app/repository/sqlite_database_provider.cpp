@@ -438,8 +438,10 @@ void SQLiteDatabaseProvider::startOpeningAppStore() {
 
 std::shared_ptr<SQLiteDatabaseProvider> SQLiteDatabaseProvider::takeAppStore() {
     auto store = std::exchange(startedAppStore(), nullptr);
+    // A read of the usual place may still be running: the opening takes it (and waits for it),
+    // so that the file is not opened a second time beside it.
     if (store && !store->m_opening)
-        store->m_usualRead.reset(); // nobody asked the host which file counts
+        store->startOpening();
     return store ? store : std::make_shared<SQLiteDatabaseProvider>();
 }
 

@@ -40,7 +40,7 @@ public:
     // Start-up: begins opening the app's store and reading its entries on a worker thread
     // while the views load; `takeAppStore` hands that provider over.
     static void startOpeningAppStore();
-    // The provider `startOpeningAppStore` began (once), else a new one.
+    // The provider the start began (once; opening by now), else a new one.
     static std::shared_ptr<SQLiteDatabaseProvider> takeAppStore();
 
     // Begins opening the store and reading its entries on a worker thread: `initializeDatabase`

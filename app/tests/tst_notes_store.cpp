@@ -440,7 +440,7 @@ void TestNotesStore::earlyOpeningReadsWhatAnOpenWould() {
     }
     // What the start began is handed over once; later a new provider.
     QVERIFY(SQLiteDatabaseProvider::takeAppStore()->databasePath().isEmpty());
-    // A read of the usual place that no opening took is dropped: the provider opens the named file.
+    // A read of the usual place handed over before its opening started: the opening takes it.
     SQLiteDatabaseProvider::startReadingUsualPlace();
     auto unopened = SQLiteDatabaseProvider::takeAppStore();
     runTask(unopened->initializeDatabase());
