@@ -15,6 +15,7 @@
 #include "ui/app/app_root.h"
 #include "ui/di/model_scope.h"
 #include "ui/screens/splash/splash_screen_controller.h"
+#include "ui/themes/theme_picture_provider.h"
 #include "util/logger.h"
 
 #include <QCborArray>
@@ -210,6 +211,7 @@ void prepareApp(QQmlEngine* engine)
     // and the splash's SecureAccessModel.init takes their answer.
     SecureAccessModel::startReadingAppPin();
     SQLiteDatabaseProvider::startReadingUsualPlace();
+    ThemePictureProvider::startDecodingStoredThemePicture();
     startLoadingOnWorkers();
     startCompilingFirstPages(engine);
 }

@@ -4,12 +4,14 @@
 #include "ui/themes/diary_theme.h"
 #include "ui/themes/theme_manager.h"
 #include "ui/themes/theme_notifier.h"
+#include "ui/themes/theme_picture_provider.h"
 
 #include <QImage>
 #include <QtTest>
 #include <channels/messenger.h>
 #include <localizations/plinth_localizations.h>
 #include <plinth_theme.h>
+#include <storage/key_value_store.h>
 #include <testing/fake_host.h>
 #include <theme_provider.h>
 
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void themeDataAndShadows();
 
     void picturesExistForEveryTheme();
+    void storedThemePictureIsDecodedAhead();
 
 private:
     std::unique_ptr<FakeHost> m_host;
@@ -325,6 +328,35 @@ void TestThemes::picturesExistForEveryTheme()
             QVERIFY(picture.width() >= 240);
         }
     }
+}
+
+// The stored theme's diary picture, decoded on a worker from the start, is what a plain decoding
+// gives; it serves its own path's first request only, and other pictures are decoded when asked.
+void TestThemes::storedThemePictureIsDecodedAhead()
+{
+    const DiaryTheme& stored = ThemeManager::themeFor(QStringLiteral("winter_dark"));
+    QCOMPARE(stored.toString(), QStringLiteral("winter_dark"));
+    runTask(platform::KeyValueStore::shared()->setString(QStringLiteral("theme"), stored.toString()));
+    ThemePictureProvider::startDecodingStoredThemePicture();
+
+    ThemePictureProvider provider;
+    const QString path = stored.diaryBackgroundImagePath();
+    const QImage expected = ThemePictureProvider::decode(path);
+    QVERIFY(!expected.isNull());
+    for (int i = 0; i < 2; ++i) { // the early picture, then a new decoding
+        QSize size;
+        QCOMPARE(provider.requestImage(path, &size, QSize()), expected);
+        QCOMPARE(size, expected.size());
+    }
+    QSize scaled;
+    QCOMPARE(provider.requestImage(path, &scaled, QSize(390, 0)).width(), 390);
+    QCOMPARE(scaled.width(), 390);
+    const QString other = ThemeManager::themeFor(QStringLiteral("no such theme")).diaryBackgroundImagePath();
+    QCOMPARE(other, ThemeManager::defaultTheme().diaryBackgroundImagePath());
+    QCOMPARE(provider.requestImage(other, nullptr, QSize()), ThemePictureProvider::decode(other));
+    QSize missing(1, 1);
+    QVERIFY(provider.requestImage(QStringLiteral("assets/themes/none/x.webp"), &missing, QSize()).isNull());
+    QCOMPARE(missing, QSize(0, 0));
 }
 
 QTEST_MAIN(TestThemes)

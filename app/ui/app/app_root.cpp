@@ -16,6 +16,7 @@
 #include "service/templates/templates_model.h"
 #include "service/user_name_field.h"
 #include "ui/common/svg_image_provider.h"
+#include "ui/themes/theme_picture_provider.h"
 #include "ui/common/diary_toast.h"
 #include "ui/common/toast_host.h"
 #include "ui/common/view_insets.h"
@@ -158,6 +159,8 @@ void AppRoot::prepareEngine(QQmlEngine* engine)
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine->imageProvider(QLatin1String(SvgImageProvider::providerId)))
         engine->addImageProvider(QLatin1String(SvgImageProvider::providerId), new SvgImageProvider);
+    if (!engine->imageProvider(QLatin1String(ThemePictureProvider::providerId)))
+        engine->addImageProvider(QLatin1String(ThemePictureProvider::providerId), new ThemePictureProvider);
 }
 
 } // namespace diary

@@ -36,15 +36,17 @@ const DiaryTheme& ThemeManager::defaultTheme()
     return theme;
 }
 
+const DiaryTheme& ThemeManager::themeFor(const QString& textForm)
+{
+    for (const auto& t : DiaryTheme::themesList())
+        if (t.toString() == textForm)
+            return t;
+    return defaultTheme();
+}
+
 QCoro::Task<void> ThemeManager::setTheme(QString textForm)
 {
-    DiaryTheme found = defaultTheme();
-    for (const auto& t : DiaryTheme::themesList()) {
-        if (t.toString() == textForm) {
-            found = t;
-            break;
-        }
-    }
+    const DiaryTheme found = themeFor(textForm);
     m_theme = found;
     ThemeNotifier::instance().setValue(found);
     // Copied before the wait: a later switch may replace the call meanwhile.

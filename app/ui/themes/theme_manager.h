@@ -14,6 +14,8 @@ public:
     const DiaryTheme& theme() const { return m_theme; }
     // The light pink theme.
     static const DiaryTheme& defaultTheme();
+    // The theme with this text form, else the default one.
+    static const DiaryTheme& themeFor(const QString& textForm);
 
     // Makes the theme with this text form current (the default when none has it), hands it to
     // the theme notifier and then tells the host. Never fails on an unknown text.

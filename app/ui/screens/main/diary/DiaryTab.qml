@@ -123,7 +123,7 @@ Item {
                 y: 16
                 width: parent.width - 40
                 fillMode: Image.PreserveAspectFit
-                source: "qrc:/qt/qml/Diary/" + AppThemeState.theme.diaryBackgroundImagePath
+                source: "image://themepicture/" + AppThemeState.theme.diaryBackgroundImagePath
                 layer.enabled: true
                 Rectangle {
                     anchors.fill: parent
