@@ -21,9 +21,6 @@
 #include <QCborArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QTimer>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QImageReader>
@@ -36,8 +33,6 @@
 #include <async/spawn.h>
 #include <channels/messenger.h>
 #include <channels/method_channel.h>
-#include <plinth_theme.h>
-#include <theme_provider.h>
 #include <locator/service_locator.h>
 
 namespace diary {
@@ -133,40 +128,6 @@ void startCompilingFirstPages(QQmlEngine* engine)
     QObject::connect(root, &QQmlComponent::statusChanged, root, compileFollowing, Qt::SingleShotConnection);
 }
 
-// The main screen's fonts, loaded into this thread's font cache while it waits for the root
-// page: made during the main screen's first layout, each cost it about half a millisecond.
-// Only once the font files are in (each added file empties the font caches), and one font per
-// turn of the event loop, so that the loader thread's calls into this thread are not kept
-// waiting.
-void warmFonts(std::shared_ptr<QList<QFont>> fonts)
-{
-    if (fonts->isEmpty())
-        return;
-    if (!FontStyles::fontFilesRead()) {
-        QTimer::singleShot(1, qApp, [fonts] { warmFonts(fonts); });
-        return;
-    }
-    FontStyles::loadFonts();
-    QFontMetricsF(fonts->takeFirst()).horizontalAdvance(QStringLiteral("Diary"));
-    QTimer::singleShot(0, qApp, [fonts] { warmFonts(fonts); });
-}
-
-void startWarmingMainScreenFonts()
-{
-    const plinth::PlinthTheme& theme = plinth::ThemeProvider::instance().theme();
-    // As QML makes a font from font.family, font.pixelSize and font.bold over the default font.
-    const auto textFont = [family = theme.baseTextStyle().font().family()](int pixelSize, bool bold) {
-        QFont font = QGuiApplication::font();
-        font.setFamily(family);
-        font.setPixelSize(pixelSize);
-        font.setBold(bold);
-        return font;
-    };
-    warmFonts(std::make_shared<QList<QFont>>(QList<QFont>{
-        QGuiApplication::font(), textFont(12, false), textFont(12, true), textFont(18, false),
-        theme.h5SemiBold().font(), theme.h4SemiBold().font()}));
-}
-
 // Work that touches no view runs on workers while start-up goes on: the font styles' files,
 // and the image format plugins, which Qt Quick loads all at once at its first picture.
 void startLoadingOnWorkers()
@@ -221,7 +182,6 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     // diary never opens unlocked) and the rest; what it cannot finish ends here like a failed
     // start-up step.
     SplashScreenController::startupFailureHandler() = onStartupFailed;
-    startWarmingMainScreenFonts();
     co_await rootPageCompiled(view->engine());
     if (!view)
         co_return;

@@ -232,11 +232,6 @@ void FontStyles::startLoadingFonts() {
         pending = std::async(std::launch::async, readFontStyleFiles).share();
 }
 
-bool FontStyles::fontFilesRead() {
-    const auto& pending = fontStyleFilesInFlight();
-    return !pending.valid() || pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
 FontStyles::Result FontStyles::loadFonts() {
     static const Result result = [] {
         const auto& pending = fontStyleFilesInFlight();

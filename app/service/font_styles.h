@@ -94,8 +94,6 @@ struct FontStyles {
     // Starts reading the font files on a worker thread, so that loadFonts() only waits for
     // what is left. Once; without it loadFonts() reads them itself.
     static void startLoadingFonts();
-    // Whether loadFonts() would return without waiting for the worker.
-    static bool fontFilesRead();
     // DIARY_FONT_STYLES_DIR when set, else the folder the build was configured with.
     static QString fontsDirectory();
 };
