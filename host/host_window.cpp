@@ -55,7 +55,7 @@ void HostWindow::placeOverlays() {
     m_adArea->raise();
     // A hidden banner is placed when it is shown: measuring its styled labels loads the fonts,
     // which the window's construction need not wait for.
-    if (m_banner->isVisible())
+    if (!m_banner->isHidden())
         m_banner->reposition();
     m_banner->raise();
 }

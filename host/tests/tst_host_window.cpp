@@ -1,5 +1,6 @@
 #include "host_channels.h"
 #include "host_window.h"
+#include "notification_banner.h"
 #include "main.h"
 #include "navigation/navigator.h"
 
@@ -14,7 +15,26 @@ class TestHostWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startsTheAppInItsWindow();
+    void notificationBannerSpansTheWindow();
 };
+
+// The banner is placed when it is shown and follows the window while shown, also after sizes
+// the window took while it was hidden.
+void TestHostWindow::notificationBannerSpansTheWindow()
+{
+    host::HostWindow window;
+    window.resize(500, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* banner = window.notificationBanner();
+    QVERIFY(banner->isHidden());
+    window.resize(420, 900);
+    banner->present(QStringLiteral("Title"), QStringLiteral("Body"), {});
+    QCOMPARE(banner->geometry().x(), 8);
+    QCOMPARE(banner->width(), 420 - 16);
+    window.resize(460, 900);
+    QCOMPARE(banner->width(), 460 - 16);
+}
 
 void TestHostWindow::startsTheAppInItsWindow()
 {
