@@ -35,7 +35,7 @@ public:
     SQLiteDatabaseProvider& operator=(const SQLiteDatabaseProvider&) = delete;
 
     // Start-up, before the host can answer: begins reading the usual place on a worker thread.
-    // Only `startOpeningAppStore` uses that read, and only when the host names that place.
+    // Only the app store's opening uses that read, and only when the host names that place.
     static void startReadingUsualPlace();
     // Start-up: begins opening the app's store and reading its entries on a worker thread
     // while the views load; `takeAppStore` hands that provider over.

@@ -458,6 +458,9 @@ void TestDayPreviews::feedAndSearchOnScreen()
     seedThreeDays();
     QQuickItem* feed = place("NoteDayPreviewList {}");
     QVERIFY(feed);
+    // The first frame builds the rows in view only; the rows just past them follow.
+    QCOMPARE(feed->property("cacheBuffer").toInt(), 0);
+    QVERIFY(waitUntil([&] { return feed->property("cacheBuffer").toInt() == 200; }));
     QVERIFY(waitUntil([&] { return findItems(feed, "dayCard").size() >= 2; }));
     // Five tiles fit the row: the fifth counts the sixth photo.
     QVERIFY(waitUntil([&] { return findItem(feed, "moreCount") != nullptr; }));

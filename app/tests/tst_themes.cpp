@@ -341,12 +341,14 @@ void TestThemes::storedThemePictureIsDecodedAhead()
 
     ThemePictureProvider provider;
     const QString path = stored.diaryBackgroundImagePath();
+    QVERIFY(ThemePictureProvider::holdsEarlyPicture(path));
     const QImage expected = ThemePictureProvider::decode(path);
     QVERIFY(!expected.isNull());
     for (int i = 0; i < 2; ++i) { // the early picture, then a new decoding
         QSize size;
         QCOMPARE(provider.requestImage(path, &size, QSize()), expected);
         QCOMPARE(size, expected.size());
+        QVERIFY(!ThemePictureProvider::holdsEarlyPicture(path));
     }
     QSize scaled;
     QCOMPARE(provider.requestImage(path, &scaled, QSize(390, 0)).width(), 390);

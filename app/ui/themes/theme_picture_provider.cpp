@@ -66,6 +66,12 @@ void ThemePictureProvider::startDecodingStoredThemePicture()
     QThreadPool::globalInstance()->start([decoded, path] { decoded->set_value(decode(path)); });
 }
 
+bool ThemePictureProvider::holdsEarlyPicture(const QString& assetPath)
+{
+    QMutexLocker lock(&earlyPictureMutex);
+    return earlyPicture() && earlyPicture()->assetPath == assetPath;
+}
+
 QImage ThemePictureProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
     std::optional<EarlyPicture> early;

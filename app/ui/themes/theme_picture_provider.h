@@ -15,6 +15,8 @@ public:
     // Starts decoding the diary tab picture of the stored theme on a worker. Once; without it
     // every picture is decoded when asked for.
     static void startDecodingStoredThemePicture();
+    // Whether the picture decoded ahead is this one and still waits for its request (tests).
+    static bool holdsEarlyPicture(const QString& assetPath);
     // The picture at this asset path, decoded now (within `size`, proportions kept, when a side
     // is given); null when unreadable.
     static QImage decode(const QString& assetPath, const QSize& size = {});
