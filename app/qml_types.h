@@ -3,6 +3,7 @@
 #pragma once
 #include "ads/ads_plugin.h"
 #include "navigation/navigator.h"
+#include "navigation/page_stack.h"
 #include "navigation/route_arguments.h"
 #include "navigation/route_settings.h"
 #include "secure_access/secure_access_model.h"
@@ -244,6 +245,18 @@ struct RouteHandleForeign {
     QML_FOREIGN(diary::RouteHandle)
     QML_NAMED_ELEMENT(RouteHandle)
     QML_UNCREATABLE("made by Navigator")
+};
+
+struct PageStackForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PageStack)
+    QML_NAMED_ELEMENT(PageStack)
+};
+
+struct PageStackAttachedForeign {
+    Q_GADGET
+    QML_FOREIGN(diary::PageStackAttached)
+    QML_ANONYMOUS
 };
 
 struct RichTextControllerForeign {

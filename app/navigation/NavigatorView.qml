@@ -1,9 +1,8 @@
 import QtQuick
-import QtQuick.Templates as T
 import Diary
 import Plinth.Ui
 
-// Shows the navigator's stack: pages on a StackView (sliding in from the right, or up from
+// Shows the navigator's stack: pages on a page stack (sliding in from the right, or up from
 // the bottom for full-screen dialogs), dialogs in a layer above them.
 Item {
     id: view
@@ -13,7 +12,7 @@ Item {
     // Whether the page of the running transition is a full-screen dialog.
     property bool slideUp: false
 
-    // A route's page and its properties as the StackView takes them; a page that does not
+    // A route's page and its properties as the page stack takes them; a page that does not
     // load gives way to the error page the navigator hands back.
     function page(routeId, url, properties) {
         const component = Qt.createComponent(url)
@@ -25,27 +24,12 @@ Item {
         return [shown.url, shown.properties]
     }
 
-    T.StackView {
+    PageStack {
         id: stack
         objectName: "pageStack"
         anchors.fill: parent
-
-        pushEnter: Transition {
-            NumberAnimation { property: "x"; from: view.slideUp ? 0 : stack.width; to: 0; duration: view.transitionMs; easing.type: Easing.OutCubic }
-            NumberAnimation { property: "y"; from: view.slideUp ? stack.height : 0; to: 0; duration: view.transitionMs; easing.type: Easing.OutCubic }
-        }
-        pushExit: Transition {
-            NumberAnimation { property: "x"; from: 0; to: view.slideUp ? 0 : -stack.width / 3; duration: view.transitionMs; easing.type: Easing.OutCubic }
-        }
-        popEnter: Transition {
-            NumberAnimation { property: "x"; from: view.slideUp ? 0 : -stack.width / 3; to: 0; duration: view.transitionMs; easing.type: Easing.OutCubic }
-        }
-        popExit: Transition {
-            NumberAnimation { property: "x"; from: 0; to: view.slideUp ? 0 : stack.width; duration: view.transitionMs; easing.type: Easing.OutCubic }
-            NumberAnimation { property: "y"; from: 0; to: view.slideUp ? stack.height : 0; duration: view.transitionMs; easing.type: Easing.OutCubic }
-        }
-        replaceEnter: stack.pushEnter
-        replaceExit: stack.pushExit
+        slideUp: view.slideUp
+        transitionMs: view.transitionMs
     }
 
     // Esc is the desktop's back gesture.
@@ -96,8 +80,8 @@ Item {
     Connections {
         target: Navigator
         function onHomeSet(routeId, url, properties) {
-            stack.clear(T.StackView.Immediate)
-            stack.push(...view.page(routeId, url, properties), T.StackView.Immediate)
+            stack.clear()
+            stack.push(...view.page(routeId, url, properties), false)
         }
         function onPagePushed(routeId, url, properties, fullscreenDialog) {
             view.slideUp = fullscreenDialog
@@ -109,12 +93,11 @@ Item {
         }
         function onPageReplaced(oldRouteId, routeId, url, properties, fullscreenDialog) {
             view.slideUp = fullscreenDialog
-            stack.replace(...view.page(routeId, url, properties))
+            stack.replace(stack.depth - 1, ...view.page(routeId, url, properties))
         }
         function onPagePushedAndRemovedUntil(keptPageCount, routeId, url, properties, fullscreenDialog) {
             view.slideUp = fullscreenDialog
-            const firstGone = keptPageCount > 0 ? stack.get(keptPageCount) : null
-            stack.replace(firstGone, ...view.page(routeId, url, properties))
+            stack.replace(keptPageCount, ...view.page(routeId, url, properties))
         }
     }
 }

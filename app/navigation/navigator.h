@@ -21,7 +21,7 @@ namespace diary {
 class RouteHandle;
 
 // The app's one navigator. It keeps the stack of routes, tells its observers of every change
-// and asks its view (a StackView with a dialog layer over it) to show the change. Each push
+// and asks its view (a page stack with a dialog layer over it) to show the change. Each push
 // gives a RouteFuture that completes when the route leaves the stack.
 class Navigator : public QObject {
     Q_OBJECT
@@ -88,7 +88,7 @@ public:
     Q_INVOKABLE QVariantMap pageLoadFailed(int routeId, const QString& message);
 
 Q_SIGNALS:
-    // For the view. Pages are shown on the StackView, dialogs in the layer above it.
+    // For the view. Pages are shown on the page stack, dialogs in the layer above it.
     void pagePushed(int routeId, const QUrl& url, const QVariantMap& properties, bool fullscreenDialog);
     void pagePopped(int routeId, bool fullscreenDialog);
     void pageReplaced(int oldRouteId, int routeId, const QUrl& url, const QVariantMap& properties,

@@ -19,7 +19,7 @@ Rectangle {
         autoBackupModel: AutoBackupModel
         reminderModel: BackupReminderModel
     }
-    StackView.onRemoved: controller.removed()
+    PageStack.onRemoved: controller.removed()
 
     ScreenHeader {
         id: header

@@ -19,7 +19,7 @@ Rectangle {
         reminderModel: BackupReminderModel
     }
     Component.onCompleted: controller.opened()
-    StackView.onRemoved: controller.removed()
+    PageStack.onRemoved: controller.removed()
 
     ScreenHeader {
         id: header

@@ -12,7 +12,7 @@ Rectangle {
 
     TemplateScreenController { id: controller }
     Component.onCompleted: controller.entered()
-    StackView.onRemoved: controller.removed()
+    PageStack.onRemoved: controller.removed()
 
     Rectangle {
         id: bar

@@ -29,7 +29,7 @@ Rectangle {
         flow.opened()
         Qt.callLater(launchLogic.firstFrameShown)
     }
-    StackView.onRemoved: flow.removed()
+    PageStack.onRemoved: flow.removed()
 
     OnboardingScreenHeader {
         id: header

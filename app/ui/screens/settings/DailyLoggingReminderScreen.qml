@@ -12,7 +12,7 @@ Rectangle {
     readonly property alias controller: controller
 
     DailyLoggingReminderController { id: controller }
-    StackView.onRemoved: controller.removed()
+    PageStack.onRemoved: controller.removed()
 
     ScreenHeader {
         id: header

@@ -20,7 +20,7 @@ Rectangle {
         controller.opened()
         Qt.callLater(launchLogic.firstFrameShown)
     }
-    StackView.onRemoved: controller.removed()
+    PageStack.onRemoved: controller.removed()
 
     ColumnLayout {
         anchors.fill: parent

@@ -21,7 +21,7 @@ Rectangle {
     }
 
     Component.onCompleted: controller.opened()
-    StackView.onRemoved: controller.removed()
+    PageStack.onRemoved: controller.removed()
 
     Item {
         id: closeButton

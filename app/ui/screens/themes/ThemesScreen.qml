@@ -11,7 +11,7 @@ Rectangle {
     readonly property alias controller: controller
 
     ThemesScreenController { id: controller }
-    StackView.onRemoved: controller.removed()
+    PageStack.onRemoved: controller.removed()
 
     ScreenHeader {
         id: header

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Diary
 import Plinth.Ui
 
@@ -47,19 +46,19 @@ Item {
                 assetName: "assets/common/back_icon.svg"
                 onTapped: tabState.backTapped()
             },
-            // The bare control, drawn here: a styled one would load the controls style at start.
-            T.TextField {
+            // A plain text input with its own placeholder: a control would load the controls'
+            // modules at start.
+            TextInput {
                 id: searchField
                 objectName: "field:search"
+                readonly property string placeholderText: Texts.searchHint
                 x: 44
                 width: parent.width - 44
-                implicitHeight: Math.max(contentHeight, searchPlaceholder.implicitHeight)
+                height: Math.max(contentHeight, searchPlaceholder.implicitHeight)
                 anchors.verticalCenter: parent.verticalCenter
                 verticalAlignment: TextInput.AlignVCenter
-                selectionColor: palette.highlight
-                selectedTextColor: palette.highlightedText
-                placeholderText: Texts.searchHint
-                placeholderTextColor: ThemeProvider.theme.colors.textSecondary
+                clip: true
+                selectByMouse: true
                 color: ThemeProvider.theme.colors.textPrimary
                 font.family: ThemeProvider.theme.baseTextStyle.font.family
                 font.pixelSize: 18
@@ -72,7 +71,7 @@ Item {
                     height: parent.height
                     text: searchField.placeholderText
                     font: searchField.font
-                    color: searchField.placeholderTextColor
+                    color: ThemeProvider.theme.colors.textSecondary
                     verticalAlignment: searchField.verticalAlignment
                     visible: !searchField.length && !searchField.preeditText
                     elide: Text.ElideRight

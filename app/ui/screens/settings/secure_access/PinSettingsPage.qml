@@ -16,7 +16,7 @@ Rectangle {
     property alias inProgress: progress.inProgress
 
     color: ThemeProvider.theme.colors.backgroundFloor1
-    StackView.onRemoved: controller.removed()
+    PageStack.onRemoved: controller.removed()
 
     ScreenImageHeader {
         id: header
