@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <QHash>
+#include <QThread>
 #include <QThreadPool>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -19,10 +20,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <string_view>
 #include <string>
+#include <thread>
 
 namespace diary {
 namespace {
@@ -335,26 +339,62 @@ std::unique_ptr<SQLite::Database> openCurrentDatabase(const QString& path) {
     return db;
 }
 
-// Every entry with its stickers, latest day key first.
-QList<Note> readNotes(SQLite::Database& db) {
+// The rows of the entries, in the table's order, each with its plain text; only those with ids
+// from `first` to `last` when given.
+std::vector<NoteData> readNoteRows(SQLite::Database& db, std::optional<std::pair<qint64, qint64>> ids = {}) {
     std::vector<NoteData> rows;
-    {
+    if (ids) {
+        rows.reserve(std::size_t(std::clamp<qint64>(ids->second - ids->first + 1, 0, 1 << 16)));
+    } else {
         // Room for the rows the largest id suggests (one step down the table), within reason:
         // a growing list copies every row it holds, and rows not filled cost nothing yet.
         RowQuery largest(db, "SELECT max(id) FROM notes");
         if (largest.next())
             rows.reserve(std::size_t(std::clamp<sqlite3_int64>(sqlite3_column_int64(largest.statement(), 0), 0, 1 << 16)));
     }
-    {
-        // In the table's order, sorted below: SQLite's sorter would copy every row once more.
-        RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes");
-        const RowFieldSource source(query, noteColumns);
-        while (query.next()) {
-            rows.push_back(NoteData::read(source));
-            NoteData& row = rows.back();
-            row.text = plainTextOfRow(*source.utf8("content"), row.content);
-        }
+    // In the table's order, sorted later: SQLite's sorter would copy every row once more.
+    RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes" + (ids ? " WHERE id BETWEEN ?1 AND ?2" : ""));
+    if (ids) {
+        sqlite3_bind_int64(query.statement(), 1, ids->first);
+        sqlite3_bind_int64(query.statement(), 2, ids->second);
     }
+    const RowFieldSource source(query, noteColumns);
+    while (query.next()) {
+        rows.push_back(NoteData::read(source));
+        NoteData& row = rows.back();
+        row.text = plainTextOfRow(*source.utf8("content"), row.content);
+    }
+    return rows;
+}
+
+// Runs `work(0)` to `work(parts - 1)` side by side, `work(0)` on this thread; the first failure
+// is thrown once all have ended.
+void runSideBySide(int parts, const std::function<void(int)>& work) {
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+    std::vector<std::thread> threads;
+    for (int part = 1; part < parts; ++part)
+        threads.emplace_back([&work, &failures, part] {
+            try {
+                work(part);
+            } catch (...) {
+                failures[std::size_t(part)] = std::current_exception();
+            }
+        });
+    try {
+        work(0);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+// Every entry with its stickers, latest day key first, made of `rows` (in the table's order);
+// the entries are made by `parts` threads.
+QList<Note> notesOfRows(SQLite::Database& db, std::vector<NoteData> rows, int parts = 1) {
     QHash<qint64, std::size_t> rowById;
     rowById.reserve(qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -381,16 +421,60 @@ QList<Note> readNotes(SQLite::Database& db) {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return rows[a].dateTimeKey > rows[b].dateTimeKey; });
 
-    QList<Note> notes;
-    notes.reserve(qsizetype(rows.size()));
-    {
-        // Made in the order in which search reads the entries.
+    // Each thread makes a run of the entries in the order in which search reads them.
+    std::vector<std::optional<Note>> made(rows.size());
+    const std::size_t run = (rows.size() + std::size_t(parts) - 1) / std::size_t(parts);
+    runSideBySide(parts, [&](int part) {
         const SearchText::Packing packing;
-        for (const std::size_t i : order)
-            notes.append(Note::fromData(std::move(rows[i]), stickers[i].empty() ? emptyStickerList()
-                                                                                : makeStickerList(std::move(stickers[i]))));
-    }
+        const std::size_t end = std::min(rows.size(), run * std::size_t(part + 1));
+        for (std::size_t k = run * std::size_t(part); k < end; ++k) {
+            const std::size_t i = order[k];
+            made[k].emplace(Note::fromData(std::move(rows[i]), stickers[i].empty()
+                                                                  ? emptyStickerList()
+                                                                  : makeStickerList(std::move(stickers[i]))));
+        }
+    });
+    QList<Note> notes;
+    notes.reserve(qsizetype(made.size()));
+    for (std::optional<Note>& note : made)
+        notes.append(std::move(*note));
     return notes;
+}
+
+// Every entry with its stickers, latest day key first.
+QList<Note> readNotes(SQLite::Database& db) {
+    return notesOfRows(db, readNoteRows(db));
+}
+
+// The same as readNotes, read by several threads when the diary is large: each reads a run of
+// ids over a connection of its own to `path`, where `db` is open. Only for a file no one else
+// writes meanwhile, as at start-up.
+QList<Note> readNotesSideBySide(SQLite::Database& db, const QString& path) {
+    constexpr qint64 rowsPerPart = 2000;
+    RowQuery span(db, "SELECT min(id), max(id), count(*) FROM notes");
+    span.next();
+    const qint64 first = sqlite3_column_int64(span.statement(), 0);
+    const qint64 last = sqlite3_column_int64(span.statement(), 1);
+    const qint64 count = sqlite3_column_int64(span.statement(), 2);
+    const int parts = int(std::clamp<qint64>(count / rowsPerPart, 1, std::clamp(QThread::idealThreadCount(), 1, 4)));
+    if (parts == 1)
+        return readNotes(db);
+    const qint64 idsPerPart = (last - first) / parts + 1;
+    std::vector<std::vector<NoteData>> runs(static_cast<std::size_t>(parts));
+    runSideBySide(parts, [&](int part) {
+        const std::pair<qint64, qint64> ids{first + idsPerPart * part,
+                                            part == parts - 1 ? last : first + idsPerPart * (part + 1) - 1};
+        if (part == 0) {
+            runs[0] = readNoteRows(db, ids);
+            return;
+        }
+        SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+        runs[std::size_t(part)] = readNoteRows(own, ids);
+    });
+    std::vector<NoteData> rows = std::move(runs[0]);
+    for (std::size_t part = 1; part < runs.size(); ++part)
+        std::move(runs[part].begin(), runs[part].end(), std::back_inserter(rows));
+    return notesOfRows(db, std::move(rows), parts);
 }
 
 QString usualDatabasePath() {
@@ -461,7 +545,7 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
         opened->path = std::move(path);
         opened->database = std::move(database);
         try {
-            QList<Note> notes = readNotes(*opened->database);
+            QList<Note> notes = readNotesSideBySide(*opened->database, opened->path);
             NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
             opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay)});
         } catch (...) {

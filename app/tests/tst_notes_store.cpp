@@ -384,17 +384,21 @@ void TestNotesStore::earlyOpeningReadsWhatAnOpenWould_data() {
     QTest::addColumn<int>("usualVersion"); // of the file at the usual place; 0: none there
     QTest::addColumn<bool>("hostNamesUsual");
     QTest::addColumn<int>("entries");
-    QTest::newRow("usual place") << 5 << true << 2;
-    QTest::newRow("usual place, to upgrade") << 3 << true << 2;
-    QTest::newRow("usual place, no file yet") << 0 << true << 0;
-    QTest::newRow("another file named") << 5 << false << 3;
-    QTest::newRow("another file named, none at the usual place") << 0 << false << 3;
+    QTest::addColumn<int>("more"); // entries added to the named file
+    QTest::newRow("usual place") << 5 << true << 2 << 0;
+    QTest::newRow("usual place, to upgrade") << 3 << true << 2 << 0;
+    QTest::newRow("usual place, no file yet") << 0 << true << 0 << 0;
+    QTest::newRow("another file named") << 5 << false << 3 << 0;
+    QTest::newRow("another file named, none at the usual place") << 0 << false << 3 << 0;
+    // Read by several threads, each a run of ids: the same order (ties included) and stickers.
+    QTest::newRow("a large diary") << 0 << false << 4503 << 4500;
 }
 
 void TestNotesStore::earlyOpeningReadsWhatAnOpenWould() {
     QFETCH(int, usualVersion);
     QFETCH(bool, hostNamesUsual);
     QFETCH(int, entries);
+    QFETCH(int, more);
     StoreFixture fixture;
     const QString usual = platform::AppPaths::databases() + QStringLiteral("/database.db");
     QFile::remove(usual);
@@ -408,6 +412,16 @@ void TestNotesStore::earlyOpeningReadsWhatAnOpenWould() {
         auto writer = fixture.openProvider();
         runTask(writer->insertNotes({note(1, 100, "a"), note(2, 300, "c"), note(3, 200, "b")}));
         runTask(writer->insertStickers({sticker(10, 3), sticker(11, 1)}));
+        QList<Note> many;
+        std::vector<StickerData> stickers;
+        for (int i = 0; i < more; ++i) {
+            const qint64 id = 10 + 3 * i; // gaps between the ids
+            many << note(id, (i % 97) * 10, QString::number(i));
+            if (i % 50 == 0)
+                stickers.push_back(sticker(100 + i, id));
+        }
+        runTask(writer->insertNotes(many));
+        runTask(writer->insertStickers(stickers));
     }
     fixture.setDatabasePath(hostNamesUsual ? QString() : named);
     const QByteArray usualBefore = fileBytes(usual);
