@@ -446,17 +446,19 @@ QList<Note> readNotes(SQLite::Database& db) {
     return notesOfRows(db, readNoteRows(db));
 }
 
-// The same as readNotes, read by several threads when the diary is large: each reads a run of
-// ids over a connection of its own to `path`, where `db` is open. Only for a file no one else
+// The same as readNotes, read by two threads when the diary is large: each reads a run of ids
+// over a connection of its own to `path`, where `db` is open. Only for a file no one else
 // writes meanwhile, as at start-up.
 QList<Note> readNotesSideBySide(SQLite::Database& db, const QString& path) {
     constexpr qint64 rowsPerPart = 2000;
+    // Two at most: more only crowd the threads that load the first pages meanwhile.
+    constexpr int mostParts = 2;
     RowQuery span(db, "SELECT min(id), max(id), count(*) FROM notes");
     span.next();
     const qint64 first = sqlite3_column_int64(span.statement(), 0);
     const qint64 last = sqlite3_column_int64(span.statement(), 1);
     const qint64 count = sqlite3_column_int64(span.statement(), 2);
-    const int parts = int(std::clamp<qint64>(count / rowsPerPart, 1, std::clamp(QThread::idealThreadCount(), 1, 4)));
+    const int parts = int(std::clamp<qint64>(count / rowsPerPart, 1, std::clamp(QThread::idealThreadCount(), 1, mostParts)));
     if (parts == 1)
         return readNotes(db);
     const qint64 idsPerPart = (last - first) / parts + 1;
