@@ -11,6 +11,8 @@ namespace diary {
 PageStack::PageStack(QQuickItem* parent)
     : QQuickItem(parent)
 {
+    // The page on top has the focus within the stack, as the keyboard expects of the screen shown.
+    setFlag(ItemIsFocusScope);
     m_transition.setStartValue(0.0);
     m_transition.setEndValue(1.0);
     m_transition.setEasingCurve(QEasingCurve::OutCubic);
@@ -81,6 +83,7 @@ void PageStack::push(const QUrl& url, const QVariantMap& properties, bool animat
         return;
     QQuickItem* covered = currentItem();
     m_pages.push_back(page);
+    page->setFocus(true);
     Q_EMIT depthChanged();
     Q_EMIT currentItemChanged();
     start(Motion::In, page, covered, {}, animated && covered);
@@ -97,6 +100,7 @@ void PageStack::replace(int index, const QUrl& url, const QVariantMap& propertie
     std::vector<QQuickItem*> gone(from, m_pages.end());
     m_pages.erase(from, m_pages.end());
     m_pages.push_back(page);
+    page->setFocus(true);
     Q_EMIT depthChanged();
     Q_EMIT currentItemChanged();
     start(Motion::In, page, replaced, std::move(gone), animated && replaced);
@@ -109,6 +113,7 @@ void PageStack::pop(bool animated)
         return;
     QQuickItem* popped = m_pages.back();
     m_pages.pop_back();
+    m_pages.back()->setFocus(true);
     Q_EMIT depthChanged();
     Q_EMIT currentItemChanged();
     start(Motion::Out, m_pages.back(), popped, {popped}, animated);

@@ -97,11 +97,15 @@ void TestPageStack::pushAndPop()
     QVERIFY(!stack()->get(0)->isVisible());
     QVERIFY(stack()->currentItem()->isVisible());
     QCOMPARE(stack()->currentItem()->position(), QPointF(0, 0));
+    // The top page has the focus within the stack.
+    QVERIFY(stack()->currentItem()->hasFocus());
+    QVERIFY(!stack()->get(0)->hasFocus());
 
     QPointer<QQuickItem> popped = stack()->currentItem();
     stack()->pop();
     QCOMPARE(stack()->depth(), 1);
     QVERIFY(stack()->get(0)->isVisible());
+    QVERIFY(stack()->get(0)->hasFocus());
     QVERIFY(m_removals.names.isEmpty()); // told when it has slid out, not before
     QVERIFY(settle());
     QCOMPARE(m_removals.names, QStringList{QStringLiteral("b")});
