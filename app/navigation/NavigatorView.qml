@@ -7,11 +7,6 @@ import Plinth.Ui
 Item {
     id: view
 
-    readonly property alias stackView: stack
-    readonly property int transitionMs: 350
-    // Whether the page of the running transition is a full-screen dialog.
-    property bool slideUp: false
-
     // A route's page and its properties as the page stack takes them; a page that does not
     // load gives way to the error page the navigator hands back.
     function page(routeId, url, properties) {
@@ -28,8 +23,6 @@ Item {
         id: stack
         objectName: "pageStack"
         anchors.fill: parent
-        slideUp: view.slideUp
-        transitionMs: view.transitionMs
     }
 
     // Esc is the desktop's back gesture.
@@ -84,19 +77,19 @@ Item {
             stack.push(...view.page(routeId, url, properties), false)
         }
         function onPagePushed(routeId, url, properties, fullscreenDialog) {
-            view.slideUp = fullscreenDialog
+            stack.slideUp = fullscreenDialog
             stack.push(...view.page(routeId, url, properties))
         }
         function onPagePopped(routeId, fullscreenDialog) {
-            view.slideUp = fullscreenDialog
+            stack.slideUp = fullscreenDialog
             stack.pop()
         }
         function onPageReplaced(oldRouteId, routeId, url, properties, fullscreenDialog) {
-            view.slideUp = fullscreenDialog
+            stack.slideUp = fullscreenDialog
             stack.replace(stack.depth - 1, ...view.page(routeId, url, properties))
         }
         function onPagePushedAndRemovedUntil(keptPageCount, routeId, url, properties, fullscreenDialog) {
-            view.slideUp = fullscreenDialog
+            stack.slideUp = fullscreenDialog
             stack.replace(keptPageCount, ...view.page(routeId, url, properties))
         }
     }

@@ -77,16 +77,7 @@ QQuickItem* PageStack::makePage(const QUrl& url, const QVariantMap& properties)
 
 void PageStack::push(const QUrl& url, const QVariantMap& properties, bool animated)
 {
-    settle();
-    QQuickItem* page = makePage(url, properties);
-    if (!page)
-        return;
-    QQuickItem* covered = currentItem();
-    m_pages.push_back(page);
-    page->setFocus(true);
-    Q_EMIT depthChanged();
-    Q_EMIT currentItemChanged();
-    start(Motion::In, page, covered, {}, animated && covered);
+    replace(depth(), url, properties, animated);
 }
 
 void PageStack::replace(int index, const QUrl& url, const QVariantMap& properties, bool animated)
@@ -95,7 +86,7 @@ void PageStack::replace(int index, const QUrl& url, const QVariantMap& propertie
     QQuickItem* page = makePage(url, properties);
     if (!page)
         return;
-    QQuickItem* replaced = currentItem();
+    QQuickItem* covered = currentItem();
     const auto from = m_pages.begin() + std::clamp(index, 0, depth());
     std::vector<QQuickItem*> gone(from, m_pages.end());
     m_pages.erase(from, m_pages.end());
@@ -103,7 +94,7 @@ void PageStack::replace(int index, const QUrl& url, const QVariantMap& propertie
     page->setFocus(true);
     Q_EMIT depthChanged();
     Q_EMIT currentItemChanged();
-    start(Motion::In, page, replaced, std::move(gone), animated && replaced);
+    start(Motion::In, page, covered, std::move(gone), animated && covered);
 }
 
 void PageStack::pop(bool animated)

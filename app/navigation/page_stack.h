@@ -47,7 +47,8 @@ public:
     // Each makes the page of `url` with `properties` (its required ones included); a page that
     // cannot be made leaves the stack as it was.
     Q_INVOKABLE void push(const QUrl& url, const QVariantMap& properties, bool animated = true);
-    // The pages from `index` up give way to the new page (the top one alone: depth - 1).
+    // The pages from `index` up give way to the new page (the top one alone: depth - 1; none,
+    // as a push: depth).
     Q_INVOKABLE void replace(int index, const QUrl& url, const QVariantMap& properties, bool animated = true);
     Q_INVOKABLE void pop(bool animated = true);
     Q_INVOKABLE void clear();

@@ -51,7 +51,6 @@ Item {
             TextInput {
                 id: searchField
                 objectName: "field:search"
-                readonly property string placeholderText: Texts.searchHint
                 x: 44
                 width: parent.width - 44
                 height: Math.max(contentHeight, searchPlaceholder.implicitHeight)
@@ -69,7 +68,7 @@ Item {
                     id: searchPlaceholder
                     width: parent.width
                     height: parent.height
-                    text: searchField.placeholderText
+                    text: Texts.searchHint
                     font: searchField.font
                     color: ThemeProvider.theme.colors.textSecondary
                     verticalAlignment: searchField.verticalAlignment
