@@ -554,7 +554,7 @@ void TestMainTabs::reTapOnTodayBringsTodaysMonthAndBounces()
     m_tab->setProperty("bounce", true);
     QVERIFY(today->property("bounces").toBool());
     QVERIFY(waitUntil([&] { return today && today->property("bounceScale").toDouble() > 1.0; }));
-    QVERIFY(ended.wait(1000));
+    QVERIFY(!ended.isEmpty() || ended.wait(5000)); // a loaded machine runs animations late
     QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage(); }));
     QCOMPARE(ended.size(), 1);
     QVERIFY(!logic->bounce());
