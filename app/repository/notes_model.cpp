@@ -59,6 +59,16 @@ QString basenames(const QStringList& paths) {
     return names.join(u',');
 }
 
+// The stickers as rows of the entry `noteId`: the same list when each already names it.
+StickerList stickersOwnedBy(const StickerList& stickers, qint64 noteId) {
+    if (std::all_of(stickers->begin(), stickers->end(), [noteId](const StickerData& s) { return s.stickerNoteId == noteId; }))
+        return stickers;
+    std::vector<StickerData> owned = *stickers;
+    for (StickerData& sticker : owned)
+        sticker.stickerNoteId = noteId;
+    return makeStickerList(std::move(owned));
+}
+
 class StateError : public platform::Exception {
 public:
     using Exception::Exception;
@@ -102,7 +112,9 @@ QCoro::Task<void> NotesModel::loadDataFromDatabase() {
 
 QCoro::Task<qint64> NotesModel::addNote(Note note) {
     const qint64 id = co_await provider().insertNote(note);
-    const Note stored = note.copyWith({.id = id});
+    // Stickers placed before the entry was stored name no entry yet; the index's copy is what
+    // the next save rewrites their rows from.
+    const Note stored = note.copyWith({.id = id, .stickers = stickersOwnedBy(note.stickers(), id)});
     m_storage.add(stored);
     m_lastInsertedNote = stored.copyWith();
     notifyListeners();

@@ -64,6 +64,15 @@ private Q_SLOTS:
     void pictures();
     void longEntryDrawsItsLinesWhereScrolled();
     void longEntryEditedAtOnceKeepsItsText();
+    void editedAgainKeepsItsStickers_data();
+    void editedAgainKeepsItsStickers();
+    void photoDeletedInTheViewer_data();
+    void photoDeletedInTheViewer();
+    void caretGoesToTheEndOfTheText_data();
+    void caretGoesToTheEndOfTheText();
+    void tapOnTheTextEditsWhereTapped();
+    void leavingWithoutChangesAsksNothing_data();
+    void leavingWithoutChangesAsksNothing();
     void openingBenchmark();
 
 private:
@@ -88,7 +97,19 @@ private:
             QTest::keyClick(m_root.view.get(), c.toLatin1());
     }
     RouteHandle* openNote(const QVariant& arguments = {});
-    Note storeEntry(const QString& title, const QString& images = {}, int stickers = 0, int words = 2);
+    NoteScreenController* controller() const
+    {
+        QQuickItem* p = page();
+        return p ? p->property("controller").value<NoteScreenController*>() : nullptr;
+    }
+    Note storeEntry(const QString& title, const QString& images = {}, int stickers = 0, int words = 2, int mood = 3);
+    Note storeContent(const QString& content, const QString& style);
+    // Leaves by the back arrow, answering Save when the screen asks, and waits until it is gone.
+    void backSaving(RouteHandle* handle);
+    // The entries in the store's file, read by a store of their own as the next start reads them.
+    QList<Note> readBack() const;
+    // The app's entries as after a restart: read again from the file.
+    void restart() { runTask(NotesModel::instance().loadDataFromDatabase()); }
     QStringList eventNames(const QString& prefix = {}) const;
     QString picked(const QString& name);
 
@@ -171,7 +192,7 @@ RouteHandle* TestNoteScreen::openNote(const QVariant& arguments)
     return handle;
 }
 
-Note TestNoteScreen::storeEntry(const QString& title, const QString& images, int stickers, int words)
+Note TestNoteScreen::storeEntry(const QString& title, const QString& images, int stickers, int words, int mood)
 {
     const QDateTime at(QDate(2024, 3, 4), QTime(9, 30));
     NoteDeltaOptions options;
@@ -188,7 +209,7 @@ Note TestNoteScreen::storeEntry(const QString& title, const QString& images, int
         text += (i % 12 == 11) ? QStringLiteral("words\n") : QStringLiteral("word ");
     nlohmann::ordered_json delta = nlohmann::ordered_json::array();
     delta.push_back({{"insert", (text.trimmed() + u'\n').toStdString()}});
-    Note note = Note::fromDelta(at, delta, 3, title, options);
+    Note note = Note::fromDelta(at, delta, mood, title, options);
     const qint64 id = runTask(NotesModel::instance().addNote(note));
     for (auto& s : list)
         s.stickerNoteId = id;
@@ -196,6 +217,38 @@ Note TestNoteScreen::storeEntry(const QString& title, const QString& images, int
     if (!list.empty())
         runTask(NotesModel::instance().addStickers(list));
     return note;
+}
+
+Note TestNoteScreen::storeContent(const QString& content, const QString& style)
+{
+    const qint64 at = QDateTime(QDate(2024, 3, 4), QTime(9, 30)).toSecsSinceEpoch();
+    const Note note(NoteFields{.id = -1,
+                               .dateTimeKey = at,
+                               .creationDateTimeKey = at,
+                               .mood = 3,
+                               .title = QStringLiteral("T"),
+                               .content = content,
+                               .style = style,
+                               .shouldUpdateStickerPosition = false});
+    return note.copyWith({.id = runTask(NotesModel::instance().addNote(note))});
+}
+
+void TestNoteScreen::backSaving(RouteHandle* handle)
+{
+    tap(QStringLiteral("btn:leading"));
+    QVERIFY(waitUntil([&] {
+        if (QQuickItem* dialog = topDialog(root()); dialog && dialog->objectName() == "dialog:saveChanges")
+            tapItem(m_root.view.get(), findItem(dialog, QStringLiteral("btn:action")));
+        return handle->completed();
+    }));
+    QVERIFY(waitUntil([&] { return settled() && !topDialog(root()); }));
+}
+
+QList<Note> TestNoteScreen::readBack() const
+{
+    auto store = std::make_shared<SQLiteDatabaseProvider>();
+    runTask(store->initializeDatabase());
+    return runTask(store->getNotes());
 }
 
 QStringList TestNoteScreen::eventNames(const QString& prefix) const
@@ -559,6 +612,269 @@ void TestNoteScreen::longEntryEditedAtOnceKeepsItsText()
     QCOMPARE(notes.first().text(), stored.text() + QStringLiteral(" Fin"));
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));
+}
+
+namespace {
+
+// Each sticker as "type@owner", the owner "own" when it is the entry's id.
+QStringList stickersOf(const Note& note)
+{
+    QStringList out;
+    for (const StickerData& sticker : *note.stickers())
+        out << nameOf(sticker.stickerType) + u'@' +
+                   (sticker.stickerNoteId == note.id() ? QStringLiteral("own") : QString::number(sticker.stickerNoteId));
+    return out;
+}
+
+} // namespace
+
+// A new entry with a sticker, left, opened again from the diary and changed: its sticker stays
+// with it in the file.
+void TestNoteScreen::editedAgainKeepsItsStickers_data()
+{
+    QTest::addColumn<QString>("first"); // how the new entry is left: "done" or "back"
+    QTest::addColumn<bool>("restartBetween");
+    QTest::addColumn<QString>("second"); // on opening it again: "done", "back" or "mood"
+    QTest::newRow("Done, then Done") << "done" << false << "done";
+    QTest::newRow("Done, then a mood in read mode") << "done" << false << "mood";
+    QTest::newRow("back, then back") << "back" << false << "back";
+    QTest::newRow("Done, restart, then Done") << "done" << true << "done";
+    QTest::newRow("back, restart, then a mood") << "back" << true << "mood";
+}
+
+void TestNoteScreen::editedAgainKeepsItsStickers()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, restartBetween);
+    QFETCH(QString, second);
+    RouteHandle* handle = openNote();
+    QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:moodTip"; }));
+    tap(QStringLiteral("mood:4"));
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    tap(QStringLiteral("field:title"));
+    typeText(QStringLiteral("Stickers"));
+    // What a tap on the sticker sheet runs.
+    controller()->stickerChosen(QStringLiteral("corgi"));
+    QCOMPARE(cubit()->state().stickers.size(), size_t(1));
+    if (first == QLatin1String("done")) {
+        tap(QStringLiteral("btn:done"));
+        QVERIFY(waitUntil([&] { return handle->completed(); }));
+        QVERIFY(waitUntil([&] { return settled(); }));
+    } else {
+        backSaving(handle);
+    }
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
+    // The diary's copy, which the day card opens, names the entry that owns the sticker.
+    QCOMPARE(stickersOf(NotesModel::instance().notesExpanded().first()), QStringList{"corgi@own"});
+    if (restartBetween)
+        restart();
+
+    // Opened from the diary, in read mode as the day card opens it.
+    handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(NotesModel::instance().notesExpanded().first())));
+    QVERIFY(cubit()->readOnly());
+    QCOMPARE(cubit()->state().stickers.size(), size_t(1));
+    if (second == QLatin1String("mood")) {
+        tap(QStringLiteral("btn:mood"));
+        QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:moodTip"; }));
+        tap(QStringLiteral("mood:2"));
+        // Stored at once.
+        QVERIFY(waitUntil([&] { return readBack().first().mood() == 2; }));
+        QTest::qWait(100);
+    } else {
+        tap(QStringLiteral("btn:edit"));
+        QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+        tap(QStringLiteral("field:title"));
+        typeText(QStringLiteral(" again"));
+        if (second == QLatin1String("done")) {
+            tap(QStringLiteral("btn:done"));
+            QVERIFY(waitUntil([&] { return cubit()->readOnly(); }));
+        }
+    }
+    backSaving(handle);
+
+    restart();
+    const QList<Note> stored = readBack();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stickersOf(stored.first()), QStringList{"corgi@own"});
+    QCOMPARE(stickersOf(NotesModel::instance().notesExpanded().first()), QStringList{"corgi@own"});
+}
+
+// A photo deleted in the full-screen viewer of an entry in read mode stays deleted; an entry
+// that had nothing else goes with it.
+void TestNoteScreen::photoDeletedInTheViewer_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("mood");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the only content") << QString() << 0 << false;
+    QTest::newRow("with a title and a mood") << QStringLiteral("Kept") << 3 << true;
+}
+
+void TestNoteScreen::photoDeletedInTheViewer()
+{
+    QFETCH(QString, title);
+    QFETCH(int, mood);
+    QFETCH(bool, kept);
+    const QString photo = QStringLiteral("viewer.jpg");
+    const QString stored = ImageHelper::getOrCreateImagesDirectoryPath() + u'/' + photo;
+    QFile::remove(stored);
+    QVERIFY(QFile::copy(picked(photo), stored));
+    const Note entry = storeEntry(title, photo, 0, 0, mood);
+    QVERIFY(entry.hasImages() && !entry.hasText());
+    RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry)));
+    QVERIFY(cubit()->readOnly());
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("stripTile")) != nullptr; }));
+    QTest::qWait(300);
+    tap(QStringLiteral("stripTile"));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/image_preview" && settled(); }));
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("btn:deletePhoto")) != nullptr; }));
+    QTest::qWait(200);
+    tap(QStringLiteral("btn:deletePhoto"));
+    QVERIFY(waitUntil([&] { return topDialog(root()) && findItem(topDialog(root()), QStringLiteral("btn:action")); }));
+    tapItem(m_root.view.get(), findItem(topDialog(root()), QStringLiteral("btn:action")));
+    // The viewer closes with its last photo.
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note" && settled(); }));
+    QCOMPARE(cubit()->imagePaths()->count(), 0);
+    QVERIFY(cubit()->readOnly());
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_photo_deleted_in_viewer_") + (kept ? "kept" : "emptied"));
+    tap(QStringLiteral("btn:leading"));
+    QVERIFY(waitUntil([&] { return handle->completed(); }));
+    QVERIFY(waitUntil([&] { return settled(); }));
+
+    restart();
+    const QList<Note> left = readBack();
+    QCOMPARE(left.size(), kept ? 1 : 0);
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), left.size());
+    if (kept) {
+        QCOMPARE(left.first().images(), QString());
+        QCOMPARE(left.first().title(), title);
+        QCOMPARE(left.first().mood(), mood);
+    }
+}
+
+// A tap on empty page space in read mode edits at the end of the text, whatever the entry was
+// stored with.
+void TestNoteScreen::caretGoesToTheEndOfTheText_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("styled");
+    QTest::addColumn<QString>("typed"); // the text after typing "!"
+    const QString written = QStringLiteral(
+        R"([{"insert":"%1","attributes":{"font":"Nunito","size":"large"}},{"insert":"\n","attributes":{"align":"left"}}])");
+    QTest::newRow("written here") << written.arg("Hello") << true << "Hello!";
+    QTest::newRow("style, no final line break") << R"([{"insert":"Hello"}])" << true << "Hello!";
+    QTest::newRow("no style, final line break") << R"([{"insert":"Hello\n"}])" << false << "Hello!";
+    QTest::newRow("no style, no final line break") << R"([{"insert":"Hello"}])" << false << "Hello!";
+    QTest::newRow("empty, style") << R"([{"insert":"\n","attributes":{"align":"left"}}])" << true << "!";
+    QTest::newRow("empty, no style") << QString() << false << "!";
+    QTest::newRow("one character, style") << written.arg("a") << true << "a!";
+    QTest::newRow("one character, no style") << R"([{"insert":"a\n"}])" << false << "a!";
+}
+
+void TestNoteScreen::caretGoesToTheEndOfTheText()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, styled);
+    QFETCH(QString, typed);
+    const Note entry = storeContent(content, styled ? NoteTextStyle().toJsonString() : QString());
+    RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry)));
+    QVERIFY(cubit()->readOnly());
+    // Below the text.
+    QQuickItem* scroll = item(QStringLiteral("noteScroll"));
+    QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {},
+                      scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() - 40)).toPoint());
+    QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+    QQuickItem* body = item(QStringLiteral("field:body"));
+    QVERIFY(waitUntil([&] { return body->hasActiveFocus(); }));
+    typeText(QStringLiteral("!"));
+    QCOMPARE(cubit()->richText()->delta().plainText(), typed);
+    tap(QStringLiteral("btn:done"));
+    QVERIFY(waitUntil([&] { return cubit()->readOnly(); }));
+    QCOMPARE(readBack().size(), 1);
+    QCOMPARE(readBack().first().text(), typed);
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return handle->completed() && settled(); }));
+}
+
+// In read mode a tap on the body's text edits there; in edit mode a drag over it still selects.
+void TestNoteScreen::tapOnTheTextEditsWhereTapped()
+{
+    const Note entry = storeContent(QStringLiteral(R"([{"insert":"Hello world\n"}])"), QString());
+    RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry)));
+    QVERIFY(cubit()->readOnly());
+    QQuickItem* body = item(QStringLiteral("field:body"));
+    QVERIFY(body);
+    const auto pointAt = [&](int position) {
+        QRectF caret;
+        QMetaObject::invokeMethod(body, "positionToRectangle", Q_RETURN_ARG(QRectF, caret), Q_ARG(int, position));
+        return body->mapToScene(caret.center()).toPoint();
+    };
+    QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {}, pointAt(5));
+    QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+    QVERIFY(waitUntil([&] { return body->hasActiveFocus(); }));
+    QCOMPARE(body->property("cursorPosition").toInt(), 5);
+    typeText(QStringLiteral("!"));
+    QCOMPARE(cubit()->richText()->delta().plainText(), QStringLiteral("Hello! world"));
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_tapped_text_edits_there"));
+    // A tap in edit mode only moves the caret.
+    QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {}, pointAt(0));
+    QVERIFY(waitUntil([&] { return body->property("cursorPosition").toInt() == 0; }));
+    QVERIFY(!cubit()->readOnly());
+
+    // Selecting by dragging over "Hello".
+    QTest::mousePress(m_root.view.get(), Qt::LeftButton, {}, pointAt(0));
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(m_root.view.get(), pointAt(i));
+    QTest::mouseRelease(m_root.view.get(), Qt::LeftButton, {}, pointAt(5));
+    QCOMPARE(body->property("selectedText").toString(), QStringLiteral("Hello"));
+    QCOMPARE(cubit()->richText()->selectionStart(), 0);
+    QCOMPARE(cubit()->richText()->selectionEnd(), 5);
+
+    tap(QStringLiteral("btn:done"));
+    QVERIFY(waitUntil([&] { return cubit()->readOnly(); }));
+    QCOMPARE(readBack().size(), 1);
+    QCOMPARE(readBack().first().text(), QStringLiteral("Hello! world"));
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return handle->completed() && settled(); }));
+}
+
+// Leaving edit mode asks "Save changes?" only after a change: opening, switching modes, a long
+// entry's late lines and caret moves are none.
+void TestNoteScreen::leavingWithoutChangesAsksNothing_data()
+{
+    QTest::addColumn<bool>("readMode");
+    QTest::addColumn<int>("words");
+    QTest::addColumn<bool>("moveCaret");
+    QTest::newRow("read mode, edit, back") << true << 2 << false;
+    QTest::newRow("edit mode, back") << false << 2 << false;
+    QTest::newRow("edit mode, caret moved, back") << false << 2 << true;
+    QTest::newRow("long entry in read mode, edit, back") << true << 3000 << false;
+}
+
+void TestNoteScreen::leavingWithoutChangesAsksNothing()
+{
+    QFETCH(bool, readMode);
+    QFETCH(int, words);
+    QFETCH(bool, moveCaret);
+    const Note entry = storeEntry(QStringLiteral("Unchanged"), {}, 0, words);
+    RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry, readMode)));
+    QTest::qWait(600); // past the first frame, the late lines and the focus requests
+    if (readMode) {
+        tap(QStringLiteral("btn:edit"));
+        QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+    }
+    if (moveCaret) {
+        tap(QStringLiteral("field:body"));
+        QTest::keyClick(m_root.view.get(), Qt::Key_Left);
+        QVERIFY(cubit()->richText()->selectionStart() > 0);
+    }
+    QVERIFY(!cubit()->isNoteUpdated());
+    tap(QStringLiteral("btn:leading"));
+    QVERIFY(waitUntil([&] { return handle->completed() || topDialog(root()); }));
+    QVERIFY(!topDialog(root()));
+    QVERIFY(waitUntil([&] { return settled(); }));
+    QCOMPARE(readBack().size(), 1);
+    QCOMPARE(readBack().first().text(), entry.text());
 }
 
 void TestNoteScreen::openingBenchmark()

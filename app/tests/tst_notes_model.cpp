@@ -53,6 +53,7 @@ private Q_SLOTS:
     void cleanup();
 
     void dayListsAndDaysStayOrdered();
+    void addedEntryKeepsItsStickersThroughAnUpdate();
     void updateMovesTheEntryToItsNewDay();
     void updateOfAnUnknownEntryIsReported();
     void deletionKeepsTheEmptiedDayUntilTheFeedIsDone();
@@ -172,6 +173,23 @@ void TestNotesModel::updateOfAnUnknownEntryIsReported() {
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.first().arguments.toMap().value(QStringLiteral("errorId")).toString(),
              QStringLiteral("QX-1812"));
+}
+
+// A new entry's stickers were placed before it had an id; the index's copy, which the next save
+// starts from, names the id the store gave.
+void TestNotesModel::addedEntryKeepsItsStickersThroughAnUpdate() {
+    auto model = startModel();
+    const qint64 id = runTask(model->addNote(note(-1, key(2024, 5, 1), "new", {sticker(7, -1), sticker(8, -1)})));
+    runTask(model->addStickers({sticker(7, id), sticker(8, id)}));
+    const QString expected = QStringLiteral("%1 new %2 s7/%1 s8/%1").arg(id).arg(key(2024, 5, 1));
+    QCOMPARE(describe({*model->storage().find(id)}), QStringList{expected});
+    QCOMPARE(describe({*model->getLastInsertedNote(0)}), QStringList{expected});
+
+    // Edited again from that copy, then read back from the file.
+    runTask(model->updateNote(model->getNotes(0).first()));
+    QCOMPARE(storedDiary(), QStringList{expected});
+    model.reset();
+    QCOMPARE(describe(startModel()->notesExpanded()), QStringList{expected});
 }
 
 void TestNotesModel::deletionKeepsTheEmptiedDayUntilTheFeedIsDone() {

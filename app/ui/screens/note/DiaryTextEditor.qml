@@ -22,6 +22,8 @@ Item {
     property real lineHeight: 0
     property int alignment: Text.AlignLeft
     readonly property alias textArea: area
+    // A tap on the read-only text, with the caret position under it.
+    signal readOnlyTapped(int position)
 
     implicitHeight: area.implicitHeight + 10
 
@@ -79,9 +81,16 @@ Item {
             }
         }
 
+        // On the area itself: its own press handling (selection by mouse) keeps a handler
+        // around it from ever seeing the tap.
+        TapHandler {
+            enabled: root.readOnly
+            onTapped: (eventPoint) => root.readOnlyTapped(area.positionAt(eventPoint.position.x, eventPoint.position.y))
+        }
+
         // The selection paste of the middle button takes the same road as a paste.
         MouseArea {
-                        anchors.fill: parent
+            anchors.fill: parent
             acceptedButtons: Qt.MiddleButton | Qt.RightButton
             onClicked: (mouse) => {
                 if (mouse.button === Qt.MiddleButton) {

@@ -343,10 +343,7 @@ Rectangle {
                         target: bodyEditor.textArea
                         function onActiveFocusChanged() { page.cubit.setBodyFocused(bodyEditor.textArea.activeFocus) }
                     }
-                    TapHandler {
-                        enabled: page.cubit.readOnly
-                        onTapped: page.cubit.onTextEditorTap()
-                    }
+                    onReadOnlyTapped: position => page.cubit.onTextEditorTap(position)
                 }
             }
 

@@ -223,6 +223,7 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
         connect(m_mood, &IntObservable::valueChanged, this, &NoteScreenCubit::onPhotosOrMoodChanged);
         connect(this, &NoteScreenCubit::titleChanged, this, &NoteScreenCubit::onContentChanged);
         connect(m_richText, &RichTextController::changed, this, &NoteScreenCubit::onContentChanged);
+        connect(m_richText, &RichTextController::edited, this, &NoteScreenCubit::onUserChange);
     }
     Q_EMIT hasDataChanged();
     Q_EMIT titleChanged();
@@ -251,6 +252,7 @@ void NoteScreenCubit::dispose()
     disconnect(m_mood, &IntObservable::valueChanged, this, &NoteScreenCubit::onPhotosOrMoodChanged);
     disconnect(this, &NoteScreenCubit::titleChanged, this, &NoteScreenCubit::onContentChanged);
     disconnect(m_richText, &RichTextController::changed, this, &NoteScreenCubit::onContentChanged);
+    disconnect(m_richText, &RichTextController::edited, this, &NoteScreenCubit::onUserChange);
     m_notesModel = nullptr;
     m_templatesModel = nullptr;
     m_privacyModel = nullptr;
@@ -294,7 +296,14 @@ void NoteScreenCubit::updateHasData()
                        s.noteBackground == NoteBackground::empty && s.noteTextStyle == NoteTextStyle() &&
                        noteStoredPhotosEmpty();
     setHasData(!empty);
-    if (!empty)
+}
+
+void NoteScreenCubit::onUserChange()
+{
+    // Only what the user changed counts: opening the entry, its late lines and caret moves
+    // notify too, and must not have leaving ask about changes there are none of.
+    updateHasData();
+    if (m_hasData)
         emitChanges({.isNoteUpdated = true});
 }
 
@@ -308,7 +317,7 @@ void NoteScreenCubit::onContentChanged()
 
 void NoteScreenCubit::onPhotosOrMoodChanged()
 {
-    updateHasData();
+    onUserChange();
     if (state().note && m_hasData)
         platform::spawn(saveAtOnce());
 }
@@ -320,6 +329,8 @@ void NoteScreenCubit::setTitle(const QString& title)
         return;
     m_title = limited;
     Q_EMIT titleChanged();
+    if (m_listenersAttached)
+        onUserChange();
 }
 
 // ---- building and storing
@@ -334,10 +345,6 @@ Note NoteScreenCubit::buildNote() const
     options.style = s.noteTextStyle.toJsonString();
     options.background = nameOf(s.noteBackground);
     options.listType = s.listType ? nameOf(*s.listType) : QString();
-    std::vector<StickerData> stickers;
-    for (const StickerRef& sticker : s.stickers)
-        stickers.push_back(*sticker);
-    options.stickers = makeStickerList(std::move(stickers));
     options.shouldShowPin = showPin;
     options.shouldUpdateStickerPosition = false;
     if (s.note) {
@@ -349,6 +356,14 @@ Note NoteScreenCubit::buildNote() const
     } else {
         options.creationDateTime = now;
     }
+    std::vector<StickerData> stickers;
+    for (const StickerRef& sticker : s.stickers) {
+        stickers.push_back(*sticker);
+        // A stored entry's stickers are saved as its rows, whatever id they were placed with.
+        if (options.id != -1)
+            stickers.back().stickerNoteId = options.id;
+    }
+    options.stickers = makeStickerList(std::move(stickers));
     const auto delta = nlohmann::ordered_json::parse(m_richText->contentJson());
     return Note::fromDelta(m_date->value(), delta, m_mood->value(), m_title, std::move(options));
 }
@@ -365,27 +380,34 @@ QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
     if (!self)
         co_return;
     // Stickers placed before the first store take the id the store gave.
-    std::vector<StickerRef> stickers;
+    NoteScreenStateChanges stored = stickersOwnedBy(id);
     std::vector<StickerData> rows;
-    for (const StickerRef& sticker : state().stickers) {
-        StickerData row = *sticker;
-        row.stickerNoteId = id;
-        rows.push_back(row);
-        stickers.push_back(std::make_shared<const StickerData>(row));
-    }
-    NoteScreenStateChanges stored;
+    for (const StickerRef& sticker : *stored.stickers)
+        rows.push_back(*sticker);
     stored.savedNoteId = int(id);
     stored.note = note.copyWith({.id = id, .stickers = makeStickerList(rows)});
-    stored.stickers = stickers;
+    emitChanges(stored);
+    if (!rows.empty() && m_notesModel)
+        co_await m_notesModel->addStickers(std::move(rows));
+}
+
+NoteScreenStateChanges NoteScreenCubit::stickersOwnedBy(qint64 noteId) const
+{
+    NoteScreenStateChanges changes;
+    std::vector<StickerRef> stickers;
+    for (const StickerRef& sticker : state().stickers) {
+        StickerData row = *sticker;
+        row.stickerNoteId = noteId;
+        stickers.push_back(std::make_shared<const StickerData>(row));
+    }
     // The selection follows its sticker into the renumbered list.
     if (const StickerRef active = state().activeSticker) {
         for (const StickerRef& sticker : stickers)
             if (sticker->stickerId == active->stickerId)
-                stored.activeSticker = sticker;
+                changes.activeSticker = sticker;
     }
-    emitChanges(stored);
-    if (!rows.empty() && m_notesModel)
-        co_await m_notesModel->addStickers(std::move(rows));
+    changes.stickers = std::move(stickers);
+    return changes;
 }
 
 QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool deleteWhenEmpty)
@@ -404,15 +426,15 @@ QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool delete
         if (!self || !m_notesModel)
             co_return note;
         m_noteDeleted = false;
+        // The screen's stickers too: the selection and later saves name the new row.
+        NoteScreenStateChanges stored = stickersOwnedBy(id);
         std::vector<StickerData> rows;
-        for (StickerData row : *note.stickers()) {
-            row.stickerNoteId = id;
-            rows.push_back(row);
-        }
-        note = note.copyWith({.id = id, .stickers = makeStickerList(rows)});
+        for (const StickerRef& sticker : *stored.stickers)
+            rows.push_back(*sticker);
+        note = note.copyWith({.id = id, .stickers = makeStickerList(std::move(rows))});
+        stored.note = note;
+        emitChanges(stored);
         co_await m_notesModel->updateNote(note);
-        if (self)
-            emitChanges({.note = note});
         co_return note;
     }
     if (note.hasData())
@@ -513,7 +535,9 @@ QCoro::Task<bool> NoteScreenCubit::onBackPressed(Action navigateToMainWithResult
                 co_return false;
             track(NoteScreenEvents::editModeClose(false));
         }
-    } else if (!m_hasData && state().note) {
+    } else if (state().note && (!m_hasData || (m_imagePaths->value().isEmpty() && !buildNote().hasData()))) {
+        // Emptied in read mode, also by deleting its last photo in the viewer: the flag counts
+        // the photos it was stored with, so it is judged as it stands now, as saving does.
         co_await deleteNoteFromDatabase(*state().note);
         if (!self)
             co_return false;
@@ -563,16 +587,14 @@ void NoteScreenCubit::onEditButtonTap()
     switchToEditMode();
 }
 
-void NoteScreenCubit::onTextEditorTap()
+void NoteScreenCubit::onTextEditorTap(int position)
 {
     if (!state().readOnly || m_disposed)
         return;
     unselectActiveSticker();
     switchToEditMode();
-    if (!m_bodyFocused) {
-        setCaret(0);
-        moveCaretToEnd();
-    }
+    Q_EMIT bodyFocusRequested();
+    setCaret(position);
 }
 
 void NoteScreenCubit::onTitleTap()
@@ -620,10 +642,9 @@ void NoteScreenCubit::setCaret(int position)
 
 void NoteScreenCubit::moveCaretToEnd()
 {
-    const auto place = [this] {
-        const bool written = state().note && !state().note->style().isEmpty();
-        setCaret(qMax(0, m_richText->length() - (written ? 2 : 1)));
-    };
+    // Before the document's final line break: an entry opens with exactly one, whether or not
+    // it was stored with it.
+    const auto place = [this] { setCaret(qMax(0, m_richText->length() - 1)); };
     place();
     after(700, place);
 }

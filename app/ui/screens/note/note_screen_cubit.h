@@ -114,7 +114,8 @@ public:
     Q_INVOKABLE void switchToEditMode();
     Q_INVOKABLE void switchToReadMode();
     Q_INVOKABLE void onEditButtonTap();
-    Q_INVOKABLE void onTextEditorTap();
+    // A read-mode tap on the body's text, at that caret position.
+    Q_INVOKABLE void onTextEditorTap(int position);
     Q_INVOKABLE void onTitleTap();
     Q_INVOKABLE void onTitleSubmitted();
     Q_INVOKABLE void onNoteScreenScrollViewTap();
@@ -288,6 +289,7 @@ private:
     void track(const AnalyticsEvent& event);
     void setHasData(bool value);
     void onContentChanged();
+    void onUserChange();
     void onPhotosOrMoodChanged();
     void updateHasData();
     void formatWholeText(const std::string& key, const std::string& value);
@@ -296,6 +298,8 @@ private:
     void measureTitleHeight();
     void cancelSuggestion();
     void replaceActiveSticker(StickerRef updated);
+    // The state's stickers, and the selection, as rows of the stored entry `noteId`.
+    NoteScreenStateChanges stickersOwnedBy(qint64 noteId) const;
     bool noteStoredPhotosEmpty() const;
     NoteTextStyle currentStyle() const { return state().noteTextStyle; }
 

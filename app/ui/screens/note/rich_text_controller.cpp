@@ -568,6 +568,7 @@ void RichTextController::formatText(int index, int count, std::string_view key,
             relist();
         cursor.endEditBlock();
     });
+    Q_EMIT edited();
 }
 
 void RichTextController::clearList() {
@@ -619,6 +620,7 @@ void RichTextController::onContentsChange() {
     }
     updateCaretState();
     Q_EMIT changed();
+    Q_EMIT edited();
 }
 
 // ---- entry style and lists

@@ -130,6 +130,9 @@ public:
 Q_SIGNALS:
     // Any change of the content or the caret.
     void changed();
+    // An edit of the content (typing, pasting, formatting), after its `changed`; loading the
+    // content and moving the caret are none.
+    void edited();
     void readOnlyChanged();
     void listStyleChanged();
     void listLinesChanged();
