@@ -289,13 +289,16 @@ void NoteScreenCubit::setHasData(bool value)
     Q_EMIT hasDataChanged();
 }
 
-void NoteScreenCubit::updateHasData()
+bool NoteScreenCubit::isEmptyWith(bool photosEmpty) const
 {
     const NoteScreenState& s = state();
-    const bool empty = m_title.isEmpty() && isTextEmpty() && m_mood->value() == 0 && s.stickers.empty() &&
-                       s.noteBackground == NoteBackground::empty && s.noteTextStyle == NoteTextStyle() &&
-                       noteStoredPhotosEmpty();
-    setHasData(!empty);
+    return m_title.isEmpty() && isTextEmpty() && m_mood->value() == 0 && s.stickers.empty() &&
+           s.noteBackground == NoteBackground::empty && s.noteTextStyle == NoteTextStyle() && photosEmpty;
+}
+
+void NoteScreenCubit::updateHasData()
+{
+    setHasData(!isEmptyWith(noteStoredPhotosEmpty()));
 }
 
 void NoteScreenCubit::onUserChange()
@@ -535,7 +538,7 @@ QCoro::Task<bool> NoteScreenCubit::onBackPressed(Action navigateToMainWithResult
                 co_return false;
             track(NoteScreenEvents::editModeClose(false));
         }
-    } else if (state().note && (!m_hasData || (m_imagePaths->value().isEmpty() && !buildNote().hasData()))) {
+    } else if (state().note && (!m_hasData || isEmptyWith(m_imagePaths->value().isEmpty()))) {
         // Emptied in read mode, also by deleting its last photo in the viewer: the flag counts
         // the photos it was stored with, so it is judged as it stands now, as saving does.
         co_await deleteNoteFromDatabase(*state().note);

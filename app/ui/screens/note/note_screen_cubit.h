@@ -291,6 +291,7 @@ private:
     void onContentChanged();
     void onUserChange();
     void onPhotosOrMoodChanged();
+    bool isEmptyWith(bool photosEmpty) const;
     void updateHasData();
     void formatWholeText(const std::string& key, const std::string& value);
     void moveCaretToEnd();
