@@ -33,12 +33,15 @@ Item {
     }
 
     // The back-swipe from the left edge; the navigator refuses it for full-screen dialogs.
+    // Touch only: a mouse has Esc, and a mouse press here would keep a click on the page
+    // under the edge (a caret before the first letter) from ever landing.
     Item {
         objectName: "backSwipeArea"
         width: 20
         height: parent.height
         DragHandler {
             target: null
+            acceptedDevices: PointerDevice.TouchScreen
             yAxis.enabled: false
             onActiveChanged: if (!active && translation.x > view.width / 3) Navigator.handleBack()
         }

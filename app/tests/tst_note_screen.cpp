@@ -818,8 +818,6 @@ void TestNoteScreen::tapOnTheTextEditsWhereTapped()
     saveScreenshot(m_root.view.get(), QStringLiteral("note_tapped_text_edits_there"));
     // A tap in edit mode only moves the caret.
     QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {}, pointAt(0));
-    // Still open: a click in edit mode leaves the caret where the switch put it.
-    QEXPECT_FAIL("", "a click in edit mode does not move the caret yet", Abort);
     QVERIFY(waitUntil([&] { return body->property("cursorPosition").toInt() == 0; }));
     QVERIFY(!cubit()->readOnly());
 
