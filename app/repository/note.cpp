@@ -203,6 +203,11 @@ Note::Note(NoteFields f, std::optional<QString> text) {
 
 Note Note::fromDelta(const QDateTime& dateTime, const ordered_json& delta, int mood, const QString& title,
                      NoteDeltaOptions options) {
+    return fromDeltaJson(dateTime, QString::fromStdString(delta.dump()), mood, title, std::move(options));
+}
+
+Note Note::fromDeltaJson(const QDateTime& dateTime, QString deltaJson, int mood, const QString& title,
+                         NoteDeltaOptions options) {
     if (!options.creationDateTime && !options.lastUpdatedDateTime)
         throw std::invalid_argument("an entry needs a creation or a last-update date");
     const qint64 creationKey =
@@ -215,7 +220,7 @@ Note Note::fromDelta(const QDateTime& dateTime, const ordered_json& delta, int m
         .creationDateTimeKey = creationKey,
         .mood = mood,
         .title = title,
-        .content = QString::fromStdString(delta.dump()),
+        .content = std::move(deltaJson),
         .images = options.images,
         .lastUpdatedDateTimeKey = lastUpdatedKey,
         .style = options.style,

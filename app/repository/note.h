@@ -175,6 +175,9 @@ public:
     // creation and last-update dates must be given (std::invalid_argument otherwise).
     static Note fromDelta(const QDateTime& dateTime, const nlohmann::ordered_json& delta, int mood,
                           const QString& title, NoteDeltaOptions options = {});
+    // The same from the operation array as JSON text, kept as it is (the editor's export).
+    static Note fromDeltaJson(const QDateTime& dateTime, QString deltaJson, int mood, const QString& title,
+                              NoteDeltaOptions options = {});
     // Reads a backup map (or a row map). Throws TypeError on a missing required key or a
     // value of another kind.
     static Note fromMap(const nlohmann::ordered_json& map);

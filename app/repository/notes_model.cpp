@@ -122,8 +122,9 @@ QCoro::Task<qint64> NotesModel::addNote(Note note) {
 }
 
 QCoro::Task<void> NotesModel::updateNote(Note note) {
-    co_await provider().updateNote(note);
+    // The kept copy is the row as last written: only what changed since goes to the store.
     const std::optional<Note> old = m_storage.find(note.id());
+    co_await provider().updateNote(note, old);
     if (!old) {
         try {
             throw platform::Exception("QX-1812");

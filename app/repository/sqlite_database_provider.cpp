@@ -663,19 +663,26 @@ QCoro::Task<void> SQLiteDatabaseProvider::insertNotes(QList<Note> notes) {
     co_return;
 }
 
-QCoro::Task<void> SQLiteDatabaseProvider::updateNote(Note note) {
+QCoro::Task<void> SQLiteDatabaseProvider::updateNote(Note note, std::optional<Note> stored) {
     SQLite::Database& db = database();
     const ordered_json row = note.toDatabaseMap();
+    const ordered_json before = stored ? stored->toDatabaseMap() : ordered_json::object();
+    std::vector<const ordered_json*> values;
     std::string assignments;
     for (const auto& item : row.items()) {
+        if (const auto was = before.find(item.key()); was != before.end() && *was == item.value())
+            continue;
         if (!assignments.empty())
             assignments += ", ";
         assignments += item.key() + " = ?";
+        values.push_back(&item.value());
     }
+    if (values.empty())
+        co_return;
     SQLite::Statement statement(db, "UPDATE OR REPLACE notes SET " + assignments + " WHERE id = ?");
     int index = 1;
-    for (const auto& item : row.items())
-        bindJson(statement, index++, item.value());
+    for (const ordered_json* value : values)
+        bindJson(statement, index++, *value);
     statement.bind(index, static_cast<int64_t>(note.id()));
     statement.exec();
     co_return;

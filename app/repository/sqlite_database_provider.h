@@ -61,7 +61,8 @@ public:
     QCoro::Task<qint64> insertNote(Note note);
     // Rows with their own ids; a clash with a stored id fails. Stickers are not written.
     QCoro::Task<void> insertNotes(QList<Note> notes);
-    QCoro::Task<void> updateNote(Note note);
+    // Writes the columns that differ from `stored` (the row as last written), or every column.
+    QCoro::Task<void> updateNote(Note note, std::optional<Note> stored = std::nullopt);
     // The entry's row and its sticker rows, in one transaction.
     QCoro::Task<void> deleteNote(Note note);
     QCoro::Task<void> insertStickers(std::vector<StickerData> stickers);

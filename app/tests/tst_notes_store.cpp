@@ -80,6 +80,8 @@ private Q_SLOTS:
     void getNotesFailsOnAValueOfTheWrongKind_data();
     void getNotesFailsOnAValueOfTheWrongKind();
     void updateKeepsAnUnsetCreationKey();
+    void updateWritesOnlyWhatChanged_data();
+    void updateWritesOnlyWhatChanged();
     void deletedEntryTakesItsStickersAlong();
     void stickerReplacement();
     void earlyOpeningReadsWhatAnOpenWould_data();
@@ -340,6 +342,61 @@ void TestNotesStore::updateKeepsAnUnsetCreationKey() {
     QCOMPARE(stored.dateTimeKey(), 5000);
     QCOMPARE(stored.creationDateTimeKey(), 900);
     QCOMPARE(stored.lastUpdatedDateTimeKey(), 6000);
+}
+
+void TestNotesStore::updateWritesOnlyWhatChanged_data() {
+    QTest::addColumn<int>("mood");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("withStoredCopy");
+    QTest::addColumn<QString>("written"); // the SET list of the one UPDATE; empty: none ran
+    QTest::newRow("mood") << 5 << "same" << true << "mood = ?, lastupdateddatetimekey = ?";
+    QTest::newRow("text") << 3 << "longer text" << true << "content = ?, lastupdateddatetimekey = ?";
+    QTest::newRow("nothing") << 3 << "same" << true << "";
+    QTest::newRow("no stored copy") << 3 << "same" << false
+                                    << "id = ?, datetimekey = ?, mood = ?, title = ?, content = ?, images = ?, "
+                                       "lastupdateddatetimekey = ?, style = ?, background = ?, listType = ?, "
+                                       "shouldShowPin = ?, shouldUpdateStickerPosition = ?";
+}
+
+void TestNotesStore::updateWritesOnlyWhatChanged() {
+    QFETCH(int, mood);
+    QFETCH(QString, text);
+    QFETCH(bool, withStoredCopy);
+    QFETCH(QString, written);
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    const auto entry = [](int mood, const QString& text, qint64 lastUpdated) {
+        return Note(NoteFields{.id = 4,
+                               .dateTimeKey = 1000,
+                               .creationDateTimeKey = -1,
+                               .mood = mood,
+                               .title = QStringLiteral("t"),
+                               .content = content(text),
+                               .lastUpdatedDateTimeKey = lastUpdated});
+    };
+    const Note stored = entry(3, QStringLiteral("same"), 900);
+    runTask(provider->insertNotes({stored}));
+    const bool changed = mood != 3 || text != QStringLiteral("same");
+    const Note edited = entry(mood, text, changed ? 2000 : 900);
+
+    std::vector<std::string> statements;
+    recorded = &statements;
+    runTask(provider->updateNote(edited, withStoredCopy ? std::optional<Note>(stored) : std::nullopt));
+    recorded = nullptr;
+    QStringList updates;
+    for (const auto& sql : statements)
+        if (sql.rfind("UPDATE", 0) == 0)
+            updates << QString::fromStdString(sql);
+    if (written.isEmpty())
+        QCOMPARE(updates, QStringList());
+    else
+        QCOMPARE(updates, QStringList{"UPDATE OR REPLACE notes SET " + written + " WHERE id = ?"});
+
+    const Note back = runTask(provider->getNotes()).first();
+    QCOMPARE(back.mood(), mood);
+    QCOMPARE(back.text(), edited.text());
+    QCOMPARE(back.content(), edited.content());
+    QCOMPARE(back.lastUpdatedDateTimeKey(), edited.lastUpdatedDateTimeKey());
 }
 
 void TestNotesStore::deletedEntryTakesItsStickersAlong() {

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextList>
+#include <nlohmann/json.hpp>
 #include <QtTest>
 
 using namespace diary;
@@ -169,6 +170,8 @@ void TestRichTextController::roundTrip_data() {
            R"({"insert":"\n","attributes":{"list":"ordered"}},{"insert":"\n","attributes":{"align":"center","list":"ordered"}}])";
     QTest::newRow("line breaks inside a styled insert")
         << R"([{"insert":"a\nb\n","attributes":{"size":"small"}}])";
+    QTest::newRow("characters JSON escapes")
+        << "[{\"insert\":\"quote \\\" back \\\\ slash / tab \\t bell \\u0007 del \\u007f\\n\"}]";
     QTest::newRow("blanks and an embed only") << "[{\"insert\":\" \\t\u00a0\u3000\"},{\"insert\":{\"image\":\"p\"}},{\"insert\":\"\\n\\n\"}]";
 }
 
@@ -179,6 +182,8 @@ void TestRichTextController::roundTrip() {
     controller.load(delta);
     QCOMPARE(controller.delta().toJsonString(), delta.toJsonString());
     QCOMPARE(controller.contentJson(), delta.toJson());
+    // The export is stored as it is: byte for byte what a parse and dump would have stored.
+    QCOMPARE(controller.contentJson(), nlohmann::ordered_json::parse(controller.contentJson()).dump());
     QCOMPARE(controller.length(), int(delta.length()));
     QCOMPARE(controller.hasText(), !delta.plainText().isEmpty());
 }

@@ -367,8 +367,9 @@ Note NoteScreenCubit::buildNote() const
             stickers.back().stickerNoteId = options.id;
     }
     options.stickers = makeStickerList(std::move(stickers));
-    const auto delta = nlohmann::ordered_json::parse(m_richText->contentJson());
-    return Note::fromDelta(m_date->value(), delta, m_mood->value(), m_title, std::move(options));
+    // The export is the stored form already: no second trip through a parsed document.
+    return Note::fromDeltaJson(m_date->value(), QString::fromStdString(m_richText->contentJson()), m_mood->value(),
+                               m_title, std::move(options));
 }
 
 QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
