@@ -283,9 +283,15 @@ private Q_SLOTS:
     }
 
     void deleteAllData() {
+        // The container may be a folder the user also keeps other things in.
+        writeFile(m_root + "/shopping.txt", "milk");
+        writeFile(m_root + "/Holiday/beach.jpg", "sand");
+        writeFile(m_root + "/backup_diary/why.txt", "mine");
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
         QCOMPARE(runSync(m_storage->deleteAllDataFromCloud()), BackupProcessState::success);
-        QCOMPARE(visibleFiles(m_root), QStringList());
+        QCOMPARE(visibleFiles(m_root),
+                 (QStringList{"Holiday/beach.jpg", "backup_diary/why.txt", "shopping.txt"}));
+        QCOMPARE(readFile(m_root + "/Holiday/beach.jpg"), QByteArray("sand"));
         QVERIFY(BackupDependencies::registry().get<CachedBackupInfoListField>()->value().empty());
 
         // A failed deletion is no success.

@@ -63,8 +63,10 @@ QCoro::Task<QStringList> DiaryICloudStorage::getCloudNoteFileNames() {
 }
 
 QCoro::Task<void> DiaryICloudStorage::deleteCloudBackupFiles() {
-    for (const auto& file : co_await m_api->getFileList(std::nullopt, std::nullopt))
-        co_await m_api->deleteFile(file.relativePath);
+    // Only what the engine wrote: the container may be a folder the user keeps other files in.
+    for (const char* engineFolder : {notesFolder, imagesFolder})
+        for (const auto& file : co_await m_api->getFileList(std::nullopt, folder(engineFolder)))
+            co_await m_api->deleteFile(file.relativePath);
 }
 
 QCoro::Task<void> DiaryICloudStorage::downloadImage(CloudFileWrapper photo, QString localFile) {
