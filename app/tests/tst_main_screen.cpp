@@ -16,6 +16,7 @@
 #include "ui/screens/main/launch_screen_logic_wrapper.h"
 #include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/pin/pin_screen_controller.h"
+#include "ui/themes/theme_manager.h"
 #include "ui/widgets/pin/pin_controller.h"
 
 #include <backup/logic/base/backup_process_state.h>
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void aFailingHandlerIsReported();
     void diaryTabSearch();
     void emptyDiaryHasNoSearch();
+    void emptyDiaryTextBelowThePicture_data();
+    void emptyDiaryTextBelowThePicture();
     void syncIcon_data();
     void syncIcon();
 
@@ -476,6 +479,54 @@ void TestMainScreen::emptyDiaryHasNoSearch()
     QVERIFY(waitUntil([&] { auto* b = findItem(page(), "btn:search"); return !b; }));
     QVERIFY(waitUntil([&] { return findItem(page(), "emptyDataState") || !findItem(page(), "dayPreviewList"); }));
     saveScreenshot(m_root.view.get(), "main_screen_empty_diary");
+}
+
+void TestMainScreen::emptyDiaryTextBelowThePicture_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("phone") << QSize(390, 844) << "pink";
+    QTest::newRow("phone dark") << QSize(390, 844) << "pink_dark";
+    QTest::newRow("smallest") << QSize(360, 640) << "pink";
+}
+
+void TestMainScreen::emptyDiaryTextBelowThePicture()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, theme);
+    const QSize before = m_root.view->size();
+    runTask(ThemeManager::instance().setTheme(theme));
+    runTask(appModels().get<NotesModel>()->clearDatabase());
+    m_root.view->resize(window);
+    QQuickItem* title = nullptr;
+    QVERIFY(waitUntil([&] { return (title = findItem(page(), "emptyTitle")) != nullptr; }));
+    QQuickItem* subtitle = findItem(page(), "emptySubtitle");
+    QQuickItem* picture = findItem(page(), "themePicture");
+    QQuickItem* content = findItem(page(), "diaryContent");
+    QVERIFY(subtitle && picture && content);
+    QVERIFY(waitUntil([&] { return picture->height() > 100 && content->width() == window.width(); }));
+    saveScreenshot(m_root.view.get(), QStringLiteral("main_screen_empty_diary_%1x%2_%3")
+                                          .arg(window.width())
+                                          .arg(window.height())
+                                          .arg(theme));
+
+    const QRectF pictureRect = picture->mapRectToScene(picture->boundingRect());
+    const QRectF titleRect = title->mapRectToScene(title->boundingRect());
+    const QRectF subtitleRect = subtitle->mapRectToScene(subtitle->boundingRect());
+    // Both texts whole, below the picture, in reading order, inside the window's width.
+    QVERIFY2(titleRect.top() >= pictureRect.bottom(),
+             qPrintable(QStringLiteral("title at %1, picture ends at %2").arg(titleRect.top()).arg(pictureRect.bottom())));
+    QVERIFY(subtitleRect.top() >= titleRect.bottom());
+    QVERIFY(titleRect.left() >= 16 && titleRect.right() <= window.width() - 16);
+    QVERIFY(subtitle->property("lineCount").toInt() >= 2);
+    QCOMPARE(title->property("truncated").toBool(), false);
+    // The whole text can be scrolled to: the view's content reaches past the subtitle.
+    auto* flick = content->property("item").value<QQuickItem*>();
+    QVERIFY(flick);
+    QVERIFY(flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->property("contentHeight").toReal())).bottom() >=
+            subtitleRect.bottom());
+    m_root.view->resize(before);
+    runTask(ThemeManager::instance().setTheme(QStringLiteral("pink")));
 }
 
 void TestMainScreen::syncIcon_data()

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <cstdio>
+#include <vector>
 
 namespace localekit {
 
@@ -26,7 +27,8 @@ QJsonObject readObject(const QString& path) {
     return doc.object();
 }
 
-// "zh-Hant-TW" → the candidates "zh_Hant_TW", "zh_TW", "zh_Hant", "zh" in that order.
+// The tables a user language can use, closest first; the last one is the bare language.
+// "zh-Hant-TW" → "zh_Hant_TW", "zh_TW", "zh_Hant", "zh".
 QStringList candidatesFor(const QString& language) {
     const QStringList parts =
         QString(language).replace(QLatin1Char('-'), QLatin1Char('_')).split(QLatin1Char('_'));
@@ -46,6 +48,15 @@ QStringList candidatesFor(const QString& language) {
         out << lang + QLatin1Char('_') + script + QLatin1Char('_') + territory;
     if (!territory.isEmpty())
         out << lang + QLatin1Char('_') + territory;
+    // Chinese of a territory without a script is written in that territory's script: Hong Kong
+    // and Macau read Traditional, Singapore Simplified.
+    if (lang == QStringLiteral("zh") && script.isEmpty() && !territory.isEmpty()) {
+        const QLocale::Script likely = QLocale(lang + QLatin1Char('_') + territory).script();
+        if (likely == QLocale::TraditionalChineseScript)
+            script = QStringLiteral("Hant");
+        else if (likely == QLocale::SimplifiedChineseScript)
+            script = QStringLiteral("Hans");
+    }
     // Chinese scripts name the tables of their main territories.
     if (lang == QStringLiteral("zh") && script == QStringLiteral("Hant"))
         out << QStringLiteral("zh_TW");
@@ -88,13 +99,36 @@ QStringList TextBundle::localizations() const {
 
 QStringList TextBundle::preferredLocalizations(const QStringList& available,
                                                const QStringList& userLanguages) {
-    QStringList preferred;
-    for (const QString& language : userLanguages)
-        for (const QString& candidate : candidatesFor(language))
-            if (available.contains(candidate) && !preferred.contains(candidate)) {
-                preferred << candidate;
+    struct Match {
+        QString language;
+        QString localization;
+        // False when only the bare language of a user language with a territory or script matched.
+        bool close;
+    };
+    std::vector<Match> matches;
+    for (const QString& language : userLanguages) {
+        const QStringList candidates = candidatesFor(language);
+        for (const QString& candidate : candidates)
+            if (available.contains(candidate)) {
+                const bool bareFallback = candidate == candidates.last() && candidates.size() > 1;
+                matches.push_back({candidates.last(), candidate, !bareFallback});
                 break;
             }
+    }
+    // The whole list counts: a bare-language fallback gives way to a closer match of the same
+    // language further down ("zh-Latn", "zh-TW" → zh_TW before zh).
+    QStringList preferred;
+    for (size_t i = 0; i < matches.size(); ++i) {
+        if (!matches[i].close)
+            for (size_t j = i + 1; j < matches.size(); ++j)
+                if (matches[j].close && matches[j].language == matches[i].language) {
+                    if (!preferred.contains(matches[j].localization))
+                        preferred << matches[j].localization;
+                    break;
+                }
+        if (!preferred.contains(matches[i].localization))
+            preferred << matches[i].localization;
+    }
     if (preferred.isEmpty())
         preferred << developmentLocalization();
     return preferred;

@@ -41,10 +41,10 @@ AdsManager::AdsManager(QWidget* containerView, double interstitialWaitTime, doub
     m_networkStatus->subscribeAvailabilityChanged([weak](bool online, bool) {
         if (!weak)
             return;
-        if (online)
-            weak->start();
-        else
-            weak->stop();
+        if (!online)
+            weak->stopMediators();
+        else if (weak->m_wanted)
+            weak->startMediators();
     });
 }
 
@@ -83,6 +83,19 @@ void AdsManager::addFallbackProvider(AdUnitFactoryNative& factory,
 }
 
 void AdsManager::start() {
+    m_wanted = true;
+    m_appOpenAdsMediator->setShowsOnReturn(true);
+    startMediators();
+}
+
+void AdsManager::stop() {
+    m_wanted = false;
+    // The app-open ad of a return to the app would be an ad the host has just stopped.
+    m_appOpenAdsMediator->setShowsOnReturn(false);
+    stopMediators();
+}
+
+void AdsManager::startMediators() {
     if (!m_networkStatus->isOnline()) {
         notStartedOffline();
         return;
@@ -93,7 +106,7 @@ void AdsManager::start() {
     m_appOpenAdsMediator->start();
 }
 
-void AdsManager::stop() {
+void AdsManager::stopMediators() {
     m_bannerAdsMediator->stop();
     m_interstitialAdsMediator->stop();
     m_rewardedAdsMediator->stop();
@@ -175,6 +188,8 @@ void AdsManager::applicationWillResignActive(QWidget*) {
 }
 
 void AdsManager::applicationDidBecomeActive(QWidget*) {
+    if (!m_wanted)
+        return;
     if (!m_networkStatus->isOnline()) {
         notStartedOffline();
         return;

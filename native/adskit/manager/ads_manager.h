@@ -25,7 +25,8 @@ class RewardedAdsMediator;
 // The host's one entry point to AdsKit: one mediator per format, the banner area in the host's
 // container view and a network monitor. Starts mediation when the network comes back, stops it
 // when the network goes, and pauses banner, interstitial and rewarded while the app is inactive.
-// Main thread only.
+// Once the host has called stop(), only its next start() brings ads back: neither the network
+// nor the app becoming active does. Main thread only.
 class ADSKIT_EXPORT AdsManager : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +47,8 @@ public:
     void start();
     void stop();
     void destroy();
+    // False from the host's stop() until its next start().
+    bool isWanted() const { return m_wanted; }
 
     void showInterstitial(QWidget* from, std::weak_ptr<InterstitialAdsDelegate> delegate,
                           const QString& context);
@@ -73,12 +76,16 @@ public:
     corekit::IosNetworkStatus& networkStatus() const { return *m_networkStatus; }
 
 private:
+    void startMediators();
+    void stopMediators();
+
     std::unique_ptr<corekit::IosNetworkStatus> m_networkStatus;
     QPointer<BannerAdsViewManager> m_bannerAdsViewManager; // a child of the container view
     std::shared_ptr<BannerAdsMediator> m_bannerAdsMediator;
     std::shared_ptr<InterstitialAdsMediator> m_interstitialAdsMediator;
     std::shared_ptr<RewardedAdsMediator> m_rewardedAdsMediator;
     std::shared_ptr<AppOpenAdsMediator> m_appOpenAdsMediator;
+    bool m_wanted = true;
 };
 
 } // namespace adskit

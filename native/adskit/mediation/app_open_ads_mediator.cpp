@@ -93,7 +93,7 @@ void AppOpenAdsMediator::applicationDidEnterBackground(QWidget*) {
 
 void AppOpenAdsMediator::applicationDidBecomeActive(QWidget* window) {
     QWidget* root = keyWindowRootView(window);
-    if (root && m_wasMovedToBackground && !m_wasFallbackProviderJustShownAndClicked)
+    if (root && m_showsOnReturn && m_wasMovedToBackground && !m_wasFallbackProviderJustShownAndClicked)
         show(root);
     m_wasMovedToBackground = false;
     m_wasFallbackProviderJustShownAndClicked = false;

@@ -36,6 +36,10 @@ public:
     double lastShownTimeInterval() const { return m_lastShownTimeInterval; }
     double waitTime() const { return m_waitTime; }
     void setWaitTime(double seconds) { m_waitTime = seconds; }
+    // Whether a return from the background runs the show rule; the manager turns it off while
+    // the host has ads stopped. Explicit show() calls are not affected.
+    bool showsOnReturn() const { return m_showsOnReturn; }
+    void setShowsOnReturn(bool shows) { m_showsOnReturn = shows; }
 
     void applicationDidEnterBackground(QWidget* window);
     void applicationDidBecomeActive(QWidget* window);
@@ -57,6 +61,7 @@ private:
     std::shared_ptr<AppOpenAdUnitNativeBase> m_fallbackAdUnit;
     bool m_wasMovedToBackground = true;
     bool m_wasFallbackProviderJustShownAndClicked = false;
+    bool m_showsOnReturn = true;
     double m_lastShownTimeInterval = 0;
     double m_waitTime;
 };

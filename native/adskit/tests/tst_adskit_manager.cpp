@@ -155,6 +155,55 @@ private Q_SLOTS:
         QCOMPARE(m.rig.takeLines(), QStringList{"Ads are not started because we are offline"});
     }
 
+    // After the host's stop() only its own start() brings ads back: not a return to the app,
+    // not the network coming back. After start() again both resume ads as before.
+    void hostStopHoldsUntilTheHostStarts_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("startedAgain");
+        for (const char* event : {"return", "network"}) {
+            QTest::addRow("%s after stop", event) << QString::fromLatin1(event) << false;
+            QTest::addRow("%s after stop and start", event) << QString::fromLatin1(event) << true;
+        }
+    }
+    void hostStopHoldsUntilTheHostStarts() {
+        QFETCH(QString, event);
+        QFETCH(bool, startedAgain);
+        ManagerRig m;
+        auto& center = ApplicationNotificationCenter::defaultCenter();
+        QWidget window;
+        m.manager->addProvider(m.banners, params("B1"));
+        m.manager->addProvider(m.interstitials, params("I1"));
+        m.manager->addFallbackProvider(m.appOpens, params("F"));
+        auto fallback = unitAt<ScriptedAppOpenAdUnit>(m.appOpens, 0);
+        m.manager->start();
+        m.rig.settle();
+        center.postDidBecomeActive(&window); // the launch's activation shows the fallback once
+        fallback->close();
+        m.rig.settle();
+        const int shownBefore = fallback->showCount();
+        m.rig.advance(120); // past the app-open wait time
+
+        m.manager->stop();
+        if (startedAgain)
+            m.manager->start();
+        if (event == u"return") {
+            center.postWillResignActive(&window);
+            center.postDidEnterBackground(&window);
+            // The house fallback is shown only after two regular ads: this is the return to count.
+            corekit::SettingsProvider::getAppSettings()->setIntegerValue(2, AppOpenAdsMediator::shownCounterKey);
+            center.postDidBecomeActive(&window);
+        } else {
+            m.network->setStatus(corekit::NetworkMonitor::notReachable);
+            m.network->setStatus(corekit::NetworkMonitor::reachableViaWiFi);
+        }
+        m.rig.settle();
+        QCOMPARE(m.manager->bannerAdsMediator().isMediating(), startedAgain);
+        QCOMPARE(m.manager->interstitialAdsMediator().isMediating(), startedAgain);
+        if (event == u"return")
+            QCOMPARE(fallback->showCount(), shownBefore + (startedAgain ? 1 : 0));
+        QCOMPARE(m.manager->isWanted(), startedAgain);
+    }
+
     void stopIsNotUndoneByARetry() {
         ManagerRig m;
         m.interstitials.setScript("I1", {ScriptedLoad::failure()});

@@ -8,7 +8,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QtTest>
+#include <cstdio>
 
 using localekit::Localization;
 using localekit::TextBundle;
@@ -121,6 +123,8 @@ private Q_SLOTS:
         QTest::newRow("Norwegian") << QStringList{"no"} << QStringList{"nb"};
         QTest::newRow("Brazilian") << QStringList{"pt-BR"} << QStringList{"pt"};
         QTest::newRow("several, in order") << QStringList{"fr-CA", "xx", "de"} << QStringList{"fr", "de"};
+        QTest::newRow("closer match further down")
+            << QStringList{"zh-Latn", "en", "zh-TW"} << QStringList{"zh_TW", "zh", "en"};
         QTest::newRow("nothing known") << QStringList{"xx-YY", "C"} << QStringList{"en"};
         QTest::newRow("none at all") << QStringList{} << QStringList{"en"};
     }
@@ -129,6 +133,79 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const TextBundle bundle(Localization::builtInBundlePath());
         QCOMPARE(TextBundle::preferredLocalizations(bundle.localizations(), userLanguages), expected);
+    }
+
+    // What Qt lists as the user's languages for LANG=<locale>.UTF-8, and the table chosen.
+    void systemLanguages_data() {
+        QTest::addColumn<QStringList>("userLanguages");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* lang, QStringList languages, const char* expected) {
+            QTest::newRow(lang) << languages << QString::fromLatin1(expected);
+        };
+        row("en_US", {"en-US", "en-Latn-US", "en"}, "en");
+        row("bg_BG", {"bg-BG", "bg-Cyrl-BG", "bg"}, "bg");
+        row("cs_CZ", {"cs-CZ", "cs-Latn-CZ", "cs"}, "cs");
+        row("de_DE", {"de-DE", "de-Latn-DE", "de"}, "de");
+        row("el_GR", {"el-GR", "el-Grek-GR", "el"}, "el");
+        row("es_ES", {"es-ES", "es-Latn-ES", "es"}, "es");
+        row("fr_FR", {"fr-FR", "fr-Latn-FR", "fr"}, "fr");
+        row("hu_HU", {"hu-HU", "hu-Latn-HU", "hu"}, "hu");
+        row("id_ID", {"id-ID", "id-Latn-ID", "id"}, "id");
+        row("it_IT", {"it-IT", "it-Latn-IT", "it"}, "it");
+        row("ja_JP", {"ja-JP", "ja-Jpan-JP", "ja"}, "ja");
+        row("ko_KR", {"ko-KR", "ko-Kore-KR", "ko"}, "ko");
+        row("ms_MY", {"ms-MY", "ms-Latn-MY", "ms"}, "ms");
+        row("nb_NO", {"nb-NO", "nb-Latn-NO", "nb"}, "nb");
+        row("nl_NL", {"nl-NL", "nl-Latn-NL", "nl"}, "nl");
+        row("pl_PL", {"pl-PL", "pl-Latn-PL", "pl"}, "pl");
+        row("pt_PT", {"pt-PT", "pt-Latn-PT"}, "pt");
+        row("ro_RO", {"ro-RO", "ro-Latn-RO", "ro"}, "ro");
+        row("ru_RU", {"ru-RU", "ru-Cyrl-RU", "ru"}, "ru");
+        row("sv_SE", {"sv-SE", "sv-Latn-SE", "sv"}, "sv");
+        row("th_TH", {"th-TH", "th-Thai-TH", "th"}, "th");
+        row("tr_TR", {"tr-TR", "tr-Latn-TR", "tr"}, "tr");
+        row("uk_UA", {"uk-UA", "uk-Cyrl-UA", "uk"}, "uk");
+        row("vi_VN", {"vi-VN", "vi-Latn-VN", "vi"}, "vi");
+        row("LANGUAGE=zh", {"zh", "zh-Hans-CN", "zh-CN"}, "zh");
+        row("zh_CN", {"zh-CN", "zh-Hans-CN", "zh"}, "zh_CN");
+        row("zh_TW", {"zh-TW", "zh-Hant-TW"}, "zh_TW");
+        row("zh_HK", {"zh-HK", "zh-Hant-HK"}, "zh_TW");
+        row("zh_MO", {"zh-MO", "zh-Hant-MO"}, "zh_TW");
+        row("zh_SG", {"zh-SG", "zh-Hans-SG"}, "zh_CN");
+        row("zh_Hant_HK", {"zh-Hant-HK", "zh-HK"}, "zh_TW");
+        row("zh_Hans_CN", {"zh-Hans-CN", "zh-CN", "zh"}, "zh_CN");
+        row("pt_BR", {"pt-BR", "pt-Latn-BR", "pt"}, "pt");
+        row("no_NO", {"no-NO", "nb-Latn-NO", "nb-NO", "nb"}, "nb");
+    }
+    void systemLanguages() {
+        QFETCH(QStringList, userLanguages);
+        QFETCH(QString, expected);
+        const TextBundle bundle(Localization::builtInBundlePath());
+        QCOMPARE(TextBundle::preferredLocalizations(bundle.localizations(), userLanguages).value(0), expected);
+    }
+
+    // The real path: LANG as the system sets it, read through Qt in a child process (Qt reads
+    // the environment once).
+    void languageFromTheEnvironment_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zh_HK") << "zh_HK.UTF-8" << "zh_TW";
+        QTest::newRow("zh_MO") << "zh_MO.UTF-8" << "zh_TW";
+        QTest::newRow("zh_SG") << "zh_SG.UTF-8" << "zh_CN";
+        QTest::newRow("de_AT") << "de_AT.UTF-8" << "de";
+    }
+    void languageFromTheEnvironment() {
+        QFETCH(QString, lang);
+        QFETCH(QString, expected);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), lang);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--print-language")});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), expected);
     }
 
     void lookups() {
@@ -181,5 +258,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocaleKit)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--print-language"))) {
+        std::printf("%s\n", qPrintable(Localization::currentLanguage()));
+        return 0;
+    }
+    TestLocaleKit test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_localekit.moc"

@@ -1,24 +1,27 @@
 import QtQuick
 import Plinth.Ui
 
-// The empty diary: a title and a subtitle centred in the space it is given.
+// The empty diary: a title and a subtitle centred in the height it is given, 36 above the
+// bottom. Never shorter than its text, so a small window scrolls rather than cuts it.
 Item {
+    id: state
     property string title
     property string subtitle
     objectName: "emptyDataState"
+    implicitHeight: column.height + 36
 
     Column {
+        id: column
         x: 16
         width: parent.width - 32
-        anchors.verticalCenter: parent.verticalCenter
-        anchors.verticalCenterOffset: -18
+        y: Math.max(0, (state.height - 36 - height) / 2)
         spacing: 8
         Text {
             objectName: "emptyTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: parent.parent.title
+            text: state.title
             font: ThemeProvider.theme.h4SemiBold.font
             color: ThemeProvider.theme.h4SemiBold.color
         }
@@ -27,7 +30,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: parent.parent.subtitle
+            text: state.subtitle
             font.family: ThemeProvider.theme.baseTextStyle.font.family
             font.pixelSize: 18
             color: ThemeProvider.theme.colors.textSecondary

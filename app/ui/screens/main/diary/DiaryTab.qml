@@ -204,13 +204,18 @@ Item {
     Component {
         id: emptyDiary
         Flickable {
+            id: emptyFlick
             contentHeight: emptyColumn.height
+            // Scrolls only when the window is too small for the text.
+            boundsBehavior: Flickable.StopAtBounds
             Column {
                 id: emptyColumn
                 width: parent.width
-                Loader { sourceComponent: pictureComponent; width: parent.width }
+                Loader { id: emptyPicture; sourceComponent: pictureComponent; width: parent.width }
                 EmptyDataStateWidget {
                     width: parent.width
+                    // The rest of the view below the picture.
+                    height: Math.max(implicitHeight, emptyFlick.height - emptyPicture.height)
                     title: Texts.emptyDataStateTitle
                     subtitle: Texts.emptyDataStateDiaryTabSubtitle
                 }
