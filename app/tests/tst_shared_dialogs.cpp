@@ -73,6 +73,7 @@ private Q_SLOTS:
     void toastWidthRule_data();
     void toastWidthRule();
     void toastsOneAtATime();
+    void plainToastInItsOwnBox();
     void toastDurations();
     void heldArrowRepeatsEvery40ms();
     void escAndEdgeDragGoBack();
@@ -409,6 +410,30 @@ void TestSharedDialogs::toastsOneAtATime() {
     QVERIFY(findItem(root(), "toastText")->property("lineCount").toInt() > 1);
     QTest::qWait(300);
     saveScreenshot(view(), "shared_toast_fail");
+    ToastHost::instance().dismissAll();
+    QVERIFY(waitUntil([&] { return ToastHost::instance().count() == 0; }));
+}
+
+// The host's plain toast is its own box, not the app's success card.
+void TestSharedDialogs::plainToastInItsOwnBox() {
+    ToastHost::instance().showToast("Copied");
+    QVERIFY(waitUntil([&] { return findItem(root(), "toast:text"); }));
+    QVERIFY(!findItem(root(), "toast:success"));
+    QQuickItem* box = findItem(root(), "toast:text");
+    QQuickItem* label = findItem(box, "toastText");
+    QVERIFY(label);
+    QCOMPARE(box->property("radius").toReal(), 10.0);
+    QCOMPARE(box->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.87f));
+    QCOMPARE(label->property("color").value<QColor>(), QColor(Qt::white));
+    QCOMPARE(label->property("font").value<QFont>().pixelSize(), 15);
+    QCOMPARE(label->property("font").value<QFont>().weight(), QFont::Normal);
+    QCOMPARE(box->width(), label->width() + 16);
+    QCOMPARE(box->height(), label->height() + 8);
+    QCOMPARE(label->position(), QPointF(8, 4));
+    const QPointF centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+    QVERIFY(qAbs(centre.x() - view()->width() / 2.0) < 1 && qAbs(centre.y() - view()->height() / 2.0) < 1);
+    QTest::qWait(300);
+    saveScreenshot(view(), "shared_toast_plain");
     ToastHost::instance().dismissAll();
     QVERIFY(waitUntil([&] { return ToastHost::instance().count() == 0; }));
 }

@@ -117,7 +117,7 @@ void TestThemesScreens::rootInLightPink()
     QCOMPARE(QFontInfo(heading).weight(), 600);
 
     QCOMPARE(appModels().get<SettingsModel>()->currentTheme().toString(), QStringLiteral("pink"));
-    ToastHost::instance().showToast("Welcome to Penwick", std::chrono::milliseconds(5000));
+    ToastHost::instance().showSuccess("Welcome to Penwick", 5000);
     const QImage shot = shoot("pink");
     QCOMPARE(shot.size(), QSize(390, 844));
     QCOMPARE(shot.pixelColor(20, 800), QColor(Qt::white));

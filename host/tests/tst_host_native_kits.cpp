@@ -6,6 +6,12 @@
 #include "alert_rating_controller.h"
 #include "feedback_screens.h"
 #include "manager/ads_manager.h"
+#include "mediation/app_open_ads_mediator.h"
+#include "mediation/banner_ads_mediator.h"
+#include "mediation/interstitial_ads_mediator.h"
+#include "units/app_open_ad_unit_native_base.h"
+#include "settings/application_settings_access.h"
+#include "settings/settings_provider.h"
 #include "menu/debug_menu_manager.h"
 #include "rating_alert_controller.h"
 #include "user_feedback_manager.h"
@@ -32,6 +38,7 @@ private Q_SLOTS:
     void appCallsReachTheKits();
     void shareOpensTheAppLink();
     void dialogsOverTheRunningApp();
+    void stoppedAdsStayStoppedOverARestore();
 };
 
 namespace {
@@ -198,6 +205,46 @@ void TestHostNativeKits::dialogsOverTheRunningApp()
     QVERIFY(save(over(window, debugkit::DebugMenuManager::presentedMenu()), QStringLiteral("host_debug_menu_over_app.png")));
     debugkit::DebugMenuManager::presentedMenu()->reject();
     channels.notifyStoppedAndWait(500);
+}
+
+// The welcome screen stops the ads; minimising and restoring the window must not bring any back,
+// while the app's own start does.
+void TestHostNativeKits::stoppedAdsStayStoppedOverARestore()
+{
+    platform::MessengerPair messengers;
+    host::HostChannels channels(messengers.host.get(), devOptions());
+    host::HostWindow window;
+    QVERIFY(showActive(channels, window));
+    platform::MethodChannel ads(QStringLiteral("com.oakhollow.diary/ads"), messengers.app.get());
+    ads.setSyncMethodCallHandler([](const platform::MethodCall&) { return QCborValue(nullptr); });
+    host::HostKits& kits = channels.kits();
+    const auto restore = [&] {
+        window.showMinimized();
+        QTest::qWait(50);
+        window.showNormal();
+        QTest::qWait(200);
+    };
+
+    runTask(ads.invokeMethod(QStringLiteral("startAds")));
+    QTRY_VERIFY(kits.ads()->appOpenAdsMediator().fallbackAdUnit()->isLoaded());
+    runTask(ads.invokeMethod(QStringLiteral("stopAds")));
+    // Two regular app-open ads seen: the house fallback is due on the next return.
+    corekit::SettingsProvider::getAppSettings()->setIntegerValue(2, adskit::AppOpenAdsMediator::shownCounterKey);
+    restore();
+    QVERIFY(save(window.grab().toImage(), QStringLiteral("host_restored_after_stop_ads.png")));
+    QVERIFY(!window.findChild<adskit::HouseFullScreenAdView*>());
+    QVERIFY(!kits.ads()->bannerAdsMediator().isMediating());
+    QVERIFY(!kits.ads()->interstitialAdsMediator().isMediating());
+    QCOMPARE(window.adArea()->bannerHeight(), 0);
+
+    runTask(ads.invokeMethod(QStringLiteral("startAds")));
+    QVERIFY(kits.ads()->bannerAdsMediator().isMediating());
+    restore();
+    QVERIFY(kits.ads()->bannerAdsMediator().isMediating());
+    QVERIFY(kits.ads()->interstitialAdsMediator().isMediating());
+    QCOMPARE(window.adArea()->bannerHeight(), 50);
+    if (auto* shown = window.findChild<adskit::HouseFullScreenAdView*>())
+        shown->close();
 }
 
 QTEST_MAIN(TestHostNativeKits)

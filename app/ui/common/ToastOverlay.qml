@@ -17,6 +17,7 @@ Item {
             required property bool dismissing
             required property bool failure
             required property var textStyle
+            required property bool diary
 
             objectName: "toast"
             anchors.centerIn: overlay
@@ -34,12 +35,38 @@ Item {
 
             Loader {
                 id: content
-                sourceComponent: toast.contentUrl.toString() === "" ? textToast : undefined
+                sourceComponent: toast.contentUrl.toString() !== "" ? undefined : toast.diary ? diaryToast : textToast
                 Component.onCompleted: if (toast.contentUrl.toString() !== "") setSource(toast.contentUrl, toast.contentProperties)
             }
 
+            // The host's own box: white text on black at 87 %, wrapping only when wider than the app.
             Component {
                 id: textToast
+                Rectangle {
+                    objectName: "toast:text"
+                    width: label.width + 16
+                    height: label.height + 8
+                    radius: 10
+                    color: Qt.rgba(0, 0, 0, 0.87)
+                    Text {
+                        id: label
+                        objectName: "toastText"
+                        x: 8
+                        y: 4
+                        width: Math.min(implicitWidth, Math.max(0, overlay.width - 16))
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        LayoutMirroring.enabled: false
+                        text: toast.text
+                        color: "white"
+                        font.pixelSize: 15
+                        font.weight: Font.Normal
+                    }
+                }
+            }
+
+            Component {
+                id: diaryToast
                 DiaryToast {
                     message: toast.text
                     failure: toast.failure

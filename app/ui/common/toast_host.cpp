@@ -30,6 +30,7 @@ int ToastHost::showDiaryToast(const QString& text, bool failure, const QVariant&
     Toast toast{0, text, {}, {}};
     toast.failure = failure;
     toast.textStyle = textStyle;
+    toast.diary = true;
     return add(std::move(toast), duration, true);
 }
 
@@ -137,6 +138,8 @@ QVariant ToastHost::data(const QModelIndex& index, int role) const
         return t.failure;
     case TextStyleRole:
         return t.textStyle;
+    case DiaryRole:
+        return t.diary;
     }
     return {};
 }
@@ -149,7 +152,8 @@ QHash<int, QByteArray> ToastHost::roleNames() const
             {ContentPropertiesRole, "contentProperties"},
             {DismissingRole, "dismissing"},
             {FailureRole, "failure"},
-            {TextStyleRole, "textStyle"}};
+            {TextStyleRole, "textStyle"},
+            {DiaryRole, "diary"}};
 }
 
 } // namespace diary

@@ -28,7 +28,8 @@ public:
         ContentPropertiesRole,
         DismissingRole,
         FailureRole,
-        TextStyleRole
+        TextStyleRole,
+        DiaryRole
     };
 
     ToastHost() = default;
@@ -36,7 +37,8 @@ public:
     // The one the app root built.
     static ToastHost& instance();
 
-    // A text in the host's own box. Returns the toast's id.
+    // A text in the host's own box: white, size 15, centred on black at 87 %, radius 10, padding
+    // 8 by 4. Returns the toast's id.
     int showToast(const QString& text, std::chrono::milliseconds duration = defaultDuration,
                   bool dismissOthers = false);
     // A toast drawn by its own QML component.
@@ -78,6 +80,8 @@ private:
         bool dismissing = false;
         bool failure = false;
         QVariant textStyle;
+        // Drawn as the app's success or failure card rather than the host's box.
+        bool diary = false;
     };
     int add(Toast toast, std::chrono::milliseconds duration, bool dismissOthers);
     void dismiss(int id);
