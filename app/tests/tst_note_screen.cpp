@@ -408,9 +408,22 @@ void TestNoteScreen::deleteAsksAndRemoves()
     const Note stored = storeEntry(QStringLiteral("Gone soon"));
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
     QVERIFY(cubit()->readOnly());
-    QVERIFY(item(QStringLiteral("btn:more")));
-    // What the menu's Delete row runs.
-    page()->property("controller").value<NoteScreenController*>()->deleteTapped();
+    tap(QStringLiteral("btn:more"));
+    QTest::qWait(300); // the menu's opening
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_menu_open"));
+    QQuickItem* row = nullptr;
+    QVERIFY(waitUntil([&] {
+        row = findItem(m_root.view->contentItem(), QStringLiteral("btn:delete"));
+        return row && row->isVisible() && row->width() > 0;
+    }));
+    // The whole row inside the window, under the button it opened from.
+    const QRectF rowRect = row->mapRectToScene(row->boundingRect());
+    const QRectF more = item(QStringLiteral("btn:more"))->mapRectToScene(item(QStringLiteral("btn:more"))->boundingRect());
+    QVERIFY2(QRectF(0, 0, m_root.view->width(), m_root.view->height()).contains(rowRect),
+             qPrintable(QStringLiteral("row at %1,%2 %3x%4").arg(rowRect.x()).arg(rowRect.y()).arg(rowRect.width()).arg(rowRect.height())));
+    QCOMPARE(rowRect.width(), 168.0);
+    QVERIFY(rowRect.top() >= more.top() + 40 - 1);
+    tapItem(m_root.view.get(), row);
     QVERIFY(waitUntil([&] { return topDialog(root()) != nullptr; }));
     tap(QStringLiteral("btn:action"));
     QVERIFY(waitUntil([&] { return handle->completed(); }));

@@ -12,8 +12,9 @@ Item {
     property real optionWidth: 0
     signal tapped()
 
-    width: optionWidth > 0 ? optionWidth : row.implicitWidth + 32
-    height: row.implicitHeight + 16
+    // Implicit, so that the menu sizes itself to a lone row as to a column of them.
+    implicitWidth: optionWidth > 0 ? optionWidth : row.implicitWidth + 32
+    implicitHeight: row.implicitHeight + 16
 
     PlinthInkWell {
         anchors.fill: parent
