@@ -66,6 +66,8 @@ private Q_SLOTS:
     void longEntryEditedAtOnceKeepsItsText();
     void editedAgainKeepsItsStickers_data();
     void editedAgainKeepsItsStickers();
+    void stickersStayWherePut_data();
+    void stickersStayWherePut();
     void photoDeletedInTheViewer_data();
     void photoDeletedInTheViewer();
     void caretGoesToTheEndOfTheText_data();
@@ -714,6 +716,96 @@ void TestNoteScreen::editedAgainKeepsItsStickers()
 
 // A photo deleted in the full-screen viewer of an entry in read mode stays deleted; an entry
 // that had nothing else goes with it.
+// Stickers dragged on a new entry with the sheet open: each lands centred under the pointer
+// (also the one under the other, and after a short drag) and stays there while the sheet closes;
+// in read mode and back in edit mode it keeps its place over the text, which read mode moves up
+// when it leaves out an empty title and a missing mood.
+void TestNoteScreen::stickersStayWherePut_data()
+{
+    QTest::addColumn<bool>("titleAndMood");
+    QTest::newRow("title and mood") << true;
+    QTest::newRow("text only") << false;
+}
+
+void TestNoteScreen::stickersStayWherePut()
+{
+    QFETCH(bool, titleAndMood);
+    RouteHandle* handle = openNote();
+    QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:moodTip"; }));
+    if (titleAndMood)
+        tap(QStringLiteral("mood:4"));
+    else
+        NavigationService::navigator().handleBack();
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    if (titleAndMood) {
+        tap(QStringLiteral("field:title"));
+        typeText(QStringLiteral("Stickers"));
+    }
+    tap(QStringLiteral("field:body"));
+    typeText(QStringLiteral("Under the stickers"));
+    tap(QStringLiteral("btn:toolbar:addSticker"));
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("stickerSheet")); }));
+    QTest::qWait(300);
+    controller()->stickerChosen(QStringLiteral("corgi"));
+    controller()->stickerChosen(QStringLiteral("cake"));
+    QTest::qWait(50);
+
+    QQuickItem* layer = item(QStringLiteral("placedStickers"));
+    QVERIFY(layer);
+    const auto centreOf = [&](const QString& type) {
+        QQuickItem* sticker = findItem(layer, QStringLiteral("sticker:") + type);
+        return sticker ? sticker->mapToScene(QPointF(sticker->width() / 2, sticker->height() / 2)) : QPointF(-1, -1);
+    };
+    const auto drag = [&](QPointF from, QPointF to) {
+        QTest::mousePress(m_root.view.get(), Qt::LeftButton, {}, from.toPoint());
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(m_root.view.get(), (from + (to - from) * step / 10).toPoint());
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(m_root.view.get(), Qt::LeftButton, {}, to.toPoint());
+        QTest::qWait(300); // past the sheet's and the toolbar's animations
+    };
+    const auto near = [](QPointF a, QPointF b) { return (a - b).manhattanLength() <= 2; };
+
+    // The cake, placed last, lies on the corgi: it goes first; then the corgi, below it in the list.
+    drag(centreOf("cake"), QPointF(260, 420));
+    QVERIFY2(near(centreOf("cake"), QPointF(260, 420)), qPrintable(QString::number(centreOf("cake").y())));
+    QVERIFY(!cubit()->shouldShowStickerBottomSheet());
+    drag(centreOf("corgi"), QPointF(120, 520));
+    QVERIFY2(near(centreOf("corgi"), QPointF(120, 520)), qPrintable(QString::number(centreOf("corgi").y())));
+    drag(centreOf("corgi"), centreOf("corgi") + QPointF(8, 6));
+    QVERIFY(near(centreOf("corgi"), QPointF(128, 526)));
+    QVERIFY(near(centreOf("cake"), QPointF(260, 420)));
+    const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_stickers_dropped_") + row);
+
+    // Over the text: the same place when the entry opens again in read mode, and in edit mode.
+    const auto bodyTop = [&] { return item(QStringLiteral("field:body"))->mapToScene(QPointF(0, 0)); };
+    const auto overText = [&](const QString& type) { return centreOf(type) - bodyTop(); };
+    const QPointF corgi = overText("corgi");
+    const QPointF cake = overText("cake");
+    const QPointF bodyInEdit = bodyTop();
+    tap(QStringLiteral("btn:done"));
+    QVERIFY(waitUntil([&] { return handle->completed(); }));
+    QVERIFY(waitUntil([&] { return settled(); }));
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(NotesModel::instance().notesExpanded().first())));
+    QVERIFY(cubit()->readOnly());
+    QTest::qWait(300);
+    layer = item(QStringLiteral("placedStickers"));
+    // Read mode leaves out what is empty.
+    QCOMPARE(bodyTop().y() < bodyInEdit.y(), !titleAndMood);
+    QVERIFY2(near(overText("corgi"), corgi), qPrintable(QStringLiteral("%1 %2").arg(overText("corgi").y()).arg(corgi.y())));
+    QVERIFY(near(overText("cake"), cake));
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_stickers_read_") + row);
+    tap(QStringLiteral("btn:edit"));
+    QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+    QTest::qWait(300);
+    QVERIFY(near(overText("corgi"), corgi));
+    QVERIFY(near(overText("cake"), cake));
+    QVERIFY(near(centreOf("cake"), QPointF(260, 420)));
+}
+
 void TestNoteScreen::photoDeletedInTheViewer_data()
 {
     QTest::addColumn<QString>("title");

@@ -547,7 +547,7 @@ void TestNoteScreenCubit::stickerMath()
     // Read mode: an empty title and no mood lift a sticker below the mood line.
     cubit->unselectActiveSticker();
     cubit->switchToReadMode();
-    const double lifted = cubit->state().titleHeight + 28 + 66;
+    const double lifted = cubit->state().titleHeight + 14 + 66;
     StickerData below{1, 1, StickerType::bus, {0.1, 0.5}, 0};
     StickerData above{2, 1, StickerType::bus, {0.1, 0.0}, 0};
     // modeWasChanged is set by the edit switches above.
@@ -557,10 +557,11 @@ void TestNoteScreenCubit::stickerMath()
     QCOMPARE(cubit->deviationFor(below), 66.0);
     cubit->dispose();
 
+    // An entry opened in read mode draws its stickers the same way.
     auto fresh = openCubit(std::nullopt, true);
     fresh->switchToReadMode();
-    QCOMPARE(fresh->deviationFor(below), 12 + fresh->state().titleHeight + 28 + 66);
-    QCOMPARE(fresh->deviationFor(above), 12.0);
+    QCOMPARE(fresh->deviationFor(below), fresh->state().titleHeight + 14 + 66);
+    QCOMPARE(fresh->deviationFor(above), 0.0);
     fresh->dispose();
 }
 

@@ -68,6 +68,8 @@ Rectangle {
         started = ready
         controller.start(note, dateTime, mood, shouldOpenTemplateScreen, isReadMode)
         backgroundBottomPadding = ready && !cubit.readOnly ? 56 : 0
+        // The page may be laid out before the state holder is there to be told.
+        reportLayout()
         Qt.callLater(controller.firstFrame)
     }
 
@@ -214,6 +216,7 @@ Rectangle {
         }
         onWidthChanged: page.reportLayout()
         onHeightChanged: page.reportLayout()
+        onYChanged: page.reportLayout()
         onContentYChanged: page.reportScroll()
         onContentHeightChanged: page.reportScroll()
 
@@ -372,7 +375,8 @@ Rectangle {
             height: flick.height
             stickers: page.ready ? page.cubit.stickers : []
             activeStickerId: page.ready ? page.cubit.activeStickerId : null
-            content: column
+            areaWidth: page.ready ? page.cubit.stickerAreaWidth : 0
+            areaHeight: page.ready ? page.cubit.stickerAreaHeight : 0
             // Re-read when the mode, the title or the mood changes.
             deviationFor: sticker => page.ready ? (page.cubit.readOnly, page.cubit.title,
                 page.cubit.selectedMood.value, page.cubit.getDeviationForStickerInReadMode(sticker.id)) : 0
@@ -523,9 +527,11 @@ Rectangle {
         }
     }
 
+    // Sticker positions are fractions of the room under the app bar as read mode has it: the
+    // toolbar and the sheets come and go over it without moving a sticker.
     function reportLayout() {
         if (ready)
-            cubit.setNoteContentConstraints(flick.width, flick.height, ViewInsets.keyboardInset)
+            cubit.setNoteContentConstraints(flick.width, page.height - flick.y, ViewInsets.keyboardInset)
     }
     function reportScroll() {
         if (!ready)

@@ -24,6 +24,7 @@
 #include <QTextBoundaryFinder>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QVariantMap>
 #include <async/spawn.h>
 #include <cmath>
@@ -261,12 +262,16 @@ void NoteScreenCubit::dispose()
 
 void NoteScreenCubit::measureTitleHeight()
 {
-    const NoteTextStyle& style = state().noteTextStyle;
+    // One line as the title field lays it out (its own line height, no style factor): hiding an
+    // empty title in read mode takes exactly this much (and its gap) off the content.
     QFont font(fontFamily());
     font.setPixelSize(titlePixelSize());
-    const double height = QFontMetricsF(font).height();
-    const double factor = RichTextController::lineHeightOf(style.fontStyleType);
-    emitChanges({.titleHeight = factor > 0 ? height * factor : height});
+    font.setWeight(QFont::DemiBold);
+    QTextLayout layout(QStringLiteral("Ag"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    emitChanges({.titleHeight = line.isValid() ? line.height() : QFontMetricsF(font).height()});
 }
 
 // ---- emptiness
@@ -1149,13 +1154,14 @@ QVariantList NoteScreenCubit::stickerList() const
 
 double NoteScreenCubit::deviationFor(const StickerData& sticker) const
 {
+    // Read and edit mode lay the content out alike but for an empty title and a missing mood,
+    // which read mode leaves out: a sticker below them moves up with the text it was put on.
     const double moodLine = relativePosition({0, moodLineY}).y();
-    const double base = state().modeWasChanged ? 0 : 12;
     if (!state().readOnly || !(sticker.position.y() > moodLine - 0.03))
-        return base;
-    double deviation = base;
+        return 0;
+    double deviation = 0;
     if (m_title.isEmpty())
-        deviation += state().titleHeight + 28;
+        deviation += state().titleHeight + titleGap;
     if (m_mood->value() == 0)
         deviation += moodLineY;
     return deviation;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QVariantList>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +77,9 @@ class NoteScreenCubit : public BaseCubit<NoteScreenState> {
     Q_PROPERTY(QString suggestionTemplate READ suggestionTemplateName NOTIFY stateChanged)
     Q_PROPERTY(bool shouldShowPinScreen READ shouldShowPinScreen NOTIFY stateChanged)
     Q_PROPERTY(double titleHeight READ titleHeight NOTIFY stateChanged)
+    // The size sticker positions are fractions of (0 until the view reports its layout).
+    Q_PROPERTY(double stickerAreaWidth READ stickerAreaWidth NOTIFY stateChanged)
+    Q_PROPERTY(double stickerAreaHeight READ stickerAreaHeight NOTIFY stateChanged)
     // The entry's date as the date button shows it.
     Q_PROPERTY(QString dateText READ dateText NOTIFY viewChanged)
     Q_PROPERTY(bool hasNewBackgroundLabels READ hasNewBackgroundLabels CONSTANT)
@@ -90,6 +94,8 @@ public:
     static constexpr double stickerMoveMargin = 220.0 / 3.0;
     // Where the mood line ends in the content.
     static constexpr double moodLineY = 66.0;
+    // The gap above the title in the content column.
+    static constexpr double titleGap = 14.0;
 
     using Action = std::function<void()>;
 
@@ -260,6 +266,16 @@ public:
     QString templateTutorialModeName() const;
     QString suggestionTemplateName() const;
     double titleHeight() const { return state().titleHeight; }
+    double stickerAreaWidth() const
+    {
+        const double w = state().noteContentConstraints.maxWidth;
+        return std::isfinite(w) ? w : 0;
+    }
+    double stickerAreaHeight() const
+    {
+        const double h = state().noteContentConstraints.maxHeight;
+        return std::isfinite(h) ? h : 0;
+    }
     QString dateText() const;
     // The bar colour of a look in the light or dark palette.
     Q_INVOKABLE QColor barColor(int barType, bool dark) const;

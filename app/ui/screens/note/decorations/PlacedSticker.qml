@@ -16,8 +16,10 @@ Item {
     signal rotateRequested(real angle)
 
     readonly property alias state_: gestures
-    width: 132
-    height: 132
+    // The frame's margin around the 110 × 110 picture; the picture's corner is the sticker's place.
+    readonly property real pictureMargin: 11
+    width: 110 + 2 * pictureMargin
+    height: 110 + 2 * pictureMargin
     rotation: angle * 180 / Math.PI
 
     EditableStickerState {
