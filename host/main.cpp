@@ -28,6 +28,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 int signalPipe[2] = {-1, -1};
@@ -198,11 +199,14 @@ int runHost(int argc, char* argv[], bool& restart) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The application object takes its own options out of argv; a restart passes them all again.
+    std::vector<char*> original(argv, argv + argc);
+    original.push_back(nullptr);
     bool restart = false;
     const int code = runHost(argc, argv, restart);
     if (restart) {
         // Everything of the first run (its lock on the data folder included) is gone by now.
-        ::execv("/proc/self/exe", argv);
+        ::execv("/proc/self/exe", original.data());
         std::perror("Penwick could not start again");
     }
     return code;
