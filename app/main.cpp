@@ -216,6 +216,11 @@ void prepareApp(QQmlEngine* engine)
     startCompilingFirstPages(engine);
 }
 
+QString damagedStoreOfFailedStart()
+{
+    return SplashScreenController::damagedStorePath();
+}
+
 void finishLoadingPages(int timeoutMs)
 {
     QElapsedTimer waited;

@@ -19,6 +19,10 @@ inline constexpr const char* windowChannelName = "com.oakhollow.diary/window";
 // reported through `onStartupFailed` and the root view never loads.
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed);
 
+// The diary file that a failed start found damaged (its path; empty when the start failed for
+// another reason). The file was left as it was.
+QString damagedStoreOfFailedStart();
+
 // What the App can start as soon as the application object exists, before the host builds its
 // window: the keyring read, the workers, and the loading of the first pages into `engine`, the
 // engine of the view later given to startApp. startApp does it itself when it was not done.

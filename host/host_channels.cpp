@@ -100,6 +100,11 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     m_channels.push_back(m_biometrics->serve(m_hostEnd));
     m_channels.push_back(serveHostConfig(m_hostEnd, m_config));
     m_mailComposer = HostMailComposer::fromDataRoot();
+    m_mailComposer->setNotice([this](const QString& title, const QString& text) {
+        m_log->write(QStringLiteral("[mail] ") + text);
+        if (m_window)
+            m_window->notificationBanner()->present(title, text, {});
+    });
     m_channels.push_back(m_mailComposer->serve(m_hostEnd));
     // The photo picker: the file chooser, or the files the command line names.
     m_photoPicker = HostPhotoPicker::create(m_config.photoPermission, options.pickPhotos);

@@ -10,6 +10,8 @@
 #include <paths/app_paths.h>
 #include <service/internet_connection_checker.h>
 
+#include <unistd.h>
+
 namespace host {
 
 HostConfig HostConfig::load() {
@@ -116,6 +118,24 @@ HostConfig HostConfig::fromFile(const QString& path) {
     readChoice(QStringLiteral("photos/permission"),
                {QStringLiteral("granted"), QStringLiteral("denied"), QStringLiteral("permanentlyDenied")},
                config.photoPermission);
+
+    // A container folder the user names is never made (a missing one is an unmounted share or a
+    // typo): backups fail until it can be used, so the start says so at once.
+    const QString container = settings.value(QStringLiteral("backup/containerFolder")).toString().trimmed();
+    if (!container.isEmpty()) {
+        const QString folder = QFileInfo(path).absoluteDir().absoluteFilePath(container);
+        const QFileInfo info(folder);
+        QString why;
+        if (!info.exists())
+            why = QStringLiteral("does not exist");
+        else if (!info.isDir())
+            why = QStringLiteral("is not a folder");
+        else if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+            why = QStringLiteral("cannot be written");
+        if (!why.isEmpty())
+            config.warnings << QStringLiteral("host.ini backup/containerFolder=%1: the folder %2 %3; backups fail until it can be used.")
+                                   .arg(container, folder, why);
+    }
 
     const QString code = settings.value(QStringLiteral("debug/accessCode")).toString().trimmed();
     if (!code.isEmpty())

@@ -29,6 +29,9 @@ namespace host {
 //   [ads]
 //   personalized=false                                 (the user's consent to personalised
 //                                                       ads; none given by default)
+//   [backup]
+//   containerFolder=~/Sync/Diary                        (read by the backup engine; a folder that
+//                                                       cannot be used is warned of here)
 //   [photos]
 //   permission=granted                                 (the photo library permission's answer:
 //                                                       granted, denied or permanentlyDenied)

@@ -7,12 +7,13 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QUuid>
 #include <channels/method_codec.h>
+#include <app/url_opener.h>
 #include <mail/mail_composer.h>
 #include <paths/app_paths.h>
+#include <storage/atomic_file.h>
 
 namespace host {
 
@@ -45,8 +46,10 @@ std::unique_ptr<HostMailComposer> HostMailComposer::fromDataRoot() {
     QString address = settings.value(QStringLiteral("backup/supportAddress")).toString().trimmed();
     if (address.isEmpty())
         address = defaultSupportAddress();
-    return std::make_unique<HostMailComposer>(QDir(root).filePath(QStringLiteral("outbox")), address,
-                                              detachedLauncher());
+    auto composer = std::make_unique<HostMailComposer>(QDir(root).filePath(QStringLiteral("outbox")), address,
+                                                       detachedLauncher());
+    composer->setMailProgramCheck([] { return corekit::DesktopUrlOpener::hasSchemeHandler(QStringLiteral("mailto")); });
+    return composer;
 }
 
 HostMailComposer::Launcher HostMailComposer::detachedLauncher() {
@@ -80,10 +83,16 @@ QString HostMailComposer::compose(Mail mail) {
     const QString name = now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) + QLatin1Char('-') +
                          QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".eml");
     const QString path = QDir(m_outbox).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(feedbackkit::emlMessage(draft, now)) < 0 || !file.commit())
-        fail(QStringLiteral("The mail cannot be written: %1").arg(path));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (const QString why = platform::writeFileAtomically(path, feedbackkit::emlMessage(draft, now)); !why.isEmpty()) {
+        tell(QStringLiteral("Mail not saved"),
+             QStringLiteral("The mail could not be written to %1: %2.").arg(QDir::toNativeSeparators(m_outbox), why));
+        fail(QStringLiteral("The mail cannot be written: %1 (%2)").arg(path, why));
+    }
+    if (m_hasMailProgram && !m_hasMailProgram()) {
+        tell(QStringLiteral("No mail program"),
+             QStringLiteral("No mail program was found. The mail is saved as %1.").arg(QDir::toNativeSeparators(path)));
+        fail(QStringLiteral("No mail program was found; the mail is saved as %1").arg(path));
+    }
 
     // Each value is its own argument: nothing of the mail reaches a shell.
     QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), mail.subject,
@@ -95,7 +104,14 @@ QString HostMailComposer::compose(Mail mail) {
         return path;
     if (m_launcher(QStringLiteral("xdg-open"), {path}))
         return path;
+    tell(QStringLiteral("No mail program"),
+         QStringLiteral("No mail program could be started. The mail is saved as %1.").arg(QDir::toNativeSeparators(path)));
     fail(QStringLiteral("No mail program could be started; the mail is kept in %1").arg(path));
+}
+
+void HostMailComposer::tell(const QString& title, const QString& text) const {
+    if (m_notice)
+        m_notice(title, text);
 }
 
 std::unique_ptr<platform::MethodChannel> HostMailComposer::serve(platform::Messenger* hostEnd) {

@@ -13,7 +13,8 @@ namespace host {
 
 // Writes the app's mails into the user's own mail program: each mail is first kept as an .eml
 // file in "<data root>/outbox" (written atomically), then handed to the desktop's mail handler
-// with xdg-email; when that cannot start, the .eml file itself is opened with xdg-open.
+// with xdg-email; when that cannot start, the .eml file itself is opened with xdg-open. With no
+// mail program, or a mail that cannot be written, the user is told (and where the mail is).
 //
 // Serves "com.oakhollow.diary/mail": "compose" with {"to": [addresses] (optional: the support
 // address when missing or empty), "subject", "body", "attachments": [file paths] (optional)}.
@@ -27,6 +28,13 @@ public:
     HostMailComposer(QString outboxFolder, QString supportAddress, Launcher launcher);
     // Over "<data root>/outbox", `[backup] supportAddress` of host.ini and the real programs.
     static std::unique_ptr<HostMailComposer> fromDataRoot();
+
+    // Whether the desktop has a mail program (a handler of mailto links); asked before each
+    // hand-over. Without one the mail stays in the outbox and the user is told where.
+    void setMailProgramCheck(std::function<bool()> check) { m_hasMailProgram = std::move(check); }
+    // What the user is told when a mail cannot be written or handed to a mail program.
+    using Notice = std::function<void(const QString& title, const QString& text)>;
+    void setNotice(Notice notice) { m_notice = std::move(notice); }
     static Launcher detachedLauncher();
     // Used when host.ini names no support address.
     static QString defaultSupportAddress();
@@ -46,9 +54,13 @@ public:
     const QString& supportAddress() const { return m_supportAddress; }
 
 private:
+    void tell(const QString& title, const QString& text) const;
+
     QString m_outbox;
     QString m_supportAddress;
     Launcher m_launcher;
+    std::function<bool()> m_hasMailProgram;
+    Notice m_notice;
 };
 
 } // namespace host

@@ -1,4 +1,5 @@
 #include "main.h"
+#include "damaged_store.h"
 #include "data_folder.h"
 #include "host_channels.h"
 #include "host_image_compressor.h"
@@ -6,9 +7,11 @@
 #include "host_window.h"
 #include "notification_banner.h"
 #include "single_instance.h"
+#include "start_problem.h"
 #include "widget_links.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -25,6 +28,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 int signalPipe[2] = {-1, -1};
@@ -62,7 +66,10 @@ QStringList requestFor(const host::HostOptions& options) {
     return {};
 }
 
-int main(int argc, char* argv[]) {
+namespace {
+// The host's whole run; `restart` is set when it should start afresh in the same process
+// (the damaged diary file was put aside).
+int runHost(int argc, char* argv[], bool& restart) {
     // Read before the application object exists: --help and bad input need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -84,6 +91,7 @@ int main(int argc, char* argv[]) {
                                                                 : QDir(parsed.options.dataDir).absolutePath();
     if (const auto problem = host::checkDataFolder(dataFolder)) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
+        host::showStartProblem(argc, argv, *problem);
         return 2;
     }
 
@@ -123,10 +131,25 @@ int main(int argc, char* argv[]) {
     int exitCode = 0;
     diary::startApp(messengers.app.get(), window.appView(), [&](const QString& failure) {
         std::fprintf(stderr, "Penwick could not start: %s\n", qPrintable(failure));
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        exitCode = 1;
+        const bool display = QGuiApplication::platformName() != QLatin1String("offscreen");
+        // A damaged diary file is kept; the user may put it aside and start with an empty diary.
+        if (const QString damaged = diary::damagedStoreOfFailedStart(); !damaged.isEmpty() && display) {
+            if (host::askToMoveDamagedStoreAside(&window, damaged, failure)) {
+                const QString movedTo = host::moveDamagedStoreAside(damaged, QDateTime::currentDateTime());
+                if (!movedTo.isEmpty()) {
+                    std::fprintf(stderr, "The damaged diary file was moved to %s.\n", qPrintable(movedTo));
+                    restart = true;
+                } else {
+                    QMessageBox::critical(&window, QStringLiteral("Penwick"),
+                                          QStringLiteral("The damaged diary file %1 could not be moved aside.")
+                                              .arg(QDir::toNativeSeparators(damaged)));
+                }
+            }
+        } else if (display) {
             QMessageBox::critical(&window, QStringLiteral("Penwick"),
                                   QStringLiteral("Penwick could not start.\n\n") + failure);
-        exitCode = 1;
+        }
         QApplication::exit(1);
     });
     channels.attachWindow(&window);
@@ -172,4 +195,19 @@ int main(int argc, char* argv[]) {
     diary::finishLoadingPages(2000);
     platform::KeyValueStore::resetShared(); // commits anything still pending
     return exitCode ? exitCode : result;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The application object takes its own options out of argv; a restart passes them all again.
+    std::vector<char*> original(argv, argv + argc);
+    original.push_back(nullptr);
+    bool restart = false;
+    const int code = runHost(argc, argv, restart);
+    if (restart) {
+        // Everything of the first run (its lock on the data folder included) is gone by now.
+        ::execv("/proc/self/exe", original.data());
+        std::perror("Penwick could not start again");
+    }
+    return code;
 }

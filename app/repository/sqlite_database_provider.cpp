@@ -479,6 +479,19 @@ QList<Note> readNotesSideBySide(SQLite::Database& db, const QString& path) {
     return notesOfRows(db, std::move(rows), parts);
 }
 
+// Runs `work` on the store at `path`; SQLite's "malformed" and "not a database" become a
+// DamagedStoreError that names the file.
+template <typename Work> auto readingStoreAt(const QString& path, Work&& work) {
+    try {
+        return work();
+    } catch (const SQLite::Exception& e) {
+        const int code = e.getErrorCode() & 0xff;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            throw DamagedStoreError(path, e.what());
+        throw;
+    }
+}
+
 QString usualDatabasePath() {
     return platform::AppPaths::databases() + u'/' + QString::fromLatin1(SQLiteDatabaseProvider::databaseFileName);
 }
@@ -495,6 +508,10 @@ std::shared_ptr<SQLiteDatabaseProvider>& startedAppStore() {
 }
 
 } // namespace
+
+DamagedStoreError::DamagedStoreError(QString path, const std::string& cause)
+    : Exception("The diary file " + path.toStdString() + " is damaged and cannot be read (" + cause + ")")
+    , m_path(std::move(path)) {}
 
 SQLiteDatabaseProvider::SQLiteDatabaseProvider() = default;
 SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;
@@ -556,7 +573,7 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
     };
     if (!onlyCurrent)
         return platform::runInPool<std::shared_ptr<Opened>>(*QThreadPool::globalInstance(),
-                                                           [read, path] { return read(path, openDatabase(path)); });
+                                                           [read, path] { return read(path, readingStoreAt(path, [&] { return openDatabase(path); })); });
     // The usual place, read before anyone named it: it changes nothing there, and a file that
     // is missing or needs an upgrade is left to the named opening.
     return platform::runInPool<std::shared_ptr<Opened>>(
@@ -606,7 +623,7 @@ QCoro::Task<void> SQLiteDatabaseProvider::initializeDatabase() {
             m_path = opened->path;
         } else {
             const QString path = co_await databasePathToOpen();
-            m_database = openDatabase(path);
+            m_database = readingStoreAt(path, [&] { return openDatabase(path); });
             m_path = path;
         }
     } catch (...) {
@@ -621,7 +638,7 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
         m_earlyRead.reset();
         co_return notes;
     }
-    co_return readNotes(database());
+    co_return readingStoreAt(m_path, [this] { return readNotes(database()); });
 }
 
 QCoro::Task<NoteMemoryStorage> SQLiteDatabaseProvider::getNotesByDay() {
@@ -630,7 +647,7 @@ QCoro::Task<NoteMemoryStorage> SQLiteDatabaseProvider::getNotesByDay() {
         m_earlyRead.reset();
         co_return byDay;
     }
-    co_return NoteMemoryStorage::ofList(readNotes(database()));
+    co_return NoteMemoryStorage::ofList(readingStoreAt(m_path, [this] { return readNotes(database()); }));
 }
 
 QCoro::Task<qint64> SQLiteDatabaseProvider::insertNote(Note note) {

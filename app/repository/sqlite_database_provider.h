@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <async/errors.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,16 @@ class Database;
 }
 
 namespace diary {
+
+// The store's file is not a readable database (garbled or cut short). It was not changed.
+class DamagedStoreError : public platform::Exception {
+public:
+    DamagedStoreError(QString path, const std::string& cause);
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
 
 // The diary's entries on disk: "database.db" with the tables "notes" and "stickers".
 // Keeps no data in memory (but an early read, until the first read takes it); `NotesModel` is

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void earlyOpeningReadsWhatAnOpenWould_data();
     void earlyOpeningReadsWhatAnOpenWould();
     void earlyReadGivesWayToChangesAndFailures();
+    void damagedFileIsNamedAndLeftAsItIs_data();
+    void damagedFileIsNamedAndLeftAsItIs();
 };
 
 void TestNotesStore::initTestCase() {
@@ -555,6 +557,55 @@ void TestNotesStore::earlyReadGivesWayToChangesAndFailures() {
     fixture.setDatabasePath(path);
     runTask(failing.initializeDatabase());
     QCOMPARE(titles(runTask(failing.getNotes())), QStringList{"b"});
+}
+
+void TestNotesStore::damagedFileIsNamedAndLeftAsItIs_data() {
+    QTest::addColumn<bool>("cutShort"); // else garbled from the first byte
+    QTest::addColumn<bool>("startedEarly");
+    QTest::newRow("garbled") << false << false;
+    QTest::newRow("garbled, opened on a worker") << false << true;
+    QTest::newRow("cut short") << true << false;
+    QTest::newRow("cut short, opened on a worker") << true << true;
+}
+
+void TestNotesStore::damagedFileIsNamedAndLeftAsItIs() {
+    QFETCH(bool, cutShort);
+    QFETCH(bool, startedEarly);
+    StoreFixture fixture;
+    const QString path = fixture.databasePath();
+    if (cutShort) {
+        {
+            auto writer = fixture.openProvider();
+            QList<Note> many;
+            for (int i = 1; i <= 60; ++i)
+                many << note(i, i * 10, QString(400, QChar(u'a' + i % 26)));
+            runTask(writer->insertNotes(many));
+        }
+        QFile file(path);
+        QVERIFY(file.resize(file.size() / 3));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray junk(8192, '\0');
+        for (int i = 0; i < junk.size(); ++i)
+            junk[i] = char((i * 7919) % 251);
+        file.write(junk);
+    }
+    const QByteArray before = fileBytes(path);
+
+    auto provider = std::make_shared<SQLiteDatabaseProvider>();
+    if (startedEarly)
+        provider->startOpening();
+    QString named;
+    try {
+        runTask(provider->initializeDatabase());
+        runTask(provider->getNotes());
+    } catch (const DamagedStoreError& e) {
+        named = e.path();
+        QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what());
+    }
+    QCOMPARE(named, path);
+    QCOMPARE(fileBytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestNotesStore)

@@ -94,9 +94,10 @@ private Q_SLOTS:
         m_deps->container->failWith("E_FNF", "gone");
         failureOf([&] { runSync(m_api->deleteFile("x")); });
         const QStringList lines = normalized(*m_deps->logLines);
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QStringLiteral("Platform Exception: File not found"));
-        QVERIFY(lines[1].startsWith(QStringLiteral("ERROR ICloudApiLoggingProxy::deleteFile -> void: N ms")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("Cause: gone")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("ERROR ICloudApiLoggingProxy::deleteFile -> void: N ms")));
     }
 
     void plainCalls() {
@@ -308,27 +309,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("details");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("cause"); // the line beside it; "<root>" is the container folder
         QTest::newRow("E_CTR") << "E_CTR"
-                               << ""
+                               << "<root>"
                                << "Platform Exception: iCloud container ID is not valid, or user is not "
-                                  "signed in for iCloud, or user denied iCloud permission for this app";
+                                  "signed in for iCloud, or user denied iCloud permission for this app"
+                               << "Cause: Quota full (<root>); container folder: <root>";
         QTest::newRow("E_FNF") << "E_FNF"
                                << ""
-                               << "Platform Exception: File not found";
+                               << "Platform Exception: File not found"
+                               << "Cause: Quota full; container folder: <root>";
         QTest::newRow("E_NAT") << "E_NAT"
                                << "Input/output error"
-                               << "Platform Exception: Other error from native code";
+                               << "Platform Exception: Other error from native code"
+                               << "Cause: Quota full (Input/output error); container folder: <root>";
+        QTest::newRow("E_NAT, disk full") << "E_NAT"
+                               << "No space left on device"
+                               << "Platform Exception: Other error from native code"
+                               << "Cause: Quota full (No space left on device); container folder: <root>";
         QTest::newRow("unknown code") << "E_QUOTA"
                                       << "over by 3 MB"
-                                      << "Platform Exception: Quota full; Details: over by 3 MB";
+                                      << "Platform Exception: Quota full; Details: over by 3 MB"
+                                      << "Cause: Quota full (over by 3 MB); container folder: <root>";
         QTest::newRow("unknown code, no details") << "E_X"
                                                   << ""
-                                                  << "Platform Exception: Quota full; Details: null";
+                                                  << "Platform Exception: Quota full; Details: null"
+                                                  << "Cause: Quota full; container folder: <root>";
     }
     void platformErrorLines() {
         QFETCH(QString, code);
         QFETCH(QString, details);
         QFETCH(QString, line);
+        QFETCH(QString, cause);
+        details.replace("<root>", m_root);
+        cause.replace("<root>", m_root);
         m_deps->container->failWith(code, "Quota full", details);
         QString caughtCode;
         try {
@@ -338,6 +352,7 @@ private Q_SLOTS:
         }
         QCOMPARE(caughtCode, code);
         QCOMPARE(m_deps->logLines->value(0), line);
+        QCOMPARE(m_deps->logLines->value(1), cause);
     }
 
     void operationLog_data() {

@@ -10,6 +10,9 @@
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using platform::testing::runTask;
 
 namespace {
@@ -65,6 +68,8 @@ private Q_SLOTS:
     void fallsBackToOpeningTheFile_data();
     void fallsBackToOpeningTheFile();
     void unwritableOutboxFailsWithoutLaunching();
+    void mailThatCannotBeHandedOverIsTold_data();
+    void mailThatCannotBeHandedOverIsTold();
     void supportAddressIsASetting_data();
     void supportAddressIsASetting();
 
@@ -185,6 +190,56 @@ void TestHostMailComposer::unwritableOutboxFailsWithoutLaunching() {
     serve(blocked + QStringLiteral("/outbox"), {QStringLiteral("xdg-email")});
     QVERIFY_THROWS_EXCEPTION(backup::SendEmailError, runTask(backup::send(QStringLiteral("b"), QStringLiteral("s"))));
     QVERIFY(m_launches.isEmpty());
+}
+
+void TestHostMailComposer::mailThatCannotBeHandedOverIsTold_data() {
+    QTest::addColumn<bool>("diskFull"); // writes stop after 4 KiB
+    QTest::addColumn<bool>("mailProgram");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("no mail program") << false << false << "No mail program was found. The mail is saved as <path>.";
+    QTest::newRow("disk full") << true << true << "The mail could not be written to <outbox>: ";
+}
+
+void TestHostMailComposer::mailThatCannotBeHandedOverIsTold() {
+    QFETCH(bool, diskFull);
+    QFETCH(bool, mailProgram);
+    QFETCH(QString, told);
+    QStringList notices;
+    m_composer->setMailProgramCheck([mailProgram] { return mailProgram; });
+    m_composer->setNotice([&notices](const QString&, const QString& text) { notices << text; });
+    const QString body = QString(20000, u'x');
+
+    // A limit on the size of written files stands in for a full disk: writes past it fail.
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (diskFull) {
+        rlimit limited = before;
+        limited.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    bool failed = false;
+    try {
+        runTask(backup::send(body, QStringLiteral("s")));
+    } catch (const backup::SendEmailError&) {
+        failed = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(failed);
+    QVERIFY(m_launches.isEmpty());
+    QCOMPARE(notices.size(), 1);
+    if (diskFull) {
+        QCOMPARE(outboxFiles(), QStringList()); // nothing half-written, no temporary left
+        told.replace(QStringLiteral("<outbox>"), m_outbox);
+        QVERIFY2(notices[0].startsWith(told), qPrintable(notices[0]));
+    } else {
+        QCOMPARE(outboxFiles().size(), 1);
+        const QString path = QDir(m_outbox).filePath(outboxFiles().first());
+        QCOMPARE(readEml(path).body, body);
+        QCOMPARE(notices[0], told.replace(QStringLiteral("<path>"), path));
+    }
 }
 
 void TestHostMailComposer::supportAddressIsASetting_data() {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void namesSettingsThatDoNotParse();
     void secondStartHandsItsRequestToTheFirst();
     void keepsACorruptSettingsFileAside();
+    void namesADamagedDiaryFileAndKeepsIt();
     void quitsOnSigtermOverADamagedStoredNotification();
 };
 
@@ -332,6 +334,44 @@ void TestHostProcess::quitsOnSigtermOverADamagedStoredNotification() {
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
     QVERIFY(app.readAllStandardError().contains("dropped a stored notification"));
+}
+
+void TestHostProcess::namesADamagedDiaryFileAndKeepsIt()
+{
+    // The start reads the PIN before the diary: it runs with a keyring of its own.
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
+        QSKIP("needs dbus-run-session and gnome-keyring-daemon");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("databases")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("home")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("runtime")));
+    const QString path = dir.path() + QStringLiteral("/databases/database.db");
+    QByteArray bytes(4096, 'x');
+    bytes.prepend("SQLite format 3");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path() + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path() + QStringLiteral("/runtime"));
+    env.remove(QStringLiteral("DISPLAY"));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral("dbus-run-session"),
+              {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+               QStringLiteral("echo -n pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec \"$@\""),
+               QStringLiteral("sh"), QStringLiteral(DIARY_BINARY), QStringLiteral("--flavor"), QStringLiteral("dev"),
+               QStringLiteral("--data-dir"), dir.path(), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    QVERIFY(app.waitForFinished(20000));
+    const QString err = QString::fromUtf8(app.readAllStandardError());
+    QCOMPARE(app.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("The diary file ") + path + QStringLiteral(" is damaged")), qPrintable(err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(QDir(dir.path() + QStringLiteral("/databases")).entryList(QDir::Files), QStringList{"database.db"});
 }
 
 void TestHostProcess::keepsACorruptSettingsFileAside()

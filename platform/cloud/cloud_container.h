@@ -64,6 +64,8 @@ public:
     // The local file appears only when complete.
     virtual TransferStreamPtr download(const QString& relativePath, const QString& localPath) = 0;
     virtual QCoro::Task<void> remove(QString relativePath) = 0;
+    // Where the container is, for the user to look (a folder); empty when it has no such place.
+    virtual QString location() const { return {}; }
 };
 
 // A relative path without "..", ".", empty segments, a leading "/" or NUL.

@@ -40,6 +40,7 @@ public:
     TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override;
     TransferStreamPtr download(const QString& relativePath, const QString& localPath) override;
     QCoro::Task<void> remove(QString relativePath) override;
+    QString location() const override { return m_inner->location(); }
 
 private:
     struct Failure {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <async/run_in_pool.h>
 #include <channels/method_codec.h>
@@ -156,6 +157,21 @@ void checkRoot(const QString& root, bool create) {
         throw error(containerUnavailable, QStringLiteral("Signed out of the container"), root);
 }
 
+// Removes the unfinished copies that no copy has written to for a while: what a killed copy
+// left. Other hidden files (a sync client's, the signed-out marker) are not ours.
+void sweepLeftovers(const QString& root) {
+    static const QRegularExpression leftover(QStringLiteral("^\\..+\\.[0-9a-f]{1,16}\\.part$"));
+    const QDateTime quietSince =
+        QDateTime::currentDateTimeUtc().addSecs(-std::chrono::seconds(FolderContainer::leftoverQuietTime).count());
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (leftover.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < quietSince)
+            ::unlink(encoded(info.absoluteFilePath()).constData());
+    }
+}
+
 void checkPath(const QString& relativePath) {
     if (!isValidRelativePath(relativePath))
         throw error(nativeError, QStringLiteral("Invalid path"), relativePath);
@@ -165,6 +181,7 @@ void checkPath(const QString& relativePath) {
 QCoro::Task<QList<CloudFileEntry>> FolderContainer::gather() {
     return runInPool<QList<CloudFileEntry>>(m_pool, [root = m_root, create = m_createRoot] {
         checkRoot(root, create);
+        sweepLeftovers(root);
         QList<CloudFileEntry> entries;
         QDirIterator it(root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
         const QDir base(root);

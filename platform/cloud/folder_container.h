@@ -3,6 +3,7 @@
 
 #include <QThreadPool>
 #include <atomic>
+#include <chrono>
 
 namespace platform::cloud {
 
@@ -30,6 +31,12 @@ public:
     TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override;
     TransferStreamPtr download(const QString& relativePath, const QString& localPath) override;
     QCoro::Task<void> remove(QString relativePath) override;
+    QString location() const override { return m_root; }
+
+    // Unfinished copies are hidden files "<.name>.<random hex>.part" beside their target; one
+    // left by a copy that was killed is swept at the next listing once it has not changed for
+    // this long (a copy under way writes to it all the time).
+    static constexpr std::chrono::minutes leftoverQuietTime{10};
 
     // Test hook: transfers started from now on fail with "E_NAT" once they have written
     // this many bytes (-1: never).

@@ -1,6 +1,7 @@
 #include "key_value_store.h"
 
 #include "async/error_sink.h"
+#include "atomic_file.h"
 #include "paths/app_paths.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -263,14 +263,8 @@ void KeyValueStore::commit()
 
     std::exception_ptr failure;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
-        failure = std::make_exception_ptr(
-            StoreWriteError(QStringLiteral("Could not save settings to %1: %2").arg(m_path, file.errorString())));
-    } else {
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    if (const QString why = writeFileAtomically(m_path, QByteArray::fromStdString(text)); !why.isEmpty())
+        failure = std::make_exception_ptr(StoreWriteError(QStringLiteral("Could not save settings to %1: %2").arg(m_path, why)));
     for (auto& w : waiters) {
         if (failure)
             w.fail(failure);

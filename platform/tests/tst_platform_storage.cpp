@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void destructionCommitsPendingWrites();
     void writeFailureThrows_data();
     void writeFailureThrows();
+    void fullDiskKeepsTheLastSavedFile_data();
+    void fullDiskKeepsTheLastSavedFile();
     void nonFiniteRealIsRefused_data();
     void nonFiniteRealIsRefused();
     void sharedStoresLiveUnderApplicationSupport();
@@ -441,6 +445,47 @@ void TestStorage::writeFailureThrows()
     QVERIFY(!QFile::exists(path));
     // Failed writes are the awaiting caller's to handle, not unhandled reports.
     QVERIFY(m_reports.empty());
+}
+
+void TestStorage::fullDiskKeepsTheLastSavedFile_data()
+{
+    QTest::addColumn<int>("valueSize");
+    QTest::newRow("cut in the buffered tail") << 6000;
+    QTest::newRow("cut in one large write") << 40000;
+}
+
+void TestStorage::fullDiskKeepsTheLastSavedFile()
+{
+    QFETCH(int, valueSize);
+    const QString dir = newDir();
+    const QString path = dir + QStringLiteral("/prefs.json");
+    KeyValueStore store(path);
+    runTask(store.setString(QStringLiteral("theme"), QStringLiteral("pink")));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+
+    // A limit on the size of written files stands in for a full disk: writes past it fail.
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 4096;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString failure;
+    try {
+        runTask(store.setString(QStringLiteral("draft"), QString(valueSize, u'x')));
+    } catch (const StoreWriteError& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY2(failure.contains(QStringLiteral("File too large")), qPrintable(failure)); // the system's reason
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), before);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("prefs.json")});
 }
 
 void TestStorage::nonFiniteRealIsRefused_data()

@@ -22,6 +22,7 @@ public:
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
+    QString location() const override { return m_container->location(); }
 
 private:
     std::shared_ptr<platform::cloud::CloudContainer> m_container;

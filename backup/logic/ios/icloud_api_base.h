@@ -35,6 +35,8 @@ public:
     // Completes with the local file.
     virtual QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) = 0;
     virtual QCoro::Task<void> deleteFile(QString relativePath) = 0;
+    // Where the container is (a folder), for log lines; empty when unknown.
+    virtual QString location() const { return {}; }
 };
 
 } // namespace backup

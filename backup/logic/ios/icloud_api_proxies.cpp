@@ -222,6 +222,16 @@ QString ICloudErrorHandlerProxy::lineFor(const QString& code, const QString& mes
     return QStringLiteral("Platform Exception: ") + message + QStringLiteral("; Details: ") + details;
 }
 
+QString ICloudErrorHandlerProxy::causeLine(const QString& message, const QString& details,
+                                          const QString& folder) {
+    QString line = QStringLiteral("Cause: ") + message;
+    if (details != QLatin1String("null") && !details.isEmpty())
+        line += QStringLiteral(" (") + details + u')';
+    if (!folder.isEmpty())
+        line += QStringLiteral("; container folder: ") + folder;
+    return line;
+}
+
 void ICloudErrorHandlerProxy::onError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -230,6 +240,12 @@ void ICloudErrorHandlerProxy::onError(const std::exception_ptr& error) {
                                 : e.details.isString()                        ? e.details.toString()
                                                        : e.details.toDiagnosticNotation();
         m_logger->info(lineFor(e.code, e.message, details));
+        // The fixed lines of the known codes say nothing of the cause or the place.
+        const bool known = e.code == QLatin1String("E_CTR") || e.code == QLatin1String("E_FNF") ||
+                           e.code == QLatin1String("E_NAT");
+        const QString folder = location();
+        if (known || !folder.isEmpty())
+            m_logger->info(causeLine(e.message, details, folder));
     } catch (...) {
     }
 }

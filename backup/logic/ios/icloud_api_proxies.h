@@ -22,6 +22,7 @@ public:
     explicit ICloudApiProxyBase(std::shared_ptr<ICloudApiBase> inner)
         : m_inner(std::move(inner)) {}
     ICloudApiBase& inner() const { return *m_inner; }
+    QString location() const override { return m_inner->location(); }
 
 protected:
     std::shared_ptr<ICloudApiBase> m_inner;
@@ -101,6 +102,8 @@ public:
 
     // The line written for a platform error of this code.
     static QString lineFor(const QString& code, const QString& message, const QString& details);
+    // The line written after it: the error's own message and details, and the container's folder.
+    static QString causeLine(const QString& message, const QString& details, const QString& folder);
 
 private:
     void onError(const std::exception_ptr& error);

@@ -2,11 +2,11 @@
 
 #include "app/url_opener.h"
 #include "paths/app_paths.h"
+#include "storage/atomic_file.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QUrl>
 #include <QUuid>
@@ -136,13 +136,11 @@ void DesktopMailComposer::compose(const MailDraft& draft, std::function<void(Mai
     const QString name = now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) + QLatin1Char('-') +
                          QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral("-feedback.eml");
     const QString path = QDir(m_outbox).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(emlMessage(draft, now)) < 0 || !file.commit()) {
-        QTextStream(stdout) << "FeedbackKit: the mail could not be written: " << path << Qt::endl;
+    if (const QString why = platform::writeFileAtomically(path, emlMessage(draft, now)); !why.isEmpty()) {
+        QTextStream(stdout) << "FeedbackKit: the mail could not be written: " << path << " (" << why << ")" << Qt::endl;
         report(MailComposeResult::failed);
         return;
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_lastPath = path;
     if (m_openWithDesktop && !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         QTextStream(stdout) << "FeedbackKit: no program opened the mail: " << path << Qt::endl;

@@ -279,6 +279,37 @@ private Q_SLOTS:
         QCOMPARE(listed(*faulty), QStringList{"backup_diary/images/old.jpg"});
     }
 
+    void leftoversOfKilledCopiesAreSwept_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("quietMinutes"); // since its last change
+        QTest::addColumn<bool>("swept");
+        const int quiet = int(FolderContainer::leftoverQuietTime.count());
+        QTest::newRow("killed upload") << "backup_diary/images/.photo.jpg.1f3a9c.part" << quiet + 1 << true;
+        QTest::newRow("killed upload at the top") << ".notes.00ff.part" << quiet + 60 << true;
+        QTest::newRow("copy under way") << "backup_diary/images/.photo.jpg.1f3a9c.part" << 0 << false;
+        QTest::newRow("a sync client's own hidden file") << ".sync/state.part" << quiet + 60 << false;
+        QTest::newRow("not a copy of ours") << ".notes.part" << quiet + 60 << false;
+        QTest::newRow("signed-out marker") << FolderContainer::signedOutMarker << quiet + 60 << false;
+    }
+    void leftoversOfKilledCopiesAreSwept() {
+        QFETCH(QString, file);
+        QFETCH(int, quietMinutes);
+        QFETCH(bool, swept);
+        writeFile(m_root + "/backup_diary/images/kept.jpg", pattern(10));
+        writeFile(m_root + u'/' + file, pattern(1000));
+        QFile leftover(m_root + u'/' + file);
+        QVERIFY(leftover.open(QIODevice::ReadWrite));
+        QVERIFY(leftover.setFileTime(QDateTime::currentDateTime().addSecs(-60 * quietMinutes),
+                                     QFileDevice::FileModificationTime));
+        leftover.close();
+
+        const QString code = codeOf([&] { cloudtest::runSync(m_container->gather()); });
+        if (file != QLatin1String(FolderContainer::signedOutMarker))
+            QCOMPARE(code, QString());
+        QCOMPARE(QFileInfo::exists(m_root + u'/' + file), !swept);
+        QVERIFY(QFileInfo::exists(m_root + "/backup_diary/images/kept.jpg"));
+    }
+
     void fiveUploadsRunTogether() {
         auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
         faulty->setDelay(std::chrono::milliseconds(200), FaultInjectingContainer::Upload);

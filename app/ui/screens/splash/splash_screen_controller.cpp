@@ -125,6 +125,12 @@ QCoro::Task<void> runAndReplace(QPointer<SplashScreenController> self)
         // A start that cannot finish is the host's to show, not an endless white page.
         const auto error = std::current_exception();
         platform::reportError(error, true);
+        try {
+            std::rethrow_exception(error);
+        } catch (const DamagedStoreError& damaged) {
+            SplashScreenController::damagedStorePath() = damaged.path();
+        } catch (...) {
+        }
         if (auto& handler = SplashScreenController::startupFailureHandler())
             handler(QString::fromStdString(platform::describe(error)));
         co_return;
@@ -140,6 +146,12 @@ std::function<void(const QString&)>& SplashScreenController::startupFailureHandl
 {
     static std::function<void(const QString&)> handler;
     return handler;
+}
+
+QString& SplashScreenController::damagedStorePath()
+{
+    static QString path;
+    return path;
 }
 
 void SplashScreenController::start()

@@ -37,6 +37,8 @@ public:
     // Where a waited step's failure goes after it has been reported: the host's start-up
     // failure (set by start-up; tests record it).
     static std::function<void(const QString&)>& startupFailureHandler();
+    // The entry store a failed start found damaged (its path), else empty.
+    static QString& damagedStorePath();
 
 private:
     bool m_started = false;
