@@ -71,6 +71,8 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     connect(m_notifications.get(), &HostNotifications::delivered, this, &HostChannels::present);
     for (const QString& warning : m_config.warnings + environmentWarnings())
         m_log->write(QStringLiteral("[settings] ") + warning);
+    for (const QString& warning : options.warnings)
+        m_log->write(QStringLiteral("[options] ") + warning);
     countLaunch();
     m_kits = std::make_unique<HostKits>(HostKitsSettings{.flavor = options.flavor,
                                                          .debugAccessCode = m_config.debugAccessCode,

@@ -1,9 +1,12 @@
-#include <QFileInfo>
 #include "host_options.h"
 
 #include "widget_links.h"
 
+#include "localizations/app_localizations.h"
+#include "localizations/locale_id.h"
+
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -35,6 +38,16 @@ bool isLocaleName(const QString& name)
     if (!form.match(name).hasMatch())
         return false;
     return QLocale(name).language() != QLocale::C;
+}
+
+// The locale part of a POSIX name: "de_DE.UTF-8" and "sr_RS@latin", as LANG reads, name de_DE and sr_RS.
+QString withoutEncoding(QString name)
+{
+    for (const QChar mark : {u'.', u'@'}) {
+        if (const qsizetype at = name.indexOf(mark); at > 0)
+            name.truncate(at);
+    }
+    return name;
 }
 
 } // namespace
@@ -81,7 +94,13 @@ ParsedOptions parseOptions(const QStringList& arguments)
     const QCommandLineOption pickPhotos(QStringLiteral("pick-photos"),
                                         QStringLiteral("Answer the photo picker with FILES (comma-separated)."),
                                         QStringLiteral("FILES"));
-    parser.addOptions({help, version, dataDir, flavor, locale, openNotification, pickPhotos});
+    // The desktop entry's form of --data-dir: openers that split the command on blanks and take
+    // quotes literally keep a folder with blanks or quotes whole only so.
+    QCommandLineOption dataDirHex(QStringLiteral("data-dir-hex"),
+                                  QStringLiteral("Keep the diary in the folder HEX names in hexadecimal UTF-8."),
+                                  QStringLiteral("HEX"));
+    dataDirHex.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({help, version, dataDir, dataDirHex, flavor, locale, openNotification, pickPhotos});
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A link of the app (wrenjot://mood_3) to open."),
                                  QStringLiteral("[link]"));
 
@@ -104,7 +123,9 @@ ParsedOptions parseOptions(const QStringList& arguments)
     }
     // One link of the app's scheme may follow (the desktop hands the widget's links over so).
     QStringList positional = parser.positionalArguments();
-    if (positional.size() == 1 && positional.first().startsWith(QLatin1String(appScheme) + QStringLiteral("://")))
+    // Schemes are case-insensitive: WRENJOT://mood_3 is the app's too.
+    if (positional.size() == 1 &&
+        positional.first().startsWith(QLatin1String(appScheme) + QStringLiteral("://"), Qt::CaseInsensitive))
         result.options.link = positional.takeFirst();
     if (!positional.isEmpty()) {
         result.error = QStringLiteral("Unexpected argument \"%1\" (see --help).").arg(positional.first());
@@ -115,11 +136,30 @@ ParsedOptions parseOptions(const QStringList& arguments)
         result.error = QStringLiteral("--data-dir needs a folder.");
         return result;
     }
+    if (parser.isSet(dataDirHex)) {
+        static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+        const QString value = parser.value(dataDirHex);
+        if (parser.isSet(dataDir) || !hex.match(value).hasMatch()) {
+            result.error = QStringLiteral("--data-dir-hex needs one folder in hexadecimal UTF-8.");
+            return result;
+        }
+        result.options.dataDir = QString::fromUtf8(QByteArray::fromHex(value.toLatin1()));
+    }
     result.options.flavor = parser.value(flavor);
-    result.options.locale = parser.value(locale);
-    if (parser.isSet(locale) && !isLocaleName(result.options.locale)) {
-        result.error = QStringLiteral("Unknown locale \"%1\": use a name such as de or de_AT.").arg(result.options.locale);
-        return result;
+    if (parser.isSet(locale)) {
+        const QString given = parser.value(locale);
+        result.options.locale = withoutEncoding(given);
+        if (!isLocaleName(result.options.locale)) {
+            result.error = QStringLiteral("Unknown locale \"%1\": use a name such as de or de_AT.").arg(given);
+            return result;
+        }
+        // A locale without texts runs wholly in the fallback, so dates and texts agree.
+        if (!diary::AppLocalizations::supportedFor(diary::LocaleId::parse(result.options.locale))) {
+            const QString fallback = diary::AppLocalizations::resolve(diary::LocaleId()).toString();
+            result.options.warnings << QStringLiteral("Penwick has no texts for the locale %1; %2 is used.")
+                                           .arg(result.options.locale, fallback);
+            result.options.locale = fallback;
+        }
     }
     if (parser.isSet(openNotification)) {
         bool ok = false;

@@ -15,6 +15,8 @@ struct HostOptions {
     QString link;
     // Files the photo picker answers instead of showing its file chooser.
     QStringList pickPhotos;
+    // Input taken with a fallback, named once in the log at start.
+    QStringList warnings;
 };
 
 // What the command line asks for. Read before the application object exists, so that --help

@@ -11,7 +11,7 @@ namespace host {
 
 std::optional<WidgetLink> parseWidgetLink(const QUrl& link)
 {
-    if (!link.isValid() || link.scheme() != QLatin1String(appScheme))
+    if (!link.isValid() || link.scheme().compare(QLatin1String(appScheme), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const QString host = link.host();
     if (host.isEmpty())
@@ -38,17 +38,32 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// Characters every opener passes through as they are.
+bool isPlain(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@=-]+$"));
+    return plain.match(text).hasMatch();
+}
+
 // A desktop-entry argument. Plain when it needs no quoting (the generic xdg-open splits the
 // line on blanks and takes quotes literally); else quoted, with the reserved characters escaped.
 QString quoted(QString text)
 {
-    text.replace(u'%', QStringLiteral("%%"));
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@=-]+$"));
-    if (plain.match(text).hasMatch())
+    if (isPlain(text))
         return text;
+    text.replace(u'%', QStringLiteral("%%"));
     text.replace(u'\\', QStringLiteral("\\\\\\\\")).replace(u'"', QStringLiteral("\\\\\"")).replace(u'`', QStringLiteral("\\\\`"))
         .replace(u'$', QStringLiteral("\\\\$"));
     return u'"' + text + u'"';
+}
+
+// The data folder as the command line takes it; hexadecimal unless plain, so that it stays one
+// argument for every opener.
+QString dataFolderArguments(const QString& folder)
+{
+    if (isPlain(folder))
+        return QStringLiteral("--data-dir ") + folder;
+    return QStringLiteral("--data-dir-hex ") + QString::fromLatin1(folder.toUtf8().toHex());
 }
 
 } // namespace
@@ -62,8 +77,8 @@ QString registerSchemeHandler(const QString& program, const QString& dataFolder)
         return QStringLiteral("no applications or configuration folder");
     const QString mime = QStringLiteral("x-scheme-handler/%1").arg(QLatin1String(appScheme));
     const QByteArray entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Penwick\nNoDisplay=true\n"
-                                            "Exec=%1 --data-dir %2 %u\nMimeType=%3;\n")
-                                 .arg(quoted(program), quoted(dataFolder), mime)
+                                            "Exec=%1 %2 %u\nMimeType=%3;\n")
+                                 .arg(quoted(program), dataFolderArguments(dataFolder), mime)
                                  .toUtf8();
     if (!writeAtomically(applications + u'/' + entryName, entry))
         return QStringLiteral("cannot write the desktop entry");

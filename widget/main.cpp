@@ -1,22 +1,26 @@
+#include "glancer/glancer_options.h"
 #include "glancer/mood_widget_views.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // Read before the application object exists: --help and bad input need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const auto options = glancer::parseGlancerOptions(arguments);
+    if (options.answer) {
+        std::printf("%s\n", qPrintable(*options.answer));
+        return 0;
+    }
+    if (options.error) {
+        std::fprintf(stderr, "%s\n", qPrintable(*options.error));
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glancer"));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(glancer::DiaryMoodWidget::description());
-    parser.addHelpOption();
-    QCommandLineOption familyOption(QStringLiteral("family"),
-                                    QStringLiteral("systemMedium (default) or accessoryCircular."),
-                                    QStringLiteral("family"), QStringLiteral("systemMedium"));
-    parser.addOption(familyOption);
-    parser.process(app);
-    // An unknown family shows the "not implemented" text, as the system would.
-    const auto family = glancer::familyFromName(parser.value(familyOption)).value_or(glancer::WidgetFamily::systemLarge);
-    glancer::GlancerWindow window(family);
+    glancer::GlancerWindow window(options.family);
     window.show();
     return app.exec();
 }

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void launchLinksPassTheChainWidgetFirst();
     void appReportsReachTheUsageLogger();
     void registersTheSchemeHandler();
+    void desktopEntryKeepsTheDataFolderForEveryOpener_data();
+    void desktopEntryKeepsTheDataFolderForEveryOpener();
     void crossPromotionLinksGoToTheUrlOpener_data();
     void crossPromotionLinksGoToTheUrlOpener();
 };
@@ -48,6 +50,8 @@ void TestHostLinks::parsesTheWidgetsLinks_data()
     QTest::newRow("mood 0") << "wrenjot://mood_0" << "none";
     QTest::newRow("other host") << "wrenjot://settings" << "none";
     QTest::newRow("other scheme") << "https://mood_3" << "none";
+    QTest::newRow("scheme in capitals") << "WRENJOT://mood_3" << "mood 3";
+    QTest::newRow("scheme capitalised") << "Wrenjot://add_note" << "new";
 }
 
 void TestHostLinks::parsesTheWidgetsLinks()
@@ -65,7 +69,7 @@ void TestHostLinks::parsesTheWidgetsLinks()
     QCOMPARE(got, expected);
     // The command line takes the app's links and nothing else.
     const auto options = host::parseOptions({QStringLiteral("diary"), link});
-    QCOMPARE(options.options.link.isEmpty(), !link.startsWith(QLatin1String("wrenjot://")));
+    QCOMPARE(options.options.link.isEmpty(), !link.startsWith(QLatin1String("wrenjot://"), Qt::CaseInsensitive));
 }
 
 void TestHostLinks::helpNamesTheProgram()
@@ -200,17 +204,97 @@ void TestHostLinks::appReportsReachTheUsageLogger()
                           QStringLiteral("exception Unhandled failure: boom at unknown")}));
 }
 
-void TestHostLinks::registersTheSchemeHandler()
+namespace {
+
+QString desktopEntryText()
 {
-    const QString data = QStringLiteral("/srv/diaries/anna's 100% \"best\"");
-    QCOMPARE(host::registerSchemeHandler(QStringLiteral("/opt/penwick/diary"), data), QString());
     QFile entry(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) +
                 QStringLiteral("/penwick-diary.desktop"));
-    QVERIFY(entry.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(entry.readAll());
-    // A plain path stays plain (the generic xdg-open takes quotes literally); others are quoted.
-    QVERIFY2(text.contains(QStringLiteral("Exec=/opt/penwick/diary --data-dir \"/srv/diaries/anna's 100%% \\\\\"best\\\\\"\" %u")),
-             qPrintable(text));
+    return entry.open(QIODevice::ReadOnly) ? QString::fromUtf8(entry.readAll()) : QString();
+}
+
+// The command of the entry's Exec line for `link`, as the generic xdg-open builds it: split on
+// blanks, quotes and escapes taken literally, %u replaced.
+QStringList splitOnBlanks(const QString& exec, const QString& link)
+{
+    QStringList out = exec.split(u' ', Qt::SkipEmptyParts);
+    out.replaceInStrings(QRegularExpression(QStringLiteral("^%u$")), link);
+    return out;
+}
+
+// ... and as a desktop that reads the entry by the book builds it: the string's escapes, then
+// quoted arguments with their own escapes, %% for a percent sign.
+QStringList splitAsWritten(QString exec, const QString& link)
+{
+    exec.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    QStringList out;
+    QString word;
+    bool inWord = false;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (inQuotes && c == u'\\' && i + 1 < exec.size()) {
+            word += exec[++i];
+        } else if (c == u'"') {
+            inQuotes = !inQuotes;
+            inWord = true;
+        } else if (c == u'%' && i + 1 < exec.size()) {
+            const QChar code = exec[++i];
+            word += code == u'u' ? link : QString(code);
+            inWord = true;
+        } else if (c == u' ' && !inQuotes) {
+            if (inWord)
+                out << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        out << word;
+    return out;
+}
+
+} // namespace
+
+void TestHostLinks::desktopEntryKeepsTheDataFolderForEveryOpener_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "/srv/diaries/anna";
+    QTest::newRow("blank") << "/home/anna/My Diary";
+    QTest::newRow("two blanks in a row") << "/home/anna/a  b";
+    QTest::newRow("quotes, percent, dollar") << "/srv/diaries/anna's 100% \"best\" $HOME";
+    QTest::newRow("backslash and star") << "/srv/diaries/a\\b*";
+    QTest::newRow("not ASCII") << "/home/jürgen/Tagebuch ✓";
+}
+
+void TestHostLinks::desktopEntryKeepsTheDataFolderForEveryOpener()
+{
+    QFETCH(QString, folder);
+    QCOMPARE(host::registerSchemeHandler(QStringLiteral("/opt/penwick/diary"), folder), QString());
+    const QString text = desktopEntryText();
+    static const QRegularExpression execLine(QStringLiteral("^Exec=(.*)$"), QRegularExpression::MultilineOption);
+    const QString exec = execLine.match(text).captured(1);
+    QVERIFY2(!exec.isEmpty(), qPrintable(text));
+    const QString link = QStringLiteral("wrenjot://add_note");
+    for (const QStringList& command : {splitOnBlanks(exec, link), splitAsWritten(exec, link)}) {
+        QCOMPARE(command.first(), QStringLiteral("/opt/penwick/diary"));
+        const auto parsed = host::parseOptions(command);
+        QVERIFY2(!parsed.error, qPrintable(parsed.error.value_or(QString())));
+        QCOMPARE(parsed.options.dataDir, folder);
+        QCOMPARE(parsed.options.link, link);
+    }
+}
+
+void TestHostLinks::registersTheSchemeHandler()
+{
+    const QString data = QStringLiteral("/srv/diaries/anna");
+    QCOMPARE(host::registerSchemeHandler(QStringLiteral("/opt/penwick/diary"), data), QString());
+    const QString text = desktopEntryText();
+    // A plain path stays as it is.
+    QVERIFY2(text.contains(QStringLiteral("Exec=/opt/penwick/diary --data-dir /srv/diaries/anna %u")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("MimeType=x-scheme-handler/wrenjot;")));
 
     // A second registration replaces the default and keeps the user's other lines.

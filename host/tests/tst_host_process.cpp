@@ -23,6 +23,8 @@ private Q_SLOTS:
     void answersOrRefusesItsInput_data();
     void answersOrRefusesItsInput();
     void keepsTheModeOfTheDataFolder();
+    void runsInTheLocaleOrItsFallback_data();
+    void runsInTheLocaleOrItsFallback();
     void namesSettingsThatDoNotParse();
     void secondStartHandsItsRequestToTheFirst();
     void keepsACorruptSettingsFileAside();
@@ -56,11 +58,14 @@ Finished runToEnd(const QStringList& arguments, const QProcessEnvironment& env =
 }
 
 // Starts the host headless on `dataDir` and waits until its log file appears (it is up).
-bool startHost(QProcess& app, const QString& dataDir, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+bool startHost(QProcess& app, const QString& dataDir, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+               const QStringList& more = {})
 {
     app.setProcessEnvironment(env);
-    app.start(QStringLiteral(DIARY_BINARY), {QStringLiteral("--flavor"), QStringLiteral("dev"), QStringLiteral("--data-dir"),
-                                            dataDir, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    app.start(QStringLiteral(DIARY_BINARY), QStringList{QStringLiteral("--flavor"), QStringLiteral("dev"),
+                                                        QStringLiteral("--data-dir"), dataDir, QStringLiteral("-platform"),
+                                                        QStringLiteral("offscreen")} +
+                                                more);
     if (!app.waitForStarted())
         return false;
     const QString logs = dataDir + QStringLiteral("/support/logs");
@@ -224,6 +229,33 @@ void TestHostProcess::keepsTheModeOfTheDataFolder()
     QCOMPARE(QFileInfo(logs).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const QFileInfo& log : QDir(logs).entryInfoList(QDir::Files))
         QCOMPARE(log.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestHostProcess::runsInTheLocaleOrItsFallback_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("warning"); // the one line naming the fallback, or none
+    QTest::newRow("as LANG writes it") << "de_DE.UTF-8" << "";
+    QTest::newRow("with a modifier") << "sr_RS@latin" << "no texts for the locale sr_RS; en is used.";
+    QTest::newRow("served by its language") << "de_AT" << "";
+    QTest::newRow("no texts") << "ar_SA" << "no texts for the locale ar_SA; en is used.";
+}
+
+void TestHostProcess::runsInTheLocaleOrItsFallback()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    QProcess app;
+    QVERIFY(startHost(app, dir.path(), QProcessEnvironment::systemEnvironment(), {QStringLiteral("--locale"), locale}));
+    QVERIFY(stop(app));
+    const QStringList said = QString::fromUtf8(app.readAllStandardError()).split(u'\n').filter(QStringLiteral("locale"));
+    if (warning.isEmpty()) {
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(u'\n')));
+    } else {
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(warning), qPrintable(said.first()));
+    }
 }
 
 void TestHostProcess::namesSettingsThatDoNotParse()

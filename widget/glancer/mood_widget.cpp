@@ -46,17 +46,32 @@ const std::vector<Mood>& allMoods() {
     return moods;
 }
 
-std::optional<WidgetFamily> familyFromName(const QString& name) {
+namespace {
+
+const QList<QPair<QString, WidgetFamily>>& familyNameTable() {
     static const QList<QPair<QString, WidgetFamily>> names{
         {"systemSmall", WidgetFamily::systemSmall},
         {"systemMedium", WidgetFamily::systemMedium},
         {"systemLarge", WidgetFamily::systemLarge},
         {"accessoryCircular", WidgetFamily::accessoryCircular},
         {"accessoryRectangular", WidgetFamily::accessoryRectangular}};
-    for (const auto& [text, family] : names)
+    return names;
+}
+
+} // namespace
+
+std::optional<WidgetFamily> familyFromName(const QString& name) {
+    for (const auto& [text, family] : familyNameTable())
         if (text == name)
             return family;
     return std::nullopt;
+}
+
+QStringList familyNames() {
+    QStringList out;
+    for (const auto& [text, family] : familyNameTable())
+        out << text;
+    return out;
 }
 
 DiaryMoodWidgetEntry DairyMoodWidgetProvider::placeholder() const {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVersionNumber>
 #include <functional>
@@ -25,6 +26,7 @@ const std::vector<Mood>& allMoods();
 
 enum class WidgetFamily { systemSmall, systemMedium, systemLarge, accessoryCircular, accessoryRectangular };
 std::optional<WidgetFamily> familyFromName(const QString& name);
+QStringList familyNames(); // in the enum's order
 
 struct DiaryMoodWidgetEntry {
     QDateTime date;
