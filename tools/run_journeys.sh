@@ -16,4 +16,5 @@ exec env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software TZ=Europe/Berlin LC
   DIARY_INTERNET_CHECK_ADDRESSES=127.0.0.1:9 DIARY_DATA_DIR="$data" \
   XDG_DATA_HOME="$data/xdg-data" XDG_CONFIG_HOME="$data/xdg-config" \
   JOURNEY_MINUTES="$minutes" JOURNEY_SEEDS="$first" JOURNEY_STEPS="$steps" \
+  QTEST_FUNCTION_TIMEOUT=$(( (minutes * 60 + 900) * 1000 )) \
   build/tests/tst_journeys -maxwarnings 0

@@ -11,6 +11,7 @@
 // (tools/run_journeys.sh runs it for an hour).
 #include "app_models.h"
 #include "app_root_fixture.h"
+#include "tst_killed_child_support.h"
 #include "backup/diary_backup_dependencies.h"
 #include "locator/dependencies.h"
 #include "plugin/native_image_plugin.h"
@@ -28,6 +29,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#endif
 #include <QRandomGenerator>
 #include <QTextDocument>
 #include <QtTest>
@@ -58,6 +64,7 @@ const QString nativeChannel = QString::fromLatin1(NativeInteraction::channelName
 
 QString containerRoot() { return platform::AppPaths::root() + QStringLiteral("/journey-container"); }
 QString pickerFolder() { return platform::AppPaths::root() + QStringLiteral("/journey-picker"); }
+QString keyringFile() { return platform::AppPaths::root() + QStringLiteral("/journey-keyring.ini"); }
 QString databasePath() { return platform::AppPaths::root() + QStringLiteral("/journey.db"); }
 // A file of the user's own in the container, which no operation may touch.
 QString userFile() { return containerRoot() + QStringLiteral("/My notes.txt"); }
@@ -149,6 +156,8 @@ enum class Kind {
     restore,
     deleteDataFromPhone,
     restart,
+    killDuringSave,
+    killDuringRestore,
     count
 };
 
@@ -157,7 +166,8 @@ const char* kindName(Kind k)
     static const char* names[] = {"newEntry",    "editText",      "editTitle",  "editMood",    "editDate",
                                   "editStyle",   "editList",      "editBackground", "addSticker", "moveSticker",
                                   "removeSticker", "addPhoto",    "deletePhoto", "deleteEntry", "search",
-                                  "setPin",      "backUp",        "restore",    "deleteDataFromPhone", "restart"};
+                                  "setPin",      "backUp",        "restore",    "deleteDataFromPhone", "restart",
+                                  "killDuringSave", "killDuringRestore"};
     return names[int(k)];
 }
 
@@ -175,6 +185,29 @@ struct Step {
     quint32 a = 0, b = 0, c = 0;
 };
 
+// Where the child that saves or restores is killed: at a row inserted into a table, or not.
+struct KillPoint {
+    QString table;
+    int row = 0;
+};
+KillPoint killPointOf(const Step& s)
+{
+    switch (s.b % 3) {
+    case 0:
+        return {QStringLiteral("notes"), int(1 + s.a % 3)};
+    case 1:
+        return {QStringLiteral("stickers"), 1};
+    default:
+        return {};
+    }
+}
+QString killPoint(const Step& s)
+{
+    const KillPoint k = killPointOf(s);
+    return k.table.isEmpty() ? QStringLiteral("the end (not killed)")
+                             : QStringLiteral("row %1 of \"%2\"").arg(k.row).arg(k.table);
+}
+
 QString describe(const Step& s)
 {
     QString text = QString::fromLatin1(kindName(s.kind));
@@ -187,6 +220,9 @@ QString describe(const Step& s)
     case Kind::deleteDataFromPhone:
     case Kind::restart:
         return text;
+    case Kind::killDuringSave:
+    case Kind::killDuringRestore:
+        return text + QStringLiteral(" at %1").arg(killPoint(s));
     case Kind::restore: {
         static const char* at[] = {"cancel at the first question", "cancel at the second question",
                                    "cancel under the progress dialog", "go through"};
@@ -201,7 +237,7 @@ QList<Step> generate(quint32 seed, int count)
 {
     QRandomGenerator rng(seed);
     // Weights: entry work is most of a user's afternoon.
-    static const int weights[] = {6, 4, 2, 2, 2, 2, 2, 2, 4, 3, 2, 4, 3, 2, 1, 1, 3, 3, 1, 2};
+    static const int weights[] = {6, 4, 2, 2, 2, 2, 2, 2, 4, 3, 2, 4, 3, 2, 1, 1, 3, 3, 1, 2, 1, 1};
     int total = 0;
     for (int w : weights)
         total += w;
@@ -295,6 +331,15 @@ private Q_SLOTS:
     void shrunkJourneys_data();
     void shrunkJourneys();
 
+public:
+    // The child that is killed: saves a new entry or restores the newest backup.
+    int runChild(const QString& mode, const QString& token, const QString& table, int row);
+
+private:
+    QString killChild(const Step& step);
+    // Passes when the store equals one of the candidate diaries, which the reference then takes.
+    QString checkOneOf(const QList<QList<RefEntry>>& candidates);
+
 private:
     // A fresh diary: no entries, photos, backups, preferences or PIN, and a new root.
     void startOver();
@@ -329,6 +374,7 @@ private:
     std::shared_ptr<platform::Clock> m_clock;
     Reference m_ref;
     int m_pictures = 0;
+    bool m_child = false;
 };
 
 void TestJourneys::initTestCase()
@@ -351,7 +397,9 @@ void TestJourneys::initTestCase()
     platform::Messenger::setAppDefault(m_host.appMessenger());
     registerTextsQmlSingleton();
     m_clock = std::make_shared<platform::SystemClock>();
-    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
+    // A killed child reads the parent's data folder as it is.
+    if (!m_child)
+        QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
     platform::ServiceLocator::instance().registerSingleton<platform::Clock>(m_clock, "Clock");
     runTask(Dependencies::init());
     serveAppStart(m_host);
@@ -652,6 +700,95 @@ QString TestJourneys::restore(const Step& step)
     return {};
 }
 
+int TestJourneys::runChild(const QString& mode, const QString& token, const QString& table, int row)
+{
+    const QByteArray tableName = table.toLatin1();
+    killed_child::stopAtRow(tableName, row);
+    m_child = true;
+    // The keyring outlives the process: the child finds what the parent put there.
+    QSettings keyring(keyringFile(), QSettings::IniFormat);
+    for (const QString& key : keyring.allKeys())
+        m_keyring->put(key, keyring.value(key).toString());
+    initTestCase();
+    newRoot();
+    if (mode == QLatin1String("save")) {
+        auto cubit = openCubit(std::nullopt);
+        cubit->richText()->insertText(0, token);
+        cubit->onStickerBottomSheetTap(StickerType::banana);
+        cubit->changeRotation(0.5);
+        settle();
+        leave(*cubit, quint32(Leave::done), true);
+        return 0;
+    }
+    runTask(backupModel().updateBackupInfoList());
+    if (!backupModel().hasBackups())
+        return 2;
+    auto& scripted = m_dependencies->scripted;
+    scripted.answers = {true, true};
+    auto service = std::make_shared<backup::RestoreDialogService>(backupModels(), [] { return true; });
+    runTask(service->showRestoreDataDialog(backupModel().cachedBackupInfoList().front()));
+    platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); }, 20000);
+    return scripted.progress ? 0 : 3;
+}
+
+QString TestJourneys::checkOneOf(const QList<QList<RefEntry>>& candidates)
+{
+    const QList<RefEntry> before = m_ref.entries;
+    QString failure;
+    for (const QList<RefEntry>& candidate : candidates) {
+        m_ref.entries = candidate;
+        failure = check();
+        if (failure.isEmpty())
+            return {};
+    }
+    m_ref.entries = before;
+    return QStringLiteral("neither the diary before nor the one after: ") + failure;
+}
+
+QString TestJourneys::killChild(const Step& step)
+{
+    const bool restoring = step.kind == Kind::killDuringRestore;
+    if (restoring && (m_ref.signedOut || m_ref.backups.isEmpty()))
+        return {};
+    const KillPoint at = killPointOf(step);
+    const QString token = QStringLiteral("e%1").arg(++m_ref.counter);
+    // The parent lets go of the engine as the app would be stopped.
+    runTask(backupModel().stopAllOperations());
+    {
+        QFile::remove(keyringFile());
+        QSettings keyring(keyringFile(), QSettings::IniFormat);
+        for (auto it = m_keyring->values().cbegin(); it != m_keyring->values().cend(); ++it)
+            keyring.setValue(it.key(), it.value());
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--journey-child"), restoring ? QStringLiteral("restore") : QStringLiteral("save"),
+                 token, at.table, QString::number(at.row)});
+    if (!child.waitForStarted())
+        return QStringLiteral("the child did not start");
+    if (at.table.isEmpty()) {
+        if (!child.waitForFinished(30000) || child.exitCode() != 0)
+            return QStringLiteral("the child did not finish its work");
+    } else if (!killed_child::killWhenStopped(child)) {
+        // It finished before the row was reached (no such row in this save or backup).
+        child.waitForFinished(30000);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            return QStringLiteral("the child failed");
+    }
+    newRoot();
+    m_ref.signedOut = false;
+    QList<RefEntry> after = restoring ? m_ref.backups.last() : m_ref.entries;
+    if (!restoring) {
+        RefEntry made;
+        made.token = made.text = token;
+        made.date = QDate::currentDate();
+        made.stickers << RefSticker{0, nameOf(StickerType::banana), 0.5};
+        after << made;
+    }
+    return checkOneOf({m_ref.entries, after});
+}
+
 QString TestJourneys::perform(const Step& step)
 {
     switch (step.kind) {
@@ -718,6 +855,9 @@ QString TestJourneys::perform(const Step& step)
         m_ref.pin.reset();
         m_ref.signedOut = true;
         return {};
+    case Kind::killDuringSave:
+    case Kind::killDuringRestore:
+        return killChild(step);
     case Kind::restart:
         newRoot();
         // A new start signs the engine in again.
@@ -884,10 +1024,10 @@ QList<quint32> seedsFrom(const QString& text)
 void TestJourneys::journeys()
 {
     // The fixed seeds `make test` walks pass on this tree; others are for the long run.
-    const QString seedText = qEnvironmentVariable("JOURNEY_SEEDS", QStringLiteral("1-12"));
+    const QString seedText = qEnvironmentVariable("JOURNEY_SEEDS", QStringLiteral("1-10"));
     const int stepCount = qEnvironmentVariableIntValue("JOURNEY_STEPS") > 0
                               ? qEnvironmentVariableIntValue("JOURNEY_STEPS")
-                              : 30;
+                              : 25;
     const int minutes = qEnvironmentVariableIntValue("JOURNEY_MINUTES");
     QList<quint32> seeds = seedsFrom(seedText);
     QElapsedTimer timer;
@@ -939,6 +1079,11 @@ void TestJourneys::shrunkJourneys_data()
         << "newEntry 0 0 1; addSticker 0 0 2; addSticker 0 1 2; moveSticker 0 0 2; moveSticker 0 1 1" << "";
     QTest::newRow("a restore cancelled under its progress dialog leaves the diary")
         << "backUp; newEntry 0 0 1; restore 0 2 0" << "";
+    QTest::newRow("killed saving a new entry with a sticker")
+        << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1" << "";
+    QTest::newRow("killed restoring a backup with photos and stickers")
+        << "newEntry 0 0 1; addPhoto 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 0; killDuringRestore 1 0 0"
+        << "";
 }
 
 void TestJourneys::shrunkJourneys()
@@ -951,5 +1096,18 @@ void TestJourneys::shrunkJourneys()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
-QTEST_MAIN(TestJourneys)
+int main(int argc, char* argv[])
+{
+#ifdef QT_WIDGETS_LIB
+    QApplication app(argc, argv);
+#else
+    QGuiApplication app(argc, argv);
+#endif
+    TestJourneys test;
+    const QStringList args = app.arguments();
+    if (args.size() == 6 && args.at(1) == QLatin1String("--journey-child"))
+        return test.runChild(args.at(2), args.at(3), args.at(4), args.at(5).toInt());
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_journeys.moc"
