@@ -155,6 +155,10 @@ QCoro::Task<void> NotesModel::addStickers(std::vector<StickerData> stickers) {
     notifyListeners();
 }
 
+QCoro::Task<void> NotesModel::inOneChange(std::function<QCoro::Task<void>()> work) {
+    return provider().runInTransaction(std::move(work));
+}
+
 QCoro::Task<void> NotesModel::deleteNote(Note note) {
     co_await provider().deleteNote(note);
     m_lastDeletedNoteCreationDates.append(note.creationDateTimeKey());

@@ -3,6 +3,7 @@
 #include "note_memory_storage.h"
 
 #include <QCoroTask>
+#include <functional>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     QCoro::Task<void> updateNote(Note note);
     QCoro::Task<void> updateStickers(Note note);
     QCoro::Task<void> addStickers(std::vector<StickerData> stickers);
+    // Runs `work`'s store changes as one: a crash or failure in between leaves none of them.
+    QCoro::Task<void> inOneChange(std::function<QCoro::Task<void>()> work);
     // Removes the entry and its stickers; its creation key keeps a merge from bringing it back.
     QCoro::Task<void> deleteNote(Note note);
     QCoro::Task<void> clearDatabase();

@@ -385,19 +385,23 @@ QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
         co_return;
     if (m_streakService && m_models)
         m_streakService->recordValuableAction(*m_models);
-    const qint64 id = co_await m_notesModel->addNote(note);
-    if (!self)
-        co_return;
-    // Stickers placed before the first store take the id the store gave.
-    NoteScreenStateChanges stored = stickersOwnedBy(id);
-    std::vector<StickerData> rows;
-    for (const StickerRef& sticker : *stored.stickers)
-        rows.push_back(*sticker);
-    stored.savedNoteId = int(id);
-    stored.note = note.copyWith({.id = id, .stickers = makeStickerList(rows)});
-    emitChanges(stored);
-    if (!rows.empty() && m_notesModel)
-        co_await m_notesModel->addStickers(std::move(rows));
+    // The entry and its stickers are stored as one: killed in between, the entry would lose them.
+    NotesModel* notes = m_notesModel;
+    co_await notes->inOneChange([&]() -> QCoro::Task<void> {
+        const qint64 id = co_await notes->addNote(note);
+        if (!self)
+            co_return;
+        // Stickers placed before the first store take the id the store gave.
+        NoteScreenStateChanges stored = stickersOwnedBy(id);
+        std::vector<StickerData> rows;
+        for (const StickerRef& sticker : *stored.stickers)
+            rows.push_back(*sticker);
+        stored.savedNoteId = int(id);
+        stored.note = note.copyWith({.id = id, .stickers = makeStickerList(rows)});
+        emitChanges(stored);
+        if (!rows.empty())
+            co_await notes->addStickers(std::move(rows));
+    });
 }
 
 NoteScreenStateChanges NoteScreenCubit::stickersOwnedBy(qint64 noteId) const

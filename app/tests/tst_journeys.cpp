@@ -1,0 +1,1113 @@
+// Random user journeys against a reference diary kept in plain C++: entries are made and edited
+// through the note screen's state holder, photos come through the image helper as the picker
+// brings them, backups and restores go through the engine's flows with their dialogs answered,
+// "Delete data from phone" through the settings' reset, and a restart builds a new root over the
+// same data folder. After every step the store read back as a restore reads it, the photo folder
+// and the container must be what the reference says. A failing seed is shrunk by dropping steps
+// and printed as the shortest sequence that still fails.
+//
+// JOURNEY_SEEDS="1-200" (or "7,9") picks the seeds, JOURNEY_STEPS the steps per journey and
+// JOURNEY_MINUTES keeps drawing new seeds until that many minutes have passed
+// (tools/run_journeys.sh runs it for an hour).
+#include "app_models.h"
+#include "app_root_fixture.h"
+#include "tst_killed_child_support.h"
+#include "backup/diary_backup_dependencies.h"
+#include "locator/dependencies.h"
+#include "plugin/native_image_plugin.h"
+#include "repository/notes_model.h"
+#include "repository/sqlite_database_provider.h"
+#include "secure_access/in_memory_secure_store.h"
+#include "secure_access/secure_access_model.h"
+#include "service/preferences_service.h"
+#include "ui/screens/note/note_screen_cubit.h"
+#include "ui/screens/settings/delete_data/app_data_reset.h"
+#include "util/image_helper.h"
+
+#include <QCborMap>
+#include <QCoroSignal>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#endif
+#include <QRandomGenerator>
+#include <QTextDocument>
+#include <QtTest>
+#include <SQLiteCpp/Database.h>
+#include <backup/logic/backup_model.h>
+#include <backup/ui/dialogs/backup_dialogs.h>
+#include <backup/ui/dialogs/load_state_dialog_state.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
+#include <backup/ui/screens/backup_flows.h>
+#include <cloud/folder_container.h>
+#include <locator/service_locator.h>
+#include <paths/app_paths.h>
+#include <time/clock.h>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+
+namespace {
+
+const QString imageChannel = QString::fromLatin1(NativeImagePlugin::channelName);
+const QString nativeChannel = QString::fromLatin1(NativeInteraction::channelName);
+
+QString containerRoot() { return platform::AppPaths::root() + QStringLiteral("/journey-container"); }
+QString pickerFolder() { return platform::AppPaths::root() + QStringLiteral("/journey-picker"); }
+QString keyringFile() { return platform::AppPaths::root() + QStringLiteral("/journey-keyring.ini"); }
+QString databasePath() { return platform::AppPaths::root() + QStringLiteral("/journey.db"); }
+// A file of the user's own in the container, which no operation may touch.
+QString userFile() { return containerRoot() + QStringLiteral("/My notes.txt"); }
+const QByteArray userFileText = "mine, not the app's";
+
+QString hashOf(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().left(8));
+}
+
+QString fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("missing");
+    return hashOf(f.readAll());
+}
+
+// ---- the reference diary
+
+struct RefSticker {
+    qint64 id = 0; // the id the editor gave it
+    QString type;
+    double rotation = 0;
+};
+
+struct RefEntry {
+    QString token; // first word of the text, never edited: tells the entry apart
+    QString title;
+    QString text;
+    int mood = 0;
+    QDate date;
+    std::optional<QString> background, listType, fontSize; // none: left as the editor made it
+    QStringList photos;                                    // content hashes in order
+    QList<RefSticker> stickers;
+
+    QString render() const
+    {
+        QList<RefSticker> byId = stickers;
+        std::sort(byId.begin(), byId.end(), [](const RefSticker& x, const RefSticker& y) { return x.id < y.id; });
+        QStringList st;
+        for (const RefSticker& s : byId)
+            st << QStringLiteral("%1/%2").arg(s.type).arg(s.rotation, 0, 'f', 2);
+        return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|photos:%8|stickers:%9")
+            .arg(title, text)
+            .arg(mood)
+            .arg(date.toString(Qt::ISODate), background.value_or(QStringLiteral("*")),
+                 listType.value_or(QStringLiteral("*")), fontSize.value_or(QStringLiteral("*")), photos.join(u','),
+                 st.join(u','));
+    }
+};
+
+struct Reference {
+    QList<RefEntry> entries;
+    std::optional<QString> pin;
+    QList<QList<RefEntry>> backups; // oldest first
+    bool signedOut = false;         // from "Delete data from phone" to the next start
+    int counter = 0;                // makes tokens, titles and pictures unique
+
+    RefEntry* byToken(const QString& token)
+    {
+        for (RefEntry& e : entries)
+            if (e.token == token)
+                return &e;
+        return nullptr;
+    }
+};
+
+// ---- the steps
+
+enum class Kind {
+    newEntry,
+    editText,
+    editTitle,
+    editMood,
+    editDate,
+    editStyle,
+    editList,
+    editBackground,
+    addSticker,
+    moveSticker,
+    removeSticker,
+    addPhoto,
+    deletePhoto,
+    deleteEntry,
+    search,
+    setPin,
+    backUp,
+    restore,
+    deleteDataFromPhone,
+    restart,
+    killDuringSave,
+    killDuringRestore,
+    count
+};
+
+const char* kindName(Kind k)
+{
+    static const char* names[] = {"newEntry",    "editText",      "editTitle",  "editMood",    "editDate",
+                                  "editStyle",   "editList",      "editBackground", "addSticker", "moveSticker",
+                                  "removeSticker", "addPhoto",    "deletePhoto", "deleteEntry", "search",
+                                  "setPin",      "backUp",        "restore",    "deleteDataFromPhone", "restart",
+                                  "killDuringSave", "killDuringRestore"};
+    return names[int(k)];
+}
+
+enum class Leave { done, back, stopped };
+QString leaveName(quint32 leave)
+{
+    static const char* names[] = {"Done", "back", "app stopped, then back"};
+    return QString::fromLatin1(names[leave % 3]);
+}
+
+// Numbers drawn at generation and read modulo what exists when the step runs, so a sequence
+// with steps dropped still runs.
+struct Step {
+    Kind kind;
+    quint32 a = 0, b = 0, c = 0;
+};
+
+// Where the child that saves or restores is killed: at a row inserted into a table, or not.
+struct KillPoint {
+    QString table;
+    int row = 0;
+};
+KillPoint killPointOf(const Step& s)
+{
+    switch (s.b % 3) {
+    case 0:
+        return {QStringLiteral("notes"), int(1 + s.a % 3)};
+    case 1:
+        return {QStringLiteral("stickers"), 1};
+    default:
+        return {};
+    }
+}
+QString killPoint(const Step& s)
+{
+    const KillPoint k = killPointOf(s);
+    return k.table.isEmpty() ? QStringLiteral("the end (not killed)")
+                             : QStringLiteral("row %1 of \"%2\"").arg(k.row).arg(k.table);
+}
+
+QString describe(const Step& s)
+{
+    QString text = QString::fromLatin1(kindName(s.kind));
+    switch (s.kind) {
+    case Kind::newEntry:
+        return text + QStringLiteral(" leave=%1").arg(leaveName(s.c));
+    case Kind::search:
+    case Kind::setPin:
+    case Kind::backUp:
+    case Kind::deleteDataFromPhone:
+    case Kind::restart:
+        return text;
+    case Kind::killDuringSave:
+    case Kind::killDuringRestore:
+        return text + QStringLiteral(" at %1").arg(killPoint(s));
+    case Kind::restore: {
+        static const char* at[] = {"cancel at the first question", "cancel at the second question",
+                                   "cancel under the progress dialog", "go through"};
+        return text + u' ' + QString::fromLatin1(at[s.b % 4]);
+    }
+    default:
+        return text + QStringLiteral(" entry#%1 arg=%2 leave=%3").arg(s.a).arg(s.b).arg(leaveName(s.c));
+    }
+}
+
+QList<Step> generate(quint32 seed, int count)
+{
+    QRandomGenerator rng(seed);
+    // Weights: entry work is most of a user's afternoon.
+    static const int weights[] = {6, 4, 2, 2, 2, 2, 2, 2, 4, 3, 2, 4, 3, 2, 1, 1, 3, 3, 1, 2, 1, 1};
+    int total = 0;
+    for (int w : weights)
+        total += w;
+    QList<Step> steps;
+    for (int i = 0; i < count; ++i) {
+        int pick = rng.bounded(total);
+        int k = 0;
+        while (pick >= weights[k])
+            pick -= weights[k++];
+        steps << Step{Kind(k), rng.generate(), rng.generate(), rng.generate()};
+    }
+    return steps;
+}
+
+// ---- the engine's dialogs, answered as a user would
+
+class ScriptedWidgets : public QObject, public backup::BackupWidgets {
+    Q_OBJECT
+public:
+    QCoro::Task<std::optional<QVariant>> showDialog(QUrl dialog, QVariantMap properties, bool) override
+    {
+        if (dialog == backup::BackupDialogUrls::textDialogWithCancel()) {
+            if (answers.empty()) {
+                unexpected << dialog.fileName();
+                co_return std::nullopt;
+            }
+            const bool yes = answers.front();
+            answers.pop_front();
+            co_return QVariant(yes);
+        }
+        if (dialog == backup::BackupDialogUrls::loadStateDialog()) {
+            progress = qobject_cast<backup::LoadStateDialogState*>(
+                properties.value(QStringLiteral("dialogState")).value<QObject*>());
+            co_await qCoro(this, &ScriptedWidgets::closed);
+            co_return std::nullopt;
+        }
+        unexpected << dialog.fileName();
+        co_return std::nullopt;
+    }
+    void closeTopDialog(QVariant) override
+    {
+        progress.clear();
+        Q_EMIT closed();
+    }
+    QUrl buttonComponent() const override { return {}; }
+    QString toHoursAndMinutes(const QTime& t) const override { return t.toString(); }
+    QString toDateAndTime(const QDateTime& d) const override { return d.toString(); }
+    void pushNamed(const QString&) override {}
+    void pushReplacementNamed(const QString&) override {}
+    bool canPop() const override { return false; }
+    void pop() override {}
+
+    std::deque<bool> answers;
+    QPointer<backup::LoadStateDialogState> progress;
+    QStringList unexpected;
+
+Q_SIGNALS:
+    void closed();
+};
+
+class Online : public backup::InternetConnection {
+public:
+    QCoro::Task<bool> isConnected() override { co_return true; }
+};
+
+class JourneyDependencies : public DiaryBackupDependencies {
+public:
+    // Over the app objects of the root in force: a restart builds new ones.
+    JourneyDependencies() = default;
+    backup::InternetConnection& internetConnection() override { return m_online; }
+    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override
+    {
+        return std::make_shared<platform::cloud::FolderContainer>(containerRoot(), true);
+    }
+    backup::BackupWidgets& widgets() override { return scripted; }
+
+    ScriptedWidgets scripted;
+
+private:
+    Online m_online;
+};
+
+} // namespace
+
+class TestJourneys : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void journeys();
+    void shrunkJourneys_data();
+    void shrunkJourneys();
+
+public:
+    // The child that is killed: saves a new entry or restores the newest backup.
+    int runChild(const QString& mode, const QString& token, const QString& table, int row);
+
+private:
+    QString killChild(const Step& step);
+    // Passes when the store equals one of the candidate diaries, which the reference then takes.
+    QString checkOneOf(const QList<QList<RefEntry>>& candidates);
+
+private:
+    // A fresh diary: no entries, photos, backups, preferences or PIN, and a new root.
+    void startOver();
+    // A new root over the same data folder, as a new process would build it.
+    void newRoot();
+    // Runs the steps from a fresh diary; the first failure, or empty.
+    QString run(const QList<Step>& steps, int* failedAt = nullptr);
+    QString perform(const Step& step);
+    QString check();
+    QList<Step> shrink(QList<Step> steps);
+
+    QString editEntry(const Step& step);
+    QString leave(NoteScreenCubit& cubit, quint32 how, bool isNew);
+    QString backUp();
+    QString restore(const Step& step);
+
+    std::shared_ptr<NoteScreenCubit> openCubit(const std::optional<Note>& note);
+    std::optional<Note> storedEntry(const QString& token) const;
+    QString newPicture();
+    void settle(int ms = 20) { QTest::qWait(ms); }
+    ModelScope& models() { return appModels(); }
+    backup::BackupModel& backupModel() { return *models().get<backup::BackupModel>(); }
+    backup::BackupModels backupModels()
+    {
+        return {models().get<backup::BackupModel>(), models().get<backup::AutoBackupModel>(),
+                models().get<backup::BackupReminderModel>()};
+    }
+
+    FakeHost m_host;
+    std::shared_ptr<JourneyDependencies> m_dependencies;
+    std::shared_ptr<InMemorySecureStore> m_keyring = std::make_shared<InMemorySecureStore>();
+    std::shared_ptr<platform::Clock> m_clock;
+    Reference m_ref;
+    int m_pictures = 0;
+    bool m_child = false;
+};
+
+void TestJourneys::initTestCase()
+{
+    m_host.serve(nativeChannel);
+    m_host.script(nativeChannel, "getDatabasePath", FakeHost::Answer::with(databasePath()));
+    m_host.serve(imageChannel);
+    m_host.script(imageChannel, "getImageProperties",
+                  FakeHost::Answer::with(QCborMap{{QStringLiteral("width"), 800},
+                                                  {QStringLiteral("height"), 600},
+                                                  {QStringLiteral("orientation"), 1}}));
+    // The "compressed" picture keeps the picked bytes, so the reference knows its content.
+    m_host.script(imageChannel, "compressImage", FakeHost::Answer::by([](const platform::MethodCall& call) {
+                      const QString in = call.argument(QStringLiteral("file")).toString();
+                      const QString out = in + QStringLiteral(".out");
+                      QFile::remove(out);
+                      QFile::copy(in, out);
+                      return platform::Reply::success(out);
+                  }));
+    platform::Messenger::setAppDefault(m_host.appMessenger());
+    registerTextsQmlSingleton();
+    m_clock = std::make_shared<platform::SystemClock>();
+    // A killed child reads the parent's data folder as it is.
+    if (!m_child)
+        QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
+    platform::ServiceLocator::instance().registerSingleton<platform::Clock>(m_clock, "Clock");
+    runTask(Dependencies::init());
+    serveAppStart(m_host);
+    m_host.script(nativeChannel, "getDatabasePath", FakeHost::Answer::with(databasePath()));
+    m_host.script(nativeChannel, "setTheme", FakeHost::Answer::with({}));
+    const QString logging = QString::fromLatin1(AnalyticsService::channelName);
+    m_host.serve(logging);
+    for (const char* method : {"trackEvent", "log", "logException"})
+        m_host.script(logging, method, FakeHost::Answer::with({}));
+    platform::ServiceLocator::instance().registerSingleton<SecureStore>(m_keyring, "SecureStore");
+    QDir().mkpath(pickerFolder());
+}
+
+void TestJourneys::cleanupTestCase()
+{
+    platform::Messenger::setAppDefault(nullptr);
+}
+
+void TestJourneys::newRoot()
+{
+    auto& locator = platform::ServiceLocator::instance();
+    if (locator.isRegistered<ModelScope>()) {
+        runTask(backupModel().stopAllOperations());
+        settle(60);
+    }
+    locator.reset();
+    // The engine's process-wide objects go with the process too.
+    backup::BackupDependencies::resetForTests();
+    m_dependencies = std::make_shared<JourneyDependencies>();
+    backup::BackupDependencies::setDependencies(m_dependencies);
+    locator.registerSingleton<platform::Clock>(m_clock, "Clock");
+    runTask(Dependencies::init());
+    locator.registerSingleton<SecureStore>(m_keyring, "SecureStore");
+    AppRoot::buildNotesModel();
+    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    runTask(NotesModel::instance().loadDataFromDatabase());
+    AppRoot::buildModels();
+    runTask(backupModel().init());
+    models().get<backup::AutoBackupModel>()->init();
+    runTask(models().get<SecureAccessModel>()->init());
+    ImageHelper::initialize();
+    settle(30);
+}
+
+void TestJourneys::startOver()
+{
+    if (platform::ServiceLocator::instance().isRegistered<ModelScope>())
+        runTask(backupModel().stopAllOperations());
+    settle(60);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(databasePath() + QLatin1String(suffix));
+    ImageHelper::initialize();
+    ImageHelper::deleteImageData();
+    QDir(containerRoot()).removeRecursively();
+    QDir().mkpath(containerRoot());
+    QFile user(userFile());
+    QVERIFY(user.open(QIODevice::WriteOnly));
+    user.write(userFileText);
+    user.close();
+    runTask(platform::ServiceLocator::instance().get<PreferencesService>()->clear());
+    for (const QString& key : m_keyring->values().keys())
+        runTask(m_keyring->remove(key));
+    runTask(platform::ServiceLocator::instance().get<PreferencesService>()->setBool("isFirstLaunch", false));
+    newRoot();
+    m_ref = Reference{};
+    m_dependencies->scripted.answers.clear();
+    m_dependencies->scripted.unexpected.clear();
+}
+
+std::shared_ptr<NoteScreenCubit> TestJourneys::openCubit(const std::optional<Note>& note)
+{
+    auto cubit = platform::ServiceLocator::instance().get<NoteScreenCubit>();
+    cubit->initNoteScreenStateWithData(note, std::nullopt, std::nullopt, note.has_value());
+    cubit->onDidChangeDependencies();
+    cubit->setNoteContentConstraints(358, 600);
+    return cubit;
+}
+
+std::optional<Note> TestJourneys::storedEntry(const QString& token) const
+{
+    for (const Note& n : NotesModel::instance().notesExpanded())
+        if (n.text().section(u' ', 0, 0) == token)
+            return n;
+    return std::nullopt;
+}
+
+QString TestJourneys::newPicture()
+{
+    // Always the same name in the picker: a different picture under a name used before.
+    const QString path = pickerFolder() + QStringLiteral("/IMG_0001.jpg");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("picture " + QByteArray::number(++m_pictures));
+    f.close();
+    return path;
+}
+
+QString TestJourneys::leave(NoteScreenCubit& cubit, quint32 how, bool isNew)
+{
+    const auto nothing = [] {};
+    switch (Leave(how % 3)) {
+    case Leave::done:
+        runTask(cubit.onDoneButtonTap(nothing));
+        // A stored entry stays open in read mode; the user then goes back.
+        if (!isNew)
+            runTask(cubit.onBackPressed(nothing, nothing));
+        break;
+    case Leave::back:
+        runTask(cubit.onBackPressed(nothing, nothing));
+        break;
+    case Leave::stopped:
+        runTask(cubit.onApplicationStoppedListener());
+        settle();
+        runTask(cubit.onBackPressed(nothing, nothing));
+        break;
+    }
+    settle();
+    cubit.dispose();
+    settle();
+    return {};
+}
+
+QString TestJourneys::editEntry(const Step& step)
+{
+    if (m_ref.entries.isEmpty())
+        return {};
+    RefEntry& ref = m_ref.entries[int(step.a % quint32(m_ref.entries.size()))];
+    const auto stored = storedEntry(ref.token);
+    if (!stored)
+        return QStringLiteral("entry %1 is not in the feed").arg(ref.token);
+    auto cubit = openCubit(stored);
+    cubit->switchToEditMode();
+    settle();
+    const int n = ++m_ref.counter;
+    switch (step.kind) {
+    case Kind::editText: {
+        const QString word = QStringLiteral(" w%1").arg(n);
+        QTextDocument* doc = cubit->richText()->document();
+        cubit->richText()->insertText(doc->characterCount() - 1, word);
+        ref.text += word;
+        break;
+    }
+    case Kind::editTitle:
+        cubit->setTitle(QStringLiteral("T%1").arg(n));
+        ref.title = QStringLiteral("T%1").arg(n);
+        break;
+    case Kind::editMood:
+        cubit->setSelectedMood(int(step.b % 5) + 1);
+        ref.mood = int(step.b % 5) + 1;
+        break;
+    case Kind::editDate: {
+        const QDate date = QDate(2024, 1, 1).addDays(step.b % 300);
+        cubit->noteDate()->setValue(QDateTime(date, QTime(9, 0)));
+        ref.date = date;
+        break;
+    }
+    case Kind::editStyle: {
+        const auto size = FontSizeType(step.b % 3);
+        cubit->onChangeFontSize(size);
+        ref.fontSize = nameOf(size);
+        break;
+    }
+    case Kind::editList: {
+        const auto list = ListType(step.b % 9);
+        cubit->onListTypeTap(list);
+        ref.listType = nameOf(list);
+        break;
+    }
+    case Kind::editBackground: {
+        const auto background = NoteBackground(1 + step.b % 4);
+        cubit->onChangeBackground(background);
+        ref.background = nameOf(background);
+        break;
+    }
+    case Kind::addSticker: {
+        if (cubit->isStickerLimited())
+            break;
+        const auto type = StickerType(step.b % 6);
+        cubit->onStickerBottomSheetTap(type);
+        const double rotation = double(n % 60) / 10.0;
+        cubit->changeRotation(rotation);
+        if (!cubit->state().activeSticker)
+            return QStringLiteral("the placed sticker is not the active one");
+        ref.stickers << RefSticker{cubit->state().activeSticker->stickerId, nameOf(type), rotation};
+        break;
+    }
+    case Kind::moveSticker:
+    case Kind::removeSticker: {
+        const auto& stickers = cubit->state().stickers;
+        if (stickers.empty())
+            break;
+        const auto sticker = stickers[size_t(step.b % stickers.size())];
+        int i = 0;
+        while (i < ref.stickers.size() && ref.stickers[i].id != sticker->stickerId)
+            ++i;
+        if (i == ref.stickers.size())
+            return QStringLiteral("the editor shows a sticker the entry does not have");
+        cubit->onChangeActiveSticker(sticker);
+        if (step.kind == Kind::moveSticker) {
+            const double rotation = double(n % 60) / 10.0;
+            cubit->changePosition({100.0 + n % 100, 200.0});
+            cubit->changeRotation(rotation);
+            ref.stickers[i].rotation = rotation;
+        } else {
+            cubit->onRemoveActiveStickerTap(sticker);
+            ref.stickers.removeAt(i);
+        }
+        break;
+    }
+    case Kind::addPhoto: {
+        if (cubit->imagePaths()->count() >= NoteScreenCubit::photoLimit)
+            break;
+        const QString picked = newPicture();
+        const QString content = fileHash(picked);
+        // As the note screen brings a picked photo in.
+        const auto saved = runTask(ImageHelper::saveImageToInternalStorage(picked));
+        if (!saved)
+            return QStringLiteral("the picked photo was not saved");
+        if (!cubit->imagePaths()->value().contains(*saved)) {
+            cubit->imagePaths()->append({*saved});
+            ref.photos << content;
+        }
+        break;
+    }
+    case Kind::deletePhoto: {
+        if (cubit->imagePaths()->count() == 0)
+            break;
+        // What the viewer hands back after the user deleted one.
+        const int i = int(step.b % quint32(cubit->imagePaths()->count()));
+        cubit->imagePaths()->removeAt(i);
+        if (i < ref.photos.size())
+            ref.photos.removeAt(i);
+        break;
+    }
+    default:
+        break;
+    }
+    settle();
+    return leave(*cubit, step.c, false);
+}
+
+QString TestJourneys::backUp()
+{
+    if (m_ref.signedOut)
+        return {};
+    auto& scripted = m_dependencies->scripted;
+    runTask(backup::backupData(backupModels(), QStringLiteral("settings")));
+    settle();
+    if (!scripted.progress)
+        return QStringLiteral("no progress dialog is left to confirm the backup");
+    if (backupModel().processState() != backup::BackupProcessState::success || !scripted.progress->showsSuccess())
+        return QStringLiteral("the backup did not succeed (state %1)").arg(int(backupModel().processState()));
+    scripted.progress->tapButton();
+    settle();
+    m_ref.backups << m_ref.entries;
+    return {};
+}
+
+QString TestJourneys::restore(const Step& step)
+{
+    if (m_ref.signedOut || m_ref.backups.isEmpty())
+        return {};
+    auto& scripted = m_dependencies->scripted;
+    runTask(backupModel().updateBackupInfoList());
+    if (!backupModel().hasBackups())
+        return QStringLiteral("the container lists no backup");
+    const backup::BackupInfo newest = backupModel().cachedBackupInfoList().front();
+    const int at = int(step.b % 4);
+    scripted.answers = {at != 0, at != 1};
+    auto service = std::make_shared<backup::RestoreDialogService>(backupModels(), [] { return true; });
+    runTask(service->showRestoreDataDialog(newest));
+    if (at <= 1) {
+        settle();
+        if (scripted.progress)
+            return QStringLiteral("a restore the user declined started");
+        return {};
+    }
+    if (!scripted.progress)
+        return QStringLiteral("no progress dialog under the restore");
+    if (at == 2) {
+        const bool applying = backupModel().isApplyingRestore();
+        scripted.progress->tapButton();
+        if (!platform::testing::waitUntil(
+                [&] { return backupModel().processState() == backup::BackupProcessState::success; }, 10000))
+            return QStringLiteral("the cancelled restore did not end");
+        settle(100);
+        // Too late to cancel once the entries are being replaced.
+        if (applying)
+            m_ref.entries = m_ref.backups.last();
+        return {};
+    }
+    platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); }, 10000);
+    if (!scripted.progress)
+        return QStringLiteral("the restore failed");
+    scripted.progress->tapButton();
+    settle(50);
+    m_ref.entries = m_ref.backups.last();
+    return {};
+}
+
+int TestJourneys::runChild(const QString& mode, const QString& token, const QString& table, int row)
+{
+    const QByteArray tableName = table.toLatin1();
+    killed_child::stopAtRow(tableName, row);
+    m_child = true;
+    // The keyring outlives the process: the child finds what the parent put there.
+    QSettings keyring(keyringFile(), QSettings::IniFormat);
+    for (const QString& key : keyring.allKeys())
+        m_keyring->put(key, keyring.value(key).toString());
+    initTestCase();
+    newRoot();
+    if (mode == QLatin1String("save")) {
+        auto cubit = openCubit(std::nullopt);
+        cubit->richText()->insertText(0, token);
+        cubit->onStickerBottomSheetTap(StickerType::banana);
+        cubit->changeRotation(0.5);
+        settle();
+        leave(*cubit, quint32(Leave::done), true);
+        return 0;
+    }
+    runTask(backupModel().updateBackupInfoList());
+    if (!backupModel().hasBackups())
+        return 2;
+    auto& scripted = m_dependencies->scripted;
+    scripted.answers = {true, true};
+    auto service = std::make_shared<backup::RestoreDialogService>(backupModels(), [] { return true; });
+    runTask(service->showRestoreDataDialog(backupModel().cachedBackupInfoList().front()));
+    platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); }, 20000);
+    return scripted.progress ? 0 : 3;
+}
+
+QString TestJourneys::checkOneOf(const QList<QList<RefEntry>>& candidates)
+{
+    const QList<RefEntry> before = m_ref.entries;
+    QString failure;
+    for (const QList<RefEntry>& candidate : candidates) {
+        m_ref.entries = candidate;
+        failure = check();
+        if (failure.isEmpty())
+            return {};
+    }
+    m_ref.entries = before;
+    return QStringLiteral("neither the diary before nor the one after: ") + failure;
+}
+
+QString TestJourneys::killChild(const Step& step)
+{
+    const bool restoring = step.kind == Kind::killDuringRestore;
+    if (restoring && (m_ref.signedOut || m_ref.backups.isEmpty()))
+        return {};
+    const KillPoint at = killPointOf(step);
+    const QString token = QStringLiteral("e%1").arg(++m_ref.counter);
+    // The parent lets go of the engine as the app would be stopped.
+    runTask(backupModel().stopAllOperations());
+    {
+        QFile::remove(keyringFile());
+        QSettings keyring(keyringFile(), QSettings::IniFormat);
+        for (auto it = m_keyring->values().cbegin(); it != m_keyring->values().cend(); ++it)
+            keyring.setValue(it.key(), it.value());
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--journey-child"), restoring ? QStringLiteral("restore") : QStringLiteral("save"),
+                 token, at.table, QString::number(at.row)});
+    if (!child.waitForStarted())
+        return QStringLiteral("the child did not start");
+    if (at.table.isEmpty()) {
+        if (!child.waitForFinished(30000) || child.exitCode() != 0)
+            return QStringLiteral("the child did not finish its work");
+    } else if (!killed_child::killWhenStopped(child)) {
+        // It finished before the row was reached (no such row in this save or backup).
+        child.waitForFinished(30000);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            return QStringLiteral("the child failed");
+    }
+    newRoot();
+    m_ref.signedOut = false;
+    QList<RefEntry> after = restoring ? m_ref.backups.last() : m_ref.entries;
+    if (!restoring) {
+        RefEntry made;
+        made.token = made.text = token;
+        made.date = QDate::currentDate();
+        made.stickers << RefSticker{0, nameOf(StickerType::banana), 0.5};
+        after << made;
+    }
+    return checkOneOf({m_ref.entries, after});
+}
+
+QString TestJourneys::perform(const Step& step)
+{
+    switch (step.kind) {
+    case Kind::newEntry: {
+        auto cubit = openCubit(std::nullopt);
+        RefEntry ref;
+        ref.token = QStringLiteral("e%1").arg(++m_ref.counter);
+        ref.text = ref.token;
+        ref.date = cubit->noteDate()->value().date();
+        cubit->richText()->insertText(0, ref.token);
+        if (step.b % 2) {
+            ref.mood = int(step.b % 5) + 1;
+            cubit->setSelectedMood(ref.mood);
+        }
+        settle();
+        m_ref.entries << ref;
+        return leave(*cubit, step.c, true);
+    }
+    case Kind::deleteEntry: {
+        if (m_ref.entries.isEmpty())
+            return {};
+        const int i = int(step.a % quint32(m_ref.entries.size()));
+        const auto stored = storedEntry(m_ref.entries[i].token);
+        if (!stored)
+            return QStringLiteral("entry %1 is not in the feed").arg(m_ref.entries[i].token);
+        auto cubit = openCubit(stored);
+        runTask(cubit->deleteNoteFromDatabase(*stored));
+        settle();
+        cubit->dispose();
+        m_ref.entries.removeAt(i);
+        return {};
+    }
+    case Kind::search: {
+        if (m_ref.entries.isEmpty())
+            return {};
+        const QString query = m_ref.entries[int(step.a % quint32(m_ref.entries.size()))].token;
+        QStringList expected, found;
+        for (const RefEntry& e : m_ref.entries)
+            if (e.title.contains(query, Qt::CaseInsensitive) || e.text.contains(query, Qt::CaseInsensitive))
+                expected << e.token;
+        for (const Note& n : NotesModel::instance().search(query))
+            found << n.text().section(u' ', 0, 0);
+        expected.sort();
+        found.sort();
+        if (expected != found)
+            return QStringLiteral("search \"%1\" found %2, expected %3")
+                .arg(query, found.join(u','), expected.join(u','));
+        return {};
+    }
+    case Kind::setPin: {
+        const QString pin = QStringLiteral("%1").arg(1000 + step.a % 9000);
+        runTask(models().get<SecureAccessModel>()->setPin(pin));
+        m_ref.pin = pin;
+        return {};
+    }
+    case Kind::backUp:
+        return backUp();
+    case Kind::restore:
+        return restore(step);
+    case Kind::deleteDataFromPhone:
+        runTask(resetAppData(models()));
+        settle(100);
+        m_ref.entries.clear();
+        m_ref.pin.reset();
+        m_ref.signedOut = true;
+        return {};
+    case Kind::killDuringSave:
+    case Kind::killDuringRestore:
+        return killChild(step);
+    case Kind::restart:
+        newRoot();
+        // A new start signs the engine in again.
+        m_ref.signedOut = false;
+        return {};
+    default:
+        return editEntry(step);
+    }
+}
+
+QString TestJourneys::check()
+{
+    // The store as a restore reads it: a new provider over the file.
+    auto provider = std::make_shared<SQLiteDatabaseProvider>();
+    runTask(provider->initializeDatabase());
+    const QList<Note> stored = runTask(provider->getNotes());
+    const QString images = ImageHelper::getOrCreateImagesDirectoryPath();
+    QStringList actual, expected;
+    QSet<QString> named;
+    for (const Note& n : stored) {
+        RefEntry e;
+        e.text = n.text();
+        e.token = e.text.section(u' ', 0, 0);
+        e.title = n.title();
+        e.mood = n.mood();
+        e.date = n.dateTime().date();
+        const RefEntry* ref = m_ref.byToken(e.token);
+        if (ref && ref->background)
+            e.background = n.background();
+        if (ref && ref->listType)
+            e.listType = n.listType();
+        if (ref && ref->fontSize)
+            e.fontSize = nameOf(n.noteTextStyle().fontSizeType);
+        for (const QString& name : n.imageNameList()) {
+            named << name;
+            e.photos << fileHash(images + u'/' + name);
+        }
+        if (n.stickers())
+            for (const StickerData& s : *n.stickers())
+                e.stickers << RefSticker{s.stickerId, nameOf(s.stickerType), s.rotation};
+        actual << e.render();
+    }
+    for (const RefEntry& e : m_ref.entries)
+        expected << e.render();
+    actual.sort();
+    expected.sort();
+    if (actual != expected)
+        return QStringLiteral("the store holds\n    %1\n  the reference\n    %2")
+            .arg(actual.join(QStringLiteral("\n    ")), expected.join(QStringLiteral("\n    ")));
+
+    // The feed's model shows what the store holds.
+    if (NotesModel::instance().notesExpanded().size() != stored.size())
+        return QStringLiteral("the feed shows %1 entries, the store holds %2")
+            .arg(NotesModel::instance().notesExpanded().size())
+            .arg(stored.size());
+
+    {
+        SQLite::Database db(databasePath().toStdString(), SQLite::OPEN_READONLY);
+        const int orphans =
+            db.execAndGet("SELECT COUNT(*) FROM stickers WHERE stickerNoteId NOT IN (SELECT id FROM notes)").getInt();
+        if (orphans)
+            return QStringLiteral("%1 sticker rows belong to no entry").arg(orphans);
+        const QString integrity = QString::fromStdString(db.execAndGet("PRAGMA integrity_check").getString());
+        if (integrity != QLatin1String("ok"))
+            return QStringLiteral("integrity_check: %1").arg(integrity);
+    }
+
+    // Photo files are written once and kept: a photo taken off its entry, or an entry deleted,
+    // leaves its file until all data is deleted. JOURNEY_STRICT_PHOTOS=1 reports such files.
+    if (qEnvironmentVariableIntValue("JOURNEY_STRICT_PHOTOS")) {
+        QStringList strays;
+        for (const QString& file : QDir(images).entryList(QDir::Files))
+            if (!named.contains(file))
+                strays << file;
+        if (!strays.isEmpty())
+            return QStringLiteral("photo files no entry names: %1").arg(strays.join(u','));
+    }
+
+    if (models().get<SecureAccessModel>()->hasPinDefined() != m_ref.pin.has_value())
+        return QStringLiteral("a PIN is %1 defined").arg(m_ref.pin ? "not" : "still");
+
+    QFile user(userFile());
+    if (!user.open(QIODevice::ReadOnly) || user.readAll() != userFileText)
+        return QStringLiteral("the user's own file in the container changed");
+    if (!m_ref.signedOut) {
+        runTask(backupModel().updateBackupInfoList());
+        if (backupModel().cachedBackupInfoList().size() != size_t(m_ref.backups.size()))
+            return QStringLiteral("the container lists %1 backups, the reference %2")
+                .arg(backupModel().cachedBackupInfoList().size())
+                .arg(m_ref.backups.size());
+    }
+    if (!m_dependencies->scripted.unexpected.isEmpty())
+        return QStringLiteral("unexpected dialogs: %1").arg(m_dependencies->scripted.unexpected.join(u','));
+    return {};
+}
+
+QString TestJourneys::run(const QList<Step>& steps, int* failedAt)
+{
+    startOver();
+    for (int i = 0; i < steps.size(); ++i) {
+        QString failure = perform(steps[i]);
+        if (failure.isEmpty())
+            failure = check();
+        if (!failure.isEmpty()) {
+            if (failedAt)
+                *failedAt = i;
+            return failure;
+        }
+    }
+    return {};
+}
+
+QList<Step> TestJourneys::shrink(QList<Step> steps)
+{
+    // Drop chunks, then single steps, as long as the journey still fails.
+    for (int chunk = std::max<int>(1, int(steps.size()) / 2); chunk >= 1; chunk /= 2) {
+        for (int start = 0; start + chunk <= steps.size();) {
+            QList<Step> shorter = steps;
+            shorter.remove(start, chunk);
+            int failedAt = -1;
+            if (!run(shorter, &failedAt).isEmpty()) {
+                steps = shorter.mid(0, failedAt + 1);
+            } else {
+                start += chunk;
+            }
+        }
+    }
+    return steps;
+}
+
+namespace {
+
+// "kind a b c" per step, steps split by ";": a shrunk journey written down.
+QList<Step> stepsFrom(const QString& text)
+{
+    QList<Step> steps;
+    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(u' ');
+        int k = 0;
+        while (k < int(Kind::count) && QLatin1String(kindName(Kind(k))) != words.value(0))
+            ++k;
+        Q_ASSERT(k < int(Kind::count));
+        steps << Step{Kind(k), words.value(1).toUInt(), words.value(2).toUInt(), words.value(3).toUInt()};
+    }
+    return steps;
+}
+
+QList<quint32> seedsFrom(const QString& text)
+{
+    QList<quint32> seeds;
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+        if (part.contains(u'-')) {
+            for (quint32 s = part.section(u'-', 0, 0).toUInt(); s <= part.section(u'-', 1, 1).toUInt(); ++s)
+                seeds << s;
+        } else {
+            seeds << part.toUInt();
+        }
+    }
+    return seeds;
+}
+
+} // namespace
+
+void TestJourneys::journeys()
+{
+    // The fixed seeds `make test` walks pass on this tree; others are for the long run.
+    const QString seedText = qEnvironmentVariable("JOURNEY_SEEDS", QStringLiteral("1-10"));
+    const int stepCount = qEnvironmentVariableIntValue("JOURNEY_STEPS") > 0
+                              ? qEnvironmentVariableIntValue("JOURNEY_STEPS")
+                              : 25;
+    const int minutes = qEnvironmentVariableIntValue("JOURNEY_MINUTES");
+    QList<quint32> seeds = seedsFrom(seedText);
+    QElapsedTimer timer;
+    timer.start();
+    int journeys = 0, steps = 0;
+    QStringList failures;
+    for (int i = 0;; ++i) {
+        quint32 seed;
+        if (i < seeds.size())
+            seed = seeds[i];
+        else if (minutes > 0 && timer.elapsed() < qint64(minutes) * 60'000)
+            seed = seeds.isEmpty() ? quint32(i) : seeds.last() + quint32(i - seeds.size() + 1);
+        else
+            break;
+        const QList<Step> journey = generate(seed, stepCount);
+        int failedAt = -1;
+        const QString failure = run(journey, &failedAt);
+        ++journeys;
+        steps += failedAt >= 0 ? failedAt + 1 : int(journey.size());
+        if (failure.isEmpty())
+            continue;
+        const QList<Step> shortest = shrink(journey.mid(0, failedAt + 1));
+        const QString shortFailure = run(shortest);
+        QStringList lines;
+        for (const Step& s : shortest)
+            lines << QStringLiteral("  ") + describe(s);
+        failures << QStringLiteral("seed %1 fails at step %2: %3\nshortest sequence (%4 steps), failing with: %5\n%6")
+                        .arg(seed)
+                        .arg(failedAt + 1)
+                        .arg(failure)
+                        .arg(shortest.size())
+                        .arg(shortFailure, lines.join(u'\n'));
+        qWarning().noquote() << failures.last();
+    }
+    qInfo().noquote() << QStringLiteral("%1 journeys, %2 steps in %3 s").arg(journeys).arg(steps).arg(
+        double(timer.elapsed()) / 1000.0, 0, 'f', 1);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));
+}
+
+// Journeys the random run once shrunk to, kept as cases of their own. `open` names a fault
+// left for the backup engine's own work: the case is expected to fail until it is fixed.
+void TestJourneys::shrunkJourneys_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("open");
+    // The editor's sticker order is not the order they were placed in: the rotation of the one
+    // turned must land on that one.
+    QTest::newRow("two stickers placed, each turned")
+        << "newEntry 0 0 1; addSticker 0 0 2; addSticker 0 1 2; moveSticker 0 0 2; moveSticker 0 1 1" << "";
+    QTest::newRow("a restore cancelled under its progress dialog leaves the diary")
+        << "backUp; newEntry 0 0 1; restore 0 2 0" << "";
+    QTest::newRow("killed saving a new entry with a sticker")
+        << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1" << "";
+    QTest::newRow("killed restoring a backup with photos and stickers")
+        << "newEntry 0 0 1; addPhoto 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 0; killDuringRestore 1 0 0"
+        << "";
+}
+
+void TestJourneys::shrunkJourneys()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, open);
+    const QString failure = run(stepsFrom(steps));
+    if (!open.isEmpty())
+        QEXPECT_FAIL("", qPrintable(open), Continue);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+int main(int argc, char* argv[])
+{
+#ifdef QT_WIDGETS_LIB
+    QApplication app(argc, argv);
+#else
+    QGuiApplication app(argc, argv);
+#endif
+    TestJourneys test;
+    const QStringList args = app.arguments();
+    if (args.size() == 6 && args.at(1) == QLatin1String("--journey-child"))
+        return test.runChild(args.at(2), args.at(3), args.at(4), args.at(5).toInt());
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_journeys.moc"
