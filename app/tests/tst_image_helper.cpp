@@ -1,6 +1,7 @@
 #include "util/image_helper.h"
 
 #include <QCborMap>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -37,6 +38,13 @@ QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// `stem` + "_" + the bytes' digest + `rest`: the name a photo of these bytes is stored under.
+QString tagged(const QString& stem, const QByteArray& bytes, const QString& rest) {
+    return stem + u'_' +
+           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16)) +
+           rest;
+}
 } // namespace
 
 // The file rules of photos and thumbnails, with a scripted host: it reports a size and
@@ -52,6 +60,7 @@ private Q_SLOTS:
     void unmeasurableImageIsNotStored();
     void hostErrorIsReportedAndYieldsNone();
     void storedNamesAreUniqueInTheDiary();
+    void aNameNeverStandsForOtherBytes();
     void invalidThumbnailsAreFoundAtStart();
     void deletedThumbnailIsInvalidUntilMadeAgain();
     void thumbnailNotWrittenByTheHostStaysInvalid();
@@ -131,7 +140,8 @@ void TestImageHelper::scaleAndQuality() {
 
     const auto stored =
         runTask(ImageHelper::saveImageToInternalStorage(picked(QStringLiteral("IMG_7.HEIC"))));
-    QCOMPARE(stored, std::optional<QString>(ImageHelper::getImagePath(QStringLiteral("IMG_7.HEIC"))));
+    QVERIFY(stored);
+    QCOMPARE(*stored, ImageHelper::getImagePath(tagged("IMG_7", readFile(*stored), ".HEIC")));
 
     const auto calls = compressCalls();
     QCOMPARE(calls.size(), 2);
@@ -204,21 +214,48 @@ void TestImageHelper::storedNamesAreUniqueInTheDiary() {
     // and leaves the first as it was.
     ImageHelper::deleteThumbnailForImage(first);
     const QString second = *runTask(ImageHelper::saveImageToInternalStorage(picked(QStringLiteral("a.jpg"))));
-    QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("a_1.jpg"));
+    QCOMPARE(readFile(second), firstBytes); // the same bytes, so the same digest
+    QCOMPARE(QFileInfo(first).fileName(), tagged("a", firstBytes, ".jpg"));
+    QCOMPARE(QFileInfo(second).fileName(), tagged("a", firstBytes, "_1.jpg"));
     QCOMPARE(readFile(first), firstBytes);
     QVERIFY(!ImageHelper::hasValidThumbnail(first));
 
     // A name an entry holds whose file is not here (yet) is taken too.
-    ImageHelper::setNameInUse([](const QString& name) { return name == QLatin1String("b.jpg"); });
-    const QString third = *runTask(ImageHelper::saveImageToInternalStorage(picked(QStringLiteral("b.jpg"))));
-    QCOMPARE(QFileInfo(third).fileName(), QStringLiteral("b_1.jpg"));
+    const QString thirdPicked = picked(QStringLiteral("b.jpg"));
+    const QString held = tagged("b", thirdPicked.toUtf8() + " 1080", ".jpg");
+    ImageHelper::setNameInUse([held](const QString& name) { return name == held; });
+    const QString third = *runTask(ImageHelper::saveImageToInternalStorage(thirdPicked));
+    QCOMPARE(QFileInfo(third).fileName(), tagged("b", readFile(third), "_1.jpg"));
 
-    // Commas would split the stored "images" value.
+    // Commas would split the stored "images" value; a hidden file is never listed in the backup.
     const QString fourth =
         *runTask(ImageHelper::saveImageToInternalStorage(picked(QStringLiteral("x,y.jpg"))));
-    QCOMPARE(QFileInfo(fourth).fileName(), QStringLiteral("x_y.jpg"));
+    QCOMPARE(QFileInfo(fourth).fileName(), tagged("x_y", readFile(fourth), ".jpg"));
+    const QString fifth =
+        *runTask(ImageHelper::saveImageToInternalStorage(picked(QStringLiteral(".hidden.jpg"))));
+    QCOMPARE(QFileInfo(fifth).fileName(), tagged("_hidden", readFile(fifth), ".jpg"));
     QCOMPARE(ImageHelper::getImagesBasenameString({first, second, third, fourth}),
-             QStringLiteral("a.jpg,a_1.jpg,b_1.jpg,x_y.jpg"));
+             QStringList({QFileInfo(first).fileName(), QFileInfo(second).fileName(), QFileInfo(third).fileName(),
+                          QFileInfo(fourth).fileName()})
+                 .join(u','));
+}
+
+void TestImageHelper::aNameNeverStandsForOtherBytes() {
+    // A picture backed up, the data deleted from the phone, then another camera's picture with
+    // the same name: the backup's photo of that name must stay the first picture.
+    const auto save = [this](const QString& path) {
+        return QFileInfo(*runTask(ImageHelper::saveImageToInternalStorage(picked(path)))).fileName();
+    };
+    const QString first = save(QStringLiteral("camera1/IMG_0001.jpg"));
+    ImageHelper::deleteImageData();
+    const QString other = save(QStringLiteral("camera2/IMG_0001.jpg"));
+    QVERIFY(other != first);
+    QVERIFY(other.startsWith(QStringLiteral("IMG_0001_")));
+    QVERIFY(other.endsWith(QStringLiteral(".jpg")));
+
+    // The same picture again may take its old name: the bytes behind it are the same.
+    ImageHelper::deleteImageData();
+    QCOMPARE(save(QStringLiteral("camera1/IMG_0001.jpg")), first);
 }
 
 void TestImageHelper::invalidThumbnailsAreFoundAtStart() {
@@ -248,11 +285,12 @@ void TestImageHelper::deletedThumbnailIsInvalidUntilMadeAgain() {
     ImageHelper::deleteThumbnailForImage(photo);
     QVERIFY(!QFileInfo::exists(thumbnail));
     QVERIFY(QFileInfo::exists(photo));
-    QVERIFY(!ImageHelper::hasValidThumbnail(QStringLiteral("a.jpg")));
-    QCOMPARE(ImageHelper::getImageSize(QStringLiteral("a.jpg")), QFileInfo(photo).size());
+    const QString name = QFileInfo(photo).fileName();
+    QVERIFY(!ImageHelper::hasValidThumbnail(name));
+    QCOMPARE(ImageHelper::getImageSize(name), QFileInfo(photo).size());
 
     QCOMPARE(runTask(ImageHelper::createThumbnail(photo)), std::optional<QString>(thumbnail));
-    QVERIFY(ImageHelper::hasValidThumbnail(QStringLiteral("a.jpg")));
+    QVERIFY(ImageHelper::hasValidThumbnail(name));
     // An existing thumbnail is handed back without asking the host.
     const auto calls = compressCalls().size();
     QCOMPARE(runTask(ImageHelper::createThumbnail(photo)), std::optional<QString>(thumbnail));

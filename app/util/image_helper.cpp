@@ -2,6 +2,7 @@
 
 #include "plugin/native_image_plugin.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +19,10 @@ constexpr int maxSide = 1080;
 constexpr int photoQuality = 85;
 constexpr int thumbnailQuality = 95;
 constexpr int thumbnailWidth = 100;
-// Room for a "_123" suffix within the file system's 255 bytes.
+// Room for the content tag and a "_123" suffix within the file system's 255 bytes.
 constexpr int maxNameBytes = 200;
+// Hex digits of the content digest in a stored name.
+constexpr int contentTagLength = 16;
 
 struct State {
     QString imagesDirectoryPath;
@@ -84,12 +87,24 @@ QString storableName(const QString& picked) {
             c = u'_';
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = QStringLiteral("photo");
+    // A hidden file is never listed by the backup container, so it would never come back.
+    if (name.startsWith(u'.'))
+        name[0] = u'_';
     while (name.toUtf8().size() > maxNameBytes) {
         const qsizetype dot = name.lastIndexOf(u'.');
         const qsizetype cut = dot > 0 && name.size() - dot < 16 ? dot - 1 : name.size() - 1;
         name.remove(cut, 1);
     }
     return name;
+}
+
+// The start of the bytes' SHA-256 in hex; empty when the file cannot be read.
+QString contentTag(const QString& path) {
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex().left(contentTagLength));
 }
 
 } // namespace
@@ -150,19 +165,24 @@ QSet<QString> ImageHelper::invalidImagePaths() {
     return state().invalidImagePaths;
 }
 
-QString ImageHelper::uniqueName(const QString& pickedName) {
+QString ImageHelper::uniqueName(const QString& pickedName, const QString& tag) {
     const auto& s = state();
     const auto taken = [&s](const QString& name) {
         return QFileInfo::exists(s.imagesDirectoryPath + u'/' + name) ||
                QFileInfo::exists(s.thumbnailsDirectoryPath + u'/' + name) ||
                (s.nameInUse && s.nameInUse(name));
     };
-    const QString name = storableName(pickedName);
+    const QString picked = storableName(pickedName);
+    const qsizetype dot = picked.lastIndexOf(u'.');
+    QString stem = dot > 0 ? picked.left(dot) : picked;
+    const QString suffix = dot > 0 ? picked.mid(dot) : QString();
+    // The picked name is free here, but an older backup or another machine sharing the container
+    // may hold other bytes under it; a name that carries its bytes' digest never does.
+    if (!tag.isEmpty())
+        stem += u'_' + tag;
+    const QString name = stem + suffix;
     if (!taken(name))
         return name;
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    const QString suffix = dot > 0 ? name.mid(dot) : QString();
     for (int i = 1;; ++i) {
         const QString candidate = stem + u'_' + QString::number(i) + suffix;
         if (!taken(candidate))
@@ -193,7 +213,7 @@ QCoro::Task<std::optional<QString>> ImageHelper::saveImageToInternalStorage(QStr
         co_return std::nullopt;
 
     // Chosen only now, with no wait until the file is there, so no other save can take it.
-    const QString destination = state().imagesDirectoryPath + u'/' + uniqueName(file);
+    const QString destination = state().imagesDirectoryPath + u'/' + uniqueName(file, contentTag(*compressed));
     const bool copied = copyAtomically(*compressed, destination);
     if (!copied)
         co_return std::nullopt;

@@ -34,8 +34,10 @@ public:
     static bool isFileName(const QString& name);
 
     // Copies a picked photo in, scaled to at most 1080 pixels and recompressed by the host,
-    // with its thumbnail. The stored name is the picked file's name, made unique in the diary
-    // when another photo has it. None when the host could not measure or compress it.
+    // with its thumbnail. The stored name is the picked file's name with a digest of the stored
+    // bytes before its extension ("IMG_0001_<16 hex>.jpg"), so a name never stands for two
+    // different photos, not even across backups and machines; made unique in the diary when
+    // another photo has it. None when the host could not measure or compress it.
     static QCoro::Task<std::optional<QString>> saveImageToInternalStorage(QString file);
     // Makes the 100-pixel-wide thumbnail of a stored photo unless it exists; none on failure.
     static QCoro::Task<std::optional<QString>> createThumbnail(QString path);
@@ -57,7 +59,7 @@ public:
 private:
     static QString getOrCreateThumbnailsDirectoryPath();
     static void checkForInvalidImages();
-    static QString uniqueName(const QString& pickedName);
+    static QString uniqueName(const QString& pickedName, const QString& tag);
 };
 
 } // namespace diary

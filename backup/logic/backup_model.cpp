@@ -92,7 +92,12 @@ QCoro::Task<void> BackupModel::backupData() {
     return perform(std::move(op));
 }
 
-QCoro::Task<void> BackupModel::applyItems(std::shared_ptr<BackupItemList> items, BackupAction action) {
+QCoro::Task<void> BackupModel::applyItems(std::shared_ptr<BackupItemList> items, BackupAction action,
+                                          int stopsAtStart) {
+    // Cancelled while the backup was read: the diary stays as it is, also when the stop could
+    // not interrupt the cloud calls (after "Delete data from phone").
+    if (m_stopRequests != stopsAtStart)
+        throw InterruptedException();
     m_applyingRestore = true;
     std::exception_ptr failure;
     try {
@@ -114,7 +119,9 @@ QCoro::Task<void> BackupModel::restoreData(BackupInfo info) {
     };
     op.onStateChanged = [this] { notify(); };
     op.shouldUpdateLastSyncTime = true;
-    op.onSuccess = [this, items] { return applyItems(items, BackupAction::restoreData); };
+    op.onSuccess = [this, items, stops = m_stopRequests] {
+        return applyItems(items, BackupAction::restoreData, stops);
+    };
     return perform(std::move(op));
 }
 
@@ -133,7 +140,9 @@ QCoro::Task<void> BackupModel::configureBackup() {
     op.action = [this, items] { return configureAction(items); };
     op.onStateChanged = [this] { notify(); };
     op.shouldUpdateLastSyncTime = true;
-    op.onSuccess = [this, items] { return applyItems(items, BackupAction::configureBackup); };
+    op.onSuccess = [this, items, stops = m_stopRequests] {
+        return applyItems(items, BackupAction::configureBackup, stops);
+    };
     return perform(std::move(op));
 }
 
@@ -164,6 +173,7 @@ QCoro::Task<void> BackupModel::clearBackupLocalData() {
 QCoro::Task<void> BackupModel::stopAllOperations() {
     if (m_applyingRestore)
         co_return; // the diary is being replaced: too late to cancel
+    ++m_stopRequests;
     co_await m_storage->stopAllOperations();
     if (m_running == 0)
         m_interruption->clearRequest(); // nothing to stop: the request must not outlive this moment

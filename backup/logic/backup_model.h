@@ -43,6 +43,9 @@ public:
     ImageDownloadingStates& imageDownloadingStatesValueNotifier() const;
     // While a restore replaces or merges the diary, it can no longer be cancelled.
     bool isApplyingRestore() const { return m_applyingRestore; }
+    // An operation of this model has not finished yet (the state alone cannot tell: an error
+    // stays until it is resolved).
+    bool isOperationRunning() const { return m_running > 0; }
 
     QCoro::Task<void> init();
     // Each completes when its operation has finished; an unknown failure fails it.
@@ -71,7 +74,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> perform(BackupOperation operation);
     QCoro::Task<BackupProcessState> configureAction(std::shared_ptr<BackupItemList> items);
-    QCoro::Task<void> applyItems(std::shared_ptr<BackupItemList> items, BackupAction action);
+    QCoro::Task<void> applyItems(std::shared_ptr<BackupItemList> items, BackupAction action, int stopsAtStart);
     QCoro::Task<void> autoBackupData();
     void handleAutoBackupError();
     void onInterrupted();
@@ -88,6 +91,8 @@ private:
     std::shared_ptr<BackupEmailField> m_emailField;
     std::shared_ptr<InterruptionController> m_interruption;
     int m_running = 0;
+    // Stop requests so far: a restore read before one came must not be applied after it.
+    int m_stopRequests = 0;
     bool m_applyingRestore = false;
     bool m_resetScheduled = false;
 };

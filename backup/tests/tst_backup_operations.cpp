@@ -9,6 +9,8 @@
 #include <backup/logic/interruption_controller.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
+#include <backup/ui/dialogs/backup_dialogs.h>
+#include <backup/ui/screens/backup_flows.h>
 
 #include <QtTest>
 #include <async/completer.h>
@@ -277,6 +279,81 @@ private Q_SLOTS:
         container.releaseHeld();
         runSync(std::move(backup));
         QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
+    }
+
+    // A stop is honoured until the read entries are applied, even when it can no longer
+    // interrupt the cloud calls (after "Delete data from phone").
+    void cancelledRestoreLeavesTheDiary_data() {
+        QTest::addColumn<bool>("afterDeleteFromPhone");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("restore") << false << "restore";
+        QTest::newRow("restore after delete from phone") << true << "restore";
+        QTest::newRow("merge after delete from phone") << true << "merge";
+    }
+    void cancelledRestoreLeavesTheDiary() {
+        QFETCH(bool, afterDeleteFromPhone);
+        QFETCH(QString, operation);
+        runSync(m_model->backupData());
+        const BackupInfo info = m_model->cachedBackupInfoList().front();
+        if (afterDeleteFromPhone)
+            m_model->onDeleteDataFromPhone();
+        auto& container = *m_deps->container;
+        container.hold(FaultInjectingContainer::Download); // the entries file is being read
+        QCoro::Task<void> restore =
+            operation == "restore" ? m_model->restoreData(info) : m_model->configureBackup();
+        QTRY_COMPARE(container.heldCount(), 1);
+        runSync(m_model->stopAllOperations());
+        container.hold(0);
+        container.releaseHeld();
+        runSync(std::move(restore));
+        QVERIFY(m_deps->provider.loaded.empty());
+        m_timers->advance(std::chrono::milliseconds(50));
+        QCOMPARE(m_model->processState(), S::success);
+
+        // The next restore is applied (of another backup: the abandoned read of the first may
+        // still be landing in its temporary file).
+        m_deps->fixedClock->advance(std::chrono::seconds(1));
+        runSync(m_model->backupData());
+        runSync(m_model->restoreData(m_model->cachedBackupInfoList().front()));
+        QCOMPARE(m_deps->provider.loaded.size(), std::size_t(1));
+    }
+
+    // A tap on Back up after a failed automatic backup was switched off starts a backup: the
+    // state that attempt left behind does not swallow it.
+    void backUpAfterAutomaticBackupFailedAndWasSwitchedOff_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("offline at start") << "offline";
+        QTest::newRow("container unavailable") << "E_CTR";
+    }
+    void backUpAfterAutomaticBackupFailedAndWasSwitchedOff() {
+        QFETCH(QString, failure);
+        AutoBackupModel autoBackup;
+        BackupReminderModel reminder;
+        reminder.init();
+        runSync(autoBackup.setAutoBackupEnabled(true));
+        auto& container = *m_deps->container;
+        if (failure == "offline")
+            m_deps->internet.connected = false;
+        else
+            container.failWith(failure, QStringLiteral("injected"));
+        runSync(m_model->initAutoBackup(autoBackup));
+        QTRY_VERIFY(isError(m_model->processState()));
+        QTest::qWait(20);
+        QVERIFY(isError(m_model->processState())); // it stays
+
+        runSync(autoBackup.setAutoBackupEnabled(false));
+        m_deps->internet.connected = true;
+        container.reset();
+        auto& widgets = m_deps->widgetsDouble;
+        widgets.holdOpen = true;
+        widgets.shown.clear();
+        runSync(backupData(BackupModels{m_model.get(), &autoBackup, &reminder}, QStringLiteral("settings")));
+        QCOMPARE(widgets.shown.size(), std::size_t(1));
+        QCOMPARE(widgets.shown.front().first, BackupDialogUrls::loadStateDialog());
+        QCOMPARE(m_model->processState(), S::success);
+        QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
+        widgets.release();
+        QTest::qWait(20);
     }
 
     void automaticBackupUnderAFixedClock() {

@@ -73,10 +73,13 @@ QCoro::Task<void> backupData(BackupModels models, QString source, std::function<
     if ((isShown && !isShown()) || !models.backup)
         co_return;
     if (models.backup->processState() != BackupProcessState::success) {
-        if (!models.isAutoBackupEnabled())
-            co_return;
-        // Ends an automatic backup that runs, or clears the state it left.
-        co_await models.backup->stopAllOperations();
+        // Only an automatic backup runs without a dialog over this screen: it is ended, whether
+        // or not the switch is still on. A state an attempt left when it ended (an automatic one
+        // that failed unseen) is stale and must not swallow the tap.
+        if (models.backup->isOperationRunning())
+            co_await models.backup->stopAllOperations();
+        else
+            models.backup->resolveError();
         if (!models.backup)
             co_return;
     }
