@@ -419,10 +419,10 @@ bool HostChannels::openNotification(int id) {
     return true;
 }
 
-bool HostChannels::openLaunchLink(const QUrl& link) {
+bool HostChannels::openLaunchLink(const QString& link) {
     if (m_kits->openLaunchLink(link))
         return true;
-    m_log->write(QStringLiteral("[link] no handler took %1").arg(link.toString()));
+    m_log->write(QStringLiteral("[link] no handler took %1").arg(link));
     return false;
 }
 

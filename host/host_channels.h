@@ -43,7 +43,7 @@ public:
     HostNotifications& notifications() const { return *m_notifications; }
     HostLog& log() const { return *m_log; }
     // A launch link of the app's scheme, through the kits' link chain (the widget's links first).
-    bool openLaunchLink(const QUrl& link);
+    bool openLaunchLink(const QString& link);
     HostKits& kits() const { return *m_kits; }
     HostPhotoPicker& photoPicker() const { return *m_photoPicker; }
 

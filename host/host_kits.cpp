@@ -39,7 +39,9 @@ class WidgetLinkHandler : public corekit::LaunchURLHandler {
 public:
     explicit WidgetLinkHandler(const std::function<bool(const QUrl&)>& target)
         : m_target(target) {}
-    bool handle(const QUrl& url) override { return (m_target && m_target(url)) || passOn(url); }
+    bool handle(const corekit::LaunchLink& link) override {
+        return (m_target && m_target(link.url())) || passOn(link);
+    }
 
 private:
     const std::function<bool(const QUrl&)>& m_target;
@@ -117,7 +119,7 @@ void HostKits::setWidgetLinkTarget(std::function<bool(const QUrl&)> widgetLinks)
     m_widgetLinks = std::move(widgetLinks);
 }
 
-bool HostKits::openLaunchLink(const QUrl& link) {
+bool HostKits::openLaunchLink(const QString& link) {
     return corekit::LaunchUrlProcessor::processUrl(link, *m_linkChain);
 }
 

@@ -54,7 +54,7 @@ public:
     // `widgetLinks` (true when it took the link), then store-campaign links, then the icon handler.
     void setWidgetLinkTarget(std::function<bool(const QUrl&)> widgetLinks);
     // False for a link of another scheme, or one no handler took.
-    bool openLaunchLink(const QUrl& link);
+    bool openLaunchLink(const QString& link);
 
     // The window the screens open over and whose ad area holds the banner.
     void attachWindow(QWidget* window, AdArea* adArea);

@@ -168,7 +168,7 @@ int runHost(int argc, char* argv[], bool& restart) {
                          if (request.size() == 2 && request[0] == QLatin1String("open-notification"))
                              channels.openNotification(request[1].toInt());
                          if (request.size() == 2 && request[0] == QLatin1String("link"))
-                             channels.openLaunchLink(QUrl(request[1]));
+                             channels.openLaunchLink(request[1]);
                      });
     // A settings file that could not be read was put aside: the user hears of it once.
     QObject::connect(platform::KeyValueStore::shared().get(), &platform::KeyValueStore::corruptFileMovedAside,
@@ -183,7 +183,7 @@ int runHost(int argc, char* argv[], bool& restart) {
 
 
     if (!parsed.options.link.isEmpty())
-        channels.openLaunchLink(QUrl(parsed.options.link));
+        channels.openLaunchLink(parsed.options.link);
     // The widget's links reach this host through the desktop's handler of the app's scheme.
     if (const QString why = host::registerSchemeHandler(QCoreApplication::applicationFilePath(), dataFolder);
         !why.isEmpty())

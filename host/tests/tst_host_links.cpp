@@ -153,15 +153,18 @@ void TestHostLinks::launchLinksPassTheChainWidgetFirst()
     const QList<QCborValue>& received = clicks.received;
 
     // The widget's handler comes first: the icon handler, which takes any link with a host, never sees it.
-    QVERIFY(channels.openLaunchLink(QUrl(QStringLiteral("wrenjot://mood_2"))));
+    QVERIFY(channels.openLaunchLink(QStringLiteral("wrenjot://mood_2")));
     QTRY_COMPARE(received, QList<QCborValue>{QCborValue(2)});
     // A store-campaign link is recorded as a usage event and goes no further.
-    QVERIFY(channels.openLaunchLink(QUrl(QStringLiteral("wrenjot://log.campaign.iap-event?campaign=spring"))));
+    QVERIFY(channels.openLaunchLink(QStringLiteral("wrenjot://log.campaign.iap-event?campaign=spring")));
     QCOMPARE(trail->lines, QStringList{QStringLiteral("UsageLoggerEvent: name = AppStoreEventLinkOpen, campaign = spring")});
+    // Only the host exactly as the campaign writes it: another letter case is no campaign link.
+    QVERIFY(channels.openLaunchLink(QStringLiteral("wrenjot://Log.Campaign.IAP-Event?campaign=autumn")));
+    QCOMPARE(trail->lines.size(), 1);
     // Any other host of the scheme ends at the icon handler; the app hears nothing of it.
-    QVERIFY(channels.openLaunchLink(QUrl(QStringLiteral("WRENJOT://settings"))));
+    QVERIFY(channels.openLaunchLink(QStringLiteral("WRENJOT://settings")));
     // Another scheme is not the app's.
-    QVERIFY(!channels.openLaunchLink(QUrl(QStringLiteral("https://mood_1"))));
+    QVERIFY(!channels.openLaunchLink(QStringLiteral("https://mood_1")));
     QTest::qWait(100);
     QCOMPARE(received.size(), 1);
     corekit::MainBundle::reset();

@@ -38,12 +38,12 @@ QVariantMap PromotionIAPLinkHandler::parameters(const QUrl& url, int* dropped) {
     return map;
 }
 
-bool PromotionIAPLinkHandler::handle(const QUrl& url) {
-    auto parsed = parse(url);
+bool PromotionIAPLinkHandler::handle(const corekit::LaunchLink& link) {
+    auto parsed = parse(link);
     if (!parsed || parsed->host != QLatin1String(kHost))
-        return passOn(url);
+        return passOn(link);
     int dropped = 0;
-    const QVariantMap params = parameters(url, &dropped);
+    const QVariantMap params = parameters(link.url(), &dropped);
     if (dropped > 0)
         consoleLine(
             QStringLiteral("PromotionIAPLinkHandler: dropped %1 query parameter(s) outside the limits")

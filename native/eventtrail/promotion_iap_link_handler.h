@@ -6,7 +6,7 @@
 
 namespace eventtrail {
 
-// Records store-campaign links (host "log.campaign.iap-event") as the usage event
+// Records store-campaign links (host "log.campaign.iap-event", as written) as the usage event
 // "AppStoreEventLinkOpen" with the link's query as parameters; every other link goes on.
 // The query is outside input: at most kMaxParameters names of letters, digits, "_", "-" and "."
 // up to kMaxNameLength characters, values up to kMaxValueLength characters; anything else is
@@ -19,7 +19,7 @@ public:
     static constexpr int kMaxNameLength = 40;
     static constexpr int kMaxValueLength = 200;
 
-    bool handle(const QUrl& url) override;
+    bool handle(const corekit::LaunchLink& link) override;
 
     // The parameters of a query: a later value of a name replaces an earlier one, an item without
     // "=" removes the name. `dropped` counts the items refused by the limits.

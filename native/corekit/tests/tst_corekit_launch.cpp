@@ -14,9 +14,9 @@ class Recorder : public LaunchURLHandler {
 public:
     explicit Recorder(bool takes)
         : m_takes(takes) {}
-    bool handle(const QUrl& url) override {
-        seen << url;
-        return m_takes ? true : passOn(url);
+    bool handle(const LaunchLink& link) override {
+        seen << link.url();
+        return m_takes ? true : passOn(link);
     }
     QList<QUrl> seen;
 
@@ -113,18 +113,37 @@ private Q_SLOTS:
         QTest::newRow("past the list: primary") << "wrenjot://vlseticonextra2" << QVariant();
         QTest::newRow("default: primary") << "wrenjot://vlseticondefault" << QVariant();
         QTest::newRow("any other host: primary") << "wrenjot://add_note" << QVariant();
+        QTest::newRow("host in capitals: primary") << "wrenjot://VLSETICONEXTRA1" << QVariant();
     }
     void iconSwitching() {
         QFETCH(QString, link);
         QFETCH(QVariant, icon);
         UIApplication::setAlternateIconName(QStringLiteral("before"));
         ExtraIconsUrlHandler handler({"Dawn", "Night"});
-        QVERIFY(LaunchUrlProcessor::processUrl(QUrl(link), handler));
+        QVERIFY(LaunchUrlProcessor::processUrl(link, handler));
         m_timers->advance(std::chrono::milliseconds(3999));
         QCOMPARE(UIApplication::alternateIconName(), QStringLiteral("before"));
         m_timers->advance(std::chrono::milliseconds(1));
         const auto expected = icon.isValid() ? std::optional<QString>(icon.toString()) : std::nullopt;
         QCOMPARE(UIApplication::alternateIconName(), expected);
+    }
+
+    // Hosts are matched as the link writes them, though QUrl lower-cases them.
+    void hostAsWritten_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("letter case kept") << "wrenjot://Log.Campaign.IAP-Event?a=1" << "Log.Campaign.IAP-Event";
+        QTest::newRow("user info and port") << "wrenjot://me@Host:8080/p#f" << "Host";
+        QTest::newRow("encoded") << "wrenjot://h%41st/x" << "hAst";
+        QTest::newRow("no host") << "wrenjot:x" << "";
+        QTest::newRow("address") << "wrenjot://[::1]/" << "::1";
+    }
+    void hostAsWritten() {
+        QFETCH(QString, link);
+        QFETCH(QString, host);
+        QCOMPARE(LaunchLink(link).host(), host);
+        const auto parsed = LaunchURLHandler::parse(link);
+        QCOMPARE(parsed ? parsed->host : QString(), host);
     }
 
     void iconHandlerPassesLinksWithoutHost() {

@@ -256,9 +256,9 @@ private Q_SLOTS:
         auto campaign = std::make_shared<PromotionIAPLinkHandler>();
         QVERIFY(!campaign->handle(QUrl("wrenjot://log.campaign.iap-events?a=1")));
         QVERIFY(!campaign->handle(QUrl("wrenjot://campaign.iap-event?a=1")));
-        // Host names are case-insensitive in a URL: QUrl lower-cases them as it parses, so the
-        // letter case of a link's host cannot tell links apart here.
-        QCOMPARE(QUrl("wrenjot://LOG.campaign.iap-event").host(), QStringLiteral("log.campaign.iap-event"));
+        // The host is compared as written, letter case included.
+        QVERIFY(!campaign->handle(QStringLiteral("wrenjot://Log.Campaign.IAP-Event?a=1")));
+        QVERIFY(!campaign->handle(QStringLiteral("wrenjot://LOG.campaign.iap-event")));
         QVERIFY(!campaign->handle(QUrl("wrenjot:?a=1")));
         QVERIFY(host->calls().isEmpty());
 
