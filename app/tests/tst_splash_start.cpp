@@ -97,7 +97,9 @@ void TestSplashStart::start_data()
         << QStringList{"ROUTE /pin", "NEXT /note", "EVENT ReminderNotificationOpen", "UNLOCKED /note"};
     QTest::newRow("launched by a reminder") << "0" << "" << R"({"nextScreen":"/themes"})" << ""
                                             << QStringList{"ROUTE /themes"};
-    QTest::newRow("a waited step fails") << "0" << "" << "" << "1" << QStringList{"FAILURE", "ROUTE /"};
+    QTest::newRow("a waited step fails") << "0" << "" << "" << "1" << QStringList{"FAILURE", "ROUTE /", "DAMAGED none"};
+    QTest::newRow("the diary file is damaged")
+        << "0" << "" << "" << "damaged" << QStringList{"FAILURE", "ROUTE /", "DAMAGED databases/database.db"};
 }
 
 void TestSplashStart::start()
@@ -163,6 +165,11 @@ void TestSplashStart::childStart()
     }
     if (qEnvironmentVariable("SPLASH_FAIL") == "1")
         host.script(native, "isNewUser", FakeHost::Answer::with(QStringLiteral("not a bool")));
+    if (qEnvironmentVariable("SPLASH_FAIL") == "damaged") {
+        QFile garbled(platform::AppPaths::databases() + QStringLiteral("/database.db"));
+        QVERIFY(garbled.open(QIODevice::WriteOnly));
+        garbled.write(QByteArray("SQLite format 3") + QByteArray(4096, 'x'));
+    }
     if (!pin.isEmpty())
         runTask(appModels().get<SecureAccessModel>()->setPin(pin));
     QString failure;
@@ -177,8 +184,11 @@ void TestSplashStart::childStart()
     const QString top = navigator.topRouteName();
     const RouteSettings first = navigator.routes().back().settings;
     QTest::qWait(300);
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
         say("FAILURE " + failure.simplified());
+        const QString damaged = SplashScreenController::damagedStorePath();
+        say("DAMAGED " + (damaged.isEmpty() ? QStringLiteral("none") : QDir(platform::AppPaths::root()).relativeFilePath(damaged)));
+    }
     say("ROUTE " + top);
     if (first.name == QString("/pin")) {
         const auto next = first.arguments.value<PinScreenArguments>().nextRouteSettings;
