@@ -796,6 +796,8 @@ void TestNoteScreen::caretGoesToTheEndOfTheText()
     QVERIFY(waitUntil([&] { return body->hasActiveFocus(); }));
     typeText(QStringLiteral("!"));
     QCOMPARE(cubit()->richText()->delta().plainText(), typed);
+    if (QByteArray(QTest::currentDataTag()) == "edit button, written here")
+        saveScreenshot(m_root.view.get(), QStringLiteral("note_edit_button_types_at_the_end"));
     tap(QStringLiteral("btn:done"));
     QVERIFY(waitUntil([&] { return cubit()->readOnly(); }));
     QCOMPARE(readBack().size(), 1);

@@ -223,6 +223,12 @@ void TestPinViews::keysTypeIntoController() {
         QTest::keyClick(m_view.get(), combination.key(), combination.keyboardModifiers());
     }
     QCOMPARE(m_controller->value(), value);
+    if (QByteArray(QTest::currentDataTag()) == "backspace") {
+        QTest::qWait(120); // the dots' fill animation
+        const QString dir = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());
+        QDir().mkpath(dir);
+        QVERIFY(m_view->grabWindow().save(dir + QStringLiteral("/pin_form_typed_by_keys.png")));
+    }
 }
 
 void TestPinViews::keypadLayout() {
