@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QQmlEngine>
 #include <QQuickWidget>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace host {
@@ -32,6 +33,9 @@ HostWindow::HostWindow(QQmlEngine* engine, QWidget* parent)
     // The ad sits where the app's banner strip leaves room; a notification above everything.
     connect(m_adArea, &AdArea::bannerHeightChanged, this, [this] { placeOverlays(); });
     placeOverlays();
+    // Ctrl+Q leaves as the window's close button does, whatever in the window has the focus.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 void HostWindow::resizeEvent(QResizeEvent* event) {

@@ -864,16 +864,20 @@ void TestNoteScreen::caretGoesToTheEndOfTheText_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<bool>("styled");
     QTest::addColumn<QString>("typed"); // the text after typing "!"
+    QTest::addColumn<QString>("by"); // into edit mode: a tap below the text or the edit button
     const QString written = QStringLiteral(
         R"([{"insert":"%1","attributes":{"font":"Nunito","size":"large"}},{"insert":"\n","attributes":{"align":"left"}}])");
-    QTest::newRow("written here") << written.arg("Hello") << true << "Hello!";
-    QTest::newRow("style, no final line break") << R"([{"insert":"Hello"}])" << true << "Hello!";
-    QTest::newRow("no style, final line break") << R"([{"insert":"Hello\n"}])" << false << "Hello!";
-    QTest::newRow("no style, no final line break") << R"([{"insert":"Hello"}])" << false << "Hello!";
-    QTest::newRow("empty, style") << R"([{"insert":"\n","attributes":{"align":"left"}}])" << true << "!";
-    QTest::newRow("empty, no style") << QString() << false << "!";
-    QTest::newRow("one character, style") << written.arg("a") << true << "a!";
-    QTest::newRow("one character, no style") << R"([{"insert":"a\n"}])" << false << "a!";
+    QTest::newRow("written here") << written.arg("Hello") << true << "Hello!" << "below";
+    QTest::newRow("style, no final line break") << R"([{"insert":"Hello"}])" << true << "Hello!" << "below";
+    QTest::newRow("no style, final line break") << R"([{"insert":"Hello\n"}])" << false << "Hello!" << "below";
+    QTest::newRow("no style, no final line break") << R"([{"insert":"Hello"}])" << false << "Hello!" << "below";
+    QTest::newRow("empty, style") << R"([{"insert":"\n","attributes":{"align":"left"}}])" << true << "!" << "below";
+    QTest::newRow("empty, no style") << QString() << false << "!" << "below";
+    QTest::newRow("one character, style") << written.arg("a") << true << "a!" << "below";
+    QTest::newRow("one character, no style") << R"([{"insert":"a\n"}])" << false << "a!" << "below";
+    QTest::newRow("edit button, written here") << written.arg("Hello") << true << "Hello!" << "btn:edit";
+    QTest::newRow("edit button, no style") << R"([{"insert":"Hello\n"}])" << false << "Hello!" << "btn:edit";
+    QTest::newRow("edit button, empty") << QString() << false << "!" << "btn:edit";
 }
 
 void TestNoteScreen::caretGoesToTheEndOfTheText()
@@ -881,18 +885,24 @@ void TestNoteScreen::caretGoesToTheEndOfTheText()
     QFETCH(QString, content);
     QFETCH(bool, styled);
     QFETCH(QString, typed);
+    QFETCH(QString, by);
     const Note entry = storeContent(content, styled ? NoteTextStyle().toJsonString() : QString());
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry)));
     QVERIFY(cubit()->readOnly());
-    // Below the text.
-    QQuickItem* scroll = item(QStringLiteral("noteScroll"));
-    QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {},
-                      scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() - 40)).toPoint());
+    if (by == QLatin1String("below")) {
+        QQuickItem* scroll = item(QStringLiteral("noteScroll"));
+        QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {},
+                          scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() - 40)).toPoint());
+    } else {
+        tap(by);
+    }
     QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
     QQuickItem* body = item(QStringLiteral("field:body"));
     QVERIFY(waitUntil([&] { return body->hasActiveFocus(); }));
     typeText(QStringLiteral("!"));
     QCOMPARE(cubit()->richText()->delta().plainText(), typed);
+    if (QByteArray(QTest::currentDataTag()) == "edit button, written here")
+        saveScreenshot(m_root.view.get(), QStringLiteral("note_edit_button_types_at_the_end"));
     tap(QStringLiteral("btn:done"));
     QVERIFY(waitUntil([&] { return cubit()->readOnly(); }));
     QCOMPARE(readBack().size(), 1);

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void controller_data();
     void controller();
     void keypadTypesIntoController();
+    void keysTypeIntoController_data();
+    void keysTypeIntoController();
     void keypadLayout();
     void forgotLinkOnlyWithRecoveryEmail();
     void biometricKey();
@@ -187,6 +189,46 @@ void TestPinViews::keypadTypesIntoController() {
     tap("pinKeyClear");
     QCOMPARE(m_controller->value(), QString());
     QCOMPARE(find("pinDot0")->property("filled").toBool(), false);
+}
+
+// The desktop's keys: digits of the main row and of the number pad type, Backspace deletes,
+// anything else (letters, shortcuts) types nothing.
+void TestPinViews::keysTypeIntoController_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("digits") << true << QStringList{"1", "2", "3"} << "123";
+    QTest::newRow("a fifth digit") << true << QStringList{"1", "2", "3", "4", "5"} << "1234";
+    QTest::newRow("backspace") << true << QStringList{"1", "2", "Backspace", "9"} << "19";
+    QTest::newRow("backspace on nothing") << true << QStringList{"Backspace", "7"} << "7";
+    QTest::newRow("number pad") << true << QStringList{"Num+4", "Num+0"} << "40";
+    QTest::newRow("letters and shortcuts") << true << QStringList{"A", "Ctrl+5", "Alt+6", "8"} << "8";
+    QTest::newRow("form not shown") << false << QStringList{"1", "2"} << "";
+}
+
+void TestPinViews::keysTypeIntoController() {
+    QFETCH(bool, shown);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, value);
+    m_view->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    QQuickItem* keyboard = find("pinKeyboard");
+    QTRY_VERIFY(keyboard->hasActiveFocus());
+    if (!shown) {
+        m_form->setVisible(false);
+        QTest::qWait(50);
+    }
+    for (const QString& key : keys) {
+        const QKeyCombination combination = QKeySequence::fromString(key)[0];
+        QTest::keyClick(m_view.get(), combination.key(), combination.keyboardModifiers());
+    }
+    QCOMPARE(m_controller->value(), value);
+    if (QByteArray(QTest::currentDataTag()) == "backspace") {
+        QTest::qWait(120); // the dots' fill animation
+        const QString dir = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());
+        QDir().mkpath(dir);
+        QVERIFY(m_view->grabWindow().save(dir + QStringLiteral("/pin_form_typed_by_keys.png")));
+    }
 }
 
 void TestPinViews::keypadLayout() {

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void screenshots_data();
     void screenshots();
     void insideTheMainScreen();
+    void longListsShowWhereTheyAreWhileMoving_data();
+    void longListsShowWhereTheyAreWhileMoving();
 
 private:
     QQuickItem* root() const { return m_root.view->rootObject(); }
@@ -699,6 +701,55 @@ void TestSettingsScreens::insideTheMainScreen()
     QVERIFY(waitForTop("/logging"));
     back();
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+}
+
+void TestSettingsScreens::longListsShowWhereTheyAreWhileMoving_data()
+{
+    QTest::addColumn<QString>("route"); // empty: the tab
+    QTest::addColumn<bool>("shows"); // false: the list fits and shows no bar
+    QTest::newRow("settings tab") << "" << true;
+    QTest::newRow("themes, fits") << "/themes" << false;
+    QTest::newRow("delete data, longer by the pixel that lets it be pulled") << "/delete_data" << false;
+}
+
+void TestSettingsScreens::longListsShowWhereTheyAreWhileMoving()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, shows);
+    if (!route.isEmpty())
+        openRoute(route);
+    QQuickItem* indicator = nullptr;
+    QList<QQuickItem*> pending{currentPage(root())};
+    while (!pending.isEmpty() && !indicator) {
+        QQuickItem* at = pending.takeFirst();
+        if (at->inherits("QQuickFlickable"))
+            indicator = findItem(at, QStringLiteral("scrollIndicator"));
+        pending << at->childItems();
+    }
+    QVERIFY(indicator);
+    auto* list = indicator->parentItem();
+    auto* bar = indicator->property("contentItem").value<QQuickItem*>();
+    QVERIFY(list && bar);
+    QCOMPARE(bar->opacity(), 0.0);
+
+    // Dragged by the mouse: shown while moving, gone once the list rests.
+    const QPoint start = list->mapToScene(QPointF(list->width() / 2, list->height() * 0.7)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 8; ++step) {
+        QTest::qWait(16);
+        QTest::mouseMove(window(), start - QPoint(0, step * 25));
+    }
+    if (shows) {
+        QTRY_VERIFY(bar->opacity() > 0.3);
+        saveScreenshot(window(), QStringLiteral("settings_scroll_indicator_%1").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(bar->opacity(), 0.0);
+    }
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, start - QPoint(0, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->opacity(), 0.0, 5000);
+    if (!route.isEmpty())
+        back();
 }
 
 QTEST_MAIN(TestSettingsScreens)

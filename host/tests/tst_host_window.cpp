@@ -5,6 +5,9 @@
 #include "navigation/navigator.h"
 
 #include <QDir>
+#include <QFile>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QtTest>
@@ -16,7 +19,41 @@ class TestHostWindow : public QObject {
 private Q_SLOTS:
     void startsTheAppInItsWindow();
     void notificationBannerSpansTheWindow();
+    void ctrlQClosesTheWindow_data();
+    void ctrlQClosesTheWindow();
 };
+
+void TestHostWindow::ctrlQClosesTheWindow_data()
+{
+    QTest::addColumn<QString>("focused"); // what in the app's view has the keyboard focus
+    QTest::newRow("a page") << "Item { focus: true }";
+    QTest::newRow("a text field") << "TextInput { focus: true; width: 100; height: 20; text: \"note\" }";
+}
+
+void TestHostWindow::ctrlQClosesTheWindow()
+{
+    QFETCH(QString, focused);
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("Page.qml")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(("import QtQuick\nItem {\n    width: 390; height: 600\n    " + focused + "\n}\n").toUtf8());
+    page.close();
+    host::HostWindow window;
+    window.appView()->setSource(QUrl::fromLocalFile(page.fileName()));
+    QVERIFY(window.appView()->rootObject());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.appView()->setFocus();
+    QTRY_VERIFY(window.appView()->quickWindow()->activeFocusItem());
+    QQuickItem* target = window.appView()->quickWindow()->activeFocusItem();
+    const QString before = target->property("text").toString();
+
+    QTest::keyClick(window.appView(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!window.isVisible());
+    // A text field did not take the key as typing.
+    QCOMPARE(target->property("text").toString(), before);
+}
 
 // The banner is placed when it is shown and follows the window while shown, also after sizes
 // the window took while it was hidden.

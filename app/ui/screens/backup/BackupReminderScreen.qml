@@ -37,6 +37,7 @@ Rectangle {
     }
 
     Flickable {
+        ScrollIndicator.vertical: ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         width: parent.width

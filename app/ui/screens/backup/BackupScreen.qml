@@ -30,6 +30,7 @@ Rectangle {
     }
 
     Flickable {
+        ScrollIndicator.vertical: ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         width: parent.width

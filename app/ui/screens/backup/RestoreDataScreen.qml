@@ -36,6 +36,7 @@ Rectangle {
     ListView {
         id: list
         objectName: "backupList"
+        ScrollIndicator.vertical: ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.topMargin: 8
         anchors.bottom: parent.bottom

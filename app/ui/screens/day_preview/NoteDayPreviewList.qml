@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Diary
 import Plinth.Ui
 
@@ -15,6 +16,7 @@ import Plinth.Ui
 // told the diary and updated itself).
 ListView {
     id: list
+    ScrollIndicator.vertical: ListScrollIndicator {}
     property bool isSearchMode: false
     property Component promotionBanner: null
     signal animationEnded()

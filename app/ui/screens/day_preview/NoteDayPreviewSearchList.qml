@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Diary
 import Plinth.Ui
 
@@ -7,6 +8,7 @@ import Plinth.Ui
 // Signals out: entryOpened(readMode), entryDeleted().
 ListView {
     id: list
+    ScrollIndicator.vertical: ListScrollIndicator {}
     property alias query: results.query
     signal entryOpened(bool readMode)
     signal entryDeleted()

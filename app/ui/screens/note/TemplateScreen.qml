@@ -44,6 +44,7 @@ Rectangle {
 
     Flickable {
         objectName: "templatesList"
+        ScrollIndicator.vertical: ListScrollIndicator {}
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -598,6 +598,9 @@ void NoteScreenCubit::onEditButtonTap()
 {
     track(NoteScreenEvents::editClick());
     switchToEditMode();
+    // No touch keyboard to raise on the desktop: the text takes the keys at once, at its end.
+    Q_EMIT bodyFocusRequested();
+    moveCaretToEnd();
 }
 
 void NoteScreenCubit::onTextEditorTap(int position)

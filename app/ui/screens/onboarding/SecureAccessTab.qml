@@ -37,6 +37,7 @@ ColumnLayout {
         Layout.fillHeight: true
         title: tab.entry.title
         controller: tab.entry.pin
+        takesKeys: tab.controller.pinPageShown
     }
     OnboardingButtons {
         Layout.fillWidth: true

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Diary
 import Plinth.Ui
@@ -22,6 +23,7 @@ ColumnLayout {
         color: ThemeProvider.theme.colors.textPrimary
     }
     Flickable {
+        ScrollIndicator.vertical: ListScrollIndicator {}
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.leftMargin: 16

@@ -55,6 +55,8 @@ class OnboardingController : public QObject {
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY pageChanged)
     // The PIN page has its own keypad: the system keyboard does not shrink it.
     Q_PROPERTY(bool keyboardResize READ keyboardResize NOTIFY pageChanged)
+    // The PIN page is the one on screen: its keypad takes the typed digits.
+    Q_PROPERTY(bool pinPageShown READ pinPageShown NOTIFY pageChanged)
     Q_PROPERTY(bool finishing READ finishing NOTIFY finishingChanged)
 public:
     static constexpr int pageCount = 5;
@@ -81,7 +83,8 @@ public:
     void setScreenHeight(qreal height);
     bool smallScreen() const { return m_screenHeight > 0 && m_screenHeight < smallScreenHeight; }
     QString headerTitle() const;
-    bool keyboardResize() const { return m_page != pinPageIndex; }
+    bool keyboardResize() const { return !pinPageShown(); }
+    bool pinPageShown() const { return m_page == pinPageIndex; }
     bool finishing() const { return m_finishing; }
 
     // The page is shown: the first page's open event; the back gesture comes here.

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Diary
 import Plinth.Ui
 
@@ -46,6 +47,7 @@ Item {
     Flickable {
         id: list
         objectName: "settingsList"
+        ScrollIndicator.vertical: ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right

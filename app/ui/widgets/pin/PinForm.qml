@@ -15,6 +15,18 @@ Item {
     signal forgotPinTapped()
     signal biometricTapped()
 
+    // The form on screen takes the typed digits and Backspace (the desktop's keypad).
+    property bool takesKeys: visible
+    function takeKeys() { if (takesKeys) keyboard.forceActiveFocus() }
+    // A hidden item keeps its focus: the keypad lets go, so keys do not type into a form not shown.
+    onTakesKeysChanged: {
+        if (takesKeys)
+            Qt.callLater(root.takeKeys)
+        else
+            keyboard.focus = false
+    }
+    Component.onCompleted: Qt.callLater(root.takeKeys)
+
     property color textColor: ThemeProvider.theme.colors.textPrimary
     property color linkColor: ThemeProvider.theme.colors.textSecondary
     property color pressedLinkColor: ThemeNotifier.value.colors.primary

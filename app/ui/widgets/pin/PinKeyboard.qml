@@ -15,6 +15,18 @@ Item {
     implicitWidth: 300
     implicitHeight: implicitWidth / aspectRatio + 2 * padding
 
+    // With the keyboard focus: the digit keys (main row or keypad) type, Backspace deletes.
+    Keys.onPressed: (event) => {
+        if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9
+                && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))) {
+            root.controller.addSymbol(String(event.key - Qt.Key_0))
+            event.accepted = true
+        } else if (event.key === Qt.Key_Backspace) {
+            root.controller.deleteSymbol()
+            event.accepted = true
+        }
+    }
+
     component KeyboardNumberButton: KeyArea {
         id: numberKey
         required property string number

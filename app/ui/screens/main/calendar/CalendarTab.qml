@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Diary
 import Plinth.Ui
 
@@ -34,6 +35,7 @@ Rectangle {
     Flickable {
         id: flick
         objectName: "calendarScroll"
+        ScrollIndicator.vertical: ListScrollIndicator {}
         anchors.fill: parent
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Diary
 import Plinth.Ui
 
@@ -25,6 +26,7 @@ Rectangle {
     Flickable {
         id: flick
         objectName: "insightsScroll"
+        ScrollIndicator.vertical: ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         width: parent.width

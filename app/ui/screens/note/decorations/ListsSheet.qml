@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Diary
 import Plinth.Ui
 
@@ -23,6 +24,7 @@ Item {
         onDoneTapped: sheet.closeRequested()
     }
     Flickable {
+        ScrollIndicator.vertical: ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.topMargin: 8
         anchors.bottom: parent.bottom

@@ -47,6 +47,7 @@ Rectangle {
                 height: pages.height
                 title: page.controller.title
                 controller: page.controller.pin
+                takesKeys: visible && page.controller.page === 0
                 recoveryEmailEnabled: page.controller.forgotLinkShown
                 biometricEnabled: page.controller.biometricKeyShown
                 onForgotPinTapped: page.controller.forgotPinTapped()
