@@ -24,7 +24,8 @@ BackupItemList BackupItemCodec::decode(const QByteArray& bytes, const BackupItem
             if (event == Event::array_start)
                 rootIsList = true;
             else if ((event == Event::object_start || event == Event::value) && !fault)
-                fault = std::make_exception_ptr(BackupFormatError("FormatException: the entries file is not a list"));
+                fault = std::make_exception_ptr(
+                    BackupFormatError("FormatException: the entries file is not a list"));
             return true;
         }
         if (depth > 1)
