@@ -50,6 +50,7 @@ backup::BackupItemList DiaryBackupItemProvider::items() const {
 QCoro::Task<void> DiaryBackupItemProvider::onCloudItemsLoaded(backup::BackupItemList items,
                                                               backup::BackupAction action) {
     QList<Note> notes = notesOf(items);
+    items = {}; // the entries live on in `notes`; their wrappers need not wait for the store
     if (action == backup::BackupAction::restoreData)
         co_await m_notes().replaceWith(std::move(notes));
     else

@@ -4,6 +4,7 @@
 #include <backup/logic/backup_operation.h>
 #include <backup/logic/base/backup_fields.h>
 #include <backup/logic/base/cloud_storage.h>
+#include <backup/logic/base/heap_release.h>
 #include <backup/logic/interruption_controller.h>
 #include <backup/logic/ios/account_fields.h>
 #include <backup/logic/ios/auth_observer.h>
@@ -99,12 +100,15 @@ QCoro::Task<void> BackupModel::applyItems(std::shared_ptr<BackupItemList> items,
     if (m_stopRequests != stopsAtStart)
         throw InterruptedException();
     m_applyingRestore = true;
+    // The read items go with the apply call: nothing keeps a second diary once it ends.
+    BackupItemList read = std::exchange(*items, {});
     std::exception_ptr failure;
     try {
-        co_await BackupDependencies::get().itemProvider().onCloudItemsLoaded(*items, action);
+        co_await BackupDependencies::get().itemProvider().onCloudItemsLoaded(std::move(read), action);
     } catch (...) {
         failure = std::current_exception();
     }
+    releaseFreedHeap();
     m_applyingRestore = false;
     if (failure)
         std::rethrow_exception(failure);

@@ -52,10 +52,12 @@ public:
     QCoro::Task<void> onCloudItemsLoaded(BackupItemList items, BackupAction action) override {
         if (beforeApply)
             co_await beforeApply();
-        loaded.push_back({std::move(items), action});
+        loaded.push_back({keepLoaded ? std::move(items) : BackupItemList(), action});
     }
     // Runs before the items are applied (a slow diary).
     std::function<QCoro::Task<void>()> beforeApply;
+    // Off: the applied items are let go (only the call is recorded).
+    bool keepLoaded = true;
 
     BackupItemList m_items;
     std::vector<std::pair<BackupItemList, BackupAction>> loaded;

@@ -17,6 +17,12 @@
 #include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>
+#ifdef __linux__
+#include <unistd.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace backup;
 using namespace backup::testing;
@@ -32,6 +38,17 @@ namespace {
 platform::KeyValueStore& store() {
     return *platform::KeyValueStore::shared();
 }
+
+#ifdef __linux__
+// The process's resident memory.
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+#endif
 
 BackupItemList threeEntries() {
     return {std::make_shared<FakeItem>(entryMap(1)), std::make_shared<FakeItem>(entryMap(2, "", 1)),
@@ -212,6 +229,67 @@ private Q_SLOTS:
         QCOMPARE(m_model->processState(), S::success);
         QCOMPARE(m_deps->provider.loaded.size(), std::size_t(1));
         QVERIFY(!m_model->isApplyingRestore());
+    }
+
+    // A restore gives its memory back when it ends, applied or stopped: the entries it read
+    // do not stay with the process.
+    void restoreGivesItsMemoryBack_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("applied") << false;
+        QTest::newRow("stopped at the photo listing") << true;
+    }
+    void restoreGivesItsMemoryBack() {
+#ifndef __linux__
+        QSKIP("reads the resident size from /proc");
+#else
+        QFETCH(bool, stopped);
+        constexpr int count = 12000;
+        QByteArray bytes("[");
+        for (int id = 1; id <= count; ++id) {
+            if (id > 1)
+                bytes += ',';
+            bytes += QByteArray::fromStdString(entryMap(id, "", 1).dump());
+        }
+        bytes += ']';
+        const BackupInfo info{m_deps->fixedClock->nowMs(), count, bytes.size(), 5};
+        writeFile(m_deps->containerDir.path() + "/backup_diary/notes/" + info.toString(), bytes);
+        bytes = QByteArray();
+
+        m_deps->provider.keepLoaded = false;
+        qint64 peak = 0;
+        m_deps->provider.beforeApply = [&peak]() -> QCoro::Task<void> {
+            peak = residentBytes();
+            co_return;
+        };
+        auto& container = *m_deps->container;
+        if (stopped)
+            container.hold(FaultInjectingContainer::List);
+#ifdef __GLIBC__
+        malloc_trim(0); // what earlier cases freed would be reused unseen
+#endif
+        const qint64 before = residentBytes();
+        QCoro::Task<void> restore = m_model->restoreData(info);
+        if (stopped) {
+            QTRY_COMPARE(container.heldCount(), 1); // the backup's own listing
+            container.releaseHeld();
+            QTRY_COMPARE(container.heldCount(), 1); // the photos, listed once the entries are read
+            peak = residentBytes();
+            runSync(m_model->stopAllOperations());
+            container.hold(0);
+            container.releaseHeld();
+        }
+        runSync(std::move(restore));
+        QCOMPARE(m_deps->provider.loaded.size(), std::size_t(stopped ? 0 : 1));
+        QCOMPARE(m_states.contains(S::interrupted), stopped);
+
+        const qint64 after = residentBytes();
+        QVERIFY2(peak - before > 8 * 1024 * 1024, "too small a backup to tell");
+        QVERIFY2(after - before < (peak - before) / 8,
+                 qPrintable(QStringLiteral("resident: %1 MB before, %2 MB at the peak, %3 MB after")
+                                .arg(before >> 20)
+                                .arg(peak >> 20)
+                                .arg(after >> 20)));
+#endif
     }
 
     // Cancel a backup, then start another: it completes.

@@ -13,6 +13,10 @@
 
 #include <QCoroTask>
 #include <QtTest>
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>
 
@@ -305,6 +309,12 @@ private Q_SLOTS:
         auto mistyped = entryMap(1);
         mistyped["mood"] = "3";
         QTest::newRow("mistyped") << BackupItemCodec::encode({std::make_shared<FakeItem>(mistyped)}) << false;
+        // Of several faults the broken text counts first, then the first bad element.
+        const QByteArray rejected = QByteArray::fromStdString(missing.dump());
+        QTest::newRow("rejected element, then broken text") << "[" + rejected + ",{\"id\":" << true;
+        QTest::newRow("not a list, then broken text") << QByteArray("{\"id\":1,") << true;
+        QTest::newRow("element not a map, then a rejected one") << "[1," + rejected + "]" << true;
+        QTest::newRow("rejected element, then one not a map") << "[" + rejected + ",1]" << false;
     }
     void entriesFileUnreadable() {
         QFETCH(QByteArray, bytes);
@@ -322,6 +332,48 @@ private Q_SLOTS:
         QVERIFY(!result); // nothing is returned in part
         QCOMPARE(sawFormatError, formatError);
         QCOMPARE(sawOther, !formatError);
+    }
+
+    // A large entries file is read one element at a time: while the items are built, the heap
+    // holds little more than the file's bytes and the items made so far, not the whole file
+    // as a JSON tree.
+    void entriesFileReadOneElementAtATime() {
+#ifndef __GLIBC__
+        QSKIP("needs the C library's heap statistics");
+#else
+        constexpr int count = 10000;
+        QByteArray bytes("[");
+        for (int id = 1; id <= count; ++id) {
+            if (id > 1)
+                bytes += ',';
+            bytes += QByteArray::fromStdString(entryMap(id, "a.jpg", 1).dump());
+        }
+        bytes += ']';
+
+        // Each element becomes the same tiny item; the heap in use is noted as they are made.
+        class SamplingBuilder : public BackupItemBuilder {
+        public:
+            BackupItemPtr fromMap(const nlohmann::ordered_json&) const override {
+                if (++calls % 64 == 1)
+                    peak = std::max(peak, heapInUse());
+                return item;
+            }
+            static std::size_t heapInUse() {
+                const struct mallinfo2 info = mallinfo2();
+                return info.uordblks + info.hblkhd;
+            }
+            BackupItemPtr item = std::make_shared<FakeItem>(nlohmann::ordered_json::object());
+            mutable int calls = 0;
+            mutable std::size_t peak = 0;
+        } builder;
+
+        const std::size_t before = SamplingBuilder::heapInUse();
+        const BackupItemList items = BackupItemCodec::decode(bytes, builder);
+        QCOMPARE(items.size(), std::size_t(count));
+        const std::size_t grown = builder.peak > before ? builder.peak - before : 0;
+        QVERIFY2(grown < std::size_t(bytes.size()) / 4,
+                 qPrintable(QStringLiteral("%1 bytes held for a file of %2").arg(grown).arg(bytes.size())));
+#endif
     }
 
 private:

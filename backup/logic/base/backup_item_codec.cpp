@@ -11,21 +11,53 @@ QByteArray BackupItemCodec::encode(const BackupItemList& items) {
 }
 
 BackupItemList BackupItemCodec::decode(const QByteArray& bytes, const BackupItemBuilder& builder) {
-    nlohmann::ordered_json list;
+    using json = nlohmann::ordered_json;
+    // A large backup is far larger as a whole JSON tree than as items: each element is built
+    // on its own, handed to the builder and dropped before the next one is read. The first
+    // fault is kept and the rest only checked, so a broken text still wins over a bad element.
+    BackupItemList items;
+    std::exception_ptr fault;
+    bool rootIsList = false;
+    const json::parser_callback_t onEvent = [&](int depth, json::parse_event_t event, json& parsed) {
+        using Event = json::parse_event_t;
+        if (depth == 0) {
+            if (event == Event::array_start)
+                rootIsList = true;
+            else if ((event == Event::object_start || event == Event::value) && !fault)
+                fault = std::make_exception_ptr(
+                    BackupFormatError("FormatException: the entries file is not a list"));
+            return true;
+        }
+        if (depth > 1)
+            return true;
+        if (!rootIsList || fault)
+            return false;
+        switch (event) {
+        case Event::object_start:
+            return true;
+        case Event::object_end:
+            try {
+                items.push_back(builder.fromMap(parsed));
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            return false;
+        case Event::array_start:
+        case Event::value:
+            fault = std::make_exception_ptr(
+                BackupFormatError("TypeError: an element of the entries file is not a map"));
+            return false;
+        default:
+            return false;
+        }
+    };
     try {
-        list = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+        json::parse(bytes.constBegin(), bytes.constEnd(), onEvent);
     } catch (const nlohmann::json::exception& e) {
         throw BackupFormatError(std::string("FormatException: ") + e.what());
     }
-    if (!list.is_array())
-        throw BackupFormatError("FormatException: the entries file is not a list");
-    BackupItemList items;
-    items.reserve(list.size());
-    for (const auto& element : list) {
-        if (!element.is_object())
-            throw BackupFormatError("TypeError: an element of the entries file is not a map");
-        items.push_back(builder.fromMap(element));
-    }
+    if (fault)
+        std::rethrow_exception(fault);
     return items;
 }
 

@@ -4,6 +4,7 @@
 #include <backup/logic/base/backup_fields.h>
 #include <backup/logic/base/backup_item_codec.h>
 #include <backup/logic/base/backup_preferences.h>
+#include <backup/logic/base/heap_release.h>
 #include <backup/logic/interruption_controller.h>
 
 #include <QFileInfo>
@@ -97,6 +98,9 @@ qint64 BaseCloudStorage::imagesSize(const QStringList& names) const {
 
 QCoro::Task<BackupProcessState> BaseCloudStorage::getDataFromCloud(BackupInfo info, ItemsCallback onItems) {
     m_stopped = false;
+    // Goes last: what the read leaves behind (all of it when it fails or is stopped) is
+    // handed back to the system.
+    const FreedHeapRelease release;
     const QByteArray bytes = co_await getCloudNoteFileBytes(info.toString());
     if (bytes.isEmpty())
         co_return BackupProcessState::errorFileNotFound;

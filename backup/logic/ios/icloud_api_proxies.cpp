@@ -56,8 +56,14 @@ template <typename T>
 QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::shared_ptr<ICloudApiBase> runner, std::chrono::milliseconds limit) {
     platform::Completer<Slot<T>> done;
     forward<T>(std::move(task), done, std::move(runner)); // runs on by itself; its late result is dropped
-    platform::TimerSource::current().singleShot(limit, nullptr, [done, limit]() mutable {
+    // Only this call holds the expiry: a pending timer must not keep the result (a whole
+    // entries file) alive until the limit has passed.
+    auto expire = std::make_shared<std::function<void()>>([done, limit]() mutable {
         done.fail(std::make_exception_ptr(TimeoutException(limit)));
+    });
+    platform::TimerSource::current().singleShot(limit, nullptr, [weak = std::weak_ptr(expire)] {
+        if (const auto fail = weak.lock())
+            (*fail)();
     });
     if constexpr (std::is_void_v<T>) {
         co_await done;
