@@ -783,7 +783,11 @@ QString TestJourneys::killChild(const Step& step)
         RefEntry made;
         made.token = made.text = token;
         made.date = QDate::currentDate();
-        made.stickers << RefSticker{0, nameOf(StickerType::banana), 0.5};
+        // Its id is the one the child's editor gave it.
+        const auto stored = storedEntry(token);
+        const qint64 stickerId =
+            stored && stored->stickers() && !stored->stickers()->empty() ? stored->stickers()->front().stickerId : 0;
+        made.stickers << RefSticker{stickerId, nameOf(StickerType::banana), 0.5};
         after << made;
     }
     return checkOneOf({m_ref.entries, after});
