@@ -1083,6 +1083,10 @@ void TestJourneys::shrunkJourneys_data()
         << "newEntry 0 0 1; addSticker 0 0 2; addSticker 0 1 2; moveSticker 0 0 2; moveSticker 0 1 1" << "";
     QTest::newRow("a restore cancelled under its progress dialog leaves the diary")
         << "backUp; newEntry 0 0 1; restore 0 2 0" << "";
+    QTest::newRow("a different photo under a name a backup already holds")
+        << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; newEntry 0 0 1; addPhoto 0 0 1; "
+           "backUp; deleteDataFromPhone; restart; restore 0 3 0"
+        << "the backup sends a photo only when its name is missing in the container";
     QTest::newRow("killed saving a new entry with a sticker")
         << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1" << "";
     QTest::newRow("killed restoring a backup with photos and stickers")
@@ -1095,6 +1099,8 @@ void TestJourneys::shrunkJourneys()
     QFETCH(QString, steps);
     QFETCH(QString, open);
     const QString failure = run(stepsFrom(steps));
+    if (!failure.isEmpty())
+        qInfo().noquote() << failure;
     if (!open.isEmpty())
         QEXPECT_FAIL("", qPrintable(open), Continue);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
