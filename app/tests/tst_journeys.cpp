@@ -158,6 +158,7 @@ enum class Kind {
     restart,
     killDuringSave,
     killDuringRestore,
+    killDuringEdit,
     count
 };
 
@@ -167,7 +168,7 @@ const char* kindName(Kind k)
                                   "editStyle",   "editList",      "editBackground", "addSticker", "moveSticker",
                                   "removeSticker", "addPhoto",    "deletePhoto", "deleteEntry", "search",
                                   "setPin",      "backUp",        "restore",    "deleteDataFromPhone", "restart",
-                                  "killDuringSave", "killDuringRestore"};
+                                  "killDuringSave", "killDuringRestore", "killDuringEdit"};
     return names[int(k)];
 }
 
@@ -223,6 +224,8 @@ QString describe(const Step& s)
     case Kind::killDuringSave:
     case Kind::killDuringRestore:
         return text + QStringLiteral(" at %1").arg(killPoint(s));
+    case Kind::killDuringEdit:
+        return text + QStringLiteral(" entry#%1 at %2").arg(s.a).arg(killPoint(s));
     case Kind::restore: {
         static const char* at[] = {"cancel at the first question", "cancel at the second question",
                                    "cancel under the progress dialog", "go through"};
@@ -237,7 +240,7 @@ QList<Step> generate(quint32 seed, int count)
 {
     QRandomGenerator rng(seed);
     // Weights: entry work is most of a user's afternoon.
-    static const int weights[] = {6, 4, 2, 2, 2, 2, 2, 2, 4, 3, 2, 4, 3, 2, 1, 1, 3, 3, 1, 2, 1, 1};
+    static const int weights[] = {6, 4, 2, 2, 2, 2, 2, 2, 4, 3, 2, 4, 3, 2, 1, 1, 3, 3, 1, 2, 1, 1, 1};
     int total = 0;
     for (int w : weights)
         total += w;
@@ -711,13 +714,20 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
         m_keyring->put(key, keyring.value(key).toString());
     initTestCase();
     newRoot();
-    if (mode == QLatin1String("save")) {
-        auto cubit = openCubit(std::nullopt);
-        cubit->richText()->insertText(0, token);
+    if (mode == QLatin1String("save") || mode == QLatin1String("edit")) {
+        const bool editing = mode == QLatin1String("edit");
+        const auto stored = editing ? storedEntry(token) : std::nullopt;
+        if (editing && !stored)
+            return 2;
+        auto cubit = openCubit(stored);
+        if (editing)
+            cubit->switchToEditMode();
+        QTextDocument* doc = cubit->richText()->document();
+        cubit->richText()->insertText(doc->characterCount() - 1, editing ? QStringLiteral(" k") : token);
         cubit->onStickerBottomSheetTap(StickerType::banana);
         cubit->changeRotation(0.5);
         settle();
-        leave(*cubit, quint32(Leave::done), true);
+        leave(*cubit, quint32(Leave::done), !editing);
         return 0;
     }
     runTask(backupModel().updateBackupInfoList());
@@ -748,10 +758,18 @@ QString TestJourneys::checkOneOf(const QList<QList<RefEntry>>& candidates)
 QString TestJourneys::killChild(const Step& step)
 {
     const bool restoring = step.kind == Kind::killDuringRestore;
+    const bool editing = step.kind == Kind::killDuringEdit;
     if (restoring && (m_ref.signedOut || m_ref.backups.isEmpty()))
         return {};
+    if (editing && (m_ref.entries.isEmpty() ||
+                    m_ref.entries[int(step.a % quint32(m_ref.entries.size()))].stickers.size() >=
+                        NoteScreenCubit::stickerLimit))
+        return {};
     const KillPoint at = killPointOf(step);
-    const QString token = QStringLiteral("e%1").arg(++m_ref.counter);
+    const int edited = editing ? int(step.a % quint32(m_ref.entries.size())) : -1;
+    const QString token =
+        editing ? m_ref.entries[edited].token : QStringLiteral("e%1").arg(++m_ref.counter);
+    const QString mode = restoring ? QStringLiteral("restore") : editing ? QStringLiteral("edit") : QStringLiteral("save");
     // The parent lets go of the engine as the app would be stopped.
     runTask(backupModel().stopAllOperations());
     {
@@ -763,8 +781,7 @@ QString TestJourneys::killChild(const Step& step)
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--journey-child"), restoring ? QStringLiteral("restore") : QStringLiteral("save"),
-                 token, at.table, QString::number(at.row)});
+                {QStringLiteral("--journey-child"), mode, token, at.table, QString::number(at.row)});
     if (!child.waitForStarted())
         return QStringLiteral("the child did not start");
     if (at.table.isEmpty()) {
@@ -781,12 +798,19 @@ QString TestJourneys::killChild(const Step& step)
     QList<RefEntry> after = restoring ? m_ref.backups.last() : m_ref.entries;
     if (!restoring) {
         RefEntry made;
-        made.token = made.text = token;
-        made.date = QDate::currentDate();
+        if (editing) {
+            made = after.takeAt(edited);
+            made.text += QStringLiteral(" k");
+        } else {
+            made.token = made.text = token;
+            made.date = QDate::currentDate();
+        }
         // Its id is the one the child's editor gave it.
         const auto stored = storedEntry(token);
-        const qint64 stickerId =
-            stored && stored->stickers() && !stored->stickers()->empty() ? stored->stickers()->front().stickerId : 0;
+        qint64 stickerId = 0;
+        if (stored && stored->stickers())
+            for (const StickerData& s : *stored->stickers())
+                stickerId = std::max(stickerId, s.stickerId); // the newest
         made.stickers << RefSticker{stickerId, nameOf(StickerType::banana), 0.5};
         after << made;
     }
@@ -1089,6 +1113,8 @@ void TestJourneys::shrunkJourneys_data()
         << "the backup sends a photo only when its name is missing in the container";
     QTest::newRow("killed saving a new entry with a sticker")
         << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1" << "";
+    QTest::newRow("killed saving an edited entry with a new sticker")
+        << "newEntry 0 0 1; addSticker 0 0 1; killDuringEdit 0 1 0; moveSticker 0 0 1" << "";
     QTest::newRow("killed restoring a backup with photos and stickers")
         << "newEntry 0 0 1; addPhoto 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 0; killDuringRestore 1 0 0"
         << "";
