@@ -11,7 +11,6 @@
 // (tools/run_journeys.sh runs it for an hour).
 #include "app_models.h"
 #include "app_root_fixture.h"
-#include "tst_killed_child_support.h"
 #include "backup/diary_backup_dependencies.h"
 #include "locator/dependencies.h"
 #include "plugin/native_image_plugin.h"
@@ -20,6 +19,7 @@
 #include "secure_access/in_memory_secure_store.h"
 #include "secure_access/secure_access_model.h"
 #include "service/preferences_service.h"
+#include "tst_killed_child_support.h"
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/settings/delete_data/app_data_reset.h"
 #include "util/image_helper.h"
@@ -62,21 +62,29 @@ namespace {
 const QString imageChannel = QString::fromLatin1(NativeImagePlugin::channelName);
 const QString nativeChannel = QString::fromLatin1(NativeInteraction::channelName);
 
-QString containerRoot() { return platform::AppPaths::root() + QStringLiteral("/journey-container"); }
-QString pickerFolder() { return platform::AppPaths::root() + QStringLiteral("/journey-picker"); }
-QString keyringFile() { return platform::AppPaths::root() + QStringLiteral("/journey-keyring.ini"); }
-QString databasePath() { return platform::AppPaths::root() + QStringLiteral("/journey.db"); }
+QString containerRoot() {
+    return platform::AppPaths::root() + QStringLiteral("/journey-container");
+}
+QString pickerFolder() {
+    return platform::AppPaths::root() + QStringLiteral("/journey-picker");
+}
+QString keyringFile() {
+    return platform::AppPaths::root() + QStringLiteral("/journey-keyring.ini");
+}
+QString databasePath() {
+    return platform::AppPaths::root() + QStringLiteral("/journey.db");
+}
 // A file of the user's own in the container, which no operation may touch.
-QString userFile() { return containerRoot() + QStringLiteral("/My notes.txt"); }
+QString userFile() {
+    return containerRoot() + QStringLiteral("/My notes.txt");
+}
 const QByteArray userFileText = "mine, not the app's";
 
-QString hashOf(const QByteArray& bytes)
-{
+QString hashOf(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().left(8));
 }
 
-QString fileHash(const QString& path)
-{
+QString fileHash(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("missing");
@@ -101,10 +109,10 @@ struct RefEntry {
     QStringList photos;                                    // content hashes in order
     QList<RefSticker> stickers;
 
-    QString render() const
-    {
+    QString render() const {
         QList<RefSticker> byId = stickers;
-        std::sort(byId.begin(), byId.end(), [](const RefSticker& x, const RefSticker& y) { return x.id < y.id; });
+        std::sort(byId.begin(), byId.end(),
+                  [](const RefSticker& x, const RefSticker& y) { return x.id < y.id; });
         QStringList st;
         for (const RefSticker& s : byId)
             st << QStringLiteral("%1/%2").arg(s.type).arg(s.rotation, 0, 'f', 2);
@@ -112,8 +120,8 @@ struct RefEntry {
             .arg(title, text)
             .arg(mood)
             .arg(date.toString(Qt::ISODate), background.value_or(QStringLiteral("*")),
-                 listType.value_or(QStringLiteral("*")), fontSize.value_or(QStringLiteral("*")), photos.join(u','),
-                 st.join(u','));
+                 listType.value_or(QStringLiteral("*")), fontSize.value_or(QStringLiteral("*")),
+                 photos.join(u','), st.join(u','));
     }
 };
 
@@ -124,8 +132,7 @@ struct Reference {
     bool signedOut = false;         // from "Delete data from phone" to the next start
     int counter = 0;                // makes tokens, titles and pictures unique
 
-    RefEntry* byToken(const QString& token)
-    {
+    RefEntry* byToken(const QString& token) {
         for (RefEntry& e : entries)
             if (e.token == token)
                 return &e;
@@ -158,22 +165,39 @@ enum class Kind {
     restart,
     killDuringSave,
     killDuringRestore,
+    killDuringEdit,
     count
 };
 
-const char* kindName(Kind k)
-{
-    static const char* names[] = {"newEntry",    "editText",      "editTitle",  "editMood",    "editDate",
-                                  "editStyle",   "editList",      "editBackground", "addSticker", "moveSticker",
-                                  "removeSticker", "addPhoto",    "deletePhoto", "deleteEntry", "search",
-                                  "setPin",      "backUp",        "restore",    "deleteDataFromPhone", "restart",
-                                  "killDuringSave", "killDuringRestore"};
+const char* kindName(Kind k) {
+    static const char* names[] = {"newEntry",
+                                  "editText",
+                                  "editTitle",
+                                  "editMood",
+                                  "editDate",
+                                  "editStyle",
+                                  "editList",
+                                  "editBackground",
+                                  "addSticker",
+                                  "moveSticker",
+                                  "removeSticker",
+                                  "addPhoto",
+                                  "deletePhoto",
+                                  "deleteEntry",
+                                  "search",
+                                  "setPin",
+                                  "backUp",
+                                  "restore",
+                                  "deleteDataFromPhone",
+                                  "restart",
+                                  "killDuringSave",
+                                  "killDuringRestore",
+                                  "killDuringEdit"};
     return names[int(k)];
 }
 
 enum class Leave { done, back, stopped };
-QString leaveName(quint32 leave)
-{
+QString leaveName(quint32 leave) {
     static const char* names[] = {"Done", "back", "app stopped, then back"};
     return QString::fromLatin1(names[leave % 3]);
 }
@@ -190,8 +214,7 @@ struct KillPoint {
     QString table;
     int row = 0;
 };
-KillPoint killPointOf(const Step& s)
-{
+KillPoint killPointOf(const Step& s) {
     switch (s.b % 3) {
     case 0:
         return {QStringLiteral("notes"), int(1 + s.a % 3)};
@@ -201,15 +224,13 @@ KillPoint killPointOf(const Step& s)
         return {};
     }
 }
-QString killPoint(const Step& s)
-{
+QString killPoint(const Step& s) {
     const KillPoint k = killPointOf(s);
     return k.table.isEmpty() ? QStringLiteral("the end (not killed)")
                              : QStringLiteral("row %1 of \"%2\"").arg(k.row).arg(k.table);
 }
 
-QString describe(const Step& s)
-{
+QString describe(const Step& s) {
     QString text = QString::fromLatin1(kindName(s.kind));
     switch (s.kind) {
     case Kind::newEntry:
@@ -223,6 +244,8 @@ QString describe(const Step& s)
     case Kind::killDuringSave:
     case Kind::killDuringRestore:
         return text + QStringLiteral(" at %1").arg(killPoint(s));
+    case Kind::killDuringEdit:
+        return text + QStringLiteral(" entry#%1 at %2").arg(s.a).arg(killPoint(s));
     case Kind::restore: {
         static const char* at[] = {"cancel at the first question", "cancel at the second question",
                                    "cancel under the progress dialog", "go through"};
@@ -233,11 +256,10 @@ QString describe(const Step& s)
     }
 }
 
-QList<Step> generate(quint32 seed, int count)
-{
+QList<Step> generate(quint32 seed, int count) {
     QRandomGenerator rng(seed);
     // Weights: entry work is most of a user's afternoon.
-    static const int weights[] = {6, 4, 2, 2, 2, 2, 2, 2, 4, 3, 2, 4, 3, 2, 1, 1, 3, 3, 1, 2, 1, 1};
+    static const int weights[] = {6, 4, 2, 2, 2, 2, 2, 2, 4, 3, 2, 4, 3, 2, 1, 1, 3, 3, 1, 2, 1, 1, 1};
     int total = 0;
     for (int w : weights)
         total += w;
@@ -257,8 +279,7 @@ QList<Step> generate(quint32 seed, int count)
 class ScriptedWidgets : public QObject, public backup::BackupWidgets {
     Q_OBJECT
 public:
-    QCoro::Task<std::optional<QVariant>> showDialog(QUrl dialog, QVariantMap properties, bool) override
-    {
+    QCoro::Task<std::optional<QVariant>> showDialog(QUrl dialog, QVariantMap properties, bool) override {
         if (dialog == backup::BackupDialogUrls::textDialogWithCancel()) {
             if (answers.empty()) {
                 unexpected << dialog.fileName();
@@ -277,8 +298,7 @@ public:
         unexpected << dialog.fileName();
         co_return std::nullopt;
     }
-    void closeTopDialog(QVariant) override
-    {
+    void closeTopDialog(QVariant) override {
         progress.clear();
         Q_EMIT closed();
     }
@@ -308,8 +328,7 @@ public:
     // Over the app objects of the root in force: a restart builds new ones.
     JourneyDependencies() = default;
     backup::InternetConnection& internetConnection() override { return m_online; }
-    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override
-    {
+    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override {
         return std::make_shared<platform::cloud::FolderContainer>(containerRoot(), true);
     }
     backup::BackupWidgets& widgets() override { return scripted; }
@@ -362,8 +381,7 @@ private:
     void settle(int ms = 20) { QTest::qWait(ms); }
     ModelScope& models() { return appModels(); }
     backup::BackupModel& backupModel() { return *models().get<backup::BackupModel>(); }
-    backup::BackupModels backupModels()
-    {
+    backup::BackupModels backupModels() {
         return {models().get<backup::BackupModel>(), models().get<backup::AutoBackupModel>(),
                 models().get<backup::BackupReminderModel>()};
     }
@@ -377,8 +395,7 @@ private:
     bool m_child = false;
 };
 
-void TestJourneys::initTestCase()
-{
+void TestJourneys::initTestCase() {
     m_host.serve(nativeChannel);
     m_host.script(nativeChannel, "getDatabasePath", FakeHost::Answer::with(databasePath()));
     m_host.serve(imageChannel);
@@ -413,13 +430,11 @@ void TestJourneys::initTestCase()
     QDir().mkpath(pickerFolder());
 }
 
-void TestJourneys::cleanupTestCase()
-{
+void TestJourneys::cleanupTestCase() {
     platform::Messenger::setAppDefault(nullptr);
 }
 
-void TestJourneys::newRoot()
-{
+void TestJourneys::newRoot() {
     auto& locator = platform::ServiceLocator::instance();
     if (locator.isRegistered<ModelScope>()) {
         runTask(backupModel().stopAllOperations());
@@ -444,8 +459,7 @@ void TestJourneys::newRoot()
     settle(30);
 }
 
-void TestJourneys::startOver()
-{
+void TestJourneys::startOver() {
     if (platform::ServiceLocator::instance().isRegistered<ModelScope>())
         runTask(backupModel().stopAllOperations());
     settle(60);
@@ -469,8 +483,7 @@ void TestJourneys::startOver()
     m_dependencies->scripted.unexpected.clear();
 }
 
-std::shared_ptr<NoteScreenCubit> TestJourneys::openCubit(const std::optional<Note>& note)
-{
+std::shared_ptr<NoteScreenCubit> TestJourneys::openCubit(const std::optional<Note>& note) {
     auto cubit = platform::ServiceLocator::instance().get<NoteScreenCubit>();
     cubit->initNoteScreenStateWithData(note, std::nullopt, std::nullopt, note.has_value());
     cubit->onDidChangeDependencies();
@@ -478,16 +491,14 @@ std::shared_ptr<NoteScreenCubit> TestJourneys::openCubit(const std::optional<Not
     return cubit;
 }
 
-std::optional<Note> TestJourneys::storedEntry(const QString& token) const
-{
+std::optional<Note> TestJourneys::storedEntry(const QString& token) const {
     for (const Note& n : NotesModel::instance().notesExpanded())
         if (n.text().section(u' ', 0, 0) == token)
             return n;
     return std::nullopt;
 }
 
-QString TestJourneys::newPicture()
-{
+QString TestJourneys::newPicture() {
     // Always the same name in the picker: a different picture under a name used before.
     const QString path = pickerFolder() + QStringLiteral("/IMG_0001.jpg");
     QFile f(path);
@@ -497,8 +508,7 @@ QString TestJourneys::newPicture()
     return path;
 }
 
-QString TestJourneys::leave(NoteScreenCubit& cubit, quint32 how, bool isNew)
-{
+QString TestJourneys::leave(NoteScreenCubit& cubit, quint32 how, bool isNew) {
     const auto nothing = [] {};
     switch (Leave(how % 3)) {
     case Leave::done:
@@ -522,8 +532,7 @@ QString TestJourneys::leave(NoteScreenCubit& cubit, quint32 how, bool isNew)
     return {};
 }
 
-QString TestJourneys::editEntry(const Step& step)
-{
+QString TestJourneys::editEntry(const Step& step) {
     if (m_ref.entries.isEmpty())
         return {};
     RefEntry& ref = m_ref.entries[int(step.a % quint32(m_ref.entries.size()))];
@@ -641,8 +650,7 @@ QString TestJourneys::editEntry(const Step& step)
     return leave(*cubit, step.c, false);
 }
 
-QString TestJourneys::backUp()
-{
+QString TestJourneys::backUp() {
     if (m_ref.signedOut)
         return {};
     auto& scripted = m_dependencies->scripted;
@@ -650,7 +658,8 @@ QString TestJourneys::backUp()
     settle();
     if (!scripted.progress)
         return QStringLiteral("no progress dialog is left to confirm the backup");
-    if (backupModel().processState() != backup::BackupProcessState::success || !scripted.progress->showsSuccess())
+    if (backupModel().processState() != backup::BackupProcessState::success ||
+        !scripted.progress->showsSuccess())
         return QStringLiteral("the backup did not succeed (state %1)").arg(int(backupModel().processState()));
     scripted.progress->tapButton();
     settle();
@@ -658,8 +667,7 @@ QString TestJourneys::backUp()
     return {};
 }
 
-QString TestJourneys::restore(const Step& step)
-{
+QString TestJourneys::restore(const Step& step) {
     if (m_ref.signedOut || m_ref.backups.isEmpty())
         return {};
     auto& scripted = m_dependencies->scripted;
@@ -691,7 +699,8 @@ QString TestJourneys::restore(const Step& step)
             m_ref.entries = m_ref.backups.last();
         return {};
     }
-    platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); }, 10000);
+    platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); },
+                                 10000);
     if (!scripted.progress)
         return QStringLiteral("the restore failed");
     scripted.progress->tapButton();
@@ -700,8 +709,7 @@ QString TestJourneys::restore(const Step& step)
     return {};
 }
 
-int TestJourneys::runChild(const QString& mode, const QString& token, const QString& table, int row)
-{
+int TestJourneys::runChild(const QString& mode, const QString& token, const QString& table, int row) {
     const QByteArray tableName = table.toLatin1();
     killed_child::stopAtRow(tableName, row);
     m_child = true;
@@ -711,13 +719,20 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
         m_keyring->put(key, keyring.value(key).toString());
     initTestCase();
     newRoot();
-    if (mode == QLatin1String("save")) {
-        auto cubit = openCubit(std::nullopt);
-        cubit->richText()->insertText(0, token);
+    if (mode == QLatin1String("save") || mode == QLatin1String("edit")) {
+        const bool editing = mode == QLatin1String("edit");
+        const auto stored = editing ? storedEntry(token) : std::nullopt;
+        if (editing && !stored)
+            return 2;
+        auto cubit = openCubit(stored);
+        if (editing)
+            cubit->switchToEditMode();
+        QTextDocument* doc = cubit->richText()->document();
+        cubit->richText()->insertText(doc->characterCount() - 1, editing ? QStringLiteral(" k") : token);
         cubit->onStickerBottomSheetTap(StickerType::banana);
         cubit->changeRotation(0.5);
         settle();
-        leave(*cubit, quint32(Leave::done), true);
+        leave(*cubit, quint32(Leave::done), !editing);
         return 0;
     }
     runTask(backupModel().updateBackupInfoList());
@@ -727,12 +742,12 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
     scripted.answers = {true, true};
     auto service = std::make_shared<backup::RestoreDialogService>(backupModels(), [] { return true; });
     runTask(service->showRestoreDataDialog(backupModel().cachedBackupInfoList().front()));
-    platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); }, 20000);
+    platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); },
+                                 20000);
     return scripted.progress ? 0 : 3;
 }
 
-QString TestJourneys::checkOneOf(const QList<QList<RefEntry>>& candidates)
-{
+QString TestJourneys::checkOneOf(const QList<QList<RefEntry>>& candidates) {
     const QList<RefEntry> before = m_ref.entries;
     QString failure;
     for (const QList<RefEntry>& candidate : candidates) {
@@ -745,13 +760,21 @@ QString TestJourneys::checkOneOf(const QList<QList<RefEntry>>& candidates)
     return QStringLiteral("neither the diary before nor the one after: ") + failure;
 }
 
-QString TestJourneys::killChild(const Step& step)
-{
+QString TestJourneys::killChild(const Step& step) {
     const bool restoring = step.kind == Kind::killDuringRestore;
+    const bool editing = step.kind == Kind::killDuringEdit;
     if (restoring && (m_ref.signedOut || m_ref.backups.isEmpty()))
         return {};
+    if (editing && (m_ref.entries.isEmpty() ||
+                    m_ref.entries[int(step.a % quint32(m_ref.entries.size()))].stickers.size() >=
+                        NoteScreenCubit::stickerLimit))
+        return {};
     const KillPoint at = killPointOf(step);
-    const QString token = QStringLiteral("e%1").arg(++m_ref.counter);
+    const int edited = editing ? int(step.a % quint32(m_ref.entries.size())) : -1;
+    const QString token = editing ? m_ref.entries[edited].token : QStringLiteral("e%1").arg(++m_ref.counter);
+    const QString mode = restoring ? QStringLiteral("restore")
+                         : editing ? QStringLiteral("edit")
+                                   : QStringLiteral("save");
     // The parent lets go of the engine as the app would be stopped.
     runTask(backupModel().stopAllOperations());
     {
@@ -763,8 +786,7 @@ QString TestJourneys::killChild(const Step& step)
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--journey-child"), restoring ? QStringLiteral("restore") : QStringLiteral("save"),
-                 token, at.table, QString::number(at.row)});
+                {QStringLiteral("--journey-child"), mode, token, at.table, QString::number(at.row)});
     if (!child.waitForStarted())
         return QStringLiteral("the child did not start");
     if (at.table.isEmpty()) {
@@ -781,16 +803,26 @@ QString TestJourneys::killChild(const Step& step)
     QList<RefEntry> after = restoring ? m_ref.backups.last() : m_ref.entries;
     if (!restoring) {
         RefEntry made;
-        made.token = made.text = token;
-        made.date = QDate::currentDate();
-        made.stickers << RefSticker{0, nameOf(StickerType::banana), 0.5};
+        if (editing) {
+            made = after.takeAt(edited);
+            made.text += QStringLiteral(" k");
+        } else {
+            made.token = made.text = token;
+            made.date = QDate::currentDate();
+        }
+        // Its id is the one the child's editor gave it.
+        const auto stored = storedEntry(token);
+        qint64 stickerId = 0;
+        if (stored && stored->stickers())
+            for (const StickerData& s : *stored->stickers())
+                stickerId = std::max(stickerId, s.stickerId); // the newest
+        made.stickers << RefSticker{stickerId, nameOf(StickerType::banana), 0.5};
         after << made;
     }
     return checkOneOf({m_ref.entries, after});
 }
 
-QString TestJourneys::perform(const Step& step)
-{
+QString TestJourneys::perform(const Step& step) {
     switch (step.kind) {
     case Kind::newEntry: {
         auto cubit = openCubit(std::nullopt);
@@ -868,8 +900,7 @@ QString TestJourneys::perform(const Step& step)
     }
 }
 
-QString TestJourneys::check()
-{
+QString TestJourneys::check() {
     // The store as a restore reads it: a new provider over the file.
     auto provider = std::make_shared<SQLiteDatabaseProvider>();
     runTask(provider->initializeDatabase());
@@ -917,7 +948,8 @@ QString TestJourneys::check()
     {
         SQLite::Database db(databasePath().toStdString(), SQLite::OPEN_READONLY);
         const int orphans =
-            db.execAndGet("SELECT COUNT(*) FROM stickers WHERE stickerNoteId NOT IN (SELECT id FROM notes)").getInt();
+            db.execAndGet("SELECT COUNT(*) FROM stickers WHERE stickerNoteId NOT IN (SELECT id FROM notes)")
+                .getInt();
         if (orphans)
             return QStringLiteral("%1 sticker rows belong to no entry").arg(orphans);
         const QString integrity = QString::fromStdString(db.execAndGet("PRAGMA integrity_check").getString());
@@ -954,8 +986,7 @@ QString TestJourneys::check()
     return {};
 }
 
-QString TestJourneys::run(const QList<Step>& steps, int* failedAt)
-{
+QString TestJourneys::run(const QList<Step>& steps, int* failedAt) {
     startOver();
     for (int i = 0; i < steps.size(); ++i) {
         QString failure = perform(steps[i]);
@@ -970,8 +1001,7 @@ QString TestJourneys::run(const QList<Step>& steps, int* failedAt)
     return {};
 }
 
-QList<Step> TestJourneys::shrink(QList<Step> steps)
-{
+QList<Step> TestJourneys::shrink(QList<Step> steps) {
     // Drop chunks, then single steps, as long as the journey still fails.
     for (int chunk = std::max<int>(1, int(steps.size()) / 2); chunk >= 1; chunk /= 2) {
         for (int start = 0; start + chunk <= steps.size();) {
@@ -991,8 +1021,7 @@ QList<Step> TestJourneys::shrink(QList<Step> steps)
 namespace {
 
 // "kind a b c" per step, steps split by ";": a shrunk journey written down.
-QList<Step> stepsFrom(const QString& text)
-{
+QList<Step> stepsFrom(const QString& text) {
     QList<Step> steps;
     for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(u' ');
@@ -1005,8 +1034,7 @@ QList<Step> stepsFrom(const QString& text)
     return steps;
 }
 
-QList<quint32> seedsFrom(const QString& text)
-{
+QList<quint32> seedsFrom(const QString& text) {
     QList<quint32> seeds;
     for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
         if (part.contains(u'-')) {
@@ -1021,8 +1049,7 @@ QList<quint32> seedsFrom(const QString& text)
 
 } // namespace
 
-void TestJourneys::journeys()
-{
+void TestJourneys::journeys() {
     // The fixed seeds `make test` walks pass on this tree; others are for the long run.
     const QString seedText = qEnvironmentVariable("JOURNEY_SEEDS", QStringLiteral("1-10"));
     const int stepCount = qEnvironmentVariableIntValue("JOURNEY_STEPS") > 0
@@ -1054,7 +1081,8 @@ void TestJourneys::journeys()
         QStringList lines;
         for (const Step& s : shortest)
             lines << QStringLiteral("  ") + describe(s);
-        failures << QStringLiteral("seed %1 fails at step %2: %3\nshortest sequence (%4 steps), failing with: %5\n%6")
+        failures << QStringLiteral(
+                        "seed %1 fails at step %2: %3\nshortest sequence (%4 steps), failing with: %5\n%6")
                         .arg(seed)
                         .arg(failedAt + 1)
                         .arg(failure)
@@ -1062,42 +1090,54 @@ void TestJourneys::journeys()
                         .arg(shortFailure, lines.join(u'\n'));
         qWarning().noquote() << failures.last();
     }
-    qInfo().noquote() << QStringLiteral("%1 journeys, %2 steps in %3 s").arg(journeys).arg(steps).arg(
-        double(timer.elapsed()) / 1000.0, 0, 'f', 1);
+    qInfo().noquote() << QStringLiteral("%1 journeys, %2 steps in %3 s")
+                             .arg(journeys)
+                             .arg(steps)
+                             .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));
 }
 
 // Journeys the random run once shrunk to, kept as cases of their own. `open` names a fault
 // left for the backup engine's own work: the case is expected to fail until it is fixed.
-void TestJourneys::shrunkJourneys_data()
-{
+void TestJourneys::shrunkJourneys_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("open");
     // The editor's sticker order is not the order they were placed in: the rotation of the one
     // turned must land on that one.
     QTest::newRow("two stickers placed, each turned")
-        << "newEntry 0 0 1; addSticker 0 0 2; addSticker 0 1 2; moveSticker 0 0 2; moveSticker 0 1 1" << "";
+        << "newEntry 0 0 1; addSticker 0 0 2; addSticker 0 1 2; moveSticker 0 0 2; moveSticker 0 1 1"
+        << "";
     QTest::newRow("a restore cancelled under its progress dialog leaves the diary")
-        << "backUp; newEntry 0 0 1; restore 0 2 0" << "";
+        << "backUp; newEntry 0 0 1; restore 0 2 0"
+        << "";
+    QTest::newRow("a different photo under a name a backup already holds")
+        << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; newEntry 0 0 1; addPhoto 0 "
+           "0 1; "
+           "backUp; deleteDataFromPhone; restart; restore 0 3 0"
+        << "the backup sends a photo only when its name is missing in the container";
     QTest::newRow("killed saving a new entry with a sticker")
-        << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1" << "";
+        << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1"
+        << "";
+    QTest::newRow("killed saving an edited entry with a new sticker")
+        << "newEntry 0 0 1; addSticker 0 0 1; killDuringEdit 0 1 0; moveSticker 0 0 1"
+        << "";
     QTest::newRow("killed restoring a backup with photos and stickers")
         << "newEntry 0 0 1; addPhoto 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 0; killDuringRestore 1 0 0"
         << "";
 }
 
-void TestJourneys::shrunkJourneys()
-{
+void TestJourneys::shrunkJourneys() {
     QFETCH(QString, steps);
     QFETCH(QString, open);
     const QString failure = run(stepsFrom(steps));
+    if (!failure.isEmpty())
+        qInfo().noquote() << failure;
     if (!open.isEmpty())
         QEXPECT_FAIL("", qPrintable(open), Continue);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
 #ifdef QT_WIDGETS_LIB
     QApplication app(argc, argv);
 #else
