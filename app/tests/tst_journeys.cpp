@@ -1114,7 +1114,7 @@ void TestJourneys::shrunkJourneys_data() {
         << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; newEntry 0 0 1; addPhoto 0 "
            "0 1; "
            "backUp; deleteDataFromPhone; restart; restore 0 3 0"
-        << "the backup sends a photo only when its name is missing in the container";
+        << "";
     QTest::newRow("killed saving a new entry with a sticker")
         << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1"
         << "";
