@@ -129,6 +129,7 @@ platform::MethodChannel& HostChannels::addChannel(const char* name) {
 void HostChannels::attachWindow(HostWindow* window, bool preferBanner) {
     m_window = window;
     m_kits->attachWindow(window, window->adArea());
+    window->notificationBanner()->setDark(m_kits->darkMode());
     if (!preferBanner && !m_desktop && !m_desktopAvailable.valid())
         m_desktopAvailable = std::async(std::launch::async, &DesktopNotifications::available);
     connect(window->adArea(), &AdArea::bannerHeightChanged, this, [this](double height) {
@@ -223,6 +224,8 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
     if (m == QLatin1String("setTheme")) {
         note(call);
         m_kits->setDarkMode(call.argument(QStringLiteral("isDark")).toBool());
+        if (m_window)
+            m_window->notificationBanner()->setDark(m_kits->darkMode());
         return QCborValue(nullptr);
     }
     static const QStringList noted{

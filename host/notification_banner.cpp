@@ -14,10 +14,7 @@ NotificationBanner::NotificationBanner(QWidget* parent)
     m_title->setObjectName(QStringLiteral("notificationTitle"));
     m_body->setObjectName(QStringLiteral("notificationBody"));
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral(
-        "#notificationBanner { background: #f7f2fb; border: 1px solid #d9cce6; border-radius: 12px; }"
-        "#notificationTitle { font-weight: bold; color: #222222; }"
-        "#notificationBody { color: #555555; }"));
+    setDark(false);
     m_title->setWordWrap(true);
     m_body->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
@@ -38,6 +35,17 @@ void NotificationBanner::present(const QString& title, const QString& body, std:
     show();
     raise();
     m_hideTimer.start(visibleMs);
+}
+
+void NotificationBanner::setDark(bool dark) {
+    setStyleSheet(dark ? QStringLiteral(
+        "#notificationBanner { background: #2c2c2c; border: 1px solid #3d3d3d; border-radius: 12px; }"
+        "#notificationTitle { font-weight: bold; color: #ededed; }"
+        "#notificationBody { color: #b3b3b3; }")
+                       : QStringLiteral(
+        "#notificationBanner { background: #f7f2fb; border: 1px solid #d9cce6; border-radius: 12px; }"
+        "#notificationTitle { font-weight: bold; color: #222222; }"
+        "#notificationBody { color: #555555; }"));
 }
 
 void NotificationBanner::reposition() {

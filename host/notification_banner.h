@@ -18,6 +18,8 @@ public:
     void present(const QString& title, const QString& body, std::function<void()> onClick);
     // Spans the parent's width near its top edge.
     void reposition();
+    // Follows the app's theme.
+    void setDark(bool dark);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

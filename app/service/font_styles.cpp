@@ -72,6 +72,26 @@ QString NoteFontStyle::fontFamily(FontStyleType type) {
     return nunito;
 }
 
+FontFace NoteFontStyle::faceOf(const QString& fontValue) {
+    struct NunitoFace {
+        const char16_t* name;
+        int weight;
+        bool italic;
+    };
+    static const NunitoFace nunitoFaces[] = {
+        {u"Nunito-Bold", 700, false}, {u"Nunito-SemiBold", 600, false}, {u"Nunito-Italic", 400, true}};
+    for (const auto& face : nunitoFaces)
+        if (fontValue == QStringView(face.name))
+            return {nunito, face.weight, face.italic};
+    FontFace face{fontValue};
+    if (!QFontDatabase::hasFamily(fontValue)) {
+        const QString loaded = QFont::substitute(fontValue);
+        if (QFontDatabase::hasFamily(loaded))
+            face.family = loaded;
+    }
+    return face;
+}
+
 const QList<LocaleId>& TextStyleSupportedLocales::latinAlphabetLocales() {
     static const QList<LocaleId> list = {locale("cs"), locale("de"), locale("en"), locale("es"),
                                          locale("fr"), locale("hu"), locale("id"), locale("it"),

@@ -33,9 +33,20 @@ Q_ENUM_NS(FontStyleType)
 } // namespace FontStyleTypeNs
 using FontStyleTypeNs::FontStyleType;
 
+// A loaded face: family, weight and slant.
+struct FontFace {
+    QString family;
+    int weight = 400;
+    bool italic = false;
+};
+
 struct NoteFontStyle {
     // The family an entry in this style shows in ("Nunito" for the plain, bold and italic styles).
     static QString fontFamily(FontStyleType type);
+    // The face a stored "font" value stands for. The bold, semi-bold and italic Nunito faces are
+    // stored as names of their own ("Nunito-Bold") that no font file carries; other names are
+    // given as the family that the app loaded for them ("DMSerifDisplay" is "DM Serif Display").
+    static FontFace faceOf(const QString& fontValue);
 };
 
 // Which languages can use the font styles. A locale matches an entry when language and country

@@ -211,6 +211,21 @@ void TestPhotoViews::stripLayoutAndOpening()
     shoot("strip_" + themeName);
 
     QTest::qWait(300);
+    // The photo's square corner is cut off by the frame's radius: the page shows there.
+    {
+        const QImage shot = window()->grabWindow();
+        const QRectF tile = tiles[0]->mapRectToScene(tiles[0]->boundingRect());
+        const qreal dpr = shot.width() / qreal(window()->width());
+        const auto at = [&](qreal x, qreal y) { return QColor(shot.pixel(int(x * dpr), int(y * dpr))); };
+        const QColor photo = at(tile.left() + 20, tile.top() + 20);
+        const QColor page = at(tile.left() - 4, tile.center().y());
+        const QColor corner = at(tile.left() + 1, tile.top() + 1);
+        const auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        QVERIFY2(distance(corner, page) < distance(corner, photo),
+                 qPrintable(corner.name() + u' ' + page.name() + u' ' + photo.name()));
+    }
     tapItem(window(), tiles[1]);
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/image_preview"; }));
     QVERIFY(events().contains("NotePhotoShow"));

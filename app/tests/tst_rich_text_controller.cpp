@@ -1,6 +1,11 @@
 // The rich-text controller over a QTextDocument: round trips, and random edits checked against
 // a small reference model of the document.
+#include "service/font_styles.h"
 #include "ui/screens/note/rich_text_controller.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <font_loader.h>
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -146,6 +151,8 @@ private Q_SLOTS:
     void randomEditsMatchTheReference();
     void listRunsShareOneListAndRestart();
     void formatsFollowAttributesAndStyle();
+    void storedFontsDrawInBundledFaces_data();
+    void storedFontsDrawInBundledFaces();
     void programmaticChangesStayOffTheUndoStack();
     void caretAndDetaching();
 };
@@ -371,6 +378,52 @@ void TestRichTextController::formatsFollowAttributesAndStyle() {
     QCOMPARE(formatAt(1).property(QTextFormat::FontPixelSize).toInt(), 16);
     QCOMPARE(doc->begin().blockFormat().lineHeight(), 160.0);
     QCOMPARE(controller.delta().toJsonString(), before);
+}
+
+void TestRichTextController::storedFontsDrawInBundledFaces_data() {
+    QTest::addColumn<QString>("stored"); // the "font" attribute as entries keep it
+    QTest::addColumn<QString>("family"); // the bundled file's family
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("base") << "Nunito" << "Nunito" << 400 << false;
+    QTest::newRow("bold") << "Nunito-Bold" << "Nunito" << 700 << false;
+    QTest::newRow("italic") << "Nunito-Italic" << "Nunito" << 400 << true;
+    QTest::newRow("template question") << "Nunito-SemiBold" << "Nunito" << 600 << false;
+    QTest::newRow("dmSerif") << "DMSerifDisplay" << "DM Serif Display" << 400 << false;
+    QTest::newRow("lora") << "Lora" << "Lora" << 400 << false;
+    QTest::newRow("merienda") << "Merienda" << "Merienda" << 400 << false;
+    QTest::newRow("special") << "SpecialElite" << "Special Elite" << 400 << false;
+    QTest::newRow("gloria") << "GloriaHallelujah" << "Gloria Hallelujah" << 400 << false;
+    QTest::newRow("berkshire") << "BerkshireSwash" << "Berkshire Swash" << 400 << false;
+    QTest::newRow("caveat") << "Caveat" << "Caveat" << 400 << false;
+    QTest::newRow("garamond") << "EBGaramond" << "EB Garamond" << 400 << false;
+    QTest::newRow("slab") << "RobotoSlab" << "Roboto Slab" << 400 << false;
+}
+
+void TestRichTextController::storedFontsDrawInBundledFaces() {
+    QFETCH(QString, stored);
+    QFETCH(QString, family);
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    // What the app loads at start: the kit's Nunito faces and the font styles' files.
+    QStringList bundled = plinth::FontLoader::ensureLoaded();
+    for (const QString& name : FontStyles::loadFonts().families)
+        bundled << QFont::substitute(name);
+    QVERIFY2(bundled.contains(family, Qt::CaseInsensitive), qPrintable(family + QStringLiteral(" is not bundled (run scripts/setup)")));
+
+    RichTextController controller;
+    controller.load(parse(QStringLiteral(R"([{"insert":"Aa","attributes":{"font":"%1"}},{"insert":"\n"}])")
+                              .arg(stored)
+                              .toStdString()
+                              .c_str()));
+    QTextCursor c(controller.document());
+    c.setPosition(1);
+    const QFontInfo shown(c.charFormat().font());
+    QCOMPARE(shown.family(), family);
+    QCOMPARE(shown.weight(), weight);
+    QCOMPARE(shown.italic(), italic);
+    // The face is a file's own, not one drawn heavier or slanted from another.
+    QVERIFY2(QFontDatabase::styles(family).contains(shown.styleName()), qPrintable(shown.styleName()));
 }
 
 void TestRichTextController::programmaticChangesStayOffTheUndoStack() {

@@ -138,6 +138,14 @@ void TestSharedGallery::elements() {
     QQuickItem* row = findItem(bar, "actions:edit");
     QCOMPARE(row->opacity(), 1.0);
     QCOMPARE(row->mapToItem(appBar, QPointF(row->width(), 0)).x(), appBar->width() - 8);
+    // Two changes in quick succession leave only the last row, none half way out.
+    appBar->setProperty("actionsKey", "first");
+    QTest::qWait(100);
+    appBar->setProperty("actionsKey", "second");
+    QTest::qWait(600);
+    QCOMPARE(bar->childItems().size(), 1);
+    QCOMPARE(bar->childItems().first()->objectName(), QStringLiteral("actions:second"));
+    QCOMPARE(bar->childItems().first()->opacity(), 1.0);
 
     gallery->setProperty("page", 1);
     QTest::qWait(300);

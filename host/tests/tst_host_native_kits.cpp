@@ -1,6 +1,7 @@
 #include "ad_area.h"
 #include "host_channels.h"
 #include "host_window.h"
+#include "notification_banner.h"
 
 #include "adapters/house_ad_adapter.h"
 #include "alert_rating_controller.h"
@@ -130,11 +131,24 @@ void TestHostNativeKits::appCallsReachTheKits()
     QVERIFY(kits.rating()->delegate());
     QVERIFY(kits.feedback().delegate());
     QCOMPARE(kits.feedback().isDarkMode(), std::optional<bool>(false));
+    // So does the notification banner: its card's colour at its middle, light then dark.
+    auto* banner = window.notificationBanner();
+    const auto bannerLightness = [&](const QString& file) {
+        banner->present(QStringLiteral("Time to write"), QStringLiteral("How was your day?"), {});
+        const QImage shot = window.grab().toImage();
+        shot.save(QDir(qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath())).filePath(file));
+        const QPoint middle = banner->geometry().center();
+        return QColor(shot.pixel(middle.x() * shot.width() / window.width(), middle.y() * shot.height() / window.height()))
+            .lightness();
+    };
+    QVERIFY(bannerLightness(QStringLiteral("host_banner_light.png")) > 200);
     QCborMap theme;
     theme.insert(QStringLiteral("name"), QStringLiteral("classic"));
     theme.insert(QStringLiteral("isDark"), true);
     runTask(native.invokeMethod(QStringLiteral("setTheme"), theme));
     QCOMPARE(kits.feedback().isDarkMode(), std::optional<bool>(true));
+    QVERIFY(bannerLightness(QStringLiteral("host_banner_dark.png")) < 80);
+    banner->hide();
     QVERIFY(kits.showRating(true));
     QCOMPARE(kits.rating()->isDarkMode(), std::optional<bool>(true));
     kits.rating()->ratingAlert()->reject();

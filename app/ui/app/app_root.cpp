@@ -15,6 +15,7 @@
 #include "service/preferences_service.h"
 #include "service/templates/templates_model.h"
 #include "service/user_name_field.h"
+#include "ui/common/rounded_picture_provider.h"
 #include "ui/common/svg_image_provider.h"
 #include "ui/themes/theme_picture_provider.h"
 #include "ui/common/diary_toast.h"
@@ -159,6 +160,8 @@ void AppRoot::prepareEngine(QQmlEngine* engine)
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine->imageProvider(QLatin1String(SvgImageProvider::providerId)))
         engine->addImageProvider(QLatin1String(SvgImageProvider::providerId), new SvgImageProvider);
+    if (!engine->imageProvider(QLatin1String(RoundedPictureProvider::providerId)))
+        engine->addImageProvider(QLatin1String(RoundedPictureProvider::providerId), new RoundedPictureProvider);
     if (!engine->imageProvider(QLatin1String(ThemePictureProvider::providerId)))
         engine->addImageProvider(QLatin1String(ThemePictureProvider::providerId), new ThemePictureProvider);
 }

@@ -45,6 +45,14 @@ Rectangle {
         property Item current: null
 
         function swap() {
+            // A row still leaving goes at once, and one still arriving leaves from where it is,
+            // so that quick changes leave no row stuck half way.
+            if (slideOut.running) {
+                slideOut.stop()
+                if (slideOut.target)
+                    slideOut.target.destroy()
+            }
+            slideIn.stop()
             const old = current
             current = bar.actions ? bar.actions.createObject(actionArea, { objectName: "actions:" + bar.actionsKey }) : null
             if (current) {

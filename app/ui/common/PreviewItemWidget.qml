@@ -17,7 +17,9 @@ Item {
         DiaryFadeInImage {
             objectName: "tilePicture"
             anchors.fill: parent
-            assetName: tile.assetName
+            // Cut to the frame's radius (8, at twice the size).
+            sourceSize: Qt.size(width * 2, height * 2)
+            source: tile.assetName === "" || width <= 0 ? "" : "image://roundedpicture/16/qrc:/qt/qml/Diary/" + tile.assetName
             opacity: tile.selected && !tile.showPictureWhenSelected ? 0 : 1
             Behavior on opacity { NumberAnimation { duration: 300 } }
         }

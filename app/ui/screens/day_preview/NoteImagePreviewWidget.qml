@@ -35,8 +35,9 @@ Row {
                 asynchronous: true
                 fillMode: Image.PreserveAspectCrop
                 sourceSize: Qt.size(100, 100)
-                clip: true
-                source: tile.modelData.kind === "file" && (row.loadPhotos || tile.started) ? tile.modelData.url : ""
+                // Cut to the frame's radius (6, at twice the size).
+                source: tile.modelData.kind === "file" && (row.loadPhotos || tile.started)
+                        ? "image://roundedpicture/12/" + tile.modelData.url : ""
                 onSourceChanged: if (source != "") tile.started = true
                 opacity: status === Image.Ready ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 100 } }
@@ -63,18 +64,6 @@ Row {
                     font.pixelSize: 18
                     color: "white"
                 }
-            }
-            // Rounds the picture's corners: a ring in the card's colour whose inner edge is the
-            // tile's rounded outline.
-            Rectangle {
-                x: -6
-                y: -6
-                width: parent.width + 12
-                height: parent.height + 12
-                radius: 12
-                color: "transparent"
-                border.width: 6
-                border.color: row.cardColor
             }
             // The rounded frame over the picture.
             Rectangle {

@@ -872,7 +872,7 @@ int NoteScreenCubit::alignment() const
 
 QString NoteScreenCubit::fontFamily() const
 {
-    return NoteFontStyle::fontFamily(state().noteTextStyle.fontStyleType);
+    return NoteFontStyle::faceOf(NoteFontStyle::fontFamily(state().noteTextStyle.fontStyleType)).family;
 }
 
 int NoteScreenCubit::textPixelSize() const

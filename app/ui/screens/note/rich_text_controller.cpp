@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "service/analytics_service.h"
+#include "service/font_styles.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -220,8 +221,12 @@ QTextCharFormat RichTextController::charFormatFor(const QString& attributesJson,
     if (!embedJson.isEmpty())
         format.setProperty(embedProperty, embedJson);
     const DeltaAttributes& attributes = attributesOf(attributesJson);
-    if (const QString font = attributes.text("font"); !font.isEmpty())
-        format.setFontFamilies(QStringList{font});
+    if (const QString font = attributes.text("font"); !font.isEmpty()) {
+        const FontFace face = NoteFontStyle::faceOf(font);
+        format.setFontFamilies(QStringList{face.family});
+        format.setFontWeight(face.weight);
+        format.setFontItalic(face.italic);
+    }
     if (const QString size = attributes.text("size"); !size.isEmpty()) {
         const FontSizeType type = size == u"huge"    ? FontSizeType::h1
                                   : size == u"small" ? FontSizeType::h3

@@ -46,8 +46,8 @@ Item {
                     asynchronous: true
                     fillMode: Image.PreserveAspectCrop
                     sourceSize: Qt.size(strip.side * 2, strip.side * 2)
-                    clip: true
-                    source: tile.kind === "file" ? tile.url : ""
+                    // Cut to the frame's radius (8, at twice the size).
+                    source: tile.kind === "file" ? "image://roundedpicture/16/" + tile.url : ""
                     opacity: status === Image.Ready ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: 100 } }
                 }
