@@ -90,6 +90,9 @@ private Q_SLOTS:
     void feedAndSearchOnScreen();
     void longPressMenu_data();
     void longPressMenu();
+    void extractShowsAtMostThreeLines_data();
+    void extractShowsAtMostThreeLines();
+    void longExtractExpandsLegibly();
     void firstFrameAndKeystroke();
 
 private:
@@ -574,6 +577,110 @@ QList<Note> benchmarkDiary(int count)
 }
 
 } // namespace
+
+// The extract: at most three lines, and "… more" only when some of the text is left out.
+void TestDayPreviews::extractShowsAtMostThreeLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("lines");
+    const QString words = QStringLiteral("Walked along the river after work and watched the herons fish. ").repeated(6);
+    QTest::newRow("one line") << "Short" << false << 1;
+    QTest::newRow("three lines") << "one\ntwo\nthree" << false << 3;
+    QTest::newRow("four lines") << "one\ntwo\nthree\nfour" << true << 3;
+    QTest::newRow("two lines, then a long one") << "one\ntwo\n" + words << true << 3;
+    QTest::newRow("one long paragraph") << words << true << 3;
+}
+
+void TestDayPreviews::extractShowsAtMostThreeLines()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    QFETCH(int, lines);
+    QQuickItem* list = place(R"(
+        Column {
+            NotePreviewBody { objectName: "body"; width: parent.width; height: implicitHeight; moreText: "more" }
+            NotePreviewBody { objectName: "lines"; width: parent.width; height: implicitHeight; moreText: "more" }
+        })");
+    QVERIFY(list);
+    QQuickItem* body = findItem(list, "body");
+    body->setProperty("note", QVariant::fromValue(entry(keyOf(3, 9), {}, text)));
+    QCOMPARE(body->property("showsLink").toBool(), cut);
+    // As tall as an extract of that many short lines.
+    QQuickItem* reference = findItem(list, "lines");
+    reference->setProperty("note", QVariant::fromValue(entry(keyOf(3, 9), {}, QStringLiteral("x\n").repeated(lines).chopped(1))));
+    QCOMPARE(body->property("contentHeight").toReal(), reference->property("contentHeight").toReal());
+}
+
+// "more" on an entry of 600 KB: the whole text is laid out quickly and drawn at its size where
+// it is on screen (never one picture as tall as the text, which the graphics card would shrink
+// into a grey smear), also after scrolling deep into it.
+void TestDayPreviews::longExtractExpandsLegibly()
+{
+    QString text;
+    for (int line = 0; text.size() < 600 * 1024; ++line)
+        text += QStringLiteral("Line %1: walked along the river after work and watched the herons fish.\n").arg(line);
+    text.chop(1);
+    QQuickItem* page = place(R"(
+        Rectangle {
+            color: "white"
+            Flickable {
+                objectName: "list"
+                anchors.fill: parent
+                contentHeight: body.height
+                NotePreviewBody { id: body; objectName: "body"; width: parent.width; height: implicitHeight; moreText: "more" }
+            }
+        })");
+    QVERIFY(page);
+    QQuickItem* list = findItem(page, "list");
+    QQuickItem* body = findItem(page, "body");
+    body->setProperty("note", QVariant::fromValue(entry(keyOf(3, 9), {}, text)));
+    QVERIFY(body->property("showsLink").toBool());
+    shoot("collapsed_600k");
+
+    QElapsedTimer timer;
+    bool framed = false;
+    auto connection = connect(window(), &QQuickWindow::frameSwapped, this, [&] { framed = true; });
+    timer.start();
+    QTest::mouseClick(window(), Qt::LeftButton, {}, body->mapToScene(body->property("linkArea").toRectF().center()).toPoint());
+    QVERIFY(!body->property("collapsed").toBool());
+    QVERIFY(waitUntil([&] { return framed; }, 10000));
+    const qint64 ms = timer.elapsed();
+    disconnect(connection);
+    qInfo("600 KB extract expanded and drawn in %lld ms", ms);
+
+    // Dark text pixels where the text is on screen: legible glyphs, not a smear.
+    const auto legible = [&](qreal contentY) {
+        list->setProperty("contentY", contentY);
+        QTest::qWait(100);
+        const QRectF painted = body->property("paintedArea").toRectF();
+        const QRectF shown = body->mapRectToScene(painted);
+        const QRectF band = page->mapRectToScene(QRectF(0, 100, page->width(), page->height() - 200));
+        if (painted.height() > window()->height() || !shown.contains(band))
+            return false;
+        const QImage image = window()->grabWindow();
+        int dark = 0;
+        int all = 0;
+        for (int y = int(band.top()); y < int(band.bottom()); ++y)
+            for (int x = 0; x < image.width(); ++x, ++all)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return dark > all / 50;
+    };
+    QVERIFY(body->height() > 100 * window()->height());
+    const bool topLegible = legible(0);
+    shoot("expanded_600k_top");
+    QVERIFY(topLegible);
+    QVERIFY2(ms < 300, qPrintable(QString::number(ms)));
+    // Deep down at once, before the rest of the text is laid out; then at its end.
+    QVERIFY(legible(body->height() / 2));
+    QVERIFY(waitUntil([&] {
+        const qreal height = body->height();
+        QTest::qWait(100);
+        return body->height() == height;
+    }, 10000));
+    QVERIFY(legible(body->height() - window()->height()));
+    shoot("expanded_600k");
+}
 
 void TestDayPreviews::firstFrameAndKeystroke()
 {

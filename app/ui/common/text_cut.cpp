@@ -20,10 +20,14 @@ QString TextCut::headerTitle(const QString& title, const QFont& font, qreal room
 }
 
 TextCut::Collapsed TextCut::expandable(const QString& text, const QFont& font, qreal width,
-                                       const QString& link, const QString& ellipsis) {
-    QTextLayout layout(text, font);
+                                       const QString& link, const QString& ellipsis, bool designMetrics) {
+    // A text layout breaks lines only at line separators; positions stay those of the text.
+    QString broken = text;
+    broken.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(broken, font);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(designMetrics);
     layout.setTextOption(option);
     layout.beginLayout();
     int lines = 0;

@@ -19,9 +19,10 @@ struct TextCut {
     };
     // The expandable text at most three lines in `width`: when longer, the start that leaves
     // room for the ellipsis and the link on the third line (or, when the link alone is as wide
-    // as the room, a line break before them).
+    // as the room, a line break before them). A line break in the text ends a line; with
+    // `designMetrics` the text is measured as a painted text item lays it out.
     static Collapsed expandable(const QString& text, const QFont& font, qreal width, const QString& link,
-                                const QString& ellipsis);
+                                const QString& ellipsis, bool designMetrics = false);
 };
 
 } // namespace diary

@@ -11,8 +11,11 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTimer>
+#include <limits>
 #include <QVariantAnimation>
 #include <QPainter>
+#include <QQuickPaintedItem>
+#include <QQuickWindow>
 #include <theme_provider.h>
 
 namespace diary {
@@ -39,11 +42,29 @@ QFont fontOf(const QString& family, int pixelSize)
 
 } // namespace
 
+// Where a preview paints: the whole preview, or the part of a tall one on screen.
+class NotePreviewCanvas : public QQuickPaintedItem {
+public:
+    explicit NotePreviewCanvas(NotePreviewBody* body)
+        : QQuickPaintedItem(body)
+        , m_body(body)
+    {
+        setAntialiasing(true);
+    }
+    void paint(QPainter* painter) override { m_body->paintArea(painter, QRectF(x(), y(), width(), height())); }
+
+private:
+    NotePreviewBody* m_body;
+};
+
 NotePreviewBody::NotePreviewBody(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
-    setAntialiasing(true);
+    m_canvas = new NotePreviewCanvas(this);
+    m_layoutRun = new QTimer(this);
+    m_layoutRun->setInterval(0);
+    connect(m_layoutRun, &QTimer::timeout, this, [this] { continueLayout(std::numeric_limits<qreal>::infinity(), 8); });
     m_holdTimer = new QTimer(this);
     m_holdTimer->setSingleShot(true);
     m_holdTimer->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
@@ -98,7 +119,7 @@ void NotePreviewBody::setIsLast(bool value)
         connect(m_separatorRun, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
             m_separator = v.toReal();
             updateHeight();
-            update();
+            repaint();
         });
     }
     m_separatorRun->stop();
@@ -142,16 +163,109 @@ QString NotePreviewBody::accessibleText() const
 
 void NotePreviewBody::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     m_separator = m_isLast ? 0 : separatorGap;
     relayout();
 }
 
 void NotePreviewBody::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         relayout();
+    else
+        placeCanvas();
+}
+
+void NotePreviewBody::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        disconnect(m_frames);
+        m_frames = {};
+        followFrames();
+    }
+}
+
+void NotePreviewBody::repaint()
+{
+    placeCanvas();
+    m_canvas->update();
+}
+
+QRectF NotePreviewBody::paintedArea() const
+{
+    return QRectF(m_canvas->position(), m_canvas->size());
+}
+
+void NotePreviewBody::followFrames()
+{
+    // Only a tall preview needs to know where it is on every frame.
+    const bool tall = height() > wholePaintLimit && window();
+    if (tall == bool(m_frames))
+        return;
+    disconnect(m_frames);
+    m_frames = {};
+    if (tall)
+        m_frames = connect(window(), &QQuickWindow::afterAnimating, this, &NotePreviewBody::placeCanvas);
+}
+
+void NotePreviewBody::continueLayout(qreal bottom, qint64 budgetMs)
+{
+    if (!m_expandedText || m_expandedText->complete()) {
+        m_layoutRun->stop();
+        return;
+    }
+    const qreal before = m_expandedText->height();
+    m_expandedText->layOut(bottom, budgetMs);
+    if (m_expandedText->complete())
+        m_layoutRun->stop();
+    // The estimate of the rest gives way to the lines laid out: what follows the text moves.
+    const qreal change = m_expandedText->height() - before;
+    if (change != 0) {
+        m_naturalHeight += change;
+        if (m_hasPhotos)
+            m_photoRowY += change;
+        updateHeight();
+        Q_EMIT layoutChanged();
+    }
+    m_canvas->update();
+}
+
+void NotePreviewBody::placeCanvas()
+{
+    if (m_placing)
+        return;
+    m_placing = true;
+    placeCanvasNow();
+    m_placing = false;
+}
+
+void NotePreviewBody::placeCanvasNow()
+{
+    QRectF area(0, 0, width(), height());
+    if (height() > wholePaintLimit && window()) {
+        // What the window and every clipping item around shows of it.
+        area &= mapRectFromScene(QRectF(QPointF(0, 0), window()->size()));
+        for (QQuickItem* item = parentItem(); item; item = item->parentItem())
+            if (item->clip())
+                area &= mapRectFromItem(item, item->clipRect());
+        area = area.isEmpty() ? QRectF() : QRectF(area.toAlignedRect());
+        // Scrolled past the lines laid out so far: lay out as far as shown (and a screen on).
+        if (m_expandedText && !area.isEmpty()
+            && area.bottom() > m_expandedText->y + m_expandedText->laidOutHeight()) {
+            continueLayout(area.bottom() - m_expandedText->y + area.height(), -1);
+            area &= QRectF(0, 0, width(), height());
+        }
+    }
+    followFrames();
+    if (QRectF(m_canvas->position(), m_canvas->size()) == area)
+        return;
+    m_canvas->setPosition(area.topLeft());
+    m_canvas->setSize(area.size());
+    m_canvas->setVisible(!area.isEmpty());
+    m_canvas->update();
+    Q_EMIT paintedAreaChanged();
 }
 
 void NotePreviewBody::relayout()
@@ -160,6 +274,8 @@ void NotePreviewBody::relayout()
         return;
     const plinth::PlinthTheme& theme = plinth::ThemeProvider::instance().theme();
     m_blocks.clear();
+    m_expandedText.reset();
+    m_layoutRun->stop();
     m_moodY = -1;
     m_linkArea = {};
     qreal y = padding;
@@ -182,28 +298,19 @@ void NotePreviewBody::relayout()
     }
     if (!m_text.isEmpty()) {
         const QFont font = fontOf(QStringLiteral("Nunito"), 17);
-        bool exceeds = false;
-        auto block = PaintedText::make(m_text, font, theme.colors.textPrimary, textWidth, Qt::AlignLeft,
-                                       m_collapsed ? 3 : 0, &exceeds);
-        if (exceeds) {
-            // Three lines: the head, then "…" and the link, which together carry the tap.
-            const QString link = u' ' + m_moreText;
-            const QString ellipsis(QChar(0x2026));
-            const TextCut::Collapsed cut = TextCut::expandable(m_text, font, textWidth, link, ellipsis);
-            const QString head = cut.lineBreak ? cut.head + QChar::LineSeparator : cut.head;
-            block = PaintedText::make(head + ellipsis + link, font, theme.colors.textPrimary, textWidth);
-            block->splitAt = int(head.size() + ellipsis.size());
-            block->splitColor = theme.colors.textDisabled;
-            const int linkStart = int(head.size());
-            const int linkEnd = linkStart + int(ellipsis.size() + link.size());
-            const QTextLine last = block->layout.lineForTextPosition(linkEnd - 1);
-            if (last.isValid()) {
-                const qreal from = last.cursorToX(std::max(linkStart, last.textStart()));
-                const qreal to = last.cursorToX(linkEnd);
-                m_linkArea = QRectF(padding + from, y + last.y(), to - from, last.height());
-            }
+        if (!m_collapsed) {
+            // The first screens at once, the rest a slice at a time after (or as soon as it is
+            // scrolled to); drawn where it is on screen.
+            m_expandedText = std::make_unique<PaintedParagraphs>(m_text, font, theme.colors.textPrimary, textWidth);
+            m_expandedText->x = padding;
+            m_expandedText->y = y;
+            m_expandedText->layOut(firstLayout);
+            y += m_expandedText->height() + spacing;
+            if (!m_expandedText->complete())
+                m_layoutRun->start();
+        } else {
+            add(collapsedText(font, theme.colors.textPrimary, theme.colors.textDisabled, textWidth, y));
         }
-        add(std::move(block));
     }
     if (m_hasPhotos) {
         m_photoRowY = y;
@@ -211,13 +318,51 @@ void NotePreviewBody::relayout()
     }
     m_naturalHeight = y - spacing + padding;
     updateHeight();
-    update();
+    repaint();
     Q_EMIT layoutChanged();
 }
 
-void NotePreviewBody::paint(QPainter* painter)
+std::unique_ptr<PaintedText> NotePreviewBody::collapsedText(const QFont& font, const QColor& color,
+                                                           const QColor& linkColor, qreal width, qreal top)
+{
+    // Three lines never hold more than this: the layout of a long text stops early.
+    constexpr qsizetype enough = 4096;
+    const bool shortened = m_text.size() > enough;
+    const QString text = shortened ? m_text.left(enough) : m_text;
+    bool exceeds = false;
+    auto block = PaintedText::make(text, font, color, width, Qt::AlignLeft, 3, &exceeds);
+    if (!exceeds && !shortened)
+        return block;
+    // Three lines: the head, then "…" and the link, which together carry the tap. The cut is
+    // found on the lines as drawn; a head that still wraps too far gives up characters.
+    const QString link = u' ' + m_moreText;
+    const QString ellipsis(QChar(0x2026));
+    const TextCut::Collapsed cut = TextCut::expandable(text, font, width, link, ellipsis, true);
+    QString head = cut.lineBreak ? cut.head + QChar::LineSeparator : cut.head;
+    for (;;) {
+        bool tooLong = false;
+        block = PaintedText::make(head + ellipsis + link, font, color, width, Qt::AlignLeft, 3, &tooLong);
+        if (!tooLong || head.isEmpty())
+            break;
+        head.chop(1);
+    }
+    block->splitAt = int(head.size() + ellipsis.size());
+    block->splitColor = linkColor;
+    const int linkStart = int(head.size());
+    const int linkEnd = linkStart + int(ellipsis.size() + link.size());
+    const QTextLine last = block->layout.lineForTextPosition(linkEnd - 1);
+    if (last.isValid()) {
+        const qreal from = last.cursorToX(std::max(linkStart, last.textStart()));
+        const qreal to = last.cursorToX(linkEnd);
+        m_linkArea = QRectF(padding + from, top + last.y(), to - from, last.height());
+    }
+    return block;
+}
+
+void NotePreviewBody::paintArea(QPainter* painter, const QRectF& area) const
 {
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter->translate(-area.topLeft());
     const plinth::PlinthColors& colors = plinth::ThemeProvider::instance().theme().colors;
     if (m_pressed)
         painter->fillRect(QRectF(0, 0, width(), contentHeight()), colors.highlight);
@@ -227,7 +372,9 @@ void NotePreviewBody::paint(QPainter* painter)
         painter->fillRect(QRectF(padding, contentHeight() + 10, width() - padding, 1), line);
     }
     for (const auto& block : m_blocks)
-        block->draw(painter);
+        block->draw(painter, area);
+    if (m_expandedText)
+        m_expandedText->draw(painter, area);
     if (m_moodY >= 0)
         painter->drawImage(QPointF(padding, m_moodY), moodImage(m_moodPicture));
 }
@@ -239,7 +386,7 @@ void NotePreviewBody::setPressed(bool value)
     m_pressed = value;
     if (!value)
         m_holdTimer->stop();
-    update();
+    m_canvas->update();
     Q_EMIT pressedChanged();
 }
 

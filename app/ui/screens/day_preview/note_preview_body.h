@@ -1,27 +1,34 @@
 #pragma once
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QRectF>
 #include <QVariant>
 #include <memory>
 #include <vector>
 
+class QColor;
+class QFont;
+class QPainter;
 class QTimer;
 class QVariantAnimation;
 
 namespace diary {
 
 struct PaintedText;
+struct PaintedParagraphs;
+class NotePreviewCanvas;
 
 // One entry's preview in a day card, drawn and handled by one item: time, title, mood picture
 // and the text extract (at most three lines with "… more" while collapsed), stacked 5 apart
 // between paddings of 6, room for the photo row when the entry has photos, then the separator
 // gap (20, with its line; none for the card's last entry). A card shows many previews and makes
 // them as it scrolls: one item laying its texts out once costs a fraction of a tree of items
-// with their bindings.
+// with their bindings. It paints on one child canvas, which covers only the part on screen when
+// the preview is taller than a few screens (an expanded long text): a texture as tall as the
+// whole text would be too big for the graphics card and be drawn shrunk, and slow.
 // A tap opens the entry (`tapped`), a long press offers the menu (`held`), both over the
 // content (not the separator gap); it is highlighted while pressed. A tap on "… more" expands
 // the text instead.
-class NotePreviewBody : public QQuickPaintedItem {
+class NotePreviewBody : public QQuickItem {
     Q_OBJECT
     // The entry (a Note, as the card's entries model hands it out).
     Q_PROPERTY(QVariant note READ note WRITE setNote NOTIFY contentChanged)
@@ -46,6 +53,8 @@ class NotePreviewBody : public QQuickPaintedItem {
     Q_PROPERTY(bool pressed READ pressed NOTIFY pressedChanged)
     Q_PROPERTY(bool collapsed READ collapsed NOTIFY layoutChanged)
     Q_PROPERTY(bool showsLink READ showsLink NOTIFY layoutChanged)
+    // Where it paints, in the item's coordinates: all of it, or the part on screen.
+    Q_PROPERTY(QRectF paintedArea READ paintedArea NOTIFY paintedAreaChanged)
     // Where "… more" is, in the item's coordinates (empty when it is not shown).
     Q_PROPERTY(QRectF linkArea READ linkArea NOTIFY layoutChanged)
     // All the texts, for assistive technology.
@@ -56,6 +65,10 @@ public:
     static constexpr qreal moodSize = 24;
     static constexpr qreal photoRowHeight = 55;
     static constexpr qreal separatorGap = 20;
+    // Taller than this, it paints only the part on screen.
+    static constexpr qreal wholePaintLimit = 2048;
+    // How far down an expanded text is laid out at once.
+    static constexpr qreal firstLayout = 4096;
 
     explicit NotePreviewBody(QQuickItem* parent = nullptr);
     ~NotePreviewBody() override;
@@ -80,15 +93,18 @@ public:
     bool collapsed() const { return m_collapsed; }
     bool showsLink() const { return !m_linkArea.isEmpty(); }
     QRectF linkArea() const { return m_linkArea; }
+    QRectF paintedArea() const;
     QString accessibleText() const;
 
-    void paint(QPainter* painter) override;
+    // Paints what lies in `area` (item coordinates) with the painter's origin at the area's corner.
+    void paintArea(QPainter* painter, const QRectF& area) const;
 
 Q_SIGNALS:
     void contentChanged();
     void layoutChanged();
     void isLastChanged();
     void pressedChanged();
+    void paintedAreaChanged();
     void tapped();
     void held();
     // "… more" was tapped; the extract now shows the whole text.
@@ -97,6 +113,7 @@ Q_SIGNALS:
 protected:
     void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -106,6 +123,16 @@ private:
     void relayout();
     void updateHeight();
     void setPressed(bool value);
+    // The extract's three lines, with "… more" when the text is longer.
+    std::unique_ptr<PaintedText> collapsedText(const QFont& font, const QColor& color, const QColor& linkColor,
+                                               qreal width, qreal top);
+    void repaint();
+    // Fits the canvas to the part on screen, every frame while the preview is tall.
+    void placeCanvas();
+    void placeCanvasNow();
+    void followFrames();
+    // Lays the expanded text out further (see PaintedParagraphs::layOut).
+    void continueLayout(qreal bottom, qint64 budgetMs);
 
     QVariant m_note;
     QString m_time;
@@ -125,6 +152,11 @@ private:
     QPointF m_pressAt;
     QTimer* m_holdTimer = nullptr;
     std::vector<std::unique_ptr<PaintedText>> m_blocks;
+    std::unique_ptr<PaintedParagraphs> m_expandedText;
+    NotePreviewCanvas* m_canvas = nullptr;
+    QTimer* m_layoutRun = nullptr;
+    bool m_placing = false;
+    QMetaObject::Connection m_frames;
     qreal m_moodY = -1;
     qreal m_photoRowY = 0;
     qreal m_naturalHeight = 0;

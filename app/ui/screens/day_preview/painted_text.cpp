@@ -1,7 +1,9 @@
 #include "painted_text.h"
 
+#include <QElapsedTimer>
 #include <QGlyphRun>
 #include <QPainter>
+#include <algorithm>
 #include <climits>
 
 namespace diary {
@@ -52,13 +54,15 @@ qreal PaintedText::height() const
     return bottom;
 }
 
-void PaintedText::draw(QPainter* painter) const
+void PaintedText::draw(QPainter* painter, const QRectF& area) const
 {
     const int split = splitAt < 0 ? int(layout.text().size()) : splitAt;
     const QPointF at(x, y);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         if (line.width() <= 0)
+            continue;
+        if (!area.isNull() && (y + line.y() + line.height() < area.top() || y + line.y() > area.bottom()))
             continue;
         const int start = line.textStart();
         const int end = start + line.textLength();
@@ -74,6 +78,51 @@ void PaintedText::draw(QPainter* painter) const
                 painter->drawGlyphRun(at, run);
         }
     }
+}
+
+
+PaintedParagraphs::PaintedParagraphs(const QString& text, const QFont& font, const QColor& color, qreal width)
+    : m_text(text)
+    , m_font(font)
+    , m_color(color)
+    , m_width(width)
+{
+}
+
+void PaintedParagraphs::layOut(qreal bottom, qint64 budgetMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!complete() && m_laidOut < bottom && (budgetMs < 0 || timer.elapsed() < budgetMs)) {
+        qsizetype end = m_text.indexOf(u'\n', m_next);
+        if (end < 0)
+            end = m_text.size();
+        auto paragraph = PaintedText::make(m_text.mid(m_next, end - m_next), m_font, m_color, m_width);
+        paragraph->y = m_laidOut;
+        m_laidOut += paragraph->height();
+        m_paragraphs.push_back(std::move(paragraph));
+        m_next = end + 1;
+    }
+}
+
+qreal PaintedParagraphs::height() const
+{
+    if (complete() || m_next == 0)
+        return m_laidOut;
+    return m_laidOut + qreal(m_text.size() - m_next) * m_laidOut / qreal(m_next);
+}
+
+void PaintedParagraphs::draw(QPainter* painter, const QRectF& area) const
+{
+    // The paragraphs are stacked: find the first that reaches into the area.
+    const QRectF local = area.translated(-x, -y);
+    auto first = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), local.top(),
+                                  [](qreal top, const std::unique_ptr<PaintedText>& p) { return top < p->y + p->height(); });
+    painter->save();
+    painter->translate(x, y);
+    for (auto it = first; it != m_paragraphs.end() && (*it)->y <= local.bottom(); ++it)
+        (*it)->draw(painter, local);
+    painter->restore();
 }
 
 } // namespace diary

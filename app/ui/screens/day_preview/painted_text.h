@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QTextLayout>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -27,7 +28,35 @@ struct PaintedText {
                                              qreal width, Qt::Alignment alignment = Qt::AlignLeft,
                                              int maxLines = 0, bool* exceeds = nullptr);
     qreal height() const;
-    void draw(QPainter* painter) const;
+    // Only the lines that reach into `area` (in the painter's coordinates) when it is given.
+    void draw(QPainter* painter, const QRectF& area = {}) const;
+};
+
+// A long text laid out one paragraph (line) at a time, which costs a fraction of one layout of
+// it all, as far down as asked, and drawn only where asked: an expanded extract may be many
+// screens tall. Until the last paragraph is laid out, the height of the rest is estimated from
+// the paragraphs laid out so far.
+struct PaintedParagraphs {
+    qreal x = 0;
+    qreal y = 0;
+
+    PaintedParagraphs(const QString& text, const QFont& font, const QColor& color, qreal width);
+    // Lays out paragraphs until those laid out reach `bottom` (relative to the first), the text
+    // ends, or `budgetMs` (when not negative) has passed.
+    void layOut(qreal bottom, qint64 budgetMs = -1);
+    bool complete() const { return m_next > m_text.size(); }
+    qreal laidOutHeight() const { return m_laidOut; }
+    qreal height() const;
+    void draw(QPainter* painter, const QRectF& area) const;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    qreal m_width;
+    qsizetype m_next = 0; // where the first paragraph not laid out starts
+    qreal m_laidOut = 0;
+    std::vector<std::unique_ptr<PaintedText>> m_paragraphs; // y relative to the first
 };
 
 } // namespace diary
