@@ -538,11 +538,15 @@ void TestSharedDialogs::escAndEdgeDragGoBack() {
 
     navigator.pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
     QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/streak" && settled(); }));
+    // The edge swipe is a touch gesture; a mouse has Esc.
     const int y = view()->height() / 2;
-    QTest::mousePress(view(), Qt::LeftButton, {}, QPoint(4, y));
-    for (int x = 20; x <= 300; x += 20)
-        QTest::mouseMove(view(), QPoint(x, y), 10);
-    QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(300, y));
+    static QPointingDevice* const touch = QTest::createTouchDevice();
+    QTest::touchEvent(view(), touch).press(0, QPoint(4, y));
+    for (int x = 20; x <= 300; x += 20) {
+        QTest::touchEvent(view(), touch).move(0, QPoint(x, y));
+        QTest::qWait(10);
+    }
+    QTest::touchEvent(view(), touch).release(0, QPoint(300, y));
     QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/main" && settled(); }));
 
     // On the first page there is nothing to go back to.

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 #include <channels/messenger.h>
 #include <paths/app_paths.h>
@@ -95,14 +96,17 @@ void TestHostImageCompressor::largePhotoIsStoredScaledWithItsThumbnail() {
 
     const auto stored = runTask(ImageHelper::saveImageToInternalStorage(picked), 30000);
     QVERIFY(stored);
-    QCOMPARE(*stored, ImageHelper::getImagePath(QStringLiteral("IMG_0001.JPG")));
+    // The picked name, marked with its bytes so that no later picture takes it.
+    const QString name = QFileInfo(*stored).fileName();
+    QVERIFY2(QRegularExpression(QStringLiteral("^IMG_0001_[0-9a-f]{16}\\.JPG$")).match(name).hasMatch(), qPrintable(name));
+    QCOMPARE(*stored, ImageHelper::getImagePath(name));
 
     QImageReader photo(*stored);
     QCOMPARE(photo.size(), QSize(1080, 810));
     QCOMPARE(photo.format(), QByteArray("jpeg"));
     QImageReader thumbnail(ImageHelper::getThumbnailSync(*stored));
     QCOMPARE(thumbnail.size(), QSize(100, 75));
-    QVERIFY(ImageHelper::hasValidThumbnail(QStringLiteral("IMG_0001.JPG")));
+    QVERIFY(ImageHelper::hasValidThumbnail(name));
     // Recompressed at 85: far smaller than the picked file; the picked file is left alone.
     QVERIFY(QFileInfo(*stored).size() < QFileInfo(picked).size() / 4);
     QVERIFY(QFileInfo::exists(picked));
@@ -144,7 +148,8 @@ void TestHostImageCompressor::samePickedNameKeepsTheFirstPhoto() {
     const auto second =
         runTask(ImageHelper::saveImageToInternalStorage(makeJpeg(QStringLiteral("a.jpg"), {400, 600})));
     QVERIFY(second);
-    QCOMPARE(QFileInfo(*second).fileName(), QStringLiteral("a_1.jpg"));
+    QVERIFY(QFileInfo(*second).fileName() != QFileInfo(*first).fileName());
+    QVERIFY(QFileInfo(*second).fileName().startsWith(QStringLiteral("a_")));
     QCOMPARE(QImageReader(*second).size(), QSize(400, 600));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), firstBytes);
