@@ -1,13 +1,23 @@
 // Opening a long entry into the rich-text controller and exporting it again, against a floor of
 // plain JSON parsing, plain-text layout input and JSON writing; and one keystroke's notification.
+#include "plugin/native_interaction.h"
+#include "repository/notes_model.h"
+#include "repository/sqlite_database_provider.h"
+#include "service/preferences_service.h"
 #include "ui/screens/note/rich_text_controller.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QDir>
 #include <benchmark/benchmark.h>
+#include <channels/messenger.h>
 #include <nlohmann/json.hpp>
+#include <paths/app_paths.h>
+#include <sqlite3.h>
+#include <storage/key_value_store.h>
+#include <testing/fake_host.h>
 
 using namespace diary;
 using nlohmann::ordered_json;
@@ -129,6 +139,80 @@ void BM_KeystrokeNotification(benchmark::State& state) {
         state.SkipWithError("a keystroke went unnoticed");
 }
 BENCHMARK(BM_KeystrokeNotification)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- Done on the long entry: the export stored as one entry's update, against its floor of
+// dumping the same document and one plain SQLite UPDATE of its content.
+
+struct SaveBench {
+    platform::testing::FakeHost host;
+    std::shared_ptr<PreferencesServiceImpl> prefs;
+    std::unique_ptr<NotesModel> model;
+    QString path;
+
+    SaveBench() {
+        platform::AppPaths::setRoot(QString::fromUtf8(BENCH_DATA_DIR));
+        QDir().mkpath(platform::AppPaths::databases());
+        platform::Messenger::setAppDefault(host.appMessenger());
+        prefs = std::make_shared<PreferencesServiceImpl>(std::make_shared<platform::KeyValueStore>(
+            platform::AppPaths::root() + QStringLiteral("/prefs.json")));
+        path = platform::AppPaths::databases() + QStringLiteral("/save.db");
+        QFile::remove(path);
+        host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
+                    platform::testing::FakeHost::Answer::with(path));
+        model = std::make_unique<NotesModel>(prefs);
+        platform::testing::runTask(model->initialize(std::make_shared<SQLiteDatabaseProvider>()));
+        platform::testing::runTask(model->loadDataFromDatabase());
+        platform::testing::runTask(model->addNote(note(QString::fromStdString(entryJson()), 1)));
+    }
+
+    static Note note(QString content, qint64 id) {
+        return Note::fromDeltaJson(QDateTime::fromSecsSinceEpoch(1'700'000'000), std::move(content), 3,
+                                   QStringLiteral("A long day"),
+                                   {.id = id,
+                                    .creationDateTime = QDateTime::fromSecsSinceEpoch(1'700'000'000),
+                                    .lastUpdatedDateTime = QDateTime::currentDateTime()});
+    }
+};
+
+SaveBench& saveBench() {
+    static SaveBench instance;
+    return instance;
+}
+
+void BM_DoneSave(benchmark::State& state) {
+    SaveBench& bench = saveBench();
+    RichTextController controller;
+    controller.load(openEntryContent(QString::fromStdString(entryJson())));
+    QTextCursor cursor(controller.document());
+    cursor.setPosition(controller.length() / 2);
+    for (auto _ : state) {
+        cursor.insertText(QStringLiteral("x")); // every Done stores a changed text
+        const Note edited = SaveBench::note(QString::fromStdString(controller.contentJson()), 1);
+        platform::testing::runTask(bench.model->updateNote(edited));
+    }
+}
+BENCHMARK(BM_DoneSave)->Unit(benchmark::kMillisecond);
+
+void BM_FloorDumpAndUpdate(benchmark::State& state) {
+    SaveBench& bench = saveBench();
+    ordered_json parsed = ordered_json::parse(entryJson());
+    sqlite3* db = nullptr;
+    sqlite3_open(bench.path.toUtf8().constData(), &db);
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE notes SET content = ? WHERE id = 1", -1, &update, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+        parsed[0]["insert"] = "x" + std::to_string(++round);
+        const std::string text = parsed.dump();
+        sqlite3_bind_text(update, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(update) != SQLITE_DONE)
+            state.SkipWithError("the floor's update failed");
+        sqlite3_reset(update);
+    }
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_FloorDumpAndUpdate)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
