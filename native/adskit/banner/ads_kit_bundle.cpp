@@ -1,5 +1,6 @@
 #include "banner/ads_kit_bundle.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QThreadPool>
 #include <mutex>
@@ -16,6 +17,17 @@ struct DecodedPictures {
 DecodedPictures& decodedPictures() {
     static DecodedPictures decoded;
     return decoded;
+}
+
+// Our own workers, waited for as the application object begins to go: a picture decoded after
+// the font database is gone aborts the process.
+QThreadPool& decodingPool() {
+    static QThreadPool* const pool = [] {
+        auto* created = new QThreadPool; // never deleted: it must outlive the application object
+        qAddPostRoutine([] { decodingPool().waitForDone(); });
+        return created;
+    }();
+    return *pool;
 }
 
 } // namespace
@@ -38,7 +50,7 @@ std::optional<QImage> AdsKitBundle::cachedImage(const QString& name) {
 }
 
 void AdsKitBundle::startDecoding(const QStringList& names) {
-    QThreadPool::globalInstance()->start([names] {
+    decodingPool().start([names] {
         for (const QString& name : names)
             cachedImage(name);
     });
