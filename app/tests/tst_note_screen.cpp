@@ -56,6 +56,7 @@ private Q_SLOTS:
     void newEntryToDone();
     void addButtonToFeed();
     void backWithChangesAsksToDiscard();
+    void deleteAsksAndRemoves_data();
     void deleteAsksAndRemoves();
     void photoAndStickerLimits();
     void pickingThreePhotos();
@@ -405,8 +406,16 @@ void TestNoteScreen::backWithChangesAsksToDiscard()
     QCOMPARE(NotesModel::instance().notesExpanded().first().title(), QStringLiteral("Kept"));
 }
 
+void TestNoteScreen::deleteAsksAndRemoves_data()
+{
+    QTest::addColumn<bool>("byKeys"); // Down and Return in place of a tap on the row
+    QTest::newRow("tap") << false;
+    QTest::newRow("keys") << true;
+}
+
 void TestNoteScreen::deleteAsksAndRemoves()
 {
+    QFETCH(bool, byKeys);
     const Note stored = storeEntry(QStringLiteral("Gone soon"));
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
     QVERIFY(cubit()->readOnly());
@@ -425,7 +434,16 @@ void TestNoteScreen::deleteAsksAndRemoves()
              qPrintable(QStringLiteral("row at %1,%2 %3x%4").arg(rowRect.x()).arg(rowRect.y()).arg(rowRect.width()).arg(rowRect.height())));
     QCOMPARE(rowRect.width(), 168.0);
     QVERIFY(rowRect.top() >= more.top() + 40 - 1);
-    tapItem(m_root.view.get(), row);
+    if (byKeys) {
+        QTest::keyClick(m_root.view.get(), Qt::Key_Return); // nothing picked yet
+        QVERIFY(topDialog(root()) == nullptr);
+        QTest::keyClick(m_root.view.get(), Qt::Key_Down);
+        QVERIFY(row->property("highlighted").toBool());
+        saveScreenshot(m_root.view.get(), QStringLiteral("note_menu_row_picked_by_keys"));
+        QTest::keyClick(m_root.view.get(), Qt::Key_Return);
+    } else {
+        tapItem(m_root.view.get(), row);
+    }
     QVERIFY(waitUntil([&] { return topDialog(root()) != nullptr; }));
     tap(QStringLiteral("btn:action"));
     QVERIFY(waitUntil([&] { return handle->completed(); }));

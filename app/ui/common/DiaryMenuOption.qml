@@ -10,11 +10,21 @@ Item {
     property color color: ThemeProvider.theme.colors.textPrimary
     // Open when none.
     property real optionWidth: 0
+    // Picked by the keyboard.
+    property bool highlighted: false
     signal tapped()
 
     // Implicit, so that the menu sizes itself to a lone row as to a column of them.
     implicitWidth: optionWidth > 0 ? optionWidth : row.implicitWidth + 32
     implicitHeight: row.implicitHeight + 16
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 4
+        radius: 8
+        visible: option.highlighted
+        color: Qt.rgba(option.color.r, option.color.g, option.color.b, 0.12)
+    }
 
     PlinthInkWell {
         anchors.fill: parent
