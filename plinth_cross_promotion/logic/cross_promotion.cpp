@@ -114,7 +114,7 @@ QCoro::Task<bool> MethodChannelCrossPromotionUrls::launch(QUrl url)
     return askHost(QStringLiteral("launch"), std::move(url));
 }
 
-QCoro::Task<bool> isCrossPromotionAppInstalled(std::shared_ptr<CrossPromotionUrls> urls, CrossPromotionApp app)
+QCoro::Task<bool> isCrossPromotionAppInstalled(CrossPromotionUrls* urls, CrossPromotionApp app)
 {
     if (!urls)
         co_return false;
@@ -142,7 +142,8 @@ QCoro::Task<std::optional<CrossPromotionApp>> CrossPromotionAlgorithmImpl::appTo
     for (const CrossPromotionApp app : m_apps) {
         if (m_settings.isClosed(app))
             continue;
-        if (co_await isCrossPromotionAppInstalled(m_urls, app))
+        const bool installed = co_await isCrossPromotionAppInstalled(m_urls.get(), app);
+        if (installed)
             continue;
         const qint64 shown = m_settings.shownLaunchNumber(app);
         if (shown == m_launchNumber)
@@ -171,7 +172,8 @@ QCoro::Task<void> CrossPromotionRedirect::redirect(std::shared_ptr<CrossPromotio
     if (!urls)
         co_return;
     try {
-        if (co_await isCrossPromotionAppInstalled(urls, app))
+        const bool installed = co_await isCrossPromotionAppInstalled(urls.get(), app);
+        if (installed)
             co_await urls->launch(QUrl(crossPromotionAppInfo(app).urlScheme + QStringLiteral("://")));
         else
             co_await urls->launch(AppStoreUrl::buildWebUrlForApp(app));

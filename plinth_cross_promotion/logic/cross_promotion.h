@@ -98,6 +98,7 @@ struct CrossPromotionRedirect {
 };
 
 // Whether an app answers its scheme; a failed check, or no `urls`, counts as not installed.
-QCoro::Task<bool> isCrossPromotionAppInstalled(std::shared_ptr<CrossPromotionUrls> urls, CrossPromotionApp app);
+// `urls` must outlive the check.
+QCoro::Task<bool> isCrossPromotionAppInstalled(CrossPromotionUrls* urls, CrossPromotionApp app);
 
 } // namespace plinth
