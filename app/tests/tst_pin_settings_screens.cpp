@@ -701,8 +701,9 @@ void TestPinSettingsScreens::wrongPinToastLeavesTheDotsClear()
     QQuickItem* card = findItem(root(), "toast:fail");
     QTest::qWait(300); // faded in
     const QSize shown = window()->size();
-    saveScreenshot(window(), QStringLiteral("pin_wrong_toast_%1_%2x%3_%4")
-                                 .arg(route.mid(1), QString::number(shown.width()), QString::number(shown.height()), themeName));
+    saveScreenshot(window(), QStringLiteral("pin_wrong_toast_%1_%2x%3_%4%5")
+                                 .arg(route.mid(1), QString::number(shown.width()), QString::number(shown.height()),
+                                      themeName, extras ? QStringLiteral("_keys") : QString()));
     QCOMPARE(shown, size);
 
     const QRectF toast = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
