@@ -7,6 +7,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "repository/notes_model.h"
+#include "repository/note_text_style.h"
 #include "repository/sqlite_database_provider.h"
 #include "screen_items.h"
 #include "ui/common/toast_host.h"
@@ -17,11 +18,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
+#include <font_loader.h>
 #include <nlohmann/json.hpp>
 #include <testing/fake_host.h>
 
@@ -44,7 +48,8 @@ QString contentOf(const QString& text)
     return QString::fromStdString(delta.dump());
 }
 
-Note entry(qint64 key, const QString& title, const QString& text, int mood = 0, const QString& images = {})
+Note entry(qint64 key, const QString& title, const QString& text, int mood = 0, const QString& images = {},
+           const QString& style = {})
 {
     return Note(NoteFields{.id = -1,
                            .dateTimeKey = key,
@@ -52,7 +57,8 @@ Note entry(qint64 key, const QString& title, const QString& text, int mood = 0, 
                            .mood = mood,
                            .title = title,
                            .content = text.isEmpty() ? QStringLiteral("[]") : contentOf(text),
-                           .images = images});
+                           .images = images,
+                           .style = style});
 }
 
 // A small photo file under the diary's photo folder.
@@ -92,6 +98,9 @@ private Q_SLOTS:
     void longPressMenu();
     void extractShowsAtMostThreeLines_data();
     void extractShowsAtMostThreeLines();
+    void extractInTheEntrysFontStyle_data();
+    void extractInTheEntrysFontStyle();
+    void feedInFontStylesOnScreen();
     void longExtractExpandsLegibly();
     void firstFrameAndKeystroke();
 
@@ -124,6 +133,8 @@ void TestDayPreviews::initTestCase()
     // wait a phone's display does not add: the figures time the frames' own work.
     if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
         qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    // As the app does before its first view: the entries' font styles draw in their own faces.
+    FontStyles::loadFonts();
     QVERIFY(m_root.open());
     // The splash hands over to the main screen first.
     QVERIFY(waitUntil([&] {
@@ -610,6 +621,90 @@ void TestDayPreviews::extractShowsAtMostThreeLines()
     QQuickItem* reference = findItem(list, "lines");
     reference->setProperty("note", QVariant::fromValue(entry(keyOf(3, 9), {}, QStringLiteral("x\n").repeated(lines).chopped(1))));
     QCOMPARE(body->property("contentHeight").toReal(), reference->property("contentHeight").toReal());
+}
+
+// The title and the extract draw in the entry's own font style, as the note screen does, and
+// the extract's cut is measured in that face: still three lines at most, also in a wide one.
+void TestDayPreviews::extractInTheEntrysFontStyle_data()
+{
+    QTest::addColumn<FontStyleType>("style");
+    QTest::addColumn<QString>("family"); // the bundled file's family
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("base") << FontStyleType::base << "Nunito" << 400 << false;
+    QTest::newRow("bold") << FontStyleType::bold << "Nunito" << 700 << false;
+    QTest::newRow("italic") << FontStyleType::italic << "Nunito" << 400 << true;
+    QTest::newRow("dmSerif") << FontStyleType::dmSerif << "DM Serif Display" << 400 << false;
+    QTest::newRow("lora") << FontStyleType::lora << "Lora" << 400 << false;
+    QTest::newRow("merienda") << FontStyleType::merienda << "Merienda" << 400 << false;
+    QTest::newRow("special") << FontStyleType::special << "Special Elite" << 400 << false;
+    QTest::newRow("gloria") << FontStyleType::gloria << "Gloria Hallelujah" << 400 << false;
+    QTest::newRow("berkshire") << FontStyleType::berkshire << "Berkshire Swash" << 400 << false;
+    QTest::newRow("caveat") << FontStyleType::caveat << "Caveat" << 400 << false;
+    QTest::newRow("garamond") << FontStyleType::garamond << "EB Garamond" << 400 << false;
+    QTest::newRow("slab") << FontStyleType::slab << "Roboto Slab" << 400 << false;
+}
+
+void TestDayPreviews::extractInTheEntrysFontStyle()
+{
+    QFETCH(FontStyleType, style);
+    QFETCH(QString, family);
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    plinth::FontLoader::ensureLoaded();
+    QVERIFY2(FontStyles::loadFonts().missing.isEmpty(), "run scripts/setup");
+    QQuickItem* list = place(R"(
+        Column {
+            NotePreviewBody { objectName: "body"; width: parent.width; height: implicitHeight; moreText: "more" }
+            NotePreviewBody { objectName: "lines"; width: parent.width; height: implicitHeight; moreText: "more" }
+        })");
+    QVERIFY(list);
+    NoteTextStyle textStyle;
+    textStyle.fontStyleType = style;
+    const auto styled = [&](const QString& text) {
+        return QVariant::fromValue(entry(keyOf(3, 9), "Title", text, 0, {}, textStyle.toJsonString()));
+    };
+    QQuickItem* body = findItem(list, "body");
+    const QString words = QStringLiteral("Walked along the river after work and watched the herons fish. ").repeated(6);
+    body->setProperty("note", styled(words));
+
+    const QFontInfo text(body->property("textFont").value<QFont>());
+    QCOMPARE(text.family(), family);
+    QCOMPARE(text.weight(), weight);
+    QCOMPARE(text.italic(), italic);
+    QCOMPARE(text.pixelSize(), 17);
+    // The face is a file's own, not one drawn heavier or slanted from another.
+    QVERIFY2(QFontDatabase::styles(family).contains(text.styleName()), qPrintable(text.styleName()));
+    QCOMPARE(QFontInfo(body->property("titleFont").value<QFont>()).family(), family);
+
+    QVERIFY(body->property("showsLink").toBool());
+    QQuickItem* reference = findItem(list, "lines");
+    reference->setProperty("note", styled(QStringLiteral("x\nx\nx")));
+    QVERIFY(!reference->property("showsLink").toBool());
+    QCOMPARE(body->property("contentHeight").toReal(), reference->property("contentHeight").toReal());
+}
+
+// A day of entries in several font styles, for a person to look at.
+void TestDayPreviews::feedInFontStylesOnScreen()
+{
+    const QList<FontStyleType> styles{FontStyleType::base, FontStyleType::bold, FontStyleType::italic,
+                                      FontStyleType::dmSerif, FontStyleType::special, FontStyleType::caveat,
+                                      FontStyleType::berkshire};
+    const QString text = QStringLiteral("Walked along the river after work and watched the herons fish. ").repeated(3);
+    QList<Note> notes;
+    for (int i = 0; i < styles.size(); ++i) {
+        NoteTextStyle style;
+        style.fontStyleType = styles[i];
+        notes << entry(keyOf(20, 20 - i), QVariant::fromValue(styles[i]).toString(), text, 0, {}, style.toJsonString());
+    }
+    seed(notes);
+    QQuickItem* feed = place("NoteDayPreviewList {}");
+    QVERIFY(waitUntil([&] { return findItems(feed, "notePreviewTouch").size() >= 3; }));
+    shoot("feed_font_styles");
+    const QList<QQuickItem*> bodies = findItems(feed, "notePreviewTouch");
+    for (int i = 0; i < bodies.size(); ++i)
+        QCOMPARE(QFontInfo(bodies[i]->property("textFont").value<QFont>()).family().toLower(),
+                 NoteFontStyle::faceOf(NoteFontStyle::fontFamily(styles[i])).family.toLower());
 }
 
 // "more" on an entry of 600 KB: the whole text is laid out quickly and drawn at its size where

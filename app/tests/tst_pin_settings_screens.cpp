@@ -13,6 +13,7 @@
 #include "secure_access/pin_service.h"
 #include "secure_access/secure_access_model.h"
 #include "service/preferences_service.h"
+#include "ui/common/diary_toast.h"
 #include "ui/common/toast_host.h"
 #include "ui/di/settings_model.h"
 #include "ui/screens/settings/secure_access/pin_entry_controller.h"
@@ -22,6 +23,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -75,6 +77,9 @@ private Q_SLOTS:
     void recoveryEmailChange();
     void recovery_data();
     void recovery();
+    void wrongPinToastLeavesTheDotsClear_data();
+    void wrongPinToastLeavesTheDotsClear();
+    void otherToastsStayCentred();
 
     void screenshots_data();
     void screenshots();
@@ -643,6 +648,105 @@ void TestPinSettingsScreens::recovery()
     QCOMPARE(item("field:email")->property("text").toString(), typed.remove(' '));
     verifyNothingSecretWasWritten("7395");
     PinService::instance().setBaseAddressProvider(nullptr);
+}
+
+// --- toasts over the PIN screens -----------------------------------------------------------
+
+void TestPinSettingsScreens::wrongPinToastLeavesTheDotsClear_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("extras"); // the forgot link and the biometric key shown
+    QTest::addColumn<QString>("themeName");
+    QTest::newRow("lock screen") << "/pin" << QSize(390, 844) << false << "pink";
+    QTest::newRow("lock screen, dark") << "/pin" << QSize(390, 844) << false << "pink_dark";
+    QTest::newRow("lock screen, smallest") << "/pin" << QSize(360, 640) << false << "pink";
+    QTest::newRow("lock screen with biometrics") << "/pin" << QSize(390, 844) << true << "pink";
+    QTest::newRow("lock screen with biometrics, smallest") << "/pin" << QSize(360, 640) << true << "pink";
+    QTest::newRow("change") << "/change_pin" << QSize(390, 844) << true << "pink";
+    QTest::newRow("change, smallest") << "/change_pin" << QSize(360, 640) << true << "pink";
+    QTest::newRow("removal, smallest") << "/remove_pin" << QSize(360, 640) << false << "pink";
+    QTest::newRow("set-up confirmation, smallest") << "/configure_pin" << QSize(360, 640) << false << "pink";
+}
+
+void TestPinSettingsScreens::wrongPinToastLeavesTheDotsClear()
+{
+    QFETCH(QString, route);
+    QFETCH(QSize, size);
+    QFETCH(bool, extras);
+    QFETCH(QString, themeName);
+    auto& settings = *appModels().get<SettingsModel>();
+    runTask(settings.setTheme(themeNamed(themeName)));
+    const QSize before = window()->size();
+    window()->resize(size);
+    const auto restore = qScopeGuard([&] {
+        window()->resize(before);
+        runTask(settings.setTheme(themeNamed("pink")));
+    });
+    const bool setUp = route == QLatin1String("/configure_pin");
+    setPin(setUp ? QString() : QStringLiteral("1234"), extras ? email : QString());
+    runTask(secure().setBiometricLoginEnabled(extras));
+    m_authAnswer = QStringLiteral("cancel"); // the lock screen asks at once; the PIN is typed instead
+    openRoute(route);
+    if (extras)
+        QVERIFY(waitUntil([&] { return item("pinBiometricKey") && item("pinBiometricKey")->isVisible(); }));
+    if (setUp) {
+        type("1234");
+        QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+    }
+    m_toasts.clear();
+    type("1111");
+    QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") != nullptr; }));
+    QCOMPARE(m_toasts, QStringList{"fail: Wrong password. Try again"});
+    QQuickItem* card = findItem(root(), "toast:fail");
+    QTest::qWait(300); // faded in
+    const QSize shown = window()->size();
+    saveScreenshot(window(), QStringLiteral("pin_wrong_toast_%1_%2x%3_%4%5")
+                                 .arg(route.mid(1), QString::number(shown.width()), QString::number(shown.height()),
+                                      themeName, extras ? QStringLiteral("_keys") : QString()));
+    QCOMPARE(shown, size);
+
+    const QRectF toast = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    QRectF dots;
+    for (int i = 0; i < 4; ++i) {
+        QQuickItem* dot = item(QStringLiteral("pinDot%1").arg(i));
+        QVERIFY(dot);
+        dots |= dot->mapRectToScene(QRectF(0, 0, dot->width(), dot->height()));
+    }
+    QQuickItem* keypad = item("pinKeyboard");
+    const QRectF keys = keypad->mapRectToScene(QRectF(0, 0, keypad->width(), keypad->height()));
+    const auto text = [](const QRectF& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(!toast.intersects(dots), qPrintable(text(toast) + " over the dots at " + text(dots)));
+    QVERIFY2(!toast.intersects(keys), qPrintable(text(toast) + " over the keypad at " + text(keys)));
+    QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(toast), qPrintable(text(toast)));
+    // Nor over the keys beside them.
+    for (const char* name : {"pinBiometricKey", "pinForgotLink"}) {
+        QQuickItem* other = item(QString::fromLatin1(name));
+        if (other && other->isVisible() && other->opacity() > 0)
+            QVERIFY2(!toast.intersects(other->mapRectToScene(QRectF(0, 0, other->width(), other->height()))), name);
+    }
+    // The title that says what to type stays readable too.
+    QQuickItem* heading = item("pinTitle");
+    QVERIFY(!toast.intersects(heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height()))));
+    QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") == nullptr; }, 5000));
+}
+
+// Every other toast stays centred over the app, the PIN screens' own included.
+void TestPinSettingsScreens::otherToastsStayCentred()
+{
+    setPin(QStringLiteral("1234"));
+    openRoute("/change_pin");
+    DiaryToast::showFailToast(QStringLiteral("Something else"));
+    QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") != nullptr; }));
+    QQuickItem* card = findItem(root(), "toast:fail");
+    QTest::qWait(50);
+    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+    QVERIFY(qAbs(centre.x() - window()->width() / 2.0) < 1);
+    QVERIFY(qAbs(centre.y() - window()->height() / 2.0) < 1);
+    ToastHost::instance().dismissAll();
+    QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") == nullptr; }, 5000));
 }
 
 // --- pictures ----------------------------------------------------------------------------

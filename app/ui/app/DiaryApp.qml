@@ -34,6 +34,7 @@ Item {
 
     ToastOverlay {
         anchors.fill: parent
+        topInset: Math.max(bannerStrip.height, AppBannerState.statusBarInset)
     }
 
 }

@@ -2,9 +2,11 @@ import QtQuick
 import Diary
 import Plinth.Ui
 
-// Draws the toasts of ToastHost, centred over the whole app.
+// Draws the toasts of ToastHost over the whole app: centred, or near the top for those placed
+// there (below `topInset`, the status bar and banner strip).
 Item {
     id: overlay
+    property real topInset: 0
 
     Repeater {
         model: ToastHost
@@ -18,9 +20,14 @@ Item {
             required property bool failure
             required property var textStyle
             required property bool diary
+            required property int placement
+            readonly property bool atTop: placement === ToastHost.Top
 
             objectName: "toast"
-            anchors.centerIn: overlay
+            anchors.horizontalCenter: overlay.horizontalCenter
+            anchors.verticalCenter: atTop ? undefined : overlay.verticalCenter
+            anchors.top: atTop ? overlay.top : undefined
+            anchors.topMargin: overlay.topInset + 16
             width: content.width
             height: content.height
             opacity: 0

@@ -25,12 +25,13 @@ int ToastHost::showToastWidget(const QUrl& component, const QVariantMap& propert
 }
 
 int ToastHost::showDiaryToast(const QString& text, bool failure, const QVariant& textStyle,
-                              std::chrono::milliseconds duration)
+                              std::chrono::milliseconds duration, Placement placement)
 {
     Toast toast{0, text, {}, {}};
     toast.failure = failure;
     toast.textStyle = textStyle;
     toast.diary = true;
+    toast.placement = placement;
     return add(std::move(toast), duration, true);
 }
 
@@ -140,6 +141,8 @@ QVariant ToastHost::data(const QModelIndex& index, int role) const
         return t.textStyle;
     case DiaryRole:
         return t.diary;
+    case PlacementRole:
+        return int(t.placement);
     }
     return {};
 }
@@ -153,7 +156,8 @@ QHash<int, QByteArray> ToastHost::roleNames() const
             {DismissingRole, "dismissing"},
             {FailureRole, "failure"},
             {TextStyleRole, "textStyle"},
-            {DiaryRole, "diary"}};
+            {DiaryRole, "diary"},
+            {PlacementRole, "placement"}};
 }
 
 } // namespace diary

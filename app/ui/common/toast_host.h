@@ -21,6 +21,11 @@ public:
     static constexpr std::chrono::milliseconds defaultDuration{2300};
     static constexpr std::chrono::milliseconds fadeDuration{250};
 
+    // Where a toast shows: centred over the app, or near its top (below the status bar and the
+    // banner strip) for screens whose centre holds what the toast is about, as the PIN dots.
+    enum Placement { Centre, Top };
+    Q_ENUM(Placement)
+
     enum Role {
         ToastIdRole = Qt::UserRole + 1,
         TextRole,
@@ -29,7 +34,8 @@ public:
         DismissingRole,
         FailureRole,
         TextStyleRole,
-        DiaryRole
+        DiaryRole,
+        PlacementRole
     };
 
     ToastHost() = default;
@@ -46,7 +52,7 @@ public:
                         std::chrono::milliseconds duration = defaultDuration, bool dismissOthers = false);
     // A success or failure toast of the app; `textStyle` is a plinth::TextStyle or none.
     int showDiaryToast(const QString& text, bool failure, const QVariant& textStyle,
-                       std::chrono::milliseconds duration);
+                       std::chrono::milliseconds duration, Placement placement = Centre);
     // The toast card's width rule: the message's one-line width when it fits with its icon
     // and padding into 84 % of the available width, else that 84 % with the text wrapping.
     Q_INVOKABLE static bool fitsOnOneLine(qreal messageWidth, qreal availableWidth);
@@ -82,6 +88,7 @@ private:
         QVariant textStyle;
         // Drawn as the app's success or failure card rather than the host's box.
         bool diary = false;
+        Placement placement = Centre;
     };
     int add(Toast toast, std::chrono::milliseconds duration, bool dismissOthers);
     void dismiss(int id);

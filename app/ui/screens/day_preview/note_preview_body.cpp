@@ -40,6 +40,22 @@ QFont fontOf(const QString& family, int pixelSize)
     return font;
 }
 
+// The family an entry in this font style shows in, as the app loaded it.
+QString loadedFamily(FontStyleType type)
+{
+    return NoteFontStyle::faceOf(NoteFontStyle::fontFamily(type)).family;
+}
+
+// A damaged style column shows the entry in the plain style rather than not at all.
+FontStyleType fontStyleOf(const Note& note)
+{
+    try {
+        return note.noteTextStyle().fontStyleType;
+    } catch (const std::exception&) {
+        return FontStyleType::base;
+    }
+}
+
 } // namespace
 
 // Where a preview paints: the whole preview, or the part of a tall one on screen.
@@ -90,6 +106,7 @@ void NotePreviewBody::setNote(const QVariant& value)
     m_time = Entries::noteData(note, Entries::TimeRole).toString();
     m_title = note.title();
     m_mood = note.mood();
+    m_fontStyle = fontStyleOf(note);
     m_moodPicture = Entries::noteData(note, Entries::MoodPictureRole).toString();
     const QString text = Entries::noteData(note, Entries::StickersOnlyRole).toBool() ? QStringLiteral("...") : note.text();
     // Another text starts collapsed.
@@ -159,6 +176,28 @@ QString NotePreviewBody::accessibleText() const
     if (!m_text.isEmpty())
         parts << m_text;
     return parts.join(u'\n');
+}
+
+QFont NotePreviewBody::titleFont() const
+{
+    // As on the note screen: the entry's family in the kit's semi-bold title style.
+    QFont font = plinth::ThemeProvider::instance().theme().subtitle1SemiBold().font();
+    QStringList families = font.families();
+    const QString family = loadedFamily(m_fontStyle);
+    families.removeAll(family);
+    families.prepend(family);
+    font.setFamilies(families);
+    return font;
+}
+
+QFont NotePreviewBody::textFont() const
+{
+    // The entry's own face, weight and slant at the extract's size.
+    FontTextStyle style =
+        mapFontStyleTypeToTextStyle(plinth::ThemeProvider::instance().theme().baseTextStyle(), m_fontStyle);
+    style.fontFamily = loadedFamily(m_fontStyle);
+    style.fontSize = 17;
+    return style.font();
 }
 
 void NotePreviewBody::componentComplete()
@@ -289,15 +328,15 @@ void NotePreviewBody::relayout()
 
     add(PaintedText::make(m_time, fontOf(theme.baseTextStyle().font().family(), 12), theme.colors.textSecondary, 0));
     if (!m_title.isEmpty()) {
-        const plinth::TextStyle style = theme.subtitle1SemiBold();
-        add(PaintedText::make(m_title, style.font(), style.color, textWidth));
+        add(PaintedText::make(m_title, titleFont(), theme.subtitle1SemiBold().color, textWidth));
     }
     if (m_mood != 0) {
         m_moodY = y;
         y += moodSize + spacing;
     }
     if (!m_text.isEmpty()) {
-        const QFont font = fontOf(QStringLiteral("Nunito"), 17);
+        // The cut below is measured in the same font the lines are drawn in.
+        const QFont font = textFont();
         if (!m_collapsed) {
             // The first screens at once, the rest a slice at a time after (or as soon as it is
             // scrolled to); drawn where it is on screen.

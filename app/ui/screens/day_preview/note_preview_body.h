@@ -1,4 +1,7 @@
 #pragma once
+#include "service/font_styles.h"
+
+#include <QFont>
 #include <QQuickItem>
 #include <QRectF>
 #include <QVariant>
@@ -6,7 +9,6 @@
 #include <vector>
 
 class QColor;
-class QFont;
 class QPainter;
 class QTimer;
 class QVariantAnimation;
@@ -59,6 +61,9 @@ class NotePreviewBody : public QQuickItem {
     Q_PROPERTY(QRectF linkArea READ linkArea NOTIFY layoutChanged)
     // All the texts, for assistive technology.
     Q_PROPERTY(QString accessibleText READ accessibleText NOTIFY contentChanged)
+    // The fonts the title and the extract are drawn in: the entry's own font style.
+    Q_PROPERTY(QFont titleFont READ titleFont NOTIFY layoutChanged)
+    Q_PROPERTY(QFont textFont READ textFont NOTIFY layoutChanged)
 public:
     static constexpr qreal padding = 6;
     static constexpr qreal spacing = 5;
@@ -95,6 +100,8 @@ public:
     QRectF linkArea() const { return m_linkArea; }
     QRectF paintedArea() const;
     QString accessibleText() const;
+    QFont titleFont() const;
+    QFont textFont() const;
 
     // Paints what lies in `area` (item coordinates) with the painter's origin at the area's corner.
     void paintArea(QPainter* painter, const QRectF& area) const;
@@ -138,6 +145,7 @@ private:
     QString m_time;
     QString m_title;
     int m_mood = 0;
+    FontStyleType m_fontStyle = FontStyleType::base;
     QString m_moodPicture;
     QString m_text;
     bool m_hasPhotos = false;

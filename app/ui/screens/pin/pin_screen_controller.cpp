@@ -83,7 +83,9 @@ QCoro::Task<void> PinScreenController::checkPin(QString typed)
             self->closeLoginScreen();
         co_return;
     }
-    DiaryToast::showFailToast(AppLocalizations::externalStrings()->messageWrongPassword());
+    // Centred, it would hide the dots it is about.
+    DiaryToast::showFailToast(AppLocalizations::externalStrings()->messageWrongPassword(), std::nullopt,
+                              ToastHost::Top);
     co_await timers.sleep(200ms);
     if (self)
         self->m_pin->clear();

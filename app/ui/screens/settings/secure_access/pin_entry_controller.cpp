@@ -86,7 +86,9 @@ void PinEntryController::takeFirstPin(const QString& digits, std::function<void(
 
 void PinEntryController::reject()
 {
-    DiaryToast::showFailToast(AppLocalizations::externalStrings()->messageWrongPassword());
+    // Centred, it would hide the dots it is about.
+    DiaryToast::showFailToast(AppLocalizations::externalStrings()->messageWrongPassword(), std::nullopt,
+                              ToastHost::Top);
     platform::spawn([](QPointer<PinEntryController> self) -> QCoro::Task<void> {
         if (co_await pause(self))
             self->m_pin->clear();
