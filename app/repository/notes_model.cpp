@@ -124,7 +124,12 @@ QCoro::Task<qint64> NotesModel::addNote(Note note) {
 QCoro::Task<void> NotesModel::updateNote(Note note) {
     // The kept copy is the row as last written: only what changed since goes to the store.
     const std::optional<Note> old = m_storage.find(note.id());
-    co_await provider().updateNote(note, old);
+    SQLiteDatabaseProvider& store = provider();
+    // The row and its stickers as one change: one commit, and a kill leaves both old or both new.
+    co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+        co_await store.updateNote(note, old);
+        co_await store.updateStickersFromNote(note);
+    });
     if (!old) {
         try {
             throw platform::Exception("QX-1812");
@@ -141,7 +146,7 @@ QCoro::Task<void> NotesModel::updateNote(Note note) {
         m_storage.add(note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()}));
         notifyListeners();
     }
-    co_await updateStickers(note);
+    notifyListeners(); // the stickers'
     notifyListeners();
 }
 

@@ -682,24 +682,62 @@ QCoro::Task<void> SQLiteDatabaseProvider::insertNotes(QList<Note> notes) {
 
 QCoro::Task<void> SQLiteDatabaseProvider::updateNote(Note note, std::optional<Note> stored) {
     SQLite::Database& db = database();
-    const ordered_json row = note.toDatabaseMap();
-    const ordered_json before = stored ? stored->toDatabaseMap() : ordered_json::object();
-    std::vector<const ordered_json*> values;
+    // The columns of the row map (`toDatabaseMap`) compared field by field: a long entry's
+    // content is compared as it is and converted only when it is written.
+    struct Column {
+        const char* name;
+        std::optional<int64_t> integer; // else the text
+        std::string text;
+    };
+    std::vector<Column> changed;
+    const Note* const before = stored ? &*stored : nullptr;
+    // A key the row map leaves out (-1) is not written, and one the stored map left out differs.
+    const auto integer = [&](const char* name, qint64 (Note::*field)() const, bool optional) {
+        const qint64 value = (note.*field)();
+        if (optional && value == -1)
+            return;
+        if (before && (before->*field)() == value)
+            return;
+        changed.push_back({name, value, {}});
+    };
+    const auto text = [&](const char* name, const QString& (Note::*field)() const) {
+        if (before && (before->*field)() == (note.*field)())
+            return;
+        changed.push_back({name, std::nullopt, (note.*field)().toStdString()});
+    };
+    integer("id", &Note::id, true);
+    integer("datetimekey", &Note::dateTimeKey, false);
+    if (!before || before->mood() != note.mood())
+        changed.push_back({"mood", note.mood(), {}});
+    text("title", &Note::title);
+    text("content", &Note::content);
+    text("images", &Note::images);
+    integer("creationdatetimekey", &Note::creationDateTimeKey, true);
+    integer("lastupdateddatetimekey", &Note::lastUpdatedDateTimeKey, true);
+    text("style", &Note::style);
+    text("background", &Note::background);
+    text("listType", &Note::listType);
+    if (!before || before->shouldShowPin() != note.shouldShowPin())
+        changed.push_back({"shouldShowPin", note.shouldShowPin() ? 1 : 0, {}});
+    if (!before || before->shouldUpdateStickerPosition() != note.shouldUpdateStickerPosition())
+        changed.push_back({"shouldUpdateStickerPosition", note.shouldUpdateStickerPosition() ? 1 : 0, {}});
+    if (changed.empty())
+        co_return;
     std::string assignments;
-    for (const auto& item : row.items()) {
-        if (const auto was = before.find(item.key()); was != before.end() && *was == item.value())
-            continue;
+    for (const Column& column : changed) {
         if (!assignments.empty())
             assignments += ", ";
-        assignments += item.key() + " = ?";
-        values.push_back(&item.value());
+        assignments += column.name;
+        assignments += " = ?";
     }
-    if (values.empty())
-        co_return;
     SQLite::Statement statement(db, "UPDATE OR REPLACE notes SET " + assignments + " WHERE id = ?");
     int index = 1;
-    for (const ordered_json* value : values)
-        bindJson(statement, index++, *value);
+    for (const Column& column : changed) {
+        if (column.integer)
+            statement.bind(index++, *column.integer);
+        else
+            statement.bindNoCopy(index++, column.text); // lives until the statement has run
+    }
     statement.bind(index, static_cast<int64_t>(note.id()));
     statement.exec();
     co_return;

@@ -1,4 +1,4 @@
-// A restore killed half-way leaves a whole diary: the one from before, or the new one.
+// A restore or a save killed half-way leaves a whole diary: the one from before, or the new one.
 // The test runs itself again as the child that is killed.
 #include "repository/notes_model.h"
 #include "service/preferences_service.h"
@@ -16,6 +16,7 @@ using namespace notes_test;
 namespace {
 
 constexpr const char* childFlag = "--replace-child";
+constexpr const char* saveChildFlag = "--save-child";
 constexpr int oldEntries = 20;
 constexpr int newEntries = 200;
 
@@ -47,6 +48,28 @@ int runChild(const QString& path, const QString& table, int row) {
     return 0;
 }
 
+// The entry the save child writes: entry 1 with a new title and three new stickers.
+Note savedEntry(qint64 dateTimeKey) {
+    return note(1, dateTimeKey, QStringLiteral("saved"), {sticker(91, 1), sticker(92, 1), sticker(93, 1)});
+}
+
+// The save child: opens the diary at `path` and saves `savedEntry`, stopping at sticker row `row`.
+int runSaveChild(const QString& path, int row) {
+    static const QByteArray table("stickers");
+    killed_child::stopAtRow(row > 0 ? table : QByteArray(), row);
+    platform::testing::FakeHost host;
+    platform::Messenger::setAppDefault(host.appMessenger());
+    host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
+                platform::testing::FakeHost::Answer::with(path));
+    auto prefs = std::make_shared<PreferencesServiceImpl>(
+        std::make_shared<platform::KeyValueStore>(path + QStringLiteral(".prefs.json")));
+    NotesModel model(prefs);
+    runTask(model.initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    runTask(model.loadDataFromDatabase());
+    runTask(model.updateNote(savedEntry(model.storage().find(1)->dateTimeKey())));
+    return 0;
+}
+
 } // namespace
 
 class TestNotesCrash : public QObject {
@@ -54,6 +77,8 @@ class TestNotesCrash : public QObject {
 private Q_SLOTS:
     void killedReplaceLeavesAWholeDiary_data();
     void killedReplaceLeavesAWholeDiary();
+    void killedSaveLeavesTheEntryWhole_data();
+    void killedSaveLeavesTheEntryWhole();
 };
 
 void TestNotesCrash::killedReplaceLeavesAWholeDiary_data() {
@@ -105,11 +130,59 @@ void TestNotesCrash::killedReplaceLeavesAWholeDiary() {
              QStringLiteral("ok"));
 }
 
+// Done on an entry with stickers: its row and its sticker rows are written together.
+void TestNotesCrash::killedSaveLeavesTheEntryWhole_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("killed at the first sticker") << 1 << "old";
+    QTest::newRow("killed at the last sticker") << 3 << "old";
+    QTest::newRow("not killed") << 0 << "saved";
+}
+
+void TestNotesCrash::killedSaveLeavesTheEntryWhole() {
+    QFETCH(int, row);
+    QFETCH(QString, expected);
+
+    StoreFixture fixture;
+    const QList<Note> diary = makeDiary(oldEntries, QStringLiteral("old"), 1);
+    {
+        auto provider = fixture.openProvider();
+        runTask(provider->insertNotes(diary));
+        std::vector<StickerData> stickers;
+        for (const Note& n : diary)
+            stickers.insert(stickers.end(), n.stickers()->begin(), n.stickers()->end());
+        runTask(provider->insertStickers(stickers));
+    }
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(saveChildFlag), fixture.databasePath(), QString::number(row)});
+    QVERIFY(child.waitForStarted());
+    if (row == 0) {
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitCode(), 0);
+    } else {
+        QVERIFY(killed_child::killWhenStopped(child));
+    }
+
+    auto provider = fixture.openProvider();
+    const QList<Note> notes = runTask(provider->getNotes());
+    QCOMPARE(notes.size(), oldEntries);
+    const auto entry = std::find_if(notes.begin(), notes.end(), [](const Note& n) { return n.id() == 1; });
+    QVERIFY(entry != notes.end());
+    const Note& wanted = expected == QStringLiteral("old") ? diary.first() : savedEntry(diary.first().dateTimeKey());
+    QCOMPARE(entry->title(), wanted.title());
+    QCOMPARE(entry->toMap().dump(), wanted.toMap().dump());
+}
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args.at(1) == QLatin1String(childFlag))
         return runChild(args.at(2), args.at(3), args.at(4).toInt());
+    if (args.size() == 4 && args.at(1) == QLatin1String(saveChildFlag))
+        return runSaveChild(args.at(2), args.at(3).toInt());
     TestNotesCrash test;
     return QTest::qExec(&test, argc, argv);
 }

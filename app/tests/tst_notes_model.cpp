@@ -56,6 +56,7 @@ private Q_SLOTS:
     void addedEntryKeepsItsStickersThroughAnUpdate();
     void updateMovesTheEntryToItsNewDay();
     void updateOfAnUnknownEntryIsReported();
+    void updateWhoseStickerWriteFailsKeepsTheEntry();
     void deletionKeepsTheEmptiedDayUntilTheFeedIsDone();
     void deletionKeysSurviveARestart();
     void storedDeletionKeysParse_data();
@@ -173,6 +174,21 @@ void TestNotesModel::updateOfAnUnknownEntryIsReported() {
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.first().arguments.toMap().value(QStringLiteral("errorId")).toString(),
              QStringLiteral("QX-1812"));
+}
+
+// The row and the stickers of a saved entry are one change: a failing sticker write undoes the row.
+void TestNotesModel::updateWhoseStickerWriteFailsKeepsTheEntry() {
+    auto model = startModel();
+    const qint64 id = runTask(model->addNote(note(-1, key(2024, 5, 6), "before")));
+    runTask(model->addStickers({sticker(10, id)}));
+    const QStringList stored = storedDiary();
+    const QStringList indexed = describe(model->notesExpanded());
+
+    // Two stickers with one id: the sticker insert fails after the row was written.
+    const Note broken = note(id, key(2024, 5, 6), "after", {sticker(50, id), sticker(50, id)});
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(model->updateNote(broken)));
+    QCOMPARE(storedDiary(), stored);
+    QCOMPARE(describe(model->notesExpanded()), indexed);
 }
 
 // A new entry's stickers were placed before it had an id; the index's copy, which the next save

@@ -446,23 +446,25 @@ namespace {
 // The text inserts of a content text of the usual shape, joined, read with the byte scanner;
 // none on anything else (the full reader then gives the exact text or error). As the full
 // reader does, an operation's last "insert" counts, and only a text insert adds text.
-std::optional<std::string> scannedPlainText(std::string_view json) {
+// The text is left in `text`.
+bool scannedPlainText(std::string_view json, std::string& text) {
     // The full reader refuses text that is not UTF-8; so does this one, by handing it over.
     if (!QByteArrayView(json.data(), qsizetype(json.size())).isValidUtf8())
-        return std::nullopt;
+        return false;
     JsonScanner in(json);
-    std::string text;
+    text.clear();
     in.skipWhitespace();
     if (!in.consume('['))
-        return std::nullopt;
+        return false;
     in.skipWhitespace();
     if (!in.consume(']')) {
-        std::string insert;
-        std::string key;
+        // A load reads thousands of entries: the buffers of one serve the next.
+        thread_local std::string insert;
+        thread_local std::string key;
         for (;;) {
             in.skipWhitespace();
             if (!in.consume('{'))
-                return std::nullopt;
+                return false;
             bool textInsert = false;
             in.skipWhitespace();
             if (!in.consume('}')) {
@@ -470,27 +472,27 @@ std::optional<std::string> scannedPlainText(std::string_view json) {
                     in.skipWhitespace();
                     key.clear();
                     if (!in.readString(&key))
-                        return std::nullopt;
+                        return false;
                     in.skipWhitespace();
                     if (!in.consume(':'))
-                        return std::nullopt;
+                        return false;
                     in.skipWhitespace();
                     if (key == "insert" && in.peek() == '"') {
                         insert.clear();
                         if (!in.readString(&insert))
-                            return std::nullopt;
+                            return false;
                         textInsert = true;
                     } else {
                         if (key == "insert")
                             textInsert = false;
                         if (!in.skipValue())
-                            return std::nullopt;
+                            return false;
                     }
                     in.skipWhitespace();
                     if (in.consume('}'))
                         break;
                     if (!in.consume(','))
-                        return std::nullopt;
+                        return false;
                 }
             }
             if (textInsert)
@@ -499,20 +501,21 @@ std::optional<std::string> scannedPlainText(std::string_view json) {
             if (in.consume(']'))
                 break;
             if (!in.consume(','))
-                return std::nullopt;
+                return false;
         }
     }
     in.skipWhitespace();
     if (!in.atEnd())
-        return std::nullopt;
-    return text;
+        return false;
+    return true;
 }
 
 } // namespace
 
 QString Delta::plainTextOf(std::string_view json) {
-    if (auto text = scannedPlainText(json))
-        return withoutTrailingWhitespace(QString::fromStdString(*text));
+    thread_local std::string text;
+    if (scannedPlainText(json, text))
+        return withoutTrailingWhitespace(QString::fromStdString(text));
     DeltaReader reader(true);
     read(reader, json);
     return withoutTrailingWhitespace(QString::fromStdString(reader.text));
