@@ -14,7 +14,7 @@
 #include "service/font_styles.h"
 #include "ui/app/app_root.h"
 #include "ui/di/model_scope.h"
-#include "ui/screens/splash/splash_screen_controller.h"
+#include "ui/screens/splash/startup_failure.h"
 #include "ui/themes/theme_picture_provider.h"
 #include "util/logger.h"
 
@@ -30,6 +30,7 @@
 #include <QThreadPool>
 #include <async/completer.h>
 #include <async/errors.h>
+#include <async/run_in_pool.h>
 #include <async/spawn.h>
 #include <channels/messenger.h>
 #include <channels/method_channel.h>
@@ -133,11 +134,17 @@ void startCompilingFirstPages(QQmlEngine* engine)
 void startLoadingOnWorkers()
 {
     FontStyles::startLoadingFonts();
-    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+    auto& pool = *QThreadPool::globalInstance();
+    platform::spawn(platform::runInPool<platform::Done>(pool, [] {
+        QImageReader::supportedImageFormats();
+        return platform::Done{};
+    }));
     // The connection check's first socket asks for the system's proxy settings, which the
     // proxy library sets up at its first question (≈10 ms the main thread would wait).
-    QThreadPool::globalInstance()->start(
-        [] { QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QStringLiteral("1.1.1.1"), 53)); });
+    platform::spawn(platform::runInPool<platform::Done>(pool, [] {
+        QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QStringLiteral("1.1.1.1"), 53));
+        return platform::Done{};
+    }));
 }
 
 QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const QString&)> onStartupFailed)
@@ -181,7 +188,12 @@ QCoro::Task<void> setupApp(QPointer<QQuickWidget> view, std::function<void(const
     // The splash screen loads the PIN (a keyring that cannot give it back stops the start; the
     // diary never opens unlocked) and the rest; what it cannot finish ends here like a failed
     // start-up step.
-    SplashScreenController::startupFailureHandler() = onStartupFailed;
+    auto failure = std::make_shared<StartupFailure>();
+    QObject::connect(failure.get(), &StartupFailure::failed, failure.get(), [onStartupFailed](const QString& message) {
+        if (onStartupFailed)
+            onStartupFailed(message);
+    });
+    platform::ServiceLocator::instance().registerSingleton(failure, "StartupFailure");
     co_await rootPageCompiled(view->engine());
     if (!view)
         co_return;
@@ -218,7 +230,8 @@ void prepareApp(QQmlEngine* engine)
 
 QString damagedStoreOfFailedStart()
 {
-    return SplashScreenController::damagedStorePath();
+    const auto& locator = platform::ServiceLocator::instance();
+    return locator.isRegistered<StartupFailure>() ? locator.get<StartupFailure>()->damagedStorePath() : QString();
 }
 
 void finishLoadingPages(int timeoutMs)

@@ -10,7 +10,6 @@
 #include "ui/app/app_banner_state.h"
 #include "ui/app/app_texts_state.h"
 #include "ui/app/app_theme_state.h"
-#include "ui/base/base_page_state.h"
 #include "ui/common/expandable_text_state.h"
 #include "ui/common/header_title_state.h"
 #include "ui/common/toast_host.h"
@@ -271,14 +270,14 @@ struct NoteScreenCubitForeign {
     Q_GADGET
     QML_FOREIGN(diary::NoteScreenCubit)
     QML_NAMED_ELEMENT(NoteScreenCubit)
-    QML_UNCREATABLE("made by the page's BasePageState")
+    QML_UNCREATABLE("made by the page's NoteScreenPageState")
 };
 
 struct ToolbarIconCubitForeign {
     Q_GADGET
     QML_FOREIGN(diary::ToolbarIconCubit)
     QML_NAMED_ELEMENT(ToolbarIconCubit)
-    QML_UNCREATABLE("made by the button's BasePageState")
+    QML_UNCREATABLE("made by the button's ToolbarIconPageState")
 };
 
 struct NoteScreenControllerForeign {
@@ -329,12 +328,6 @@ struct PinScreenControllerForeign {
     Q_GADGET
     QML_FOREIGN(diary::PinScreenController)
     QML_NAMED_ELEMENT(PinScreenController)
-};
-
-struct BasePageStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::BasePageState)
-    QML_NAMED_ELEMENT(BasePageState)
 };
 
 struct StreakScreenControllerForeign {

@@ -101,7 +101,7 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     m_biometrics = HostBiometrics::fromConfig(m_config);
     m_channels.push_back(m_biometrics->serve(m_hostEnd));
     m_channels.push_back(serveHostConfig(m_hostEnd, m_config));
-    m_mailComposer = HostMailComposer::fromDataRoot();
+    m_mailComposer = HostMailComposer::fromDataRoot(m_config.supportAddress);
     m_mailComposer->setNotice([this](const QString& title, const QString& text) {
         m_log->write(QStringLiteral("[mail] ") + text);
         if (m_window)

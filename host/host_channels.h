@@ -46,6 +46,8 @@ public:
     bool openLaunchLink(const QString& link);
     HostKits& kits() const { return *m_kits; }
     HostPhotoPicker& photoPicker() const { return *m_photoPicker; }
+    // The host's settings, read once at construction.
+    const HostConfig& config() const { return m_config; }
 
     // Host to app.
     QCoro::Task<void> sendNotificationClick(QString payload);

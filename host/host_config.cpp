@@ -124,6 +124,7 @@ HostConfig HostConfig::fromFile(const QString& path) {
     const QString container = settings.value(QStringLiteral("backup/containerFolder")).toString().trimmed();
     if (!container.isEmpty()) {
         const QString folder = QFileInfo(path).absoluteDir().absoluteFilePath(container);
+        config.backupContainerFolder = folder;
         const QFileInfo info(folder);
         QString why;
         if (!info.exists())
@@ -136,6 +137,8 @@ HostConfig HostConfig::fromFile(const QString& path) {
             config.warnings << QStringLiteral("host.ini backup/containerFolder=%1: the folder %2 %3; backups fail until it can be used.")
                                    .arg(container, folder, why);
     }
+
+    config.supportAddress = settings.value(QStringLiteral("backup/supportAddress")).toString().trimmed();
 
     const QString code = settings.value(QStringLiteral("debug/accessCode")).toString().trimmed();
     if (!code.isEmpty())

@@ -30,8 +30,9 @@ namespace host {
 //   personalized=false                                 (the user's consent to personalised
 //                                                       ads; none given by default)
 //   [backup]
-//   containerFolder=~/Sync/Diary                        (read by the backup engine; a folder that
+//   containerFolder=~/Sync/Diary                        (the backup engine's container; a folder that
 //                                                       cannot be used is warned of here)
+//   supportAddress=team@example.net                     (where backup problem reports go)
 //   [photos]
 //   permission=granted                                 (the photo library permission's answer:
 //                                                       granted, denied or permanentlyDenied)
@@ -44,6 +45,10 @@ struct HostConfig {
     std::optional<QUrl> remoteConfigAddress;
     bool adsPersonalized = false;
     QString photoPermission = QStringLiteral("granted");
+    // The container folder the user named, absolute; empty: the backup engine's own default.
+    QString backupContainerFolder;
+    // Empty: the mail composer's default.
+    QString supportAddress;
     // One line for each value that did not parse (its default is used) and each junk line.
     QStringList warnings;
 

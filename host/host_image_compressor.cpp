@@ -1,7 +1,6 @@
 #include "host_image_compressor.h"
 
 #include <QCborMap>
-#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
@@ -9,7 +8,7 @@
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QUuid>
-#include <async/completer.h>
+#include <async/run_in_pool.h>
 #include <paths/app_paths.h>
 
 namespace host {
@@ -84,15 +83,7 @@ Outcome compress(const QString& file, int quality, QSize target, const QString& 
 
 // Runs `work` on the thread pool and resumes on the UI thread with its outcome.
 QCoro::Task<QCborValue> offThread(std::function<Outcome()> work) {
-    platform::Completer<Outcome> done;
-    std::function<void()> job = [work = std::move(work), done]() mutable {
-        Outcome outcome = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [done, outcome]() mutable { done.complete(outcome); },
-            Qt::QueuedConnection);
-    };
-    QThreadPool::globalInstance()->start(std::move(job));
-    const Outcome outcome = co_await done;
+    const Outcome outcome = co_await platform::runInPool<Outcome>(*QThreadPool::globalInstance(), std::move(work));
     if (!outcome.errorCode.isEmpty())
         throw platform::PlatformException(outcome.errorCode, outcome.errorMessage);
     co_return outcome.value;

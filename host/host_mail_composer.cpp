@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSettings>
 #include <QUuid>
 #include <channels/method_codec.h>
 #include <app/url_opener.h>
@@ -40,12 +39,9 @@ QString HostMailComposer::defaultSupportAddress() {
     return QStringLiteral("support@oakhollow.com");
 }
 
-std::unique_ptr<HostMailComposer> HostMailComposer::fromDataRoot() {
+std::unique_ptr<HostMailComposer> HostMailComposer::fromDataRoot(const QString& supportAddress) {
     const QString root = platform::AppPaths::root();
-    const QSettings settings(QDir(root).filePath(QStringLiteral("host.ini")), QSettings::IniFormat);
-    QString address = settings.value(QStringLiteral("backup/supportAddress")).toString().trimmed();
-    if (address.isEmpty())
-        address = defaultSupportAddress();
+    const QString address = supportAddress.trimmed().isEmpty() ? defaultSupportAddress() : supportAddress.trimmed();
     auto composer = std::make_unique<HostMailComposer>(QDir(root).filePath(QStringLiteral("outbox")), address,
                                                        detachedLauncher());
     composer->setMailProgramCheck([] { return corekit::DesktopUrlOpener::hasSchemeHandler(QStringLiteral("mailto")); });

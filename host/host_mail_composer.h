@@ -26,8 +26,8 @@ public:
     using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
 
     HostMailComposer(QString outboxFolder, QString supportAddress, Launcher launcher);
-    // Over "<data root>/outbox", `[backup] supportAddress` of host.ini and the real programs.
-    static std::unique_ptr<HostMailComposer> fromDataRoot();
+    // Over "<data root>/outbox" and the real programs; an empty `supportAddress` takes the default.
+    static std::unique_ptr<HostMailComposer> fromDataRoot(const QString& supportAddress);
 
     // Whether the desktop has a mail program (a handler of mailto links); asked before each
     // hand-over. Without one the mail stays in the outbox and the user is told where.
@@ -36,7 +36,7 @@ public:
     using Notice = std::function<void(const QString& title, const QString& text)>;
     void setNotice(Notice notice) { m_notice = std::move(notice); }
     static Launcher detachedLauncher();
-    // Used when host.ini names no support address.
+    // Used when the settings name no support address.
     static QString defaultSupportAddress();
 
     struct Mail {

@@ -5,6 +5,8 @@
 #include "localizations/app_localizations.h"
 #include "localizations/locale_id.h"
 
+#include <options/qt_options.h>
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QLocale>
@@ -13,23 +15,6 @@
 namespace host {
 
 namespace {
-
-// Options that QGuiApplication and QApplication read themselves; true when a value follows.
-const QList<QPair<QString, bool>>& qtOptions()
-{
-    static const QList<QPair<QString, bool>> options = {
-        {QStringLiteral("platform"), true},      {QStringLiteral("platformpluginpath"), true},
-        {QStringLiteral("platformtheme"), true}, {QStringLiteral("plugin"), true},
-        {QStringLiteral("qwindowgeometry"), true}, {QStringLiteral("qwindowtitle"), true},
-        {QStringLiteral("qwindowicon"), true},   {QStringLiteral("style"), true},
-        {QStringLiteral("stylesheet"), true},    {QStringLiteral("display"), true},
-        {QStringLiteral("geometry"), true},      {QStringLiteral("session"), true},
-        {QStringLiteral("reverse"), false},      {QStringLiteral("widgetcount"), false},
-        {QStringLiteral("nograb"), false},       {QStringLiteral("dograb"), false},
-        {QStringLiteral("sync"), false},
-    };
-    return options;
-}
 
 // A locale name the host accepts: language, optionally a script and a territory (de, de_AT, zh_Hant_TW).
 bool isLocaleName(const QString& name)
@@ -51,30 +36,6 @@ QString withoutEncoding(QString name)
 }
 
 } // namespace
-
-QStringList withoutQtOptions(const QStringList& arguments)
-{
-    QStringList out;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        bool skipped = false;
-        for (const auto& [name, takesValue] : qtOptions()) {
-            if (a == u'-' + name || a == QStringLiteral("--") + name) {
-                if (takesValue)
-                    ++i;
-                skipped = true;
-                break;
-            }
-            if (takesValue && (a.startsWith(u'-' + name + u'=') || a.startsWith(QStringLiteral("--") + name + u'='))) {
-                skipped = true;
-                break;
-            }
-        }
-        if (!skipped)
-            out << a;
-    }
-    return out;
-}
 
 ParsedOptions parseOptions(const QStringList& arguments)
 {
@@ -105,7 +66,7 @@ ParsedOptions parseOptions(const QStringList& arguments)
                                  QStringLiteral("[link]"));
 
     ParsedOptions result;
-    if (!parser.parse(withoutQtOptions(arguments))) {
+    if (!parser.parse(platform::withoutQtOptions(arguments))) {
         result.error = parser.errorText() + QStringLiteral(" (see --help)");
         return result;
     }

@@ -30,7 +30,4 @@ struct ParsedOptions {
 };
 ParsedOptions parseOptions(const QStringList& arguments);
 
-// The arguments without Qt's own options and their values.
-QStringList withoutQtOptions(const QStringList& arguments);
-
 } // namespace host

@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QSocketNotifier>
 #include <channels/messenger.h>
+#include <cloud/folder_container.h>
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>
 #include <storage/key_value_store.h>
@@ -126,6 +127,10 @@ int runHost(int argc, char* argv[], bool& restart) {
     platform::MessengerPair messengers;
     host::HostChannels channels(messengers.host.get(), parsed.options);
     host::HostImageCompressor imageCompressor(messengers.host.get());
+    // A container folder the user named stands for the cloud container of the app's backups.
+    if (const QString folder = channels.config().backupContainerFolder; !folder.isEmpty())
+        platform::ServiceLocator::instance().registerSingleton<platform::cloud::CloudContainer>(
+            std::make_shared<platform::cloud::FolderContainer>(folder, false), "CloudContainer");
 
     host::HostWindow window(appEngine);
     int exitCode = 0;

@@ -10,7 +10,6 @@
 #include "streak/streak_actions.h"
 #include "streak/streak_fields.h"
 #include "streak/streak_service.h"
-#include "ui/base/base_page_state.h"
 #include "ui/screens/note/note_screen_cubit.h"
 
 #include <locator/service_locator.h>
@@ -37,8 +36,6 @@ void Dependencies::initCubitModule()
                 platform::ServiceLocator::instance().get<PreferencesService>());
         },
         "ToolbarIconCubit");
-    BasePageState::registerCubit<NoteScreenCubit>(QStringLiteral("NoteScreenCubit"));
-    BasePageState::registerCubit<ToolbarIconCubit>(QStringLiteral("ToolbarIconCubit"));
 }
 
 QCoro::Task<void> Dependencies::init()

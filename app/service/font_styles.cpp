@@ -248,6 +248,8 @@ std::shared_future<FontStyleFiles>& fontStyleFilesInFlight() {
 
 void FontStyles::startLoadingFonts() {
     auto& pending = fontStyleFilesInFlight();
+    // Joined by the start before the first view, with no event loop turn in between: a thread of
+    // its own at once rather than a place behind the other start-up work in the pool.
     if (!pending.valid())
         pending = std::async(std::launch::async, readFontStyleFiles).share();
 }

@@ -7,6 +7,7 @@
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
 #include "tst_notes_support.h"
+#include "test_files.h"
 #include "util/image_helper.h"
 
 #include <QCborMap>
@@ -21,6 +22,8 @@ using namespace diary;
 using namespace notes_test;
 using platform::testing::FakeHost;
 using platform::testing::waitUntil;
+using test_files::readFile;
+using test_files::writeFile;
 
 namespace {
 
@@ -43,18 +46,6 @@ private:
     AlwaysOnline m_online;
     std::shared_ptr<platform::cloud::CloudContainer> m_container;
 };
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 Note entryWithPhoto(qint64 id, const QString& title, const QString& photo) {
     Note n = note(id, key(2026, 12, int(id)), title);

@@ -1,5 +1,7 @@
 #include "util/image_helper.h"
 
+#include "test_files.h"
+
 #include <QCborMap>
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +14,8 @@
 using diary::ImageHelper;
 using platform::testing::FakeHost;
 using platform::testing::runTask;
+using test_files::readFile;
+using test_files::writeFile;
 
 namespace {
 const QString imageChannel = QStringLiteral("com.oakhollow.diary/native_image");
@@ -25,18 +29,6 @@ QCborMap size(qint64 width, qint64 height) {
         map.insert(QStringLiteral("height"), height);
     map.insert(QStringLiteral("orientation"), 1);
     return map;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // `stem` + "_" + the bytes' digest + `rest`: the name a photo of these bytes is stored under.

@@ -1097,43 +1097,32 @@ void TestJourneys::journeys() {
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));
 }
 
-// Journeys the random run once shrunk to, kept as cases of their own. `open` names a fault
-// left for the backup engine's own work: the case is expected to fail until it is fixed.
+// Journeys the random run once shrunk to, kept as cases of their own.
 void TestJourneys::shrunkJourneys_data() {
     QTest::addColumn<QString>("steps");
-    QTest::addColumn<QString>("open");
     // The editor's sticker order is not the order they were placed in: the rotation of the one
     // turned must land on that one.
     QTest::newRow("two stickers placed, each turned")
-        << "newEntry 0 0 1; addSticker 0 0 2; addSticker 0 1 2; moveSticker 0 0 2; moveSticker 0 1 1"
-        << "";
+        << "newEntry 0 0 1; addSticker 0 0 2; addSticker 0 1 2; moveSticker 0 0 2; moveSticker 0 1 1";
     QTest::newRow("a restore cancelled under its progress dialog leaves the diary")
-        << "backUp; newEntry 0 0 1; restore 0 2 0"
-        << "";
+        << "backUp; newEntry 0 0 1; restore 0 2 0";
     QTest::newRow("a different photo under a name a backup already holds")
         << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; newEntry 0 0 1; addPhoto 0 "
            "0 1; "
-           "backUp; deleteDataFromPhone; restart; restore 0 3 0"
-        << "";
+           "backUp; deleteDataFromPhone; restart; restore 0 3 0";
     QTest::newRow("killed saving a new entry with a sticker")
-        << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1"
-        << "";
+        << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1";
     QTest::newRow("killed saving an edited entry with a new sticker")
-        << "newEntry 0 0 1; addSticker 0 0 1; killDuringEdit 0 1 0; moveSticker 0 0 1"
-        << "";
+        << "newEntry 0 0 1; addSticker 0 0 1; killDuringEdit 0 1 0; moveSticker 0 0 1";
     QTest::newRow("killed restoring a backup with photos and stickers")
-        << "newEntry 0 0 1; addPhoto 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 0; killDuringRestore 1 0 0"
-        << "";
+        << "newEntry 0 0 1; addPhoto 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 0; killDuringRestore 1 0 0";
 }
 
 void TestJourneys::shrunkJourneys() {
     QFETCH(QString, steps);
-    QFETCH(QString, open);
     const QString failure = run(stepsFrom(steps));
     if (!failure.isEmpty())
         qInfo().noquote() << failure;
-    if (!open.isEmpty())
-        QEXPECT_FAIL("", qPrintable(open), Continue);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

@@ -15,6 +15,7 @@
 #include "ui/screens/main/diary/diary_tab_state.h"
 #include "ui/screens/main/launch_screen_logic_wrapper.h"
 #include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/main/main_screen_dialogs.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/themes/theme_manager.h"
 #include "ui/widgets/pin/pin_controller.h"
@@ -41,6 +42,21 @@ Navigator& navigator()
 }
 
 const QString native = QString::fromLatin1(NativeInteraction::channelName);
+
+// Counts the "time to back up" dialogs the main screen asks for; the others are the app's.
+class CountingDialogs : public MainScreenDialogs {
+public:
+    explicit CountingDialogs(std::shared_ptr<MainScreenDialogs> app)
+        : m_app(std::move(app))
+    {
+    }
+    void showTimeToBackup() override { ++timeToBackupShown; }
+    QCoro::Task<bool> showTemplateWhatsNew() override { return m_app->showTemplateWhatsNew(); }
+    int timeToBackupShown = 0;
+
+private:
+    std::shared_ptr<MainScreenDialogs> m_app;
+};
 
 } // namespace
 
@@ -85,7 +101,7 @@ private:
     void typePin(const QString& digits);
 
     AppRootFixture m_root;
-    int m_timeToBackupShown = 0;
+    std::shared_ptr<CountingDialogs> m_dialogs;
 };
 
 MainScreenController* TestMainScreen::main() const
@@ -104,7 +120,9 @@ void TestMainScreen::initTestCase()
 {
     QVERIFY(m_root.open());
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
-    MainScreenController::timeToBackupDialog() = [this] { ++m_timeToBackupShown; };
+    auto& locator = platform::ServiceLocator::instance();
+    m_dialogs = std::make_shared<CountingDialogs>(locator.get<MainScreenDialogs>());
+    locator.registerSingleton<MainScreenDialogs>(m_dialogs, "MainScreenDialogs");
     m_root.host.serve(QString::fromLatin1(BiometricAuthentication::channelName));
     runTask(appModels().get<SecureAccessModel>()->setPin("2468"));
     const QString ads = QString::fromLatin1(AdsPlugin::channelName);
@@ -115,7 +133,6 @@ void TestMainScreen::initTestCase()
 
 void TestMainScreen::cleanupTestCase()
 {
-    MainScreenController::timeToBackupDialog() = {};
     m_root.close();
 }
 
@@ -123,7 +140,7 @@ void TestMainScreen::init()
 {
     backToMainAlone();
     m_root.host.clearCalls();
-    m_timeToBackupShown = 0;
+    m_dialogs->timeToBackupShown = 0;
 }
 
 void TestMainScreen::backToMainAlone()
@@ -226,11 +243,11 @@ void TestMainScreen::addButtonOpensNoteThenPinThenResultHandling()
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/pin" && settled() && pin(); }));
     QTest::qWait(500); // a while with nothing to wait for: nothing may open above the lock in it
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/pin"));
-    QCOMPARE(m_timeToBackupShown, 0);
+    QCOMPARE(m_dialogs->timeToBackupShown, 0);
 
     typePin("2468");
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main"; }));
-    QVERIFY(waitUntil([&] { return m_timeToBackupShown == 1; }));
+    QVERIFY(waitUntil([&] { return m_dialogs->timeToBackupShown == 1; }));
     runTask(notes.clearDatabase());
 }
 

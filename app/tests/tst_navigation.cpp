@@ -664,13 +664,10 @@ void TestNavigation::eachPageGetsItsOwnStateHolder()
 {
     auto& locator = platform::ServiceLocator::instance();
     locator.registerFactory<TestCubit>([] { return std::make_shared<TestCubit>(); });
-    BasePageState::registerCubit<TestCubit>("TestCubit");
 
     TestCubit::disposals = 0;
     {
-        BasePageState a, b;
-        a.setCubitType("TestCubit");
-        b.setCubitType("TestCubit");
+        BasePageState<TestCubit> a, b;
         a.componentComplete();
         b.componentComplete();
         QVERIFY(a.cubit() && b.cubit());

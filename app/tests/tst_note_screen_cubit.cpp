@@ -17,6 +17,8 @@
 #include "service/templates/templates_model.h"
 #include "streak/streak_service.h"
 #include "ui/screens/note/note_screen_cubit.h"
+#include "ui/screens/note/template_tutorial.h"
+#include "ui/di/privacy_model.h"
 #include "util/image_helper.h"
 #include "ui/themes/theme_notifier.h"
 #include <storage/key_value_store.h>
@@ -98,6 +100,7 @@ private Q_SLOTS:
     void stickerMath();
     void stickerPositionsOfAnEarlierLayout();
     void tutorialAndSuggestion();
+    void templateTutorialOnItsOwn();
     void toolbarDots_data();
     void toolbarDots();
 
@@ -642,6 +645,60 @@ void TestNoteScreenCubit::tutorialAndSuggestion()
     m_clock->advance(std::chrono::seconds(11));
     settle();
     QCOMPARE(popped, 1);
+}
+
+void TestNoteScreenCubit::templateTutorialOnItsOwn()
+{
+    auto* templates = appModels().get<TemplatesModel>();
+    auto* privacy = appModels().get<PrivacyModel>();
+    TemplateTutorial tutorial;
+    QSignalSpy due(&tutorial, &TemplateTutorial::suggestionDue);
+
+    // Without models nothing is due.
+    runTask(templates->setTemplateTutorialMode(TemplateTutorialMode::second));
+    QCOMPARE(runTask(tutorial.takeTutorial()), std::nullopt);
+    tutorial.postponeSuggestion();
+    QVERIFY(!tutorial.isSuggestionPending());
+
+    // The tutorial once; handing it out marks it shown in this launch.
+    tutorial.setModels(templates, privacy, 20);
+    QCOMPARE(runTask(tutorial.takeTutorial()), std::optional(TemplateTutorialMode::second));
+    QCOMPARE(templates->templateTutorialMode(), TemplateTutorialMode::none);
+    QCOMPARE(runTask(tutorial.takeTutorial()), std::nullopt);
+    // No suggestion in the launch that showed the tutorial.
+    tutorial.postponeSuggestion();
+    QVERIFY(!tutorial.isSuggestionPending());
+
+    // The next launch: due 10 s after it is asked for; asking again starts the wait again.
+    tutorial.setModels(templates, privacy, std::nullopt);
+    tutorial.postponeSuggestion();
+    QVERIFY(!tutorial.isSuggestionPending());
+    tutorial.setModels(templates, privacy, 21);
+    QVERIFY(templates->shouldShowTemplateSuggestion(21));
+    tutorial.postponeSuggestion();
+    m_clock->advance(std::chrono::seconds(6));
+    tutorial.postponeSuggestion();
+    m_clock->advance(std::chrono::milliseconds(9999));
+    QCOMPARE(due.count(), 0);
+    m_clock->advance(std::chrono::milliseconds(1));
+    QCOMPARE(due.count(), 1);
+    QVERIFY(!tutorial.isSuggestionPending());
+
+    // Cancelled, it never comes.
+    tutorial.postponeSuggestion();
+    QVERIFY(tutorial.isSuggestionPending());
+    tutorial.cancelSuggestion();
+    m_clock->advance(std::chrono::seconds(11));
+    QCOMPARE(due.count(), 1);
+
+    // Taking it marks it shown: not again in this launch, and the next one is another.
+    const std::optional<Template> expected = templates->suggestionTemplate();
+    QVERIFY(expected);
+    QCOMPARE(runTask(tutorial.takeSuggestion()), expected);
+    QVERIFY(!templates->shouldShowTemplateSuggestion(21));
+    QVERIFY(templates->suggestionTemplate() != expected);
+    tutorial.clearModels();
+    QCOMPARE(runTask(tutorial.takeSuggestion()), std::nullopt);
 }
 
 void TestNoteScreenCubit::toolbarDots_data()

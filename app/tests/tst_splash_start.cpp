@@ -9,6 +9,7 @@
 #include "secure_access/secure_access_model.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/screens/splash/splash_screen_controller.h"
+#include "ui/screens/splash/startup_failure.h"
 #include "ui/widgets/pin/pin_controller.h"
 
 #include <QDir>
@@ -173,7 +174,9 @@ void TestSplashStart::childStart()
     if (!pin.isEmpty())
         runTask(appModels().get<SecureAccessModel>()->setPin(pin));
     QString failure;
-    SplashScreenController::startupFailureHandler() = [&failure](const QString& f) { failure = f; };
+    auto startupFailure = std::make_shared<StartupFailure>();
+    QObject::connect(startupFailure.get(), &StartupFailure::failed, [&failure](const QString& f) { failure = f; });
+    platform::ServiceLocator::instance().registerSingleton(startupFailure, "StartupFailure");
 
     fixture.view = openAppRootView();
     QVERIFY(fixture.view);
@@ -187,7 +190,7 @@ void TestSplashStart::childStart()
     QTest::qWait(300);
     if (!failure.isEmpty()) {
         say("FAILURE " + failure.simplified());
-        const QString damaged = SplashScreenController::damagedStorePath();
+        const QString damaged = startupFailure->damagedStorePath();
         say("DAMAGED " + (damaged.isEmpty() ? QStringLiteral("none") : QDir(platform::AppPaths::root()).relativeFilePath(damaged)));
     }
     say("ROUTE " + top);

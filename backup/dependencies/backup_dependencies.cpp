@@ -67,7 +67,11 @@ QString BackupDependencies::cloudContainerId() const {
 }
 
 std::shared_ptr<platform::cloud::CloudContainer> BackupDependencies::cloudContainer() {
-    return platform::cloud::FolderContainer::fromSettings(cloudContainerId());
+    // The host registers the folder the user named before it starts the app.
+    const auto& locator = platform::ServiceLocator::instance();
+    if (locator.isRegistered<platform::cloud::CloudContainer>())
+        return locator.get<platform::cloud::CloudContainer>();
+    return platform::cloud::FolderContainer::inDataRoot(cloudContainerId());
 }
 
 void BackupDependencies::setDependencies(std::shared_ptr<BackupDependencies> dependencies) {

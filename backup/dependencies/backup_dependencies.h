@@ -40,7 +40,8 @@ public:
     virtual std::shared_ptr<platform::Clock> clock();
     // The container identifier, a setting of the app.
     virtual QString cloudContainerId() const;
-    // The cloud document container: by default the desktop folder of that identifier.
+    // The cloud document container: by default the one in the service locator (the folder the
+    // host's settings name), else the desktop folder of that identifier in the data root.
     virtual std::shared_ptr<platform::cloud::CloudContainer> cloudContainer();
 
     // Stores the app's object and registers the engine's singletons; a second call throws

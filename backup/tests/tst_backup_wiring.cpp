@@ -18,6 +18,7 @@
 #include <malloc.h>
 #endif
 #include <locator/service_locator.h>
+#include <paths/app_paths.h>
 #include <storage/key_value_store.h>
 
 using namespace backup;
@@ -75,6 +76,31 @@ private Q_SLOTS:
         QCOMPARE(&BackupDependencies::get(), m_deps.get());
         QVERIFY(BackupDependencies::registry().get<BackupProcessStateField>() == registered);
         QCOMPARE(BackupDependencies::registry().registrationOrder().size(), std::size_t(10));
+    }
+
+    // The host hands the engine the container folder its settings name through the locator;
+    // without one the engine keeps its own folder in the data root.
+    void defaultContainer_data() {
+        QTest::addColumn<bool>("hostNamesOne");
+        QTest::newRow("named by the host") << true;
+        QTest::newRow("none named") << false;
+    }
+
+    void defaultContainer() {
+        QFETCH(bool, hostNamesOne);
+        auto& locator = platform::ServiceLocator::instance();
+        locator.reset();
+        const auto named = std::make_shared<platform::cloud::FolderContainer>(QStringLiteral("/nowhere/Sync"), false);
+        if (hostNamesOne)
+            locator.registerSingleton<platform::cloud::CloudContainer>(named, "CloudContainer");
+        const auto container = m_deps->BackupDependencies::cloudContainer();
+        locator.reset();
+        if (hostNamesOne) {
+            QVERIFY(container == named);
+        } else {
+            QCOMPARE(container->location(), platform::AppPaths::root() + QStringLiteral("/cloud-container/") +
+                                                m_deps->cloudContainerId());
+        }
     }
 
     void authObserverSignsInAtOnce() {

@@ -1,3 +1,4 @@
+#include "host_config.h"
 #include "host_mail_composer.h"
 
 #include <QDir>
@@ -258,7 +259,8 @@ void TestHostMailComposer::supportAddressIsASetting() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(ini);
     }
-    const auto composer = host::HostMailComposer::fromDataRoot();
+    const auto config = host::HostConfig::fromFile(m_root->filePath(QStringLiteral("host.ini")));
+    const auto composer = host::HostMailComposer::fromDataRoot(config.supportAddress);
     QCOMPARE(composer->supportAddress(), address);
     QCOMPARE(composer->outboxFolder(), m_root->filePath(QStringLiteral("outbox")));
 }

@@ -162,7 +162,10 @@ void TestHostStartProblems::unusableContainerFolderIsWarnedOf() {
     const QString ini = dir.filePath(QStringLiteral("host.ini"));
     writeBytes(ini, "[backup]\ncontainerFolder=" + value.toUtf8() + "\n");
 
-    const QStringList warnings = host::HostConfig::fromFile(ini).warnings;
+    const host::HostConfig config = host::HostConfig::fromFile(ini);
+    // Named, usable or not, the folder is what the backup engine is given.
+    QCOMPARE(config.backupContainerFolder, value.isEmpty() ? QString() : QDir(dir.path()).absoluteFilePath(value));
+    const QStringList warnings = config.warnings;
     if (problem.isEmpty()) {
         QCOMPARE(warnings, QStringList());
         return;

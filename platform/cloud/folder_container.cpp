@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSettings>
 #include <async/run_in_pool.h>
 #include <channels/method_codec.h>
 #include <paths/app_paths.h>
@@ -133,13 +132,8 @@ FolderContainer::~FolderContainer() {
     m_pool.waitForDone();
 }
 
-std::shared_ptr<FolderContainer> FolderContainer::fromSettings(const QString& containerId) {
-    const QString dataRoot = AppPaths::root();
-    const QSettings settings(QDir(dataRoot).filePath(QStringLiteral("host.ini")), QSettings::IniFormat);
-    const QString named = settings.value(QStringLiteral("backup/containerFolder")).toString().trimmed();
-    if (!named.isEmpty())
-        return std::make_shared<FolderContainer>(QDir(dataRoot).absoluteFilePath(named), false);
-    return std::make_shared<FolderContainer>(dataRoot + QStringLiteral("/cloud-container/") + containerId,
+std::shared_ptr<FolderContainer> FolderContainer::inDataRoot(const QString& containerId) {
+    return std::make_shared<FolderContainer>(AppPaths::root() + QStringLiteral("/cloud-container/") + containerId,
                                              true);
 }
 

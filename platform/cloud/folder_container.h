@@ -21,9 +21,8 @@ public:
     explicit FolderContainer(QString root, bool createRoot = false);
     ~FolderContainer() override;
 
-    // The folder from "host.ini" in the data root ([backup] containerFolder), else
-    // "cloud-container/<containerId>" under the data root.
-    static std::shared_ptr<FolderContainer> fromSettings(const QString& containerId);
+    // The app's own folder: "cloud-container/<containerId>" under the data root, made when missing.
+    static std::shared_ptr<FolderContainer> inDataRoot(const QString& containerId);
 
     const QString& root() const { return m_root; }
 

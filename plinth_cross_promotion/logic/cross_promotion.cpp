@@ -2,6 +2,7 @@
 
 #include <QCborMap>
 #include <channels/method_channel.h>
+#include <locator/service_locator.h>
 #include <preferences_service.h>
 
 namespace plinth {
@@ -81,16 +82,10 @@ QCoro::Task<void> CrossPromotionSettingsImpl::setBannerClosed(CrossPromotionApp 
     co_await PreferencesService::instance().setBool(closedKey(app, m_placement), true);
 }
 
-std::function<QCoro::Task<bool>(QUrl)>& CrossPromotionUrls::canLaunch()
+std::shared_ptr<CrossPromotionUrls> CrossPromotionUrls::registered()
 {
-    static std::function<QCoro::Task<bool>(QUrl)> f;
-    return f;
-}
-
-std::function<QCoro::Task<bool>(QUrl)>& CrossPromotionUrls::launch()
-{
-    static std::function<QCoro::Task<bool>(QUrl)> f;
-    return f;
+    const auto& locator = platform::ServiceLocator::instance();
+    return locator.isRegistered<CrossPromotionUrls>() ? locator.get<CrossPromotionUrls>() : nullptr;
 }
 
 namespace {
@@ -109,29 +104,34 @@ QCoro::Task<bool> askHost(QString method, QUrl url)
 
 } // namespace
 
-void CrossPromotionUrls::useMethodChannel()
+QCoro::Task<bool> MethodChannelCrossPromotionUrls::canLaunch(QUrl url)
 {
-    canLaunch() = [](QUrl url) { return askHost(QStringLiteral("canLaunch"), std::move(url)); };
-    launch() = [](QUrl url) { return askHost(QStringLiteral("launch"), std::move(url)); };
+    return askHost(QStringLiteral("canLaunch"), std::move(url));
 }
 
-QCoro::Task<bool> isCrossPromotionAppInstalled(CrossPromotionApp app)
+QCoro::Task<bool> MethodChannelCrossPromotionUrls::launch(QUrl url)
 {
-    const auto& canLaunch = CrossPromotionUrls::canLaunch();
-    if (!canLaunch)
+    return askHost(QStringLiteral("launch"), std::move(url));
+}
+
+QCoro::Task<bool> isCrossPromotionAppInstalled(std::shared_ptr<CrossPromotionUrls> urls, CrossPromotionApp app)
+{
+    if (!urls)
         co_return false;
     try {
-        co_return co_await canLaunch(QUrl(crossPromotionAppInfo(app).urlScheme + QStringLiteral("://")));
+        co_return co_await urls->canLaunch(QUrl(crossPromotionAppInfo(app).urlScheme + QStringLiteral("://")));
     } catch (...) {
         co_return false;
     }
 }
 
 CrossPromotionAlgorithmImpl::CrossPromotionAlgorithmImpl(std::vector<CrossPromotionApp> apps, qint64 launchNumber,
-                                                         CrossPromotionSettingsImpl settings)
+                                                         CrossPromotionSettingsImpl settings,
+                                                         std::shared_ptr<CrossPromotionUrls> urls)
     : m_apps(std::move(apps))
     , m_launchNumber(launchNumber)
     , m_settings(std::move(settings))
+    , m_urls(std::move(urls))
 {
 }
 
@@ -142,7 +142,7 @@ QCoro::Task<std::optional<CrossPromotionApp>> CrossPromotionAlgorithmImpl::appTo
     for (const CrossPromotionApp app : m_apps) {
         if (m_settings.isClosed(app))
             continue;
-        if (co_await isCrossPromotionAppInstalled(app))
+        if (co_await isCrossPromotionAppInstalled(m_urls, app))
             continue;
         const qint64 shown = m_settings.shownLaunchNumber(app);
         if (shown == m_launchNumber)
@@ -155,10 +155,9 @@ QCoro::Task<std::optional<CrossPromotionApp>> CrossPromotionAlgorithmImpl::appTo
     co_return candidate;
 }
 
-QString& AppStoreUrl::storeWebHost()
+QString AppStoreUrl::storeWebHost()
 {
-    static QString host = QStringLiteral(CROSS_PROMOTION_STORE_WEB_HOST);
-    return host;
+    return QStringLiteral(CROSS_PROMOTION_STORE_WEB_HOST);
 }
 
 QUrl AppStoreUrl::buildWebUrlForApp(CrossPromotionApp app)
@@ -167,16 +166,15 @@ QUrl AppStoreUrl::buildWebUrlForApp(CrossPromotionApp app)
                 crossPromotionAppInfo(app).storeId);
 }
 
-QCoro::Task<void> CrossPromotionRedirect::redirect(CrossPromotionApp app)
+QCoro::Task<void> CrossPromotionRedirect::redirect(std::shared_ptr<CrossPromotionUrls> urls, CrossPromotionApp app)
 {
-    const auto& launch = CrossPromotionUrls::launch();
-    if (!launch)
+    if (!urls)
         co_return;
     try {
-        if (co_await isCrossPromotionAppInstalled(app))
-            co_await launch(QUrl(crossPromotionAppInfo(app).urlScheme + QStringLiteral("://")));
+        if (co_await isCrossPromotionAppInstalled(urls, app))
+            co_await urls->launch(QUrl(crossPromotionAppInfo(app).urlScheme + QStringLiteral("://")));
         else
-            co_await launch(AppStoreUrl::buildWebUrlForApp(app));
+            co_await urls->launch(AppStoreUrl::buildWebUrlForApp(app));
     } catch (...) {
         // Opening is best effort: the banner stays as it is.
     }

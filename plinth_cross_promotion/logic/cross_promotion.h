@@ -2,7 +2,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,22 +42,35 @@ private:
     QString m_placement;
 };
 
-// Opening links and asking whether an app takes a link: the host's URL opener.
-struct CrossPromotionUrls {
-    static std::function<QCoro::Task<bool>(QUrl)>& canLaunch();
-    static std::function<QCoro::Task<bool>(QUrl)>& launch();
+// Opening links and asking whether an app takes a link. The app root registers the host's in
+// the service locator; without one nothing is installed and nothing opens.
+class CrossPromotionUrls {
+public:
+    virtual ~CrossPromotionUrls() = default;
+    virtual QCoro::Task<bool> canLaunch(QUrl url) = 0;
+    virtual QCoro::Task<bool> launch(QUrl url) = 0;
 
-    // Both go to the host over this channel: "canLaunch" and "launch" with {"url"}, answering
-    // a bool. A host without the channel has nothing installed and opens nothing.
+    // The one in the service locator, else none.
+    static std::shared_ptr<CrossPromotionUrls> registered();
+
+    // The host's channel: "canLaunch" and "launch" with {"url"}, answering a bool.
     static constexpr const char* channelName = "plinth_cross_promotion";
-    static void useMethodChannel();
+};
+
+// The host's URL opener over `CrossPromotionUrls::channelName`; a host without the channel has
+// nothing installed and opens nothing.
+class MethodChannelCrossPromotionUrls : public CrossPromotionUrls {
+public:
+    QCoro::Task<bool> canLaunch(QUrl url) override;
+    QCoro::Task<bool> launch(QUrl url) override;
 };
 
 // Which app the banner promotes in this launch.
 class CrossPromotionAlgorithmImpl {
 public:
+    // `urls` none: no app counts as installed.
     CrossPromotionAlgorithmImpl(std::vector<CrossPromotionApp> apps, qint64 launchNumber,
-                                CrossPromotionSettingsImpl settings);
+                                CrossPromotionSettingsImpl settings, std::shared_ptr<CrossPromotionUrls> urls);
 
     // Skips closed and installed apps; the one already shown in this launch wins, else the one
     // shown longest ago (the earlier on a tie).
@@ -69,20 +82,22 @@ private:
     std::vector<CrossPromotionApp> m_apps;
     qint64 m_launchNumber;
     CrossPromotionSettingsImpl m_settings;
+    std::shared_ptr<CrossPromotionUrls> m_urls;
 };
 
 // "https://" + the store's web host + "/app/id" + the app's store id.
 struct AppStoreUrl {
-    static QString& storeWebHost();
+    static QString storeWebHost();
     static QUrl buildWebUrlForApp(CrossPromotionApp app);
 };
 
-// Opens the app when it is installed, else its store page; failures are swallowed.
+// Opens the app when it is installed, else its store page; failures are swallowed. Without
+// `urls` nothing opens.
 struct CrossPromotionRedirect {
-    static QCoro::Task<void> redirect(CrossPromotionApp app);
+    static QCoro::Task<void> redirect(std::shared_ptr<CrossPromotionUrls> urls, CrossPromotionApp app);
 };
 
-// Whether an app answers its scheme; a failed check counts as not installed.
-QCoro::Task<bool> isCrossPromotionAppInstalled(CrossPromotionApp app);
+// Whether an app answers its scheme; a failed check, or no `urls`, counts as not installed.
+QCoro::Task<bool> isCrossPromotionAppInstalled(std::shared_ptr<CrossPromotionUrls> urls, CrossPromotionApp app);
 
 } // namespace plinth

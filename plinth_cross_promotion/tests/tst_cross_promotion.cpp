@@ -9,21 +9,20 @@
 using namespace plinth;
 using platform::testing::runTask;
 
+// Apps installed by scheme; the links opened.
+class RecordingUrls : public CrossPromotionUrls {
+public:
+    QCoro::Task<bool> canLaunch(QUrl url) override { co_return installed.contains(url.scheme()); }
+    QCoro::Task<bool> launch(QUrl url) override
+    {
+        opened << url;
+        co_return true;
+    }
+    QSet<QString> installed;
+    QList<QUrl> opened;
+};
+
 namespace {
-
-QSet<QString> installed;
-QList<QUrl> opened;
-
-QCoro::Task<bool> canLaunch(QUrl url)
-{
-    co_return installed.contains(url.scheme());
-}
-
-QCoro::Task<bool> launch(QUrl url)
-{
-    opened << url;
-    co_return true;
-}
 
 void setShown(CrossPromotionApp app, qint64 number)
 {
@@ -38,13 +37,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         runTask(PreferencesService::instance().init());
-        CrossPromotionUrls::canLaunch() = canLaunch;
-        CrossPromotionUrls::launch() = launch;
     }
     void init()
     {
-        installed.clear();
-        opened.clear();
+        m_urls = std::make_shared<RecordingUrls>();
         for (const auto app : {CrossPromotionApp::diary, CrossPromotionApp::sunquill}) {
             setShown(app, -1);
             runTask(PreferencesService::instance().setBool(CrossPromotionSettingsImpl::closedKey(app, "main"), false));
@@ -90,11 +86,11 @@ private Q_SLOTS:
         if (sunquillClosed)
             runTask(settings.setBannerClosed(CrossPromotionApp::sunquill));
         if (sunquillInstalled)
-            installed << "sunquill";
+            m_urls->installed << "sunquill";
         std::vector<CrossPromotionApp> apps{CrossPromotionApp::sunquill};
         if (bothApps)
             apps = {CrossPromotionApp::diary, CrossPromotionApp::sunquill};
-        CrossPromotionAlgorithmImpl algorithm(apps, launchNumber, settings);
+        CrossPromotionAlgorithmImpl algorithm(apps, launchNumber, settings, m_urls);
         const auto app = runTask(algorithm.appToPromote());
         QCOMPARE(app ? crossPromotionAppName(*app) : QString(), promoted);
         if (!app)
@@ -118,10 +114,13 @@ private Q_SLOTS:
         QFETCH(bool, isInstalled);
         QFETCH(QUrl, url);
         if (isInstalled)
-            installed << "sunquill";
-        runTask(CrossPromotionRedirect::redirect(CrossPromotionApp::sunquill));
-        QCOMPARE(opened, QList<QUrl>{url});
+            m_urls->installed << "sunquill";
+        runTask(CrossPromotionRedirect::redirect(m_urls, CrossPromotionApp::sunquill));
+        QCOMPARE(m_urls->opened, QList<QUrl>{url});
     }
+
+private:
+    std::shared_ptr<RecordingUrls> m_urls;
 };
 
 QTEST_GUILESS_MAIN(TestCrossPromotion)

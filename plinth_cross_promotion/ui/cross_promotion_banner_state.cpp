@@ -24,7 +24,8 @@ void CrossPromotionBannerState::start()
     for (const QString& name : std::as_const(m_appsToPromote))
         if (const auto app = crossPromotionAppFromName(name))
             apps.push_back(*app);
-    m_algorithm.emplace(std::move(apps), m_launchNumber, CrossPromotionSettingsImpl(m_launchNumber, m_placement));
+    m_algorithm.emplace(std::move(apps), m_launchNumber, CrossPromotionSettingsImpl(m_launchNumber, m_placement),
+                        CrossPromotionUrls::registered());
     // The choice runs on its own copy: the banner may be gone when it completes.
     platform::spawn([](QPointer<CrossPromotionBannerState> self,
                        CrossPromotionAlgorithmImpl algorithm) -> QCoro::Task<void> {
@@ -61,7 +62,7 @@ void CrossPromotionBannerState::contentTapped()
     if (!m_shown)
         return;
     CrossPromotionAnalyticsEvents::click(m_placement);
-    platform::spawn(CrossPromotionRedirect::redirect(*m_shown));
+    platform::spawn(CrossPromotionRedirect::redirect(CrossPromotionUrls::registered(), *m_shown));
 }
 
 } // namespace plinth

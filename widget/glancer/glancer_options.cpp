@@ -1,53 +1,11 @@
 #include "glancer/glancer_options.h"
 
+#include <options/qt_options.h>
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace glancer {
-
-namespace {
-
-// Options that QApplication reads itself; true when a value follows. Glancer links none of the
-// app's libraries, so it keeps its own list.
-const QList<QPair<QString, bool>>& qtOptions() {
-    static const QList<QPair<QString, bool>> options = {
-        {QStringLiteral("platform"), true},      {QStringLiteral("platformpluginpath"), true},
-        {QStringLiteral("platformtheme"), true}, {QStringLiteral("plugin"), true},
-        {QStringLiteral("qwindowgeometry"), true}, {QStringLiteral("qwindowtitle"), true},
-        {QStringLiteral("qwindowicon"), true},   {QStringLiteral("style"), true},
-        {QStringLiteral("stylesheet"), true},    {QStringLiteral("display"), true},
-        {QStringLiteral("geometry"), true},      {QStringLiteral("session"), true},
-        {QStringLiteral("reverse"), false},      {QStringLiteral("widgetcount"), false},
-        {QStringLiteral("nograb"), false},       {QStringLiteral("dograb"), false},
-        {QStringLiteral("sync"), false},
-    };
-    return options;
-}
-
-QStringList withoutQtOptions(const QStringList& arguments) {
-    QStringList out;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        bool skipped = false;
-        for (const auto& [name, takesValue] : qtOptions()) {
-            if (a == u'-' + name || a == QStringLiteral("--") + name) {
-                if (takesValue)
-                    ++i;
-                skipped = true;
-                break;
-            }
-            if (takesValue && (a.startsWith(u'-' + name + u'=') || a.startsWith(QStringLiteral("--") + name + u'='))) {
-                skipped = true;
-                break;
-            }
-        }
-        if (!skipped)
-            out << a;
-    }
-    return out;
-}
-
-} // namespace
 
 GlancerOptions parseGlancerOptions(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -59,7 +17,7 @@ GlancerOptions parseGlancerOptions(const QStringList& arguments) {
     parser.addOptions({help, familyOption});
 
     GlancerOptions result;
-    if (!parser.parse(withoutQtOptions(arguments))) {
+    if (!parser.parse(platform::withoutQtOptions(arguments))) {
         result.error = parser.errorText() + QStringLiteral(" (see --help)");
         return result;
     }

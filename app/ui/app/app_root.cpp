@@ -25,7 +25,7 @@
 #include "ui/di/model_scope.h"
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
-#include "ui/screens/main/main_screen_controller.h"
+#include "ui/screens/main/main_screen_dialogs.h"
 #include "ui/screens/note/templates/template_views.h"
 #include "ui/themes/theme_notifier.h"
 
@@ -57,6 +57,23 @@ template <typename T> void registerForever(T* object, const char* label)
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     locator().registerSingleton<T>(std::shared_ptr<T>(object, [](T*) {}), label);
 }
+
+// What the main screen raises of the backup engine and the templates.
+class AppMainScreenDialogs : public MainScreenDialogs {
+public:
+    void showTimeToBackup() override
+    {
+        // Asked for after an entry was saved; the engine's models are there when start-up
+        // handed it its dependencies.
+        const auto scope = locator().get<ModelScope>();
+        if (!scope->has<backup::BackupModel>())
+            return;
+        platform::spawn(backup::showTimeToBackupDialog({scope->get<backup::BackupModel>(),
+                                                        scope->get<backup::AutoBackupModel>(),
+                                                        scope->get<backup::BackupReminderModel>()}));
+    }
+    QCoro::Task<bool> showTemplateWhatsNew() override { return showTemplateWhatsNewDialog(); }
+};
 
 // The home page: the splash screen, which replaces itself with the first route.
 QUrl homePageUrl()
@@ -98,18 +115,12 @@ void AppRoot::buildModels()
         models->provide("BackupModel", backupModel);
         models->provide("AutoBackupModel", new backup::AutoBackupModel);
         models->provide("BackupReminderModel", new backup::BackupReminderModel);
-        // The main screen asks for the "time to back up" dialog after an entry was saved.
-        MainScreenController::timeToBackupDialog() = [] {
-            const auto scope = locator().get<ModelScope>();
-            platform::spawn(backup::showTimeToBackupDialog({scope->get<backup::BackupModel>(),
-                                                            scope->get<backup::AutoBackupModel>(),
-                                                            scope->get<backup::BackupReminderModel>()}));
-        };
     }
     models->provide("DailyReminderModel", new DailyReminderModel);
     models->provide("ThemesReminderModel", new ThemesReminderModel);
     models->provide("TemplatesModel", new TemplatesModel);
     locator().registerSingleton<ModelScope>(models, "ModelScope");
+    locator().registerSingleton<MainScreenDialogs>(std::make_shared<AppMainScreenDialogs>(), "MainScreenDialogs");
 }
 
 void AppRoot::build()
@@ -141,11 +152,9 @@ void AppRoot::build()
     if (locator().isRegistered<NavigatorRouteObserver>())
         NavigationService::navigator().addObserver(locator().get<NavigatorRouteObserver>().get());
 
-    // templates: the main screen's what's-new dialog
-    MainScreenController::templateWhatsNewDialog() = [] { return showTemplateWhatsNewDialog(); };
-
     // cross-promotion: whether the promoted app is installed, and its links, go to the host
-    plinth::CrossPromotionUrls::useMethodChannel();
+    locator().registerSingleton<plinth::CrossPromotionUrls>(std::make_shared<plinth::MethodChannelCrossPromotionUrls>(),
+                                                           "CrossPromotionUrls");
 
     texts->load();
 }

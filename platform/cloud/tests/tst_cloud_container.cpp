@@ -373,13 +373,12 @@ private Q_SLOTS:
         QCOMPARE(faulty->started(FaultInjectingContainer::Download), 3);
     }
 
-    void containerFolderFromSettings() {
+    void containerFolderInDataRoot() {
         const QString dataRoot = AppPaths::root();
-        QFile::remove(dataRoot + "/host.ini");
         QDir(dataRoot + "/cloud-container").removeRecursively();
 
         // The default folder is the app's own: made on first use, owner-only.
-        auto byDefault = FolderContainer::fromSettings("iCloud.test");
+        auto byDefault = FolderContainer::inDataRoot("iCloud.test");
         QCOMPARE(byDefault->root(), dataRoot + "/cloud-container/iCloud.test");
         QVERIFY(cloudtest::runSync(byDefault->gather()).isEmpty());
         struct stat st {};
@@ -388,12 +387,10 @@ private Q_SLOTS:
 
         // A folder the user names is used as it is and never made.
         const QString named = m_dir->filePath("sync/Diary");
-        writeFile(dataRoot + "/host.ini", "[backup]\ncontainerFolder=" + named.toUtf8() + "\n");
-        auto configured = FolderContainer::fromSettings("iCloud.test");
-        QCOMPARE(configured->root(), named);
-        QCOMPARE(codeOf([&] { cloudtest::runSync(configured->gather()); }), QStringLiteral("E_CTR"));
+        FolderContainer configured(named, false);
+        QCOMPARE(configured.root(), named);
+        QCOMPARE(codeOf([&] { cloudtest::runSync(configured.gather()); }), QStringLiteral("E_CTR"));
         QVERIFY(!QFileInfo::exists(named));
-        QFile::remove(dataRoot + "/host.ini");
     }
 
 private:

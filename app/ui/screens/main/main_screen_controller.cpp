@@ -1,5 +1,6 @@
 #include "main_screen_controller.h"
 #include "first_shown_frame.h"
+#include "main_screen_dialogs.h"
 #include "note_opening.h"
 
 #include "ads/ads_plugin.h"
@@ -81,19 +82,13 @@ QCoro::Task<void> sleep(std::chrono::milliseconds delay)
     co_await platform::Clock::current()->timers().sleep(delay);
 }
 
+std::shared_ptr<MainScreenDialogs> mainScreenDialogs()
+{
+    const auto& locator = platform::ServiceLocator::instance();
+    return locator.isRegistered<MainScreenDialogs>() ? locator.get<MainScreenDialogs>() : nullptr;
+}
+
 } // namespace
-
-std::function<void()>& MainScreenController::timeToBackupDialog()
-{
-    static std::function<void()> dialog;
-    return dialog;
-}
-
-std::function<QCoro::Task<bool>()>& MainScreenController::templateWhatsNewDialog()
-{
-    static std::function<QCoro::Task<bool>()> dialog;
-    return dialog;
-}
 
 MainScreenController::MainScreenController(QObject* parent)
     : QObject(parent)
@@ -195,12 +190,12 @@ QCoro::Task<void> MainScreenController::runPostStartActions()
     auto& scope = mainScreenModels();
     if (m_dialogName == QLatin1String("template_whats_new")) {
         co_await scope.get<TemplatesModel>()->setIsTemplateWhatsNewDialogRequired();
-        if (auto& dialog = templateWhatsNewDialog()) {
-            platform::spawn([](QPointer<MainScreenController> self, std::function<QCoro::Task<bool>()> dialog) -> QCoro::Task<void> {
-                const bool tryIt = co_await dialog();
+        if (const auto dialogs = mainScreenDialogs()) {
+            platform::spawn([](QPointer<MainScreenController> self, std::shared_ptr<MainScreenDialogs> dialogs) -> QCoro::Task<void> {
+                const bool tryIt = co_await dialogs->showTemplateWhatsNew();
                 if (tryIt && self)
                     self->openTemplatePickerFromWhatsNew();
-            }(self, dialog));
+            }(self, dialogs));
         }
     } else if (m_dialogName == QLatin1String("streak")) {
         const bool shown = co_await showStreakScreenOrDialogIfNeeded(scope);
@@ -324,8 +319,8 @@ QCoro::Task<void> MainScreenController::handleDateTimeResult(ModelScope& scope)
     const bool shown = co_await showStreakScreenOrDialogIfNeeded(scope);
     if (shown || !shouldShowTimeToBackupDialog(scope))
         co_return;
-    if (auto& dialog = timeToBackupDialog())
-        dialog();
+    if (const auto dialogs = mainScreenDialogs())
+        dialogs->showTimeToBackup();
 }
 
 bool MainScreenController::shouldShowTimeToBackupDialog(ModelScope& scope)

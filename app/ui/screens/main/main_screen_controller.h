@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 
 namespace diary {
 
@@ -71,11 +70,6 @@ public:
     static QCoro::Task<void> afterNoteScreen(MainScreenResults results);
     // "/note" with `arguments` (a NoteScreenArguments, or invalid for none), then as above.
     static QCoro::Task<void> openNoteScreen(QVariant arguments);
-
-    // Dialogs of other parts of the app, set where they are built; none shows nothing.
-    static std::function<void()>& timeToBackupDialog();
-    // True when its try-it button was tapped.
-    static std::function<QCoro::Task<bool>()>& templateWhatsNewDialog();
 
 Q_SIGNALS:
     void argumentsChanged();

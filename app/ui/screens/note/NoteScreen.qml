@@ -48,9 +48,8 @@ Rectangle {
 
     color: ready && cubit.hasBackground && look && look.hasPageColor ? look.pageColor : barColorFirst
 
-    BasePageState {
+    NoteScreenPageState {
         id: pageState
-        cubitType: "NoteScreenCubit"
     }
     NoteScreenController {
         id: controller

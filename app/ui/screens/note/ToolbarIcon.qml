@@ -13,9 +13,8 @@ Item {
     width: 40
     height: 40
 
-    BasePageState {
+    ToolbarIconPageState {
         id: holder
-        cubitType: "ToolbarIconCubit"
         onCubitChanged: if (cubit) cubit.initWith(icon.option)
     }
     readonly property ToolbarIconCubit badge: holder.cubit

@@ -23,12 +23,6 @@ QString sourceName(PhotoPickerChannel::Source source)
 
 } // namespace
 
-PhotoPickerChannel& PhotoPickerChannel::instance()
-{
-    static PhotoPickerChannel channel;
-    return channel;
-}
-
 PhotoPickerChannel::PhotoPickerChannel()
     : m_channel(QString::fromLatin1(channelName))
 {
@@ -77,7 +71,8 @@ QCoro::Task<void> PhotoPickerChannel::hideKeyboard()
 QCoro::Task<ImageSelectionConfig::PermissionStatus> ImageSelectionConfig::requestPermission() const
 {
     try {
-        co_return co_await PhotoPickerChannel::instance().requestPermission(m_source);
+        PhotoPickerChannel picker;
+        co_return co_await picker.requestPermission(m_source);
     } catch (...) {
         platform::spawn(AnalyticsService::instance().logException(std::current_exception()));
     }
@@ -87,7 +82,7 @@ QCoro::Task<ImageSelectionConfig::PermissionStatus> ImageSelectionConfig::reques
 QCoro::Task<QStringList> ImageSelectionConfig::selectImage(int maxCount) const
 {
     auto& ads = AdsPlugin::instance();
-    auto& picker = PhotoPickerChannel::instance();
+    PhotoPickerChannel picker;
     co_await ads.forbidAppShutdown();
     QStringList files;
     bool multiple = false;

@@ -6,11 +6,12 @@
 
 namespace diary {
 
-// The system photo picker and its permission, served by the host.
+// The system photo picker and its permission, served by the host. Holds only the channel's
+// name, so each user makes its own.
 class PhotoPickerChannel {
 public:
     static constexpr const char* channelName = "com.oakhollow.diary/photo_picker";
-    static PhotoPickerChannel& instance();
+    PhotoPickerChannel();
 
     enum class Source { gallery, camera };
     enum class PermissionStatus { granted, denied, permanentlyDenied };
@@ -23,7 +24,6 @@ public:
     QCoro::Task<void> hideKeyboard();
 
 private:
-    PhotoPickerChannel();
     platform::MethodChannel m_channel;
 };
 

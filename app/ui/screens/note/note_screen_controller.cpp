@@ -367,7 +367,10 @@ void NoteScreenController::hideKeyboard()
 {
     if (m_cubit)
         m_cubit->hideKeyboard();
-    platform::spawn(PhotoPickerChannel::instance().hideKeyboard());
+    platform::spawn([]() -> QCoro::Task<void> {
+        PhotoPickerChannel picker;
+        co_await picker.hideKeyboard();
+    }());
 }
 
 void NoteScreenController::toolbarTapped(const QString& option)

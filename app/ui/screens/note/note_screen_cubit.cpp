@@ -2,11 +2,8 @@
 
 #include "ads/ads_plugin.h"
 #include "analytics/analytics_events.h"
-#include "analytics/analytics_helper.h"
 #include "repository/notes_model.h"
 #include "secure_access/secure_access_model.h"
-#include "service/analytics_service.h"
-#include "service/font_styles.h"
 #include "service/preferences_service.h"
 #include "service/templates/template_string.h"
 #include "service/templates/templates_model.h"
@@ -14,23 +11,15 @@
 #include "ui/di/model_scope.h"
 #include "ui/di/privacy_model.h"
 #include "ui/di/settings_model.h"
-#include "ui/themes/theme_notifier.h"
 #include "util/image_helper.h"
 #include "localizations/app_localizations.h"
 #include "localizations/date_format.h"
 #include "ui/widgets/pickers/picker_locale.h"
 
-#include <QFileInfo>
 #include <QTextBoundaryFinder>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QTextLayout>
-#include <QVariantMap>
 #include <async/spawn.h>
-#include <cmath>
 #include <document/delta.h>
 #include <locator/service_locator.h>
-#include <nlohmann/json.hpp>
 #include <time/clock.h>
 
 namespace diary {
@@ -40,82 +29,6 @@ namespace {
 platform::ServiceLocator& locator()
 {
     return platform::ServiceLocator::instance();
-}
-
-void setStatusBarColor(std::optional<QColor> color)
-{
-    if (locator().isRegistered<StatusBarColorNotifier>())
-        locator().get<StatusBarColorNotifier>()->setValue(color);
-}
-
-bool isDarkTheme()
-{
-    return ThemeNotifier::instance().value().isDark();
-}
-
-QColor themeColorOf(TextColorType type)
-{
-    const DiaryColors& colors = ThemeNotifier::instance().value().colors();
-    switch (type) {
-    case TextColorType::textPrimary:
-        return colors.textPrimary;
-    case TextColorType::textTertiary:
-        return colors.textTertiary;
-    case TextColorType::purple:
-        return colors.purpleText;
-    case TextColorType::pink:
-        return colors.pinkText;
-    case TextColorType::green:
-        return colors.greenText;
-    case TextColorType::red:
-        return colors.redText;
-    }
-    return colors.textPrimary;
-}
-
-std::string alignValue(AlignmentType type)
-{
-    switch (type) {
-    case AlignmentType::center:
-        return "center";
-    case AlignmentType::end:
-        return "right";
-    case AlignmentType::start:
-        break;
-    }
-    return "left";
-}
-
-std::string fontValue(FontStyleType type)
-{
-    if (type == FontStyleType::bold)
-        return "Nunito-Bold";
-    if (type == FontStyleType::italic)
-        return "Nunito-Italic";
-    return NoteFontStyle::fontFamily(type).toStdString();
-}
-
-std::string sizeValue(FontSizeType type)
-{
-    return type == FontSizeType::h1 ? "huge" : type == FontSizeType::h3 ? "small" : "large";
-}
-
-int titleSizeOf(FontSizeType type, FontStyleType fontStyle)
-{
-    const int base = type == FontSizeType::h1 ? 26 : type == FontSizeType::h2 ? 24 : 20;
-    return fontStyle == FontStyleType::caveat ? base + 2 : base;
-}
-
-int dateSizeOf(FontSizeType type, FontStyleType fontStyle)
-{
-    const int base = type == FontSizeType::h1 ? 18 : type == FontSizeType::h2 ? 17 : 15;
-    return fontStyle == FontStyleType::caveat ? base + 2 : base;
-}
-
-// Every background, font style and list kind is free.
-QString freeFeature()
-{
-    return QStringLiteral("free");
 }
 
 // More text than the first screens show at the smallest size.
@@ -132,10 +45,14 @@ NoteScreenCubit::NoteScreenCubit(std::shared_ptr<StreakService> streakService)
     : BaseCubit(NoteScreenState::initial())
     , m_streakService(std::move(streakService))
     , m_richText(new RichTextController(this))
+    , m_textStyler(m_richText)
+    , m_pageDecor(m_richText)
     , m_mood(new IntObservable(0, this))
     , m_date(new DateTimeObservable(platform::Clock::current()->now(), this))
     , m_imagePaths(new ImagePathsObservable(this))
+    , m_tutorial(new TemplateTutorial(this))
 {
+    connect(m_tutorial, &TemplateTutorial::suggestionDue, this, &NoteScreenCubit::onSuggestionDue);
     connect(this, &BaseCubitObject::stateChanged, this, &NoteScreenCubit::viewChanged);
     connect(this, &NoteScreenCubit::titleChanged, this, &NoteScreenCubit::viewChanged);
     connect(m_mood, &IntObservable::valueChanged, this, &NoteScreenCubit::viewChanged);
@@ -161,7 +78,7 @@ void NoteScreenCubit::after(int ms, std::function<void()> step)
 
 void NoteScreenCubit::track(const AnalyticsEvent& event)
 {
-    platform::spawn(AnalyticsService::instance().trackEvent(event));
+    m_analytics.track(event);
 }
 
 // ---- opening
@@ -211,11 +128,8 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
             m_richText->loadFirstPart(document, styleAttributes(state().noteTextStyle), firstScreensCharacters);
         else
             m_richText->load(document, styleAttributes(state().noteTextStyle));
-        if (state().listType) {
-            const auto picture = listTypePicture(*state().listType, isDarkTheme());
-            m_richText->setListPicture(picture ? QUrl(*picture) : QUrl(),
-                                       listTypeKeepsColors(*state().listType), textPixelSize());
-        }
+        if (state().listType)
+            m_pageDecor.showListPicture(*state().listType, textPixelSize());
     });
 
     if (!m_listenersAttached) {
@@ -235,10 +149,10 @@ void NoteScreenCubit::onDidChangeDependencies()
     if (locator().isRegistered<ModelScope>()) {
         m_models = locator().get<ModelScope>().get();
         m_notesModel = m_models->get<NotesModel>();
-        m_templatesModel = m_models->get<TemplatesModel>();
-        m_privacyModel = m_models->get<PrivacyModel>();
+        std::optional<qint64> launchCount;
         if (auto* settings = m_models->get<SettingsModel>())
-            m_launchCount = settings->launchCount();
+            launchCount = settings->launchCount();
+        m_tutorial->setModels(m_models->get<TemplatesModel>(), m_models->get<PrivacyModel>(), launchCount);
         if (auto* secure = m_models->get<SecureAccessModel>())
             emitChanges({.hasPinDefined = secure->hasPinDefined()});
     }
@@ -248,30 +162,20 @@ void NoteScreenCubit::onDidChangeDependencies()
 void NoteScreenCubit::dispose()
 {
     m_disposed = true;
-    cancelSuggestion();
+    m_tutorial->cancelSuggestion();
     disconnect(m_imagePaths, nullptr, this, nullptr);
     disconnect(m_mood, &IntObservable::valueChanged, this, &NoteScreenCubit::onPhotosOrMoodChanged);
     disconnect(this, &NoteScreenCubit::titleChanged, this, &NoteScreenCubit::onContentChanged);
     disconnect(m_richText, &RichTextController::changed, this, &NoteScreenCubit::onContentChanged);
     disconnect(m_richText, &RichTextController::edited, this, &NoteScreenCubit::onUserChange);
     m_notesModel = nullptr;
-    m_templatesModel = nullptr;
-    m_privacyModel = nullptr;
+    m_tutorial->clearModels();
     m_models = nullptr;
 }
 
 void NoteScreenCubit::measureTitleHeight()
 {
-    // One line as the title field lays it out (its own line height, no style factor): hiding an
-    // empty title in read mode takes exactly this much (and its gap) off the content.
-    QFont font(fontFamily());
-    font.setPixelSize(titlePixelSize());
-    font.setWeight(QFont::DemiBold);
-    QTextLayout layout(QStringLiteral("Ag"), font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    emitChanges({.titleHeight = line.isValid() ? line.height() : QFontMetricsF(font).height()});
+    emitChanges({.titleHeight = NoteTextStyler::titleLineHeight(state().noteTextStyle)});
 }
 
 // ---- emptiness
@@ -319,7 +223,7 @@ void NoteScreenCubit::onContentChanged()
 {
     updateHasData();
     if (!m_title.isEmpty() || m_richText->hasText())
-        cancelSuggestion();
+        m_tutorial->cancelSuggestion();
     emitChanges({.shouldShowListType = m_richText->caretInList()});
 }
 
@@ -406,21 +310,16 @@ QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
 
 NoteScreenStateChanges NoteScreenCubit::stickersOwnedBy(qint64 noteId) const
 {
+    StickerLayer::Owned owned = stickerLayer().ownedBy(noteId, state().activeSticker);
     NoteScreenStateChanges changes;
-    std::vector<StickerRef> stickers;
-    for (const StickerRef& sticker : state().stickers) {
-        StickerData row = *sticker;
-        row.stickerNoteId = noteId;
-        stickers.push_back(std::make_shared<const StickerData>(row));
-    }
-    // The selection follows its sticker into the renumbered list.
-    if (const StickerRef active = state().activeSticker) {
-        for (const StickerRef& sticker : stickers)
-            if (sticker->stickerId == active->stickerId)
-                changes.activeSticker = sticker;
-    }
-    changes.stickers = std::move(stickers);
+    changes.activeSticker = owned.active;
+    changes.stickers = std::move(owned.stickers);
     return changes;
+}
+
+StickerLayer NoteScreenCubit::stickerLayer() const
+{
+    return StickerLayer(state().stickers, state().noteContentConstraints);
 }
 
 QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool deleteWhenEmpty)
@@ -468,49 +367,30 @@ QCoro::Task<void> NoteScreenCubit::onDoneButtonTap(Action navigateToMainWithResu
     QPointer<NoteScreenCubit> self(this);
     emitChanges({.isOnDoneButtonTap = true});
     measureTitleHeight();
-    setStatusBarColor(std::nullopt);
+    NotePageDecor::setStatusBarColor(std::nullopt);
     unselectActiveSticker();
     m_bodyFocused = false;
     Q_EMIT focusCleared();
 
-    NoteScreenEvents::SaveClickValues values;
     std::optional<Note> saved;
-    if (!state().note) {
+    const bool isNew = !state().note;
+    if (isNew) {
         co_await addNoteToDatabase();
         if (!self)
             co_return;
-        values.from = QStringLiteral("new");
         saved = buildNote();
     } else {
         saved = co_await updateDatabaseNote();
         if (!self)
             co_return;
-        values.from = QStringLiteral("edit");
     }
 
     const Note& note = *saved;
-    const QStringList names = note.imageNameList();
-    const NoteTextStyle style = note.noteTextStyle();
-    qint64 totalSize = 0;
-    for (const QString& name : names)
-        totalSize += ImageHelper::getImageSize(name);
-    values.isMoodAdded = note.mood() != 0;
-    values.isPhotoAdded = !note.images().isEmpty();
-    values.imageCount = int(names.size());
-    values.imageAverageSize = names.isEmpty() ? 0 : totalSize / names.size();
-    values.font = style.fontStyleType != FontStyleType::base;
-    values.align = style.alignmentType != AlignmentType::start;
-    values.size = style.fontSizeType != FontSizeType::h2;
-    values.color = style.textColorType != TextColorType::textPrimary;
-    values.background = note.background() != nameOf(NoteBackground::empty);
-    values.stickers = int(note.stickers()->size());
-    values.customized =
-        values.stickers > 0 || values.font || values.align || values.size || values.color || values.background;
-    values.isPhotoLimitReached = values.imageCount == photoLimit;
-    values.imageRange = AnalyticsHelper().getImageRange(values.imageCount, AnalyticsImageRangePatternType::noteScreen);
+    const NoteScreenEvents::SaveClickValues values =
+        NoteScreenAnalytics::saveClickValues(note, isNew ? QStringLiteral("new") : QStringLiteral("edit"), photoLimit);
     track(NoteScreenEvents::saveClick(values));
 
-    if (values.from == QLatin1String("new")) {
+    if (isNew) {
         if (navigateToMainWithResult)
             navigateToMainWithResult();
     } else {
@@ -524,7 +404,7 @@ QCoro::Task<bool> NoteScreenCubit::onBackPressed(Action navigateToMainWithResult
 {
     QPointer<NoteScreenCubit> self(this);
     emitChanges({.onBackPressedInProgress = true});
-    setStatusBarColor(std::nullopt);
+    NotePageDecor::setStatusBarColor(std::nullopt);
 
     if (!state().readOnly && !state().note) {
         if (m_hasData) {
@@ -712,7 +592,7 @@ QString NoteScreenCubit::limitTitle(const QString& title)
 
 void NoteScreenCubit::applyStatusBarColor()
 {
-    setStatusBarColor(NoteBackgroundLook::of(state().noteBackground, isDarkTheme()).statusBarColor);
+    NotePageDecor::showStatusBarOf(state().noteBackground);
 }
 
 // ---- layout
@@ -754,23 +634,10 @@ void NoteScreenCubit::setTemplateIconRect(const QRectF& rect)
 
 // ---- text style
 
-void NoteScreenCubit::formatWholeText(const std::string& key, const std::string& value)
-{
-    // Over the whole text, the final line break included: its line's typing format carries the
-    // style into what is typed next.
-    m_richText->formatText(0, m_richText->length(), key, value);
-}
-
 std::vector<std::pair<std::string, std::string>> NoteScreenCubit::styleAttributes(const NoteTextStyle& style,
                                                                                  bool withFontStyle)
 {
-    std::vector<std::pair<std::string, std::string>> out;
-    out.emplace_back("align", jsonString(QString::fromStdString(alignValue(style.alignmentType))));
-    if (withFontStyle)
-        out.emplace_back("font", jsonString(QString::fromStdString(fontValue(style.fontStyleType))));
-    out.emplace_back("color", jsonString(RichTextController::colorAttribute(themeColorOf(style.textColorType))));
-    out.emplace_back("size", jsonString(QString::fromStdString(sizeValue(style.fontSizeType))));
-    return out;
+    return NoteTextStyler::attributes(style, withFontStyle);
 }
 
 void NoteScreenCubit::onShowEditTextStyleSheet()
@@ -791,12 +658,11 @@ bool NoteScreenCubit::isTextFontStyleSupported() const
 
 void NoteScreenCubit::onChangeFontStyle(FontStyleType type)
 {
-    track(NoteScreenEvents::textStyleFontClick(freeFeature()));
+    track(NoteScreenEvents::textStyleFontClick(NoteScreenAnalytics::freeFeature()));
     NoteTextStyle style = state().noteTextStyle;
     style.fontStyleType = type;
     emitChanges({.noteTextStyle = style});
-    m_richText->setFontStyle(type);
-    formatWholeText("font", jsonString(QString::fromStdString(fontValue(type))));
+    m_textStyler.applyFontStyle(type);
 }
 
 void NoteScreenCubit::onChangeTextColor(TextColorType type)
@@ -805,7 +671,7 @@ void NoteScreenCubit::onChangeTextColor(TextColorType type)
     NoteTextStyle style = state().noteTextStyle;
     style.textColorType = type;
     emitChanges({.noteTextStyle = style});
-    formatWholeText("color", jsonString(RichTextController::colorAttribute(themeColorOf(type))));
+    m_textStyler.applyTextColor(type);
 }
 
 void NoteScreenCubit::onChangeFontSize(FontSizeType type)
@@ -814,7 +680,7 @@ void NoteScreenCubit::onChangeFontSize(FontSizeType type)
     NoteTextStyle style = state().noteTextStyle;
     style.fontSizeType = type;
     emitChanges({.noteTextStyle = style});
-    formatWholeText("size", jsonString(QString::fromStdString(sizeValue(type))));
+    m_textStyler.applyFontSize(type);
 }
 
 void NoteScreenCubit::onChangeAlignment(AlignmentType type)
@@ -823,7 +689,7 @@ void NoteScreenCubit::onChangeAlignment(AlignmentType type)
     NoteTextStyle style = state().noteTextStyle;
     style.alignmentType = type;
     emitChanges({.noteTextStyle = style});
-    formatWholeText("align", jsonString(QString::fromStdString(alignValue(type))));
+    m_textStyler.applyAlignment(type);
 }
 
 void NoteScreenCubit::changeFontStyle(const QString& name)
@@ -859,43 +725,32 @@ void NoteScreenCubit::trackTextStyleSave()
 
 int NoteScreenCubit::alignment() const
 {
-    switch (state().noteTextStyle.alignmentType) {
-    case AlignmentType::center:
-        return Qt::AlignHCenter;
-    case AlignmentType::end:
-        return Qt::AlignRight;
-    case AlignmentType::start:
-        break;
-    }
-    return Qt::AlignLeft;
+    return NoteTextStyler::alignment(state().noteTextStyle);
 }
 
 QString NoteScreenCubit::fontFamily() const
 {
-    return NoteFontStyle::faceOf(NoteFontStyle::fontFamily(state().noteTextStyle.fontStyleType)).family;
+    return NoteTextStyler::fontFamily(state().noteTextStyle);
 }
 
 int NoteScreenCubit::textPixelSize() const
 {
-    const NoteTextStyle& s = state().noteTextStyle;
-    return RichTextController::pixelSizeOf(s.fontSizeType, s.fontStyleType);
+    return NoteTextStyler::textPixelSize(state().noteTextStyle);
 }
 
 int NoteScreenCubit::titlePixelSize() const
 {
-    const NoteTextStyle& s = state().noteTextStyle;
-    return titleSizeOf(s.fontSizeType, s.fontStyleType);
+    return NoteTextStyler::titlePixelSize(state().noteTextStyle);
 }
 
 int NoteScreenCubit::datePixelSize() const
 {
-    const NoteTextStyle& s = state().noteTextStyle;
-    return dateSizeOf(s.fontSizeType, s.fontStyleType);
+    return NoteTextStyler::datePixelSize(state().noteTextStyle);
 }
 
 double NoteScreenCubit::lineHeight() const
 {
-    return RichTextController::lineHeightOf(state().noteTextStyle.fontStyleType);
+    return NoteTextStyler::lineHeight(state().noteTextStyle);
 }
 
 // ---- background
@@ -913,7 +768,7 @@ bool NoteScreenCubit::hasNewBackgroundLabels() const
 
 void NoteScreenCubit::onChangeBackground(NoteBackground background)
 {
-    track(NoteScreenEvents::addBackgroundChoose(nameOf(background), freeFeature()));
+    track(NoteScreenEvents::addBackgroundChoose(nameOf(background), NoteScreenAnalytics::freeFeature()));
     emitChanges({.noteBackground = background});
     applyStatusBarColor();
     setHasData(true);
@@ -955,18 +810,11 @@ void NoteScreenCubit::deactivateListBottomSheetIfNeeded()
 void NoteScreenCubit::onListTypeTap(ListType listType)
 {
     setHasData(true);
-    const int start = m_richText->selectionStart();
-    const int length = m_richText->selectionEnd() - start;
-    if (m_richText->styleAtCaret().contains("list") && state().listType == listType) {
-        // Off for the selected lines; the kind stays and keeps drawing any other list lines.
-        m_richText->formatText(start, length, "list", {});
-    } else {
+    const NotePageDecor::ListTap tap = m_pageDecor.listTap(state().listType, listType);
+    if (!tap.turnsOff)
         emitChanges({.listType = listType});
-        const auto picture = listTypePicture(listType, isDarkTheme());
-        m_richText->setListPicture(picture ? QUrl(*picture) : QUrl(), listTypeKeepsColors(listType), textPixelSize());
-        m_richText->formatText(start, length, "list", jsonString(QStringLiteral("ordered")));
-    }
-    track(NoteScreenEvents::noteListChoose(freeFeature()));
+    m_pageDecor.applyListTap(tap, listType, textPixelSize());
+    track(NoteScreenEvents::noteListChoose(NoteScreenAnalytics::freeFeature()));
     emitChanges({.shouldShowListType = m_richText->caretInList()});
 }
 
@@ -1003,26 +851,15 @@ void NoteScreenCubit::deactivateStickerBottomSheetIfNeeded()
 
 QPointF NoteScreenCubit::relativePosition(QPointF point) const
 {
-    const BoxConstraints& c = state().noteContentConstraints;
-    const double x = point.x() / c.maxWidth;
-    const double y = point.y() / c.maxHeight;
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return {0, 0};
-    return {x, y};
+    return stickerLayer().relativePosition(point);
 }
 
 void NoteScreenCubit::onStickerBottomSheetTap(StickerType type)
 {
     unselectActiveSticker();
-    const BoxConstraints& c = state().noteContentConstraints;
     const qint64 noteId = state().note ? state().note->id() : state().savedNoteId;
     const qint64 id = platform::Clock::current()->now().toMSecsSinceEpoch() * 1000;
-    // Two stickers placed within one clock step still get their own ids.
-    qint64 uniqueId = id;
-    while (stickerById(uniqueId))
-        ++uniqueId;
-    auto sticker = std::make_shared<const StickerData>(
-        StickerData{uniqueId, noteId, type, relativePosition({c.maxWidth / 3, m_scrollOffset + c.maxHeight / 12}), 0.0});
+    const StickerRef sticker = stickerLayer().placed(type, noteId, id, m_scrollOffset);
     std::vector<StickerRef> stickers = state().stickers;
     stickers.push_back(sticker);
     emitChanges({.stickers = stickers, .activeSticker = sticker});
@@ -1037,26 +874,17 @@ void NoteScreenCubit::stickerTap(const QString& name)
 
 StickerRef NoteScreenCubit::stickerById(qint64 id) const
 {
-    for (const StickerRef& sticker : state().stickers)
-        if (sticker->stickerId == id)
-            return sticker;
-    return nullptr;
+    return stickerLayer().byId(id);
 }
 
 void NoteScreenCubit::onChangeActiveSticker(const StickerRef& sticker)
 {
     if (!sticker)
         return;
-    m_lastMovedStickerId = 0;
-    m_lastRotatedStickerId = 0;
+    m_analytics.resetStickerGestures();
     m_bodyFocused = false;
     Q_EMIT focusCleared();
-    std::vector<StickerRef> stickers;
-    for (const StickerRef& s : state().stickers)
-        if (s != sticker)
-            stickers.push_back(s);
-    stickers.push_back(sticker);
-    emitChanges({.stickers = stickers, .activeSticker = sticker});
+    emitChanges({.stickers = stickerLayer().raised(sticker), .activeSticker = sticker});
     deactivateStickerBottomSheetIfNeeded();
     switchToEditMode();
 }
@@ -1068,19 +896,13 @@ void NoteScreenCubit::selectSticker(double stickerId)
 
 void NoteScreenCubit::unselectActiveSticker()
 {
-    m_lastMovedStickerId = 0;
-    m_lastRotatedStickerId = 0;
+    m_analytics.resetStickerGestures();
     emitChanges({.shouldRemoveActiveSticker = true});
 }
 
 void NoteScreenCubit::replaceActiveSticker(StickerRef updated)
 {
-    std::vector<StickerRef> stickers;
-    for (const StickerRef& s : state().stickers)
-        if (s->stickerId != updated->stickerId)
-            stickers.push_back(s);
-    stickers.push_back(updated);
-    emitChanges({.stickers = stickers, .activeSticker = updated});
+    emitChanges({.stickers = stickerLayer().replaced(updated), .activeSticker = updated});
     setHasData(true);
     deactivateStickerBottomSheetIfNeeded();
 }
@@ -1090,16 +912,12 @@ void NoteScreenCubit::changePosition(const QPointF& localPosition)
     const StickerRef active = state().activeSticker;
     if (!active)
         return;
-    if (m_lastMovedStickerId != active->stickerId) {
-        m_lastMovedStickerId = active->stickerId;
-        track(NoteScreenEvents::addStickerMove(nameOf(active->stickerType)));
-    }
-    const QPointF local = localPosition - QPointF(stickerLocalOffset, stickerLocalOffset);
-    const double maxHeight = state().noteContentConstraints.maxHeight;
-    if (local.y() <= -stickerMoveMargin || local.y() >= m_maxScrollExtent + maxHeight - stickerMoveMargin)
+    m_analytics.stickerMoved(*active);
+    const std::optional<QPointF> target = stickerLayer().dragTarget(localPosition, m_maxScrollExtent);
+    if (!target)
         return;
     StickerData moved = *active;
-    moved.position = relativePosition(local);
+    moved.position = *target;
     replaceActiveSticker(std::make_shared<const StickerData>(moved));
 }
 
@@ -1108,10 +926,7 @@ void NoteScreenCubit::changeRotation(double angle)
     const StickerRef active = state().activeSticker;
     if (!active || angle == 0)
         return;
-    if (m_lastRotatedStickerId != active->stickerId) {
-        m_lastRotatedStickerId = active->stickerId;
-        track(NoteScreenEvents::addStickerRotate(nameOf(active->stickerType)));
-    }
+    m_analytics.stickerRotated(*active);
     StickerData rotated = *active;
     rotated.rotation = angle;
     replaceActiveSticker(std::make_shared<const StickerData>(rotated));
@@ -1122,11 +937,7 @@ void NoteScreenCubit::onRemoveActiveStickerTap(const StickerRef& sticker)
     if (!sticker)
         return;
     track(NoteScreenEvents::addStickerDelete(nameOf(sticker->stickerType)));
-    std::vector<StickerRef> stickers;
-    for (const StickerRef& s : state().stickers)
-        if (s->stickerId != sticker->stickerId)
-            stickers.push_back(s);
-    emitChanges({.stickers = stickers});
+    emitChanges({.stickers = stickerLayer().without(sticker->stickerId)});
     setHasData(true);
 }
 
@@ -1142,36 +953,15 @@ double NoteScreenCubit::activeStickerId() const
 
 QVariantList NoteScreenCubit::stickerList() const
 {
-    QVariantList out;
-    for (const StickerRef& s : state().stickers) {
-        const int pack = int(s->stickerType) / 16;
-        static const char* const packs[] = {"standard", "cutie", "emoji", "watercolor"};
-        out.append(QVariantMap{
-            {QStringLiteral("id"), double(s->stickerId)},
-            {QStringLiteral("type"), nameOf(s->stickerType)},
-            {QStringLiteral("x"), s->position.x()},
-            {QStringLiteral("y"), s->position.y()},
-            {QStringLiteral("rotation"), s->rotation},
-            {QStringLiteral("picture"), QStringLiteral("assets/note_screen/features/stickers/%1/%2.svg")
-                                            .arg(QLatin1String(packs[pack]), nameOf(s->stickerType))},
-        });
-    }
-    return out;
+    return stickerLayer().viewList();
 }
 
 double NoteScreenCubit::deviationFor(const StickerData& sticker) const
 {
-    // Read and edit mode lay the content out alike but for an empty title and a missing mood,
-    // which read mode leaves out: a sticker below them moves up with the text it was put on.
-    const double moodLine = relativePosition({0, moodLineY}).y();
-    if (!state().readOnly || !(sticker.position.y() > moodLine - 0.03))
-        return 0;
-    double deviation = 0;
-    if (m_title.isEmpty())
-        deviation += state().titleHeight + titleGap;
-    if (m_mood->value() == 0)
-        deviation += moodLineY;
-    return deviation;
+    return stickerLayer().deviationFor(sticker, {.readOnly = state().readOnly,
+                                                 .titleEmpty = m_title.isEmpty(),
+                                                 .titleHeight = state().titleHeight,
+                                                 .moodEmpty = m_mood->value() == 0});
 }
 
 double NoteScreenCubit::getDeviationForStickerInReadMode(double stickerId) const
@@ -1186,19 +976,7 @@ QCoro::Task<void> NoteScreenCubit::updateStickersFromPreviousVersion()
     if (!note || !note->shouldUpdateStickerPosition())
         co_return;
     if (m_mood->value() == 0 && state().readOnly) {
-        const double moodLine = relativePosition({0, moodLineY}).y();
-        const QPointF shift = relativePosition({0, moodLineY});
-        std::vector<StickerRef> stickers;
-        for (const StickerRef& s : state().stickers) {
-            if (s->position.y() > moodLine - 0.02) {
-                StickerData moved = *s;
-                moved.position = s->position + shift;
-                stickers.push_back(std::make_shared<const StickerData>(moved));
-            } else {
-                stickers.push_back(s);
-            }
-        }
-        emitChanges({.stickers = stickers});
+        emitChanges({.stickers = stickerLayer().belowMoodLine()});
         emitChanges({.note = note->copyWith({.shouldUpdateStickerPosition = false})});
         co_await updateDatabaseNote();
         co_return;
@@ -1215,15 +993,9 @@ void NoteScreenCubit::trackAddPhotoClick()
 
 // ---- templates
 
-void NoteScreenCubit::cancelSuggestion()
-{
-    delete m_suggestionTimer;
-    m_suggestionTimer = nullptr;
-}
-
 void NoteScreenCubit::onShowTemplateScreen()
 {
-    cancelSuggestion();
+    m_tutorial->cancelSuggestion();
     track(TemplatesEvents::noteTemplatesOpen());
 }
 
@@ -1262,8 +1034,7 @@ void NoteScreenCubit::addTemplateToNote(Template value, bool skipRequestKeyboard
         m_richText->insertText(at + int(question.size()), QStringLiteral("\n\n"));
     }
     const bool base = state().noteTextStyle.fontStyleType == FontStyleType::base;
-    for (const auto& [key, attr] : styleAttributes(state().noteTextStyle, !base))
-        formatWholeText(key, attr);
+    m_textStyler.applyStyle(state().noteTextStyle, !base);
     if (m_title.isEmpty())
         setTitle(TemplateString::title(value));
     const int caret = start + firstLength + 1;
@@ -1275,20 +1046,11 @@ void NoteScreenCubit::addTemplateToNote(Template value, bool skipRequestKeyboard
 
 QCoro::Task<bool> NoteScreenCubit::showTemplateTutorialIfNeeded()
 {
-    if (!m_templatesModel || !m_templatesModel->shouldShowTemplateTutorial())
-        co_return false;
     QPointer<NoteScreenCubit> self(this);
-    if (m_privacyModel)
-        co_await m_privacyModel->waitForPinScreen();
-    if (!self || !m_templatesModel)
+    const std::optional<TemplateTutorialMode> mode = co_await m_tutorial->takeTutorial();
+    if (!self || !mode)
         co_return false;
-    const TemplateTutorialMode mode = m_templatesModel->templateTutorialMode();
-    if (mode == TemplateTutorialMode::none)
-        co_return false;
-    co_await m_templatesModel->setTemplateTutorialShown(m_launchCount);
-    if (!self)
-        co_return false;
-    emitChanges({.templateTutorialMode = mode});
+    emitChanges({.templateTutorialMode = *mode});
     co_return true;
 }
 
@@ -1300,24 +1062,19 @@ void NoteScreenCubit::onTemplateTutorialCloseTap()
 
 void NoteScreenCubit::postponeTemplateSuggestionIfNeeded()
 {
-    if (!m_templatesModel || !m_templatesModel->shouldShowTemplateSuggestion(m_launchCount) ||
-        !m_templatesModel->suggestionTemplate())
-        return;
-    cancelSuggestion();
-    m_suggestionTimer = new QObject(this);
-    platform::Clock::current()->timers().singleShot(std::chrono::seconds(10), m_suggestionTimer, [this] {
-        m_suggestionTimer->deleteLater();
-        m_suggestionTimer = nullptr;
-        if (!m_disposed)
-            platform::spawn(fireSuggestion());
-    });
+    m_tutorial->postponeSuggestion();
+}
+
+void NoteScreenCubit::onSuggestionDue()
+{
+    if (!m_disposed)
+        platform::spawn(fireSuggestion());
 }
 
 QCoro::Task<void> NoteScreenCubit::fireSuggestion()
 {
     QPointer<NoteScreenCubit> self(this);
-    if (m_privacyModel)
-        co_await m_privacyModel->waitForPinScreen();
+    co_await m_tutorial->waitForPinScreen();
     if (!self || m_disposed)
         co_return;
     deactivateBottomSheetsIfNeeded();
@@ -1325,13 +1082,10 @@ QCoro::Task<void> NoteScreenCubit::fireSuggestion()
         popRoutesAboveNote();
     unfocusKeyboard();
     co_await platform::Clock::current()->timers().sleep(std::chrono::milliseconds(500));
-    if (!self || m_disposed || !m_templatesModel)
+    if (!self || m_disposed)
         co_return;
-    const auto suggestion = m_templatesModel->suggestionTemplate();
-    if (!suggestion)
-        co_return;
-    co_await m_templatesModel->setTemplateSuggestionShown(m_launchCount, *suggestion);
-    if (!self)
+    const std::optional<Template> suggestion = co_await m_tutorial->takeSuggestion();
+    if (!self || !suggestion)
         co_return;
     emitChanges({.suggestionTemplate = *suggestion});
 }

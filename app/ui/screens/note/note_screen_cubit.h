@@ -1,8 +1,13 @@
 #pragma once
 #include "image_paths_observable.h"
 #include "note_background_look.h"
+#include "note_page_decor.h"
+#include "note_screen_analytics.h"
 #include "note_screen_state.h"
+#include "note_text_styler.h"
 #include "rich_text_controller.h"
+#include "sticker_layer.h"
+#include "template_tutorial.h"
 #include "service/new_feature_manager.h"
 #include "ui/base/base_cubit.h"
 #include "ui/widgets/pickers/observables.h"
@@ -28,7 +33,9 @@ class StreakService;
 class TemplatesModel;
 
 // The note screen's state holder: opens one entry, tracks whether it holds data, stores,
-// updates or deletes it, and runs the decoration, sticker, photo and template operations.
+// updates or deletes it, and runs the decoration, sticker, photo and template operations. The
+// whole-text style, the list kind and status bar, the sticker geometry, the template tutorial
+// and what is reported go to their own parts; this class keeps the state and the order.
 // Delays run on the process clock's timers and are parented to the holder, so a holder that
 // is gone runs none of them.
 class NoteScreenCubit : public BaseCubit<NoteScreenState> {
@@ -88,14 +95,10 @@ class NoteScreenCubit : public BaseCubit<NoteScreenState> {
 public:
     static constexpr int photoLimit = 15;
     static constexpr int stickerLimit = 10;
-    // The centre of the 110 x 110 sticker box.
-    static constexpr double stickerLocalOffset = 55.0;
-    // A drag stops where a third of the box would leave the content.
-    static constexpr double stickerMoveMargin = 220.0 / 3.0;
-    // Where the mood line ends in the content.
-    static constexpr double moodLineY = 66.0;
-    // The gap above the title in the content column.
-    static constexpr double titleGap = 14.0;
+    static constexpr double stickerLocalOffset = StickerLayer::localOffset;
+    static constexpr double stickerMoveMargin = StickerLayer::moveMargin;
+    static constexpr double moodLineY = StickerLayer::moodLineY;
+    static constexpr double titleGap = StickerLayer::titleGap;
 
     using Action = std::function<void()>;
 
@@ -309,14 +312,14 @@ private:
     void onPhotosOrMoodChanged();
     bool isEmptyWith(bool photosEmpty) const;
     void updateHasData();
-    void formatWholeText(const std::string& key, const std::string& value);
     void moveCaretToEnd();
     void setCaret(int position);
     void measureTitleHeight();
-    void cancelSuggestion();
+    void onSuggestionDue();
     void replaceActiveSticker(StickerRef updated);
     // The state's stickers, and the selection, as rows of the stored entry `noteId`.
     NoteScreenStateChanges stickersOwnedBy(qint64 noteId) const;
+    StickerLayer stickerLayer() const;
     bool noteStoredPhotosEmpty() const;
     NoteTextStyle currentStyle() const { return state().noteTextStyle; }
 
@@ -327,15 +330,15 @@ private:
 
     std::shared_ptr<StreakService> m_streakService;
     QPointer<NotesModel> m_notesModel;
-    QPointer<TemplatesModel> m_templatesModel;
-    QPointer<PrivacyModel> m_privacyModel;
     ModelScope* m_models = nullptr;
-    qint64 m_launchCount = -1;
 
     RichTextController* m_richText;
+    NoteTextStyler m_textStyler;
+    NotePageDecor m_pageDecor;
     IntObservable* m_mood;
     DateTimeObservable* m_date;
     ImagePathsObservable* m_imagePaths;
+    TemplateTutorial* m_tutorial;
     QString m_title;
     bool m_hasData = false;
     bool m_bodyFocused = false;
@@ -348,10 +351,8 @@ private:
     NoteScreenBarType m_bottomBarType = NoteScreenBarType::first;
     double m_scrollOffset = 0;
     double m_maxScrollExtent = 0;
-    qint64 m_lastMovedStickerId = 0;
-    qint64 m_lastRotatedStickerId = 0;
+    NoteScreenAnalytics m_analytics;
     std::optional<QRectF> m_templateIconRect;
-    QObject* m_suggestionTimer = nullptr;
 };
 
 // A toolbar button's state: whether it shows the "new" dot.

@@ -1,4 +1,5 @@
 #include "splash_screen_controller.h"
+#include "startup_failure.h"
 
 #include "ads/ads_plugin.h"
 #include "analytics/analytics_events.h"
@@ -125,14 +126,16 @@ QCoro::Task<void> runAndReplace(QPointer<SplashScreenController> self)
         // A start that cannot finish is the host's to show, not an endless white page.
         const auto error = std::current_exception();
         platform::reportError(error, true);
+        QString damagedStore;
         try {
             std::rethrow_exception(error);
         } catch (const DamagedStoreError& damaged) {
-            SplashScreenController::damagedStorePath() = damaged.path();
+            damagedStore = damaged.path();
         } catch (...) {
         }
-        if (auto& handler = SplashScreenController::startupFailureHandler())
-            handler(QString::fromStdString(platform::describe(error)));
+        const auto& locator = platform::ServiceLocator::instance();
+        if (locator.isRegistered<StartupFailure>())
+            locator.get<StartupFailure>()->report(QString::fromStdString(platform::describe(error)), damagedStore);
         co_return;
     }
     if (!self)
@@ -141,18 +144,6 @@ QCoro::Task<void> runAndReplace(QPointer<SplashScreenController> self)
 }
 
 } // namespace
-
-std::function<void(const QString&)>& SplashScreenController::startupFailureHandler()
-{
-    static std::function<void(const QString&)> handler;
-    return handler;
-}
-
-QString& SplashScreenController::damagedStorePath()
-{
-    static QString path;
-    return path;
-}
 
 void SplashScreenController::start()
 {

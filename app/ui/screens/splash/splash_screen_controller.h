@@ -4,7 +4,6 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace diary {
@@ -33,12 +32,6 @@ public:
     static RouteSettings getNextScreenRouteSettings(bool isFirstLaunch, bool hasPinDefined,
                                                     const QString& nextScreen,
                                                     const std::optional<QString>& mainScreenDialogName);
-
-    // Where a waited step's failure goes after it has been reported: the host's start-up
-    // failure (set by start-up; tests record it).
-    static std::function<void(const QString&)>& startupFailureHandler();
-    // The entry store a failed start found damaged (its path), else empty.
-    static QString& damagedStorePath();
 
 private:
     bool m_started = false;
