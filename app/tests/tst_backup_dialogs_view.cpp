@@ -93,7 +93,6 @@ void TestBackupDialogsView::cleanup() {
 
 void TestBackupDialogsView::useTheme(const QString& name) {
     runTask(appModels().get<SettingsModel>()->setTheme(themeNamed(name)));
-    QTest::qWait(50);
 }
 
 QQuickItem* TestBackupDialogsView::waitForDialog(const QString& name)
@@ -140,7 +139,7 @@ void TestBackupDialogsView::progressDialogToSuccess() {
     QTRY_VERIFY(findItem(dialog, "successPicture"));
     QTRY_VERIFY(!findItem(dialog, "loadingPicture"));
     QCOMPARE(textOf(findItem(dialog, "btn:ok")), QStringLiteral("OK"));
-    QTest::qWait(800); // the kit's button takes no second tap within 750 ms
+    QTest::qWait(800); // real time: the kit's button takes no second tap within 750 ms
     tapItem(window(), findItem(dialog, "btn:ok"));
     QCOMPARE(m_cancelled, 1);
     QTRY_VERIFY(!topDialog(root()));
@@ -185,7 +184,6 @@ void TestBackupDialogsView::progressDialogErrors() {
         QQuickItem* card = nullptr;
         QVERIFY(waitUntil([&] { return (card = findItem(root(), "toast:fail")) != nullptr; }));
         QCOMPARE(textOf(findItem(card, "toastText")), toast);
-        QTest::qWait(300);
         saveScreenshot(window(), "backup_dialog_offline_toast_pink");
     }
     QTRY_COMPARE(m_model->processState(), S::success);
@@ -211,7 +209,7 @@ void TestBackupDialogsView::errorDialogReportAndRetry() {
     tapItem(window(), findItem(dialog, "btn:report"));
     QTRY_COMPARE(m_reports.size(), 1);
     QCOMPARE(QString::fromStdString(m_reports[0].message), QStringLiteral("Sending email was failed"));
-    QTest::qWait(800); // the kit's button takes no second tap within 750 ms
+    QTest::qWait(800); // real time: the kit's button takes no second tap within 750 ms
     QCOMPARE(topDialog(root()), dialog);
 
     m_root.host.script(mailChannel, "compose", FakeHost::Answer::with(QStringLiteral("/outbox/1.eml")));
@@ -283,7 +281,6 @@ void TestBackupDialogsView::gallery() {
         platform::spawn(backup::backupErrorWrapper(failing));
     }
     QVERIFY(waitUntil([&] { return findItem(topDialog(root()), "dialogCard"); }));
-    QTest::qWait(700);
     const QImage shot = saveScreenshot(window(), QStringLiteral("backup_dialog_%1_%2").arg(name, themeName));
     QQuickItem* card = findItem(topDialog(root()), "dialogCard");
     const QPointF inside = card->mapToScene(QPointF(card->width() / 2, card->height() - 4));

@@ -127,7 +127,7 @@ void TestBackupPhotos::samePickedNameWithOtherBytesIsBackedUpAsItself() {
     QVERIFY(!newName.isEmpty());
     QVERIFY(newName != oldName);
     runTask(notes.addNote(entryWithPhoto(2, QStringLiteral("new"), newName)));
-    QTest::qWait(5); // a backup is named by its millisecond
+    QTest::qWait(5); // real time: a backup is named by its millisecond
     runTask(model.backupData());
     QCOMPARE(model.cachedBackupInfoList().size(), std::size_t(2));
 

@@ -51,7 +51,13 @@ void TestBackupReminder::rescheduledWithTheOtherReminders()
     f.host.clearCalls();
 
     NotificationsService::rescheduleAllReminders(models);
-    QTest::qWait(50);
+    const auto sent = [&](const QString& call) { return !f.notificationCalls().filter(call).isEmpty(); };
+    if (expected.isEmpty()) {
+        QVERIFY(platform::testing::waitUntil([&] { return sent(QStringLiteral("cancel 40")); }));
+        QTest::qWait(50); // a while with nothing to wait for: no schedule may go out in it
+    } else {
+        QVERIFY(platform::testing::waitUntil([&] { return sent(QStringLiteral("schedule 40 ")); }));
+    }
     const QStringList calls = f.notificationCalls();
     // Cancelled first in every case, so a reminder never stays on after automatic backup is on.
     QVERIFY2(calls.contains(QStringLiteral("cancel 40")), qPrintable(calls.join(u'\n')));

@@ -150,7 +150,6 @@ void TestBackupScreens::backUpFromTheScreen() {
     QQuickItem* dialog = waitForDialog(QStringLiteral("loadState"));
     QVERIFY(dialog);
     QVERIFY(waitUntil([&] { return findItem(dialog, QStringLiteral("btn:ok")) != nullptr; }, 10000));
-    QTest::qWait(800); // the kit's button takes no second tap within 750 ms
     tapNamed(dialog, QStringLiteral("btn:ok"));
     QTRY_VERIFY(!topDialog(root()));
 }
@@ -159,7 +158,6 @@ void TestBackupScreens::restoreNewest() {
     QVERIFY(openRoute(QStringLiteral("/restore_data")));
     QVERIFY(waitForItem(QStringLiteral("row:backup:0")));
     QTRY_COMPARE(model().processState(), S::success); // the silent refresh has ended
-    QTest::qWait(300);
     confirmRestore(0);
 }
 
@@ -168,14 +166,12 @@ void TestBackupScreens::confirmRestore(int row) {
     QQuickItem* restore = waitForDialog(QStringLiteral("backupTextWithCancel"));
     QVERIFY(restore);
     QCOMPARE(textOf(findItem(restore, QStringLiteral("dialogTitle"))), QStringLiteral("Restore data"));
-    QTest::qWait(800); // the kit's button takes no second tap within 750 ms
     tapNamed(restore, QStringLiteral("btn:positive"));
     QQuickItem* replace = nullptr;
     QVERIFY(waitUntil([&] {
         replace = topDialog(root());
         return replace && textOf(findItem(replace, QStringLiteral("dialogTitle"))) == QStringLiteral("Replace entries");
     }));
-    QTest::qWait(800);
     tapNamed(replace, QStringLiteral("btn:positive"));
 }
 
@@ -184,11 +180,10 @@ void TestBackupScreens::backUpThenRestore() {
     QQuickItem* settingsTab = waitForItem(QStringLiteral("tab:settings"));
     QVERIFY(settingsTab);
     QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
-    QTest::qWait(500);
     tapItem(window(), settingsTab);
     QQuickItem* backupRow = waitForItem(QStringLiteral("row:backup"));
     QVERIFY(backupRow);
-    QTest::qWait(300);
+    QVERIFY(waitForStillPicture(window()));
     QQuickItem* inner = findItem(backupRow, QStringLiteral("settingsRow"));
     tapItem(window(), inner ? inner : backupRow);
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/backup_screen"; }));
@@ -210,7 +205,7 @@ void TestBackupScreens::backUpThenRestore() {
     runTask(NotesModel::instance().addNote(notes_test::note(-1, 1'760'200'000'000, QStringLiteral("third"))));
     const QStringList changed = titles();
     QCOMPARE(changed.size(), 2);
-    QTest::qWait(5); // a backup is named by its millisecond
+    QTest::qWait(5); // real time: a backup is named by its millisecond
     NavigationService::navigator().pop();
     backUpFromTheScreen();
     QCOMPARE(model().cachedBackupInfoList().size(), std::size_t(2));
@@ -228,16 +223,13 @@ void TestBackupScreens::backUpThenRestore() {
     QVERIFY(textOf(findItem(findItem(page(), QStringLiteral("row:backup:0")), QStringLiteral("settingsRowDescription")))
                 .contains(QStringLiteral("2")));
     QTRY_COMPARE(model().processState(), S::success); // the silent refresh has ended
-    QTest::qWait(300);
     saveScreenshot(window(), QStringLiteral("backup_screen_restore_list"));
 
     confirmRestore(1);
     QQuickItem* progress = waitForDialog(QStringLiteral("loadState"));
     QVERIFY(progress);
     QVERIFY(waitUntil([&] { return findItem(progress, QStringLiteral("btn:ok")) != nullptr; }, 10000));
-    QTest::qWait(600); // the cross-fade to the success layout
     saveScreenshot(window(), QStringLiteral("backup_screen_restored"));
-    QTest::qWait(800);
     tapNamed(progress, QStringLiteral("btn:ok"));
     QTRY_VERIFY(!topDialog(root()));
     // The feed's model holds the restored diary.
@@ -298,7 +290,6 @@ void TestBackupScreens::failures() {
     if (fault == QStringLiteral("hang")) {
         QQuickItem* progress = waitForDialog(QStringLiteral("loadState"));
         QVERIFY(progress);
-        QTest::qWait(800);
         tapNamed(progress, QStringLiteral("btn:cancel"));
         QTRY_VERIFY(!topDialog(root()));
     } else if (dialog.isEmpty()) {
@@ -312,7 +303,6 @@ void TestBackupScreens::failures() {
         QCOMPARE(textOf(findItem(shown, QStringLiteral("dialogTitle"))), title);
         if (fault == QStringLiteral("E_CTR"))
             saveScreenshot(window(), QStringLiteral("backup_screen_error_") + operation);
-        QTest::qWait(800);
         tapNamed(shown, dialog == QStringLiteral("backupError") ? QStringLiteral("btn:report") : QStringLiteral("btn:ok"));
         // Report closes it once the mail is handed over.
         QTRY_VERIFY(!topDialog(root()));
@@ -325,7 +315,6 @@ void TestBackupScreens::failures() {
     // The next attempt without the fault goes through.
     container.reset();
     m_dependencies->internet.connected = true;
-    QTest::qWait(100);
     runTask(model().backupData());
     QCOMPARE(model().processState(), S::success);
 }
@@ -339,20 +328,21 @@ void TestBackupScreens::reminderScreen() {
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/backup_reminder"; }));
     QVERIFY(waitUntil([&] { return findItem(page(), QStringLiteral("row:period")) != nullptr; }));
     QVERIFY(waitUntil([&] { return !root()->findChild<QQuickItem*>("pageStack")->property("busy").toBool(); }));
-    QTest::qWait(300);
     saveScreenshot(window(), QStringLiteral("backup_screen_reminder_closed"));
     tapNamed(findItem(page(), QStringLiteral("row:period")), QStringLiteral("rowTouchArea"));
     QVERIFY(waitUntil([&] { return findItem(page(), QStringLiteral("picker:value:right")) != nullptr; }));
     for (int i = 0; i < 3; ++i) {
         tapNamed(page(), QStringLiteral("picker:value:right"));
-        QTest::qWait(50);
+        const QString days = QStringLiteral("%1 days").arg(8 + i);
+        QVERIFY(waitUntil([&] {
+            return textOf(findItem(findItem(page(), QStringLiteral("row:period")), QStringLiteral("rowValue"))) == days;
+        }));
     }
     tapNamed(findItem(page(), QStringLiteral("row:time")), QStringLiteral("rowTouchArea"));
     QVERIFY(waitUntil([&] { return findItem(page(), QStringLiteral("picker:hour:up")) != nullptr; }));
     tapNamed(page(), QStringLiteral("picker:hour:up"));
     QTRY_COMPARE(textOf(findItem(findItem(page(), QStringLiteral("row:period")), QStringLiteral("rowValue"))),
                  QStringLiteral("10 days"));
-    QTest::qWait(300);
     saveScreenshot(window(), QStringLiteral("backup_screen_reminder"));
     m_root.host.clearCalls();
 
@@ -446,11 +436,11 @@ void TestBackupScreens::signInAndConfigure() {
     QCoro::Task<void> cancelled = service.signInAndConfigureBackup();
     dialog = waitForDialog(QStringLiteral("loadState"));
     QVERIFY(dialog);
-    QTest::qWait(800);
     tapNamed(dialog, QStringLiteral("btn:cancel"));
     runTask(std::move(cancelled));
     QTRY_VERIFY(!topDialog(root()));
     QTRY_COMPARE(model().processState(), S::success);
+    // A while with nothing to wait for: no answer may come back in it.
     QTest::qWait(100);
     QCOMPARE(succeeded, 2);
     QCOMPARE(finished, 2);

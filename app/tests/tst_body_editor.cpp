@@ -147,7 +147,6 @@ void TestBodyEditor::enterInAListLineStaysInTheList() {
     QCOMPARE(m_controller->listLinePositions(), (QList<int>{0, 2}));
 
     m_controller->setListPicture(QUrl(QStringLiteral("assets/common/close_icon.svg")), false, 18);
-    QTest::qWait(50);
     QVERIFY(!saveScreenshot(m_view.get(), QStringLiteral("body_editor")).isNull());
 }
 
@@ -192,7 +191,7 @@ void TestBodyEditor::copyAndPasteHooks() {
     else
         QTest::mouseClick(m_view.get(), Qt::MiddleButton, {}, m_area->mapToScene(QPointF(2, 5)).toPoint());
     QTRY_COMPARE(this->events(), events);
-    QTest::qWait(20);
+    QTest::qWait(20); // a while with nothing to wait for: no further event may come in it
     QCOMPARE(this->events(), events);
     if (action == u"copy") {
         QCOMPARE(QGuiApplication::clipboard()->text(), text);

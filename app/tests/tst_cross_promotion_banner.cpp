@@ -165,7 +165,6 @@ void TestCrossPromotionBanner::showsInTheSlotOnThisLaunch()
     const qint64 launch = appModels().get<SettingsModel>()->launchCount();
     QVERIFY(waitUntil([&] { return plinth::PreferencesService::instance().getInt(shownKey, -1) == launch; }));
 
-    QTest::qWait(300);
     const QImage shot = saveScreenshot(m_root.view.get(), "cross_promotion_banner_" + QString(QTest::currentDataTag()));
     const QPointF inside = card()->mapToScene(QPointF(card()->width() * 0.55, 8));
     QCOMPARE(shot.pixelColor(inside.toPoint()).rgb(), background.rgb());
@@ -211,7 +210,7 @@ void TestCrossPromotionBanner::closedForGood()
     }));
 
     reopenMain();
-    QTest::qWait(300);
+    QTest::qWait(300); // a while with nothing to wait for: the banner may not come in it
     QVERIFY(!card());
     QVERIFY(findItem(root(), "promotionSeparator"));
 }
@@ -233,7 +232,7 @@ void TestCrossPromotionBanner::nothingToPromote()
     runTask(plinth::PreferencesService::instance().setBool(closedKey, closed));
     runTask(plinth::PreferencesService::instance().setInt(shownKey, -1));
     reopenMain();
-    QTest::qWait(300);
+    QTest::qWait(300); // a while with nothing to wait for: the banner may not come in it
     QVERIFY(!card());
     // Only the line between the two cards, without the banner's insets.
     QQuickItem* line = findItem(root(), "promotionSeparator");
@@ -249,7 +248,7 @@ void TestCrossPromotionBanner::lastRowWithNothingToPromote()
     seed(false);
     m_installed = true;
     reopenMain();
-    QTest::qWait(300);
+    QTest::qWait(300); // a while with nothing to wait for: the banner may not come in it
     QVERIFY(!card());
     QVERIFY(!findItem(root(), "promotionSeparator"));
     seed(true);

@@ -206,7 +206,6 @@ QStringList TestDayPreviews::events() const
 
 QImage TestDayPreviews::shoot(const QString& name)
 {
-    QTest::qWait(150);
     return saveScreenshot(window(), "day_previews_" + name);
 }
 
@@ -533,7 +532,7 @@ void TestDayPreviews::longPressMenu()
     QVERIFY(waitUntil([&] { return !stack->property("busy").toBool(); }));
     QQuickItem* feed = place("NoteDayPreviewList {}");
     QVERIFY(waitUntil([&] { return findItems(feed, "notePreview").size() == 2; }));
-    QTest::qWait(100);
+    QVERIFY(waitForStillPicture(window()));
     const QString home = NavigationService::navigator().topRouteName();
 
     if (action == "tap") {
@@ -747,7 +746,7 @@ void TestDayPreviews::longExtractExpandsLegibly()
     // Dark text pixels where the text is on screen: legible glyphs, not a smear.
     const auto legible = [&](qreal contentY) {
         list->setProperty("contentY", contentY);
-        QTest::qWait(100);
+        waitForStillPicture(window());
         const QRectF painted = body->property("paintedArea").toRectF();
         const QRectF shown = body->mapRectToScene(painted);
         const QRectF band = page->mapRectToScene(QRectF(0, 100, page->width(), page->height() - 200));
@@ -770,7 +769,7 @@ void TestDayPreviews::longExtractExpandsLegibly()
     QVERIFY(legible(body->height() / 2));
     QVERIFY(waitUntil([&] {
         const qreal height = body->height();
-        QTest::qWait(100);
+        QTest::qWait(100); // real time: the height holds over a layout step
         return body->height() == height;
     }, 10000));
     QVERIFY(legible(body->height() - window()->height()));
@@ -847,7 +846,7 @@ void TestDayPreviews::firstFrameAndKeystroke()
     QVERIFY(findItem(diaryTab(), "emptyDataState"));
     // Nothing changes, so nothing is drawn.
     QSignalSpy idleFrames(window(), &QQuickWindow::frameSwapped);
-    QTest::qWait(300);
+    QTest::qWait(300); // real time: the frames drawn in it are counted
     const qsizetype framesWhenIdle = idleFrames.size();
 
     seed(benchmarkDiary(10000));
@@ -860,7 +859,7 @@ void TestDayPreviews::firstFrameAndKeystroke()
 
     // Search: the button, then one key at a time into the field, and back.
     tapItem(window(), findItem(tab, "btn:search"));
-    QTest::qWait(400); // the picture folds away
+    QVERIFY(waitForStillPicture(window())); // the picture folds away
     QList<qint64> alone, model, narrowing, same, widening, contentSwaps;
     const auto type = [&](char key, const QString& query) { // key 0: backspace
         QElapsedTimer timer;
@@ -904,9 +903,9 @@ void TestDayPreviews::firstFrameAndKeystroke()
             query.chop(1);
             type(0, query);
         }
-        QTest::qWait(100); // cards in the cache buffer are made after the frame
+        QTest::qWait(100); // cards in the cache buffer are made after the frame, with nothing to wait on
         QSignalSpy searchingFrames(window(), &QQuickWindow::frameSwapped);
-        QTest::qWait(300);
+        QTest::qWait(300); // real time: the frames drawn in it are counted
         QCOMPARE(searchingFrames.size(), 0);
         QTest::keyClick(window(), Qt::Key_Backspace);
         QVERIFY(waitUntil([&] { return findItem(tab, "dayPreviewList") != nullptr; }));

@@ -184,7 +184,7 @@ void TestDebugScreens::tapRow(const QString& name)
         const QPointF inContent = row->mapToItem(list->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
         const qreal maxY = std::max<qreal>(0, list->property("contentHeight").toReal() - list->height());
         list->setProperty("contentY", std::clamp<qreal>(inContent.y() - 100, 0, maxY));
-        QTest::qWait(50);
+        QVERIFY(waitForStillPicture(window())); // scrolled and laid out
     }
     tapItem(window(), row);
 }
@@ -197,8 +197,9 @@ QQuickItem* TestDebugScreens::waitForDialog(const QString& name)
 void TestDebugScreens::closeDialogs()
 {
     for (int i = 0; i < 5 && topDialog(root()); ++i) {
+        QQuickItem* top = topDialog(root());
         NavigationService::navigator().pop();
-        QTest::qWait(50);
+        QVERIFY(waitUntil([&] { return topDialog(root()) != top; }));
     }
 }
 
@@ -212,7 +213,7 @@ void TestDebugScreens::notRegisteredInProduction()
         FlavorConfig::fromHostAnswer(QStringLiteral("qa"));
         QVERIFY(openRoute(QString::fromLatin1(route)));
         NavigationService::navigator().pop();
-        QTest::qWait(50);
+        QVERIFY(waitForStackIdle(root()));
     }
     // The rest stay open in production.
     FlavorConfig::fromHostAnswer(QStringLiteral("production"));
@@ -239,12 +240,10 @@ void TestDebugScreens::generatedEntries()
         tapRow(QStringLiteral("row:addNote"));
         QQuickItem* dialog = waitForDialog(QStringLiteral("dateSelector"));
         QVERIFY(dialog);
-        QTest::qWait(800);
         tapItem(window(), findItem(dialog, QString::fromLatin1(button)));
         QTRY_VERIFY(!topDialog(root()));
-        QTest::qWait(200);
     }
-    QCOMPARE(notes.notesExpanded().size(), 1);
+    QTRY_COMPARE(notes.notesExpanded().size(), 1);
     QCOMPARE(notes.notesExpanded().first().title(), QStringLiteral("Debug generated note"));
     QCOMPARE(notes.notesExpanded().first().mood(), 0);
 }
@@ -268,6 +267,7 @@ void TestDebugScreens::entriesWithPhotos()
     auto& notes = NotesModel::instance();
     if (failing) {
         QTRY_VERIFY(!m_pictures.paths.isEmpty());
+        // A while with nothing to wait for: no entry may come in it.
         QTest::qWait(500);
         QCOMPARE(notes.notesExpanded().size(), 0);
         return;
@@ -354,20 +354,15 @@ void TestDebugScreens::streakCount()
     QVERIFY(openRoute(QStringLiteral("/debug")));
     tapRow(QStringLiteral("row:streakCount"));
     QQuickItem* row = findItem(currentPage(root()), QStringLiteral("row:streakCount"));
-    QTest::qWait(300);
     saveScreenshot(window(), QStringLiteral("debug_streak_count"));
     QQuickItem* right = nullptr;
     QVERIFY(waitUntil([&] { return (right = findItem(row, QStringLiteral("picker:value:right"))) != nullptr; }));
     // The picker stops at 7.
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 9; ++i)
         tapItem(window(), right);
-        QTest::qWait(60);
-    }
     QCOMPARE(textOf(findItem(row, QStringLiteral("picker:value:label"))), QStringLiteral("7"));
-    QTest::qWait(800);
     tapItem(window(), findItem(row, QStringLiteral("btn:applyStreak")));
     QTRY_COMPARE(streak->getStreakActionsCount(), 7);
-    QTest::qWait(800);
     tapItem(window(), findItem(row, QStringLiteral("btn:breakStreak")));
     QTRY_COMPARE(streak->getStreakActionsCount(), 0);
 }
@@ -385,21 +380,16 @@ void TestDebugScreens::streakScreen()
     // From 1 to 6.
     QCOMPARE(textOf(label), QStringLiteral("1"));
     tapItem(window(), left);
-    QTest::qWait(60);
     QCOMPARE(textOf(label), QStringLiteral("1"));
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
         tapItem(window(), findItem(row, QStringLiteral("picker:value:right")));
-        QTest::qWait(60);
-    }
     QCOMPARE(textOf(label), QStringLiteral("6"));
     saveScreenshot(window(), QStringLiteral("debug_streak_screen_row"));
-    QTest::qWait(800);
     tapItem(window(), findItem(row, QStringLiteral("btn:showStreakScreen")));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/streak" && currentPage(root()); }));
     QQuickItem* page = currentPage(root());
     QCOMPARE(page->property("streakActionsCount").toInt(), 6);
     QCOMPARE(page->property("fromNote").toBool(), false);
-    QTest::qWait(400);
     saveScreenshot(window(), QStringLiteral("debug_streak_screen"));
     // Only shown: the stored count stays.
     QCOMPARE(streak->getStreakActionsCount(), 2);
@@ -487,12 +477,12 @@ void TestDebugScreens::templateDialogs()
         QQuickItem* pointer = findItem(item, QStringLiteral("templateTriangle"));
         QCOMPARE(pointer->mapToScene(QPointF(pointer->width() / 2, 0)).x(), 40.0);
     }
-    QTest::qWait(800);
     if (tap == QLatin1String("btn:close") || tap == QLatin1String("btn:tryIt"))
         saveScreenshot(window(), QStringLiteral("debug_%1").arg(row.mid(4).replace(u':', u'_')));
     tapItem(window(), findItem(item, tap));
     QTRY_VERIFY(!topDialog(root()));
-    // Either answer only closes it: no entry opened, nothing stored.
+    // Either answer only closes it: no entry opened, nothing stored (a while with nothing to
+    // wait for).
     QTest::qWait(300);
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/debug"));
     QCOMPARE(templates->templateTutorialMode(), modeBefore);
@@ -549,7 +539,6 @@ void TestDebugScreens::restoreReplace()
     for (int i = 0; i < 2 && i <= confirmations; ++i) {
         QQuickItem* dialog = waitForDialog(QStringLiteral("backupTextWithCancel"));
         QVERIFY(dialog);
-        QTest::qWait(800);
         if (i == 1)
             saveScreenshot(window(), QStringLiteral("debug_restore_replace"));
         tapItem(window(), findItem(dialog, i < confirmations ? QStringLiteral("btn:positive") : QStringLiteral("btn:cancel")));
@@ -596,7 +585,6 @@ void TestDebugScreens::logsScreen()
     tapRow(QStringLiteral("row:clear"));
     QQuickItem* dialog = waitForDialog(QStringLiteral("textWithCancelAction"));
     QVERIFY(dialog);
-    QTest::qWait(800);
     tapItem(window(), findItem(dialog, QStringLiteral("btn:action")));
     QTRY_COMPARE(QDir(folder).entryList(QDir::Files), QStringList{current});
     QTRY_VERIFY(!findItem(page, QStringLiteral("file:Dec_12_2026-09_00_00.log")));
@@ -610,19 +598,16 @@ void TestDebugScreens::pictures()
         QVERIFY(waitUntil([&] { return ThemeManager::instance().theme().toString() == QLatin1String(theme); }));
         for (const char* route : {"/debug", "/backup_debug", "/logging_debug", "/delete_data"}) {
             QVERIFY(openRoute(QString::fromLatin1(route)));
-            QTest::qWait(300);
             saveScreenshot(window(), QStringLiteral("debug_%1_%2").arg(QString::fromLatin1(route).mid(1), QString::fromLatin1(theme)));
             if (QLatin1String(route) == QLatin1String("/debug")) { // unfolded, and its lower half
                 tapRow(QStringLiteral("row:streakScreen"));
-                QTest::qWait(300);
                 saveScreenshot(window(), QStringLiteral("debug_debug_unfolded_%1").arg(QString::fromLatin1(theme)));
                 tapRow(QStringLiteral("row:suggestion:3"));
                 closeDialogs();
-                QTest::qWait(300);
                 saveScreenshot(window(), QStringLiteral("debug_debug_lower_%1").arg(QString::fromLatin1(theme)));
             }
             NavigationService::navigator().pop();
-            QTest::qWait(300);
+            QVERIFY(waitForStackIdle(root()));
         }
     }
 }

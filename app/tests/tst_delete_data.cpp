@@ -13,6 +13,7 @@
 #include "secure_access/in_memory_secure_store.h"
 #include "secure_access/secure_access_model.h"
 #include "tst_notes_support.h"
+#include "ui/common/toast_host.h"
 #include "ui/di/settings_model.h"
 #include "util/image_helper.h"
 
@@ -111,7 +112,7 @@ void TestDeleteData::closeEverything()
         NavigationService::navigator().pop();
     while (NavigationService::navigator().depth() > 1)
         NavigationService::navigator().pop();
-    QTest::qWait(100);
+    QVERIFY(waitForStackIdle(root()));
 }
 
 QSet<int> TestDeleteData::pendingAtHost() const
@@ -148,7 +149,6 @@ void TestDeleteData::cancelChangesNothing()
                                     "data.\n\nAre you sure?"));
             saveScreenshot(window(), QStringLiteral("delete_data_backup_dialog"));
         }
-        QTest::qWait(800);
         tapNamed(dialog, QStringLiteral("btn:cancel"));
         QTRY_VERIFY(!topDialog(root()));
         const QString kind = QLatin1String(row) == QLatin1String("row:deleteBackup") ? "Account" : "All";
@@ -200,7 +200,6 @@ void TestDeleteData::deleteBackup()
     QQuickItem* confirm = waitForDialog(QStringLiteral("deleteData"));
     QVERIFY(confirm);
     m_root.host.clearCalls();
-    QTest::qWait(800);
     tapNamed(confirm, QStringLiteral("btn:delete"));
 
     // The progress dialog shows while the deletion is held.
@@ -215,7 +214,7 @@ void TestDeleteData::deleteBackup()
         m_dependencies->internet.connected = false;
     while (container.heldCount() > 0) {
         container.releaseHeld();
-        QTest::qWait(50);
+        QVERIFY(waitUntil([&] { return container.heldCount() > 0 || !topDialog(root()); }, 10000));
     }
     container.hold(0);
 
@@ -239,7 +238,8 @@ void TestDeleteData::deleteBackup()
     else
         QCOMPARE(containerFiles(), filesBefore);
     closeEverything();
-    QTest::qWait(2500); // the toast goes
+    ToastHost::instance().dismissAll();
+    QVERIFY(waitUntil([&] { return ToastHost::instance().count() == 0; }));
 }
 
 void TestDeleteData::deleteBackupOffline()
@@ -253,7 +253,6 @@ void TestDeleteData::deleteBackupOffline()
     tapNamed(currentPage(root()), QStringLiteral("row:deleteBackup"));
     QQuickItem* confirm = waitForDialog(QStringLiteral("deleteData"));
     QVERIFY(confirm);
-    QTest::qWait(800);
     tapNamed(confirm, QStringLiteral("btn:delete"));
     QVERIFY(waitUntil([&] { return findItem(root(), QStringLiteral("toast:fail")) != nullptr; }));
     QVERIFY(!topDialog(root()));
@@ -263,7 +262,8 @@ void TestDeleteData::deleteBackupOffline()
     QCOMPARE(containerFiles(), filesBefore);
     m_dependencies->internet.connected = true;
     closeEverything();
-    QTest::qWait(2500);
+    ToastHost::instance().dismissAll();
+    QVERIFY(waitUntil([&] { return ToastHost::instance().count() == 0; }));
 }
 
 void TestDeleteData::deleteFromPhone()
@@ -305,7 +305,6 @@ void TestDeleteData::deleteFromPhone()
     QQuickItem* confirm = waitForDialog(QStringLiteral("deleteData"));
     QVERIFY(confirm);
     saveScreenshot(window(), QStringLiteral("delete_data_phone_dialog"));
-    QTest::qWait(800);
     tapNamed(confirm, QStringLiteral("btn:delete"));
 
     // "/welcome" alone, the main screen beneath gone too.
@@ -332,6 +331,7 @@ void TestDeleteData::deleteFromPhone()
 
     // Nothing is uploaded afterwards, even when the automatic backup is asked to run.
     runTask(model().initAutoBackup(*autoBackup));
+    // A while with nothing to wait for: no upload may start in it.
     QTest::qWait(300);
     QCOMPARE(m_dependencies->container->started(FaultInjectingContainer::Upload), uploadsBefore);
 }

@@ -177,8 +177,6 @@ void TestFirstRun::waitForPage(int index)
     QQuickItem* pager = findItem(page(), "pager");
     QQuickItem* body = findItem(page(), "onboardingBody");
     QVERIFY(waitUntil([&] { return qFuzzyCompare(1 + pager->x(), 1 - index * body->width()); }, 2000));
-    // The kit's button takes no second tap within 750 ms.
-    QTest::qWait(760);
 }
 
 void TestFirstRun::shot(const QString& name)
@@ -209,7 +207,6 @@ void TestFirstRun::onboardingStoresEveryChoice()
     QFETCH(int, height);
     m_root.view->resize(390, height);
     m_size = QStringLiteral("_%1").arg(height);
-    QTest::qWait(50);
     shot("welcome");
     openOnboarding();
     QCOMPARE(flow()->smallScreen(), height < 650);
@@ -233,7 +230,7 @@ void TestFirstRun::onboardingStoresEveryChoice()
     QCOMPARE(carousel->property("currentIndex").toInt(), flow()->startThemeIndex());
     shot("theme");
     QMetaObject::invokeMethod(carousel, "incrementCurrentIndex");
-    QTest::qWait(500);
+    QVERIFY(waitForStillPicture(window()));
     flow()->themeSettled(carousel->property("currentIndex").toInt());
     const QString chosen = flow()->chosenTheme();
     QVERIFY(chosen != current);
@@ -243,7 +240,6 @@ void TestFirstRun::onboardingStoresEveryChoice()
 
     // Reminder: one hour later, confirmed, turns the reminder on.
     tapIn(tabItem("reminder"), "picker:hour:up");
-    QTest::qWait(100);
     shot("reminder");
     tapIn(tabItem("reminder"), "btn:confirm");
     waitForPage(3);
@@ -269,7 +265,6 @@ void TestFirstRun::onboardingStoresEveryChoice()
     QQuickItem* input = findItem(dialog, "field:text");
     QVERIFY(input);
     input->setProperty("text", "ada@example.org");
-    QTest::qWait(800);
     shot("email_dialog");
     tapIn(dialog, "btn:save");
     QVERIFY(waitUntil([&] { return flow()->recoveryEmail() == "ada@example.org"; }));
@@ -366,7 +361,7 @@ void TestFirstRun::backWalksThePagesThenLeaves()
     tapIn(tabItem("theme"), "btn:skip");
     QQuickItem* pager = findItem(page(), "pager");
     QQuickItem* body = findItem(page(), "onboardingBody");
-    QTest::qWait(200);
+    QTest::qWait(200); // real time: half the move's time
     const double moved = (-pager->x() - body->width()) / body->width();
     QVERIFY2(moved > 0.6 && moved < 1.0, qPrintable(QString::number(moved)));
     waitForPage(2);
@@ -409,7 +404,6 @@ void TestFirstRun::signInRestoresTheNewestBackup()
     tapIn(page(), "btn:logInAndRestore");
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/sign_in" && settled(); }));
     shot("sign_in");
-    QTest::qWait(760);
     tapIn(page(), "btn:logInAndRestore");
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }, 10000));
     QCOMPARE(navigator().depth(), 1);
@@ -439,15 +433,13 @@ void TestFirstRun::failedRestoreStaysOnSignIn()
                                         FaultInjectingContainer::Download);
     tapIn(page(), "btn:logInAndRestore");
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/sign_in" && settled(); }));
-    QTest::qWait(760);
     tapIn(page(), "btn:logInAndRestore");
     QQuickItem* dialog = waitForDialog("backupFail");
     QVERIFY(dialog);
     shot("sign_in_failed");
-    QTest::qWait(800);
     tapIn(dialog, "btn:ok");
     QTRY_VERIFY(!topDialog(root()));
-    QTest::qWait(300);
+    QTest::qWait(300); // a while with nothing to wait for: the page may not change in it
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/sign_in"));
     QVERIFY(appModels().get<SettingsModel>()->isFirstLaunch());
     QTRY_COMPARE(model.processState(), backup::BackupProcessState::success);

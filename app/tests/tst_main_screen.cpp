@@ -23,7 +23,9 @@
 #include <backup/logic/base/backup_process_state.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtTest>
+#include <time/clock.h>
 
 using namespace diary;
 using notes_test::key;
@@ -239,7 +241,7 @@ void TestMainScreen::addButtonOpensNoteThenPinThenResultHandling()
     navigator().pop(QVariant::fromValue(results));
     // The lock comes first; nothing opens above it.
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/pin" && settled() && pin(); }));
-    QTest::qWait(500);
+    QTest::qWait(500); // a while with nothing to wait for: nothing may open above the lock in it
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/pin"));
     QCOMPARE(m_dialogs->timeToBackupShown, 0);
 
@@ -254,6 +256,7 @@ void TestMainScreen::addButtonOnCalendarDatesTheEntryAndFollowsItsDay()
     main()->tabTapped(1);
     const QDateTime third(QDate(2024, 5, 3), QTime(0, 0));
     main()->setSelectedDate(third);
+    QVERIFY(waitForStillPicture(m_root.view.get())); // the calendar tab is in
     m_root.host.clearCalls();
     tap("btn:addNote");
     QVERIFY2(waitUntil([&] { return navigator().topRouteName() == "/note" && settled(); }),
@@ -274,7 +277,7 @@ void TestMainScreen::addButtonOnCalendarDatesTheEntryAndFollowsItsDay()
     tap("btn:addNote");
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/note" && settled(); }));
     navigator().pop(QStringLiteral("not a result"));
-    QTest::qWait(400);
+    QTest::qWait(400); // a while with nothing to wait for: nothing may change in it
     QCOMPARE(main()->selectedDate(), results.dateTime);
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/main"));
     main()->tabTapped(0);
@@ -325,7 +328,10 @@ void TestMainScreen::postStartActionAndPermissionAskedOnce()
         // The rating request is the post-start action of a plain opening, 200 ms after the frame.
         QVERIFY2(clock.elapsed() >= 190, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(waitUntil([&] { return !m_root.host.calls(native, "showRating").isEmpty(); }));
-        QTest::qWait(1000);
+        if (opening == 0)
+            QVERIFY(waitUntil([&] { return !m_root.host.calls(notifications, "requestNotificationsPermission").isEmpty(); }));
+        else
+            QTest::qWait(1000); // a while with nothing to wait for: no second request may go out in it
         QCOMPARE(m_root.host.calls(notifications, "requestNotificationsPermission").size(), opening == 0 ? 1 : 0);
         QVERIFY(!m_root.host.calls(QString::fromLatin1(AdsPlugin::channelName), "startAds").isEmpty());
     }
@@ -416,7 +422,7 @@ void TestMainScreen::hostEventsOpenAtMostOneScreen()
     m_root.host.callAppSync(native, "onApplicationStarted");
     m_root.host.callAppSync(native, "onNotificationClicked", QStringLiteral(R"({"nextScreen":"/themes"})"));
     m_root.host.callAppSync(native, "onMoodAppWidgetClicked", 4);
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: nothing may open above the lock in it
     QCOMPARE(navigator().depth(), 2);
     typePin("2468");
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
@@ -426,7 +432,7 @@ void TestMainScreen::hostEventsOpenAtMostOneScreen()
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/themes" && settled(); }));
     QCOMPARE(navigator().depth(), 2);
     m_root.host.callAppSync(native, "onNotificationClicked", QStringLiteral(R"({"nextScreen":"/themes"})"));
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: nothing may open in it
     QCOMPARE(navigator().depth(), 2);
     navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));
@@ -437,7 +443,7 @@ void TestMainScreen::hostEventsOpenAtMostOneScreen()
     const auto arguments = navigator().routes().back().settings.arguments.value<NoteScreenArguments>();
     QCOMPARE(arguments.mood, std::optional<int>(4));
     m_root.host.callAppSync(native, "onMoodAppWidgetClicked", QCborValue(nullptr));
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: nothing may open in it
     QCOMPARE(navigator().depth(), 2);
 }
 
@@ -569,15 +575,20 @@ void TestMainScreen::syncIcon()
     QFETCH(int, to);
     QFETCH(QString, symbol);
     QFETCH(int, hiddenAfterMs);
+    // The icon's time on the test clock.
+    auto timers = std::make_shared<platform::ManualTimerSource>();
+    platform::TimerSource::install(timers);
+    const auto restore = qScopeGuard([] { platform::TimerSource::install(nullptr); });
     DiaryTabState state;
     state.onBackupStateChanged(from, to);
     QCOMPARE(state.syncSymbol(), symbol);
     QCOMPARE(state.showSyncIcon(), hiddenAfterMs != 0);
     if (hiddenAfterMs <= 0)
         return;
-    QTest::qWait(hiddenAfterMs - 300);
+    timers->advance(std::chrono::milliseconds(hiddenAfterMs - 1));
     QVERIFY(state.showSyncIcon());
-    QVERIFY(waitUntil([&] { return !state.showSyncIcon(); }, 1000));
+    timers->advance(std::chrono::milliseconds(1));
+    QVERIFY(!state.showSyncIcon());
 }
 
 QTEST_MAIN(TestMainScreen)

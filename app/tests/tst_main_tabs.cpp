@@ -223,7 +223,7 @@ QQuickItem* TestMainTabs::createTab(const QString& path)
     m_tab = qobject_cast<QQuickItem*>(object);
     m_tab->setParentItem(m_page);
     m_tab->setSize(m_page->size());
-    QTest::qWait(50); // laid out and drawn once
+    waitForStillPicture(view(), 1000); // laid out and drawn
     return m_tab;
 }
 
@@ -430,7 +430,7 @@ void TestMainTabs::dayTapKeepsThePage()
     QVERIFY(waitUntil([&] { return cell("2026-04-02"); }));
     tapCell("2026-04-02");
     QCOMPARE(DiaryDate::fromDateTime(m_selected.value()).toString(), QStringLiteral("2026-04-02"));
-    QTest::qWait(600);
+    QTest::qWait(600); // a while with nothing to wait for: the page may not turn in it
     QCOMPARE(logic->page(), page);
     QCOMPARE(findItem(m_tab, "monthTitle")->property("text").toString(), QStringLiteral("March"));
     QVERIFY(findItem(m_tab, "btn:today"));
@@ -452,14 +452,14 @@ void TestMainTabs::swipeAndToday()
     CalendarTabState* logic = calendarLogic();
     QQuickItem* pager = findItem(m_tab, "monthPager");
     QVERIFY(waitUntil([&] { return cell("2026-03-18"); }));
-    QTest::qWait(200);
+    QVERIFY(waitForStillPicture(view()));
 
     // Swipe left: the next month.
     const QPoint from = pager->mapToScene(QPointF(pager->width() * 0.8, pager->height() / 2)).toPoint();
     QTest::mousePress(view(), Qt::LeftButton, {}, from);
     for (int step = 1; step <= 10; ++step) {
         QTest::mouseMove(view(), from - QPoint(step * 25, 0));
-        QTest::qWait(16);
+        QTest::qWait(16); // real time: the finger's speed makes the swipe
     }
     QTest::mouseRelease(view(), Qt::LeftButton, {}, from - QPoint(250, 0));
     QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage() + 1 && !pager->property("moving").toBool(); }));
@@ -478,12 +478,12 @@ void TestMainTabs::swipeAndToday()
     // The today icon: back to March, then today is selected.
     m_root.host.clearCalls();
     m_selected.setValue(QDateTime(QDate(2026, 4, 20), QTime(8, 0)));
-    QTest::qWait(100);
+    QVERIFY(waitForStillPicture(view()));
     QElapsedTimer clock;
     clock.start();
     tap("btn:today");
     QVERIFY(waitUntil([&] { return animation->property("running").toBool(); }));
-    QTest::qWait(250);
+    QTest::qWait(250); // real time: half the animation's time
     // Half-way in time the curve is well past half-way in distance.
     QVariant fraction;
     QMetaObject::invokeMethod(pager, "fractionalPage", Q_RETURN_ARG(QVariant, fraction));
@@ -503,7 +503,6 @@ void TestMainTabs::dateDialogCancelled()
     QVERIFY(createTab(QStringLiteral("ui/screens/main/calendar/CalendarTab.qml")));
     tap("btn:chooseDate");
     QVERIFY(waitUntil([&] { return topDialog(view()->rootObject()); }));
-    QTest::qWait(300);
     // The back gesture closes it without a date.
     QVERIFY(NavigationService::navigator().handleBack());
     QVERIFY2(waitUntil([&] { return events().contains("CalendarDateDialogCancelClick"); }), qPrintable(events().join(",")));
@@ -545,7 +544,7 @@ void TestMainTabs::reTapOnTodayBringsTodaysMonthAndBounces()
     // Browse to another month with today still selected.
     Q_EMIT logic->navigateTo(logic->initialPage() - 1);
     QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage() - 1; }));
-    QTest::qWait(600);
+    QVERIFY(waitUntil([&] { return !findItem(m_tab, "monthPager")->property("moving").toBool(); }));
 
     // March's page stands next to the one shown, so its cell bounces while the pager moves.
     QQuickItem* march = findItem(m_tab, "monthPage:" + QString::number(logic->initialPage()));
@@ -582,7 +581,7 @@ void TestMainTabs::insideTheMainScreen()
     controller->setSelectedDate(QDateTime(kToday, QTime(10, 0)));
     const int march = logic->initialPage() + 2;
     QVERIFY(waitUntil([&] { return logic->page() == march; }));
-    QTest::qWait(600);
+    QVERIFY(waitUntil([&] { return !findItem(tab, "monthPager")->property("moving").toBool(); }));
 
     // The note screen returned another date: the calendar shows its month.
     controller->setSelectedDate(QDateTime(QDate(2026, 5, 7), QTime(14, 5)));
@@ -595,7 +594,7 @@ void TestMainTabs::insideTheMainScreen()
     QCOMPARE(DiaryDate::fromDateTime(controller->selectedDate()).date(), kToday);
 
     // A day tapped in the tab reaches the main screen's add button.
-    QTest::qWait(600);
+    QVERIFY(waitUntil([&] { return !findItem(tab, "monthPager")->property("moving").toBool(); }));
     QQuickItem* page = findItem(tab, "monthPage:" + QString::number(logic->page()));
     tapItem(view(), findItem(page, "cell:2026-03-03"));
     QCOMPARE(DiaryDate::fromDateTime(controller->selectedDate()).toString(), QStringLiteral("2026-03-03"));
@@ -604,7 +603,7 @@ void TestMainTabs::insideTheMainScreen()
     controller->setSelectedDate(QDateTime(kToday, QTime(10, 0)));
     Q_EMIT logic->navigateTo(march + 1);
     QVERIFY(waitUntil([&] { return controller->calendarPage() == march + 1; }));
-    QTest::qWait(600);
+    QVERIFY(waitUntil([&] { return !findItem(tab, "monthPager")->property("moving").toBool(); }));
     controller->tabTapped(MainScreenController::calendarTab);
     QVERIFY(controller->calendarTodayTapped());
     QVERIFY(logic->bounce());
@@ -617,7 +616,7 @@ void TestMainTabs::insideTheMainScreen()
     controller->tabTapped(MainScreenController::insightsTab);
     QVERIFY(waitUntil([&] { return findItem(main, "insightsTab"); }));
     QQuickItem* insights = findItem(main, "insightsTab");
-    QTest::qWait(100);
+    QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(insights, "btn:streakDay:2026-03-16"));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note"; }));
     const auto args = NavigationService::navigator().routes().back().settings.arguments.value<NoteScreenArguments>();
@@ -703,14 +702,14 @@ void TestMainTabs::insightsTaps()
     NavigationService::navigator().pop(QVariant::fromValue(result));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/pin"; }));
     NavigationService::navigator().pop();
-    QTest::qWait(400);
+    QVERIFY(waitForStackIdle(view()->rootObject()));
 
     // The mood graph's empty card: no "NoteOpen"; a discard is not acted on.
     m_root.host.clearCalls();
     tapItem(view(), findItem(findItem(m_tab, "moodGraphEmptyCard"), "emptyCardTap"));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note"; }));
     NavigationService::navigator().pop();
-    QTest::qWait(200);
+    QVERIFY(waitForStackIdle(view()->rootObject()));
     QCOMPARE(NavigationService::navigator().depth(), 1);
     QCOMPARE(events(), QStringList{"InsightsAddMoodClick chart=stability"});
 }
@@ -731,9 +730,7 @@ void TestMainTabs::screenshots()
     QFETCH(QString, theme);
     seed(seededMonth());
     runTask(appModels().get<SettingsModel>()->setTheme(themeNamed(theme)));
-    QTest::qWait(200);
     QVERIFY(createTab("ui/screens/main/" + tab));
-    QTest::qWait(300);
     const QImage shot = saveScreenshot(view(), QStringLiteral("main_tabs_") + QTest::currentDataTag());
     QVERIFY(!shot.isNull());
 }

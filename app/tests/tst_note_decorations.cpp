@@ -116,7 +116,6 @@ QQuickItem* TestNoteDecorations::create(const QByteArray& qml, const QVariantMap
 
 void TestNoteDecorations::useTheme(const QString& name) {
     runTask(appModels().get<SettingsModel>()->setTheme(themeNamed(name)));
-    QTest::qWait(50);
 }
 
 void TestNoteDecorations::scriptNewUser(bool isNew) {
@@ -133,7 +132,7 @@ std::shared_ptr<NoteScreenCubit> TestNoteDecorations::newEntry() {
     cubit->initNoteScreenStateWithData(std::nullopt, std::nullopt, std::nullopt, false);
     cubit->onDidChangeDependencies();
     cubit->setNoteContentConstraints(390, 600);
-    QTest::qWait(50);
+    QTest::qWait(50); // what opening sends goes before the calls are cleared; nothing marks its end
     m_root.host.clearCalls();
     return cubit;
 }
@@ -268,22 +267,24 @@ void TestNoteDecorations::promotionDots() {
     {
         StickerSheetController sheet;
         sheet.refreshPromotions();
-        QTest::qWait(100);
-        QCOMPARE(dots(sheet), before);
+        QTRY_COMPARE(dots(sheet), before);
         // The list scrolls until the emoji tab is selected: its dot goes for good.
         const QVariantList heights{300.0, 300.0, 300.0, 300.0};
         sheet.listScrolled(heights, 700, 0, false);
         QCOMPARE(sheet.currentTab(), 2);
         QVERIFY(!dots(sheet)[2]);
-        QTest::qWait(100);
+        // Stored before the sheet goes.
+        QVERIFY(waitUntil([&] {
+            return newUser || platform::KeyValueStore(platform::AppPaths::applicationSupport() + "/preferences.json")
+                                  .getBool(StickerSheetController::packClickedKey(2));
+        }));
     }
     // The next start reads the stored flags afresh.
     auto store = std::make_shared<platform::KeyValueStore>(platform::AppPaths::applicationSupport() + "/preferences.json");
     StickerSheetController restarted(std::make_shared<PreferencesServiceImpl>(store),
                                      [newUser]() -> QCoro::Task<bool> { co_return newUser; });
     restarted.refreshPromotions();
-    QTest::qWait(50);
-    QCOMPARE(dots(restarted), afterRestart);
+    QTRY_COMPARE(dots(restarted), afterRestart);
 }
 
 void TestNoteDecorations::placedStickerGestures() {
@@ -303,7 +304,7 @@ void TestNoteDecorations::placedStickerGestures() {
             onRemoveRequested: removes++
         })");
     QVERIFY(sticker);
-    QTest::qWait(50);
+    QVERIFY(waitForStillPicture(view()));
     auto count = [&](const char* name) { return sticker->property(name).toList().size(); };
 
     // A plain touch selects; an inactive sticker ignores moves.
@@ -340,7 +341,7 @@ void TestNoteDecorations::placedStickerGestures() {
 
     // The remove handle acts on a pan, not on a click.
     sticker->setProperty("angle", 0);
-    QTest::qWait(20);
+    QVERIFY(waitForStillPicture(view()));
     QQuickItem* remove = findItem(sticker, "stickerRemove");
     const QPoint removeAt = remove->mapToScene(QPointF(12, 12)).toPoint();
     QTest::mouseClick(view(), Qt::LeftButton, {}, removeAt);
@@ -383,7 +384,7 @@ void TestNoteDecorations::stickerSheet() {
     QElapsedTimer clock;
     clock.start();
     tapItem(view(), findItem(sheet, "stickerTab:watercolor"));
-    QTest::qWait(300);
+    QTest::qWait(300); // real time: halfway through the scroll
     const double halfway = list->property("contentY").toDouble();
     QVERIFY2(halfway > 0 && halfway < target, qPrintable(QString::number(halfway)));
     QVERIFY(waitUntil([&] { return qAbs(list->property("contentY").toDouble() - target) < 0.5; }, 2000));
@@ -406,7 +407,7 @@ void TestNoteDecorations::choicesReported() {
                 onListTypeTapped: t => log.push("list " + t) }
         })");
     QVERIFY(sheets);
-    QTest::qWait(50);
+    QVERIFY(waitForStillPicture(view()));
     QQuickItem* bg = findItem(sheets, "bg");
     // "New" badges only while the state holder says so, and only on the four new backgrounds.
     QVERIFY(findItems(bg, "newFeatureLabel").isEmpty());
@@ -440,7 +441,7 @@ void TestNoteDecorations::choicesReported() {
             onFontStyleChosen: v => log.push("font " + v)
         })");
     QVERIFY(style);
-    QTest::qWait(50);
+    QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(style, "alignment:center"));
     tapItem(view(), findItem(style, "fontSize:h1"));
     tapItem(view(), findItem(style, "textColor:purple"));
@@ -470,7 +471,8 @@ void TestNoteDecorations::stickersThroughStateHolder() {
         })", {{"cubit", QVariant::fromValue(cubit.get())}});
     QVERIFY(layer);
     cubit->stickerTap("corgi");
-    QTest::qWait(50);
+    QVERIFY(waitUntil([&] { return findItem(layer, "sticker:corgi") != nullptr; }));
+    QVERIFY(waitForStillPicture(view()));
     auto record = [&] { return cubit->stickerList().value(0).toMap(); };
     QCOMPARE(record()["type"].toString(), "corgi");
     QCOMPARE(record()["rotation"].toDouble(), 0.0);
@@ -482,31 +484,26 @@ void TestNoteDecorations::stickersThroughStateHolder() {
     // event. A new touch selects it again, and its drag sends another.
     const QPoint from = centre();
     drag(from, from + QPoint(30, 40));
-    QTest::qWait(20);
     QCOMPARE(QPointF(record()["x"].toDouble() * 390, record()["y"].toDouble() * 600),
              QPointF(from + QPoint(30, 40)) - QPointF(55, 55));
-    QCOMPARE(events().filter("NoteAddStickerMove"), QStringList{"NoteAddStickerMove sticker=corgi"});
+    QTRY_COMPARE(events().filter("NoteAddStickerMove"), QStringList{"NoteAddStickerMove sticker=corgi"});
     drag(centre(), centre() + QPoint(-10, 60));
-    QTest::qWait(20);
-    QCOMPARE(events().filter("NoteAddStickerMove").size(), 2);
+    QTRY_COMPARE(events().filter("NoteAddStickerMove").size(), 2);
 
     // The rotation handle dragged to the window point (300, 400).
     const QPoint handle = findItem(sticker, "stickerRotate")->mapToScene(QPointF(12, 12)).toPoint();
     drag(handle, QPoint(300, 400));
-    QTest::qWait(20);
     QCOMPARE(record()["rotation"].toDouble(), 16.666666666666668);
-    QCOMPARE(events().filter("NoteAddStickerRotate"), QStringList{"NoteAddStickerRotate sticker=corgi"});
+    QTRY_COMPARE(events().filter("NoteAddStickerRotate"), QStringList{"NoteAddStickerRotate sticker=corgi"});
 
     // A click on the remove handle leaves the sticker; a pan on it removes it at once.
     sticker = findItem(layer, "sticker:corgi");
     auto removeHandle = [&] { return findItem(sticker, "stickerRemove")->mapToScene(QPointF(12, 12)).toPoint(); };
     QTest::mouseClick(view(), Qt::LeftButton, {}, removeHandle());
-    QTest::qWait(20);
     QCOMPARE(cubit->stickerList().size(), 1);
     drag(removeHandle(), removeHandle() + QPoint(30, 0));
-    QTest::qWait(20);
-    QCOMPARE(cubit->stickerList().size(), 0);
-    QCOMPARE(events().filter("NoteAddStickerDelete"), QStringList{"NoteAddStickerDelete sticker=corgi"});
+    QTRY_COMPARE(cubit->stickerList().size(), 0);
+    QTRY_COMPARE(events().filter("NoteAddStickerDelete"), QStringList{"NoteAddStickerDelete sticker=corgi"});
 }
 
 // A sticker chosen for a new entry is stored with it on Done, unturned.
@@ -518,7 +515,6 @@ void TestNoteDecorations::placedStickerStored() {
     } catch (const std::exception& e) {
         QFAIL(e.what());
     }
-    QTest::qWait(50);
 
     const QByteArray path = (platform::AppPaths::databases() + u'/' + QLatin1String(SQLiteDatabaseProvider::databaseFileName)).toUtf8();
     sqlite3* db = nullptr;
@@ -542,7 +538,7 @@ void TestNoteDecorations::sheetsThroughStateHolder() {
 
     QQuickItem* backgrounds = create("import Diary\nBackgroundsBottomSheet { width: 390; height: 400 }", props);
     QVERIFY(backgrounds);
-    QTest::qWait(50);
+    QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(backgrounds, "background:hearts"));
     QCOMPARE(cubit->backgroundName(), "hearts");
     QVERIFY(findItem(findItem(backgrounds, "background:hearts"), "tileSelection")->opacity() > 0 ||
@@ -550,7 +546,7 @@ void TestNoteDecorations::sheetsThroughStateHolder() {
 
     QQuickItem* style = create("import Diary\nTextStyleBottomSheet { width: 390; height: 400 }", props);
     QVERIFY(style);
-    QTest::qWait(50);
+    QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(style, "alignment:end"));
     tapItem(view(), findItem(style, "fontSize:h3"));
     tapItem(view(), findItem(style, "textColor:green"));
@@ -560,7 +556,7 @@ void TestNoteDecorations::sheetsThroughStateHolder() {
 
     QQuickItem* lists = create("import Diary\nListsBottomSheet { width: 390; height: 600 }", props);
     QVERIFY(lists);
-    QTest::qWait(50);
+    QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(lists, "listKind:strawberry"));
     QCOMPARE(cubit->listTypeName(), "strawberry");
     // The caret is now in a list: the chosen kind is highlighted.
@@ -607,7 +603,6 @@ void TestNoteDecorations::sheetPictures() {
                                   "    " + sheet.qml.left(sheet.qml.indexOf('{') + 1) + " id: content; y: 16; width: 390; "
                                   + sheet.qml.mid(sheet.qml.indexOf('{') + 1) + " } }");
         QVERIFY(item);
-        QTest::qWait(300);
         saveScreenshot(view(), QStringLiteral("note_decorations_%1_%2").arg(sheet.name, suffix));
         if (QByteArray(sheet.name) != "stickers")
             continue;
@@ -615,7 +610,6 @@ void TestNoteDecorations::sheetPictures() {
         QQuickItem* list = findItem(item, "stickerList");
         for (const char* pack : {"cutie", "emoji", "watercolor"}) {
             list->setProperty("contentY", findItem(item, QStringLiteral("stickerSection:") + pack)->y());
-            QTest::qWait(200);
             saveScreenshot(view(), QStringLiteral("note_decorations_stickers_%1_%2").arg(pack, suffix));
         }
     }
@@ -628,7 +622,6 @@ void TestNoteDecorations::sheetPictures() {
                    "    Repeater { model: catalogue.stickerPacks().reduce((all, pack) => all.concat(pack.stickers), [])\n"
                    "      Image { required property var modelData; width: 48; height: 48; sourceSize: Qt.size(96, 96)\n"
                    "              source: 'qrc:/qt/qml/Diary/' + modelData.asset } } } }"));
-    QTest::qWait(300);
     saveScreenshot(view(), "note_decorations_all_stickers_" + suffix);
 
     // The list pictures ask for positions only once the area holds the entry.
@@ -647,7 +640,6 @@ void TestNoteDecorations::sheetPictures() {
     QVERIFY2(m_item, qPrintable(component.errorString()));
     m_item->setParentItem(view()->rootObject());
     m_item->setZ(1000);
-    QTest::qWait(400);
     const QImage entry = saveScreenshot(view(), "note_decorations_entry_" + suffix);
     // A heart stands before each of the three list lines and before no other line.
     QQuickItem* body = findItem(m_item.get(), "field:body");

@@ -290,7 +290,7 @@ void TestNoteScreen::newEntryToDone()
     tap(QStringLiteral("mood:4"));
     QVERIFY(waitUntil([&] { return !topDialog(root()); }));
     QCOMPARE(cubit()->selectedMood()->value(), 4);
-    QCOMPARE(eventNames(QStringLiteral("NoteAddMoodDialog")), QStringList{"NoteAddMoodDialogMoodClick"});
+    QTRY_COMPARE(eventNames(QStringLiteral("NoteAddMoodDialog")), QStringList{"NoteAddMoodDialogMoodClick"});
 
     tap(QStringLiteral("field:title"));
     typeText(QStringLiteral("Sunday"));
@@ -420,7 +420,6 @@ void TestNoteScreen::deleteAsksAndRemoves()
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
     QVERIFY(cubit()->readOnly());
     tap(QStringLiteral("btn:more"));
-    QTest::qWait(300); // the menu's opening
     saveScreenshot(m_root.view.get(), QStringLiteral("note_menu_open"));
     QQuickItem* row = nullptr;
     QVERIFY(waitUntil([&] {
@@ -484,7 +483,7 @@ void TestNoteScreen::pickingThreePhotos()
     const int before = int(QDir(ImageHelper::getOrCreateImagesDirectoryPath()).entryList(QDir::Files).size());
     tap(QStringLiteral("btn:toolbar:addPhoto"));
     QVERIFY(waitUntil([&] { return item(QStringLiteral("btn:chooseImage")) != nullptr; }));
-    QTest::qWait(300);
+    QVERIFY(waitForStillPicture(m_root.view.get()));
     tap(QStringLiteral("btn:chooseImage"));
     QVERIFY(waitUntil([&] { return cubit()->imagePaths()->count() == 5; }));
     QVERIFY(waitUntil([&] {
@@ -506,12 +505,13 @@ void TestNoteScreen::failedPhotoPermissionAllowsAnotherTry()
     const auto chooseImage = [&] {
         tap(QStringLiteral("btn:toolbar:addPhoto"));
         QVERIFY(waitUntil([&] { return item(QStringLiteral("btn:chooseImage")) != nullptr; }));
-        QTest::qWait(300);
+        QVERIFY(waitForStillPicture(m_root.view.get()));
         tap(QStringLiteral("btn:chooseImage"));
     };
     m_root.host.script(pickerChannel, "requestPermission", FakeHost::Answer::error(QStringLiteral("unavailable")));
     chooseImage();
     QVERIFY(waitUntil([&] { return !m_root.host.calls(pickerChannel, QStringLiteral("requestPermission")).isEmpty(); }));
+    // A while with nothing to wait for: the picker may not be asked in it.
     QTest::qWait(300);
     QVERIFY(m_root.host.calls(pickerChannel, QStringLiteral("pickImages")).isEmpty());
 
@@ -529,9 +529,8 @@ void TestNoteScreen::onlyRouteReplacesItselfWithMain()
     navigator.pushNamedAndRemoveUntil(QStringLiteral("/note"), [](const Route&) { return false; });
     QVERIFY(waitUntil([&] { return page() && page()->objectName() == QLatin1String("route:/note") && settled() && cubit(); }));
     QCOMPARE(navigator.depth(), 1);
-    QTest::qWait(700); // past the mood pop-up's delay
-    if (topDialog(root()))
-        navigator.handleBack();
+    QVERIFY(waitUntil([&] { return topDialog(root()) != nullptr; })); // the mood pop-up, after its delay
+    navigator.handleBack();
     QVERIFY(waitUntil([&] { return !topDialog(root()); }));
     // The system back on an empty new entry: "/main" takes its place, with the streak dialog name.
     navigator.handleBack();
@@ -554,9 +553,8 @@ void TestNoteScreen::pictures()
     const Note stored = storeEntry(QStringLiteral("A walk by the river"), {}, 2, 40);
     for (const QString& theme : {QStringLiteral("pink"), QStringLiteral("pink_dark")}) {
         runTask(ThemeManager::instance().setTheme(theme));
-        QTest::qWait(100);
         openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
-        QTest::qWait(400);
+        QVERIFY(waitForStillPicture(m_root.view.get()));
         // The body's first character stands under the title's.
         const auto textStart = [&](const QString& name) {
             QQuickItem* field = item(name);
@@ -567,7 +565,6 @@ void TestNoteScreen::pictures()
         QCOMPARE(textStart(QStringLiteral("field:body")), textStart(QStringLiteral("field:title")));
         saveScreenshot(m_root.view.get(), QStringLiteral("note_read_") + theme);
         cubit()->switchToEditMode();
-        QTest::qWait(500);
         saveScreenshot(m_root.view.get(), QStringLiteral("note_edit_") + theme);
         NavigationService::navigator().pop();
         QVERIFY(waitUntil([&] { return settled(); }));
@@ -576,13 +573,10 @@ void TestNoteScreen::pictures()
 
     // In German, read and edit mode.
     LocalizationScope::load(LocaleId(QStringLiteral("de")));
-    QTest::qWait(100);
     openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
-    QTest::qWait(400);
     saveScreenshot(m_root.view.get(), QStringLiteral("note_read_de"));
     QVERIFY(cubit()->dateText().contains(QStringLiteral("März")));
     cubit()->switchToEditMode();
-    QTest::qWait(500);
     saveScreenshot(m_root.view.get(), QStringLiteral("note_edit_de"));
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));
@@ -617,7 +611,6 @@ void TestNoteScreen::longEntryDrawsItsLinesWhereScrolled()
     QVERIFY(bottom > 10 * scroll->height());
     for (const qreal share : {0.6, 1.0, 0.3}) {
         scroll->setProperty("contentY", bottom * share);
-        QTest::qWait(100);
         const QImage shot = saveScreenshot(m_root.view.get(), QStringLiteral("note_long_scrolled_%1").arg(int(share * 100)));
         QVERIFY2(inkedRows(shot) > area.height() / 4, qPrintable(QStringLiteral("at %1").arg(share)));
     }
@@ -712,7 +705,7 @@ void TestNoteScreen::editedAgainKeepsItsStickers()
         tap(QStringLiteral("mood:2"));
         // Stored at once.
         QVERIFY(waitUntil([&] { return readBack().first().mood() == 2; }));
-        QTest::qWait(100);
+        QVERIFY(waitUntil([&] { return !topDialog(root()); }));
     } else {
         tap(QStringLiteral("btn:edit"));
         QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
@@ -763,10 +756,13 @@ void TestNoteScreen::stickersStayWherePut()
     typeText(QStringLiteral("Under the stickers"));
     tap(QStringLiteral("btn:toolbar:addSticker"));
     QVERIFY(waitUntil([&] { return item(QStringLiteral("stickerSheet")); }));
-    QTest::qWait(300);
+    QVERIFY(waitForStillPicture(m_root.view.get()));
     controller()->stickerChosen(QStringLiteral("corgi"));
     controller()->stickerChosen(QStringLiteral("cake"));
-    QTest::qWait(50);
+    QVERIFY(waitUntil([&] {
+        QQuickItem* stickers = item(QStringLiteral("placedStickers"));
+        return stickers && findItem(stickers, QStringLiteral("sticker:corgi")) && findItem(stickers, QStringLiteral("sticker:cake"));
+    }));
 
     QQuickItem* layer = item(QStringLiteral("placedStickers"));
     QVERIFY(layer);
@@ -778,10 +774,10 @@ void TestNoteScreen::stickersStayWherePut()
         QTest::mousePress(m_root.view.get(), Qt::LeftButton, {}, from.toPoint());
         for (int step = 1; step <= 10; ++step) {
             QTest::mouseMove(m_root.view.get(), (from + (to - from) * step / 10).toPoint());
-            QTest::qWait(20);
+            QTest::qWait(20); // real time: the finger's speed tells a drag from a flick
         }
         QTest::mouseRelease(m_root.view.get(), Qt::LeftButton, {}, to.toPoint());
-        QTest::qWait(300); // past the sheet's and the toolbar's animations
+        QVERIFY(waitForStillPicture(m_root.view.get())); // past the sheet's and the toolbar's animations
     };
     const auto near = [](QPointF a, QPointF b) { return (a - b).manhattanLength() <= 2; };
 
@@ -809,7 +805,7 @@ void TestNoteScreen::stickersStayWherePut()
     QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
     openNote(QVariant::fromValue(NoteScreenArguments::forEntry(NotesModel::instance().notesExpanded().first())));
     QVERIFY(cubit()->readOnly());
-    QTest::qWait(300);
+    QVERIFY(waitForStillPicture(m_root.view.get()));
     layer = item(QStringLiteral("placedStickers"));
     // Read mode leaves out what is empty.
     QCOMPARE(bodyTop().y() < bodyInEdit.y(), !titleAndMood);
@@ -818,7 +814,7 @@ void TestNoteScreen::stickersStayWherePut()
     saveScreenshot(m_root.view.get(), QStringLiteral("note_stickers_read_") + row);
     tap(QStringLiteral("btn:edit"));
     QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
-    QTest::qWait(300);
+    QVERIFY(waitForStillPicture(m_root.view.get()));
     QVERIFY(near(overText("corgi"), corgi));
     QVERIFY(near(overText("cake"), cake));
     QVERIFY(near(centreOf("cake"), QPointF(260, 420)));
@@ -847,11 +843,11 @@ void TestNoteScreen::photoDeletedInTheViewer()
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry)));
     QVERIFY(cubit()->readOnly());
     QVERIFY(waitUntil([&] { return item(QStringLiteral("stripTile")) != nullptr; }));
-    QTest::qWait(300);
+    QVERIFY(waitForStillPicture(m_root.view.get()));
     tap(QStringLiteral("stripTile"));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/image_preview" && settled(); }));
     QVERIFY(waitUntil([&] { return item(QStringLiteral("btn:deletePhoto")) != nullptr; }));
-    QTest::qWait(200);
+    QVERIFY(waitForStillPicture(m_root.view.get()));
     tap(QStringLiteral("btn:deletePhoto"));
     QVERIFY(waitUntil([&] { return topDialog(root()) && findItem(topDialog(root()), QStringLiteral("btn:action")); }));
     tapItem(m_root.view.get(), findItem(topDialog(root()), QStringLiteral("btn:action")));
@@ -991,7 +987,8 @@ void TestNoteScreen::leavingWithoutChangesAsksNothing()
     QFETCH(bool, moveCaret);
     const Note entry = storeEntry(QStringLiteral("Unchanged"), {}, 0, words);
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry, readMode)));
-    QTest::qWait(600); // past the first frame, the late lines and the focus requests
+    // Nothing tells when the late lines and the focus requests are done: a while past them.
+    QTest::qWait(600);
     if (readMode) {
         tap(QStringLiteral("btn:edit"));
         QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
@@ -1046,7 +1043,7 @@ void TestNoteScreen::openingBenchmark()
         if (profiled)
             profile("disable\n");
         disconnect(connection);
-        QTest::qWait(400);
+        waitUntil([&] { return settled(); });
         while (topDialog(root()))
             NavigationService::navigator().handleBack();
         NavigationService::navigator().pop();

@@ -100,7 +100,6 @@ private:
     QQuickItem* rootItem() const { return m_root.view->rootObject(); }
     void shoot(const QString& name)
     {
-        QTest::qWait(250);
         saveScreenshot(window(), "photo_views_" + name);
     }
 
@@ -210,7 +209,7 @@ void TestPhotoViews::stripLayoutAndOpening()
     QCOMPARE(tiles[0]->width(), (strip->width() - 64) / 3);
     shoot("strip_" + themeName);
 
-    QTest::qWait(300);
+    QVERIFY(waitForStillPicture(window()));
     // The photo's square corner is cut off by the frame's radius: the page shows there.
     {
         const QImage shot = window()->grabWindow();
@@ -290,7 +289,7 @@ void TestPhotoViews::deleting()
     QVERIFY(openViewer(paths.get(), index));
     QVERIFY(waitUntil([&] { return controller() && controller()->barReady(); }));
     QVERIFY(waitUntil([&] { return findItem(rootItem(), "btn:deletePhoto") != nullptr; }));
-    QTest::qWait(200);
+    QVERIFY(waitForStillPicture(window()));
     tapItem(window(), findItem(rootItem(), "btn:deletePhoto"));
     QVERIFY(waitUntil([&] { return topDialog(rootItem()) && findItem(topDialog(rootItem()), "btn:action"); }));
     if (index == 0 && count == 3)
@@ -323,7 +322,7 @@ void TestPhotoViews::editorGoneDuringDeletion()
     auto paths = makePaths(photos(3));
     QVERIFY(openViewer(paths.get(), 0));
     QVERIFY(waitUntil([&] { return findItem(rootItem(), "btn:deletePhoto") != nullptr; }));
-    QTest::qWait(200);
+    QVERIFY(waitForStillPicture(window()));
     tapItem(window(), findItem(rootItem(), "btn:deletePhoto"));
     QVERIFY(waitUntil([&] { return topDialog(rootItem()) && findItem(topDialog(rootItem()), "btn:action"); }));
     tapItem(window(), findItem(topDialog(rootItem()), "btn:action"));
@@ -340,7 +339,6 @@ void TestPhotoViews::backLeavesFullScreenFirst()
     QVERIFY(waitUntil([&] { return controller()->photoLoaded(); }));
     controller()->pageTapped();
     QVERIFY(controller()->fullScreen());
-    QTest::qWait(250);
     saveScreenshot(window(), "photo_views_viewer_full_screen");
     QVERIFY(NavigationService::navigator().handleBack());
     QVERIFY(!controller()->fullScreen());
@@ -364,7 +362,7 @@ void TestPhotoViews::zoomedPhotoDoesNotSwipe()
             QTest::mouseMove(window(), QPoint(x, 420), 10);
         }
         QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(40, 420), 10);
-        QTest::qWait(600);
+        QVERIFY(waitForStillPicture(window()));
     };
     pager->property("currentItem").value<QQuickItem*>()->setProperty("zoom", 2.0);
     QVERIFY(!pager->property("interactive").toBool());

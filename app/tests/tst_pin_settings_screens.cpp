@@ -196,7 +196,6 @@ void TestPinSettingsScreens::popAll()
         navigator.pop();
     }
     QVERIFY(waitUntil([&] { return settled() && !topDialog(root()); }));
-    QTest::qWait(30);
 }
 
 bool TestPinSettingsScreens::waitForTop(const QString& route)
@@ -323,7 +322,7 @@ void TestPinSettingsScreens::setUpChangeRemove()
     NavigationService::navigator().pushNamed(QStringLiteral("/pin"));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/pin" && settled() && item("route:/pin"); }));
     type("1235");
-    QTest::qWait(400);
+    QTest::qWait(400); // a while with nothing to wait for: the lock screen may not open in it
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/pin"));
     type("1234");
     QVERIFY(waitForTop("/secure_access"));
@@ -366,7 +365,7 @@ void TestPinSettingsScreens::setUpChangeRemove()
     QVERIFY(!secure().biometricLoginEnabled());
     QVERIFY(events().contains("SettingsSecureAccessPinChange isEnabled=false"));
     QVERIFY(waitUntil([&] { return !item("row:changePin"); }));
-    QTest::qWait(50);
+    QTest::qWait(50); // a while with nothing to wait for: no call may come in it
     QCOMPARE(m_root.host.calls(native, "setWindowSecureAttribute").size(), 0);
     m_root.host.callAppSync(native, "onApplicationStarted");
     QVERIFY(waitUntil([&] { return m_root.host.calls(native, "setWindowSecureAttribute").size() == 1; }));
@@ -374,7 +373,7 @@ void TestPinSettingsScreens::setUpChangeRemove()
              false);
     // Only once.
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: no second call may come in it
     QCOMPARE(m_root.host.calls(native, "setWindowSecureAttribute").size(), 1);
     verifyNothingSecretWasWritten("5678");
 }
@@ -390,7 +389,7 @@ void TestPinSettingsScreens::failedWriteKeepsThePreviousPin()
     m_store->failWrites = true;
     type("9876");
     QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: no second toast may come in it
     QCOMPARE(m_toasts.size(), 1);
     QVERIFY(m_toasts.first().startsWith("fail: "));
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/change_pin"));
@@ -411,7 +410,7 @@ void TestPinSettingsScreens::failedWriteKeepsThePreviousPin()
     QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
     tapFormButton("btn:skip");
     QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: no success toast may come in it
     QVERIFY(m_toasts.first().startsWith("fail: "));
     QVERIFY(!m_toasts.contains("success: Successfully saved"));
     QVERIFY(!secure().hasPinDefined());
@@ -428,8 +427,7 @@ void TestPinSettingsScreens::biometricWithoutDeviceSupport()
     runTask(secure().setBiometricLoginEnabled(true));
     openRoute("/secure_access");
     QVERIFY(waitUntil([&] { return !secure().biometricLoginEnabled(); }));
-    QTest::qWait(50);
-    QVERIFY(!item("row:biometric"));
+    QTRY_VERIFY(!item("row:biometric"));
     // Turned off by the check, not by the user: no event.
     QVERIFY(!events().join(' ').contains("SettingsBiometricLoginConfigure"));
 }
@@ -490,13 +488,16 @@ void TestPinSettingsScreens::biometricAfterTheSystemSettings()
     QVERIFY(!secure().biometricLoginEnabled());
     m_canAuthenticate = setUpThere;
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(150);
+    if (setUpThere)
+        QVERIFY(waitUntil([&] { return secure().biometricLoginEnabled(); }));
+    else
+        QTest::qWait(150); // a while with nothing to wait for: it may not turn on in it
     QCOMPARE(secure().biometricLoginEnabled(), setUpThere);
     // A later return changes nothing more: nothing is pending now.
     m_canAuthenticate = true;
     runTask(secure().setBiometricLoginEnabled(false));
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(150);
+    QTest::qWait(150); // a while with nothing to wait for: it may not turn on in it
     QVERIFY(!secure().biometricLoginEnabled());
 }
 
@@ -508,7 +509,7 @@ void TestPinSettingsScreens::biometricWithoutPinGoesThroughSetUp()
     QVERIFY(waitForTop("/configure_pin"));
     tapItem(window(), item("btn:close"));
     QVERIFY(waitForTop("/secure_access"));
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: it may not turn on in it
     QVERIFY(!secure().biometricLoginEnabled());
     QVERIFY(!secure().hasBiometricLoginEnabledPreference());
 
@@ -555,7 +556,7 @@ void TestPinSettingsScreens::biometricsUnlockTheCurrentPin()
     tapItem(window(), key);
     QVERIFY(waitUntil([&] { return !m_root.host.calls(localAuth, "authenticate").isEmpty(); }));
     if (answer != QLatin1String("pass")) {
-        QTest::qWait(300);
+        QTest::qWait(300); // a while with nothing to wait for: the screen may not open in it
         QCOMPARE(NavigationService::navigator().topRouteName(), route);
         QCOMPARE(screen->page(), 0);
         QCOMPARE(title(), QStringLiteral("Enter PIN"));
@@ -633,7 +634,7 @@ void TestPinSettingsScreens::recovery()
     QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }, 15000));
     QVERIFY2(m_toasts.first().startsWith(toast), qPrintable(m_toasts.first()));
     if (event.isEmpty()) {
-        QTest::qWait(100);
+        QTest::qWait(100); // a while with nothing to wait for: no request may go out in it
         QCOMPARE(server.requests.size(), 0);
     } else {
         QCOMPARE(server.requests.size(), 1);
@@ -767,7 +768,6 @@ void TestPinSettingsScreens::screenshots()
     setPin("1234", email);
     runTask(secure().setBiometricLoginEnabled(true));
     const auto shoot = [&](const QString& name) {
-        QTest::qWait(150);
         saveScreenshot(window(), "pin_settings_" + name + "_" + themeName);
     };
 
@@ -782,7 +782,6 @@ void TestPinSettingsScreens::screenshots()
     openRoute("/change_pin_recovery_email");
     type("1234");
     QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
-    QTest::qWait(450);
     shoot("change_recovery_email");
     NavigationService::navigator().pop();
     QVERIFY(waitForTop("/secure_access"));
@@ -811,7 +810,6 @@ void TestPinSettingsScreens::screenshots()
     QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
     type("1234");
     QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
-    QTest::qWait(450);
     shoot("configure_pin_email");
     popAll();
     openRoute("/secure_access");

@@ -1,4 +1,5 @@
 #include "localizations/register_texts.h"
+#include "screen_items.h"
 #include "ui/themes/diary_theme.h"
 #include "ui/themes/theme_notifier.h"
 #include "ui/widgets/pin/pin_controller.h"
@@ -216,7 +217,7 @@ void TestPinViews::keysTypeIntoController() {
     QTRY_VERIFY(keyboard->hasActiveFocus());
     if (!shown) {
         m_form->setVisible(false);
-        QTest::qWait(50);
+        QVERIFY(waitForStillPicture(m_view.get()));
     }
     for (const QString& key : keys) {
         const QKeyCombination combination = QKeySequence::fromString(key)[0];
@@ -224,7 +225,7 @@ void TestPinViews::keysTypeIntoController() {
     }
     QCOMPARE(m_controller->value(), value);
     if (QByteArray(QTest::currentDataTag()) == "backspace") {
-        QTest::qWait(120); // the dots' fill animation
+        QVERIFY(waitForStillPicture(m_view.get())); // the dots' fill animation
         const QString dir = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());
         QDir().mkpath(dir);
         QVERIFY(m_view->grabWindow().save(dir + QStringLiteral("/pin_form_typed_by_keys.png")));
@@ -300,7 +301,7 @@ void TestPinViews::screenshots() {
     m_form->setProperty("biometricEnabled", true);
     m_controller->addSymbol(QStringLiteral("1"));
     m_controller->addSymbol(QStringLiteral("2"));
-    QTest::qWait(120); // the dots' fill animation
+    QVERIFY(waitForStillPicture(m_view.get())); // the dots' fill animation
 
     const QImage image = m_view->grabWindow();
     const QString dir = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());

@@ -80,7 +80,7 @@ void TestReminderScheduler::settingsChangeStoresGivenValuesAndReschedules()
     f->host.clearCalls();
     model.setReminderSettings(appModels(), false);
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() == 4; }));
-    QTest::qWait(20);
+    QTest::qWait(20); // a while with nothing to wait for: no further call may come in it
     QCOMPARE(f->notificationCalls(), (QStringList{"cancel 11", "cancel 10", "cancel 31", "cancel 30"}));
     QCOMPARE(model.reminderHour(), 7);
 }
@@ -143,7 +143,7 @@ void TestReminderScheduler::reschedule()
     const QStringList expected = QStringList{"cancel 11", "cancel 10", "cancel 31", "cancel 30"} + scheduled;
     // The cancels are not awaited; with the reminder off they may still be on their way.
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() >= expected.size(); }));
-    QTest::qWait(10);
+    QTest::qWait(10); // a while with nothing to wait for: no further call may come in it
     QCOMPARE(f->notificationCalls(), expected);
     if (enabled)
         QCOMPARE(*f->scheduler->scheduledDateTime(), QDateTime(now.date(), QTime(21, 0), Qt::LocalTime));
@@ -318,7 +318,7 @@ void TestReminderScheduler::permissionAskedOnce()
     f->host.clearCalls();
     runTask(requestNotificationsPermissionIfNeed(appModels()));
     timers->advance(1s);
-    QTest::qWait(20);
+    QTest::qWait(20); // a while with nothing to wait for: no request may go out in it
     QCOMPARE(f->host.calls(notificationsChannel, QStringLiteral("requestNotificationsPermission")).size(), 0);
     QVERIFY(f->notificationCalls().isEmpty());
     platform::TimerSource::install(std::make_shared<platform::QtTimerSource>());
@@ -341,12 +341,13 @@ void TestReminderScheduler::openEvent()
     QFETCH(QString, type);
     auto f = make(local(2025, 6, 10));
     ReminderOpenEventTracker::fromPayload(payload).trackDailyReminderOpenEvent();
-    QTest::qWait(20);
-    const auto calls = f->host.calls(loggingChannel, QStringLiteral("trackEvent"));
     if (type.isEmpty()) {
-        QVERIFY(calls.isEmpty());
+        QTest::qWait(20); // a while with nothing to wait for: no event may go out in it
+        QVERIFY(f->host.calls(loggingChannel, QStringLiteral("trackEvent")).isEmpty());
         return;
     }
+    QVERIFY(platform::testing::waitUntil([&] { return !f->host.calls(loggingChannel, QStringLiteral("trackEvent")).isEmpty(); }));
+    const auto calls = f->host.calls(loggingChannel, QStringLiteral("trackEvent"));
     QCOMPARE(calls.size(), 1);
     const QCborMap args = calls[0].arguments.toMap();
     QCOMPARE(args.value(QStringLiteral("name")).toString(), QStringLiteral("ReminderNotificationOpen"));

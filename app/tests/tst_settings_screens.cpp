@@ -19,8 +19,10 @@
 #include <QCborArray>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QtTest>
 #include <locator/service_locator.h>
+#include <time/clock.h>
 
 using namespace diary;
 using platform::testing::FakeHost;
@@ -147,7 +149,7 @@ void TestSettingsScreens::openTab(const QString& flavor)
     QPointer<QQuickItem> old = item("settingsTab");
     NavigationService::navigator().setHome({settingsTabUrl(), {}});
     QVERIFY(waitUntil([&] { return item("settingsTab") && item("settingsTab") != old && settled(); }));
-    QTest::qWait(20);
+    QVERIFY(waitForStillPicture(window())); // the rows laid out
 }
 
 bool TestSettingsScreens::waitForTop(const QString& route)
@@ -174,9 +176,9 @@ void TestSettingsScreens::tap(QQuickItem* target)
         const QPointF inList = target->mapToItem(content, QPointF(0, 0));
         const qreal maxY = std::max<qreal>(0, list->property("contentHeight").toReal() - list->height());
         list->setProperty("contentY", std::clamp<qreal>(inList.y() - list->height() / 2, 0, maxY));
+        QVERIFY(waitForStillPicture(window())); // scrolled and laid out
         break;
     }
-    QTest::qWait(20);
     tapItem(window(), target);
 }
 
@@ -206,7 +208,6 @@ void TestSettingsScreens::setTheme(const QString& textForm)
 {
     runTask(settings().setTheme(themeNamed(textForm)));
     QVERIFY(waitUntil([&] { return ThemeManager::instance().theme().toString() == textForm; }));
-    QTest::qWait(50);
 }
 
 // --- the tab -----------------------------------------------------------------------------
@@ -256,8 +257,7 @@ void TestSettingsScreens::rows()
     }
     if (row == QLatin1String("row:name"))
         QVERIFY(waitUntil([&] { return topDialog(root()) != nullptr; }));
-    QTest::qWait(50);
-    QCOMPARE(events().join(" | "), event);
+    QTRY_COMPARE(events().join(" | "), event);
     if (route.isEmpty() && row != QLatin1String("row:name"))
         QCOMPARE(NavigationService::navigator().depth(), 1);
     NavigationService::navigator().pop();
@@ -285,7 +285,7 @@ void TestSettingsScreens::debugSectionPerFlavour()
     // The column lays itself out on the next polish.
     if (!title.isEmpty())
         QVERIFY(waitUntil(shown));
-    QTest::qWait(50);
+    QVERIFY(waitForStillPicture(window()));
     QCOMPARE(shown(), !title.isEmpty());
     QCOMPARE(item("row:debug") != nullptr, !title.isEmpty());
     QStringList titles;
@@ -299,12 +299,16 @@ void TestSettingsScreens::debugSectionPerFlavour()
 
 void TestSettingsScreens::ratingGuard()
 {
+    // The guard's time on the test clock.
+    auto timers = std::make_shared<platform::ManualTimerSource>();
+    platform::TimerSource::install(timers);
+    const auto restore = qScopeGuard([] { platform::TimerSource::install(nullptr); });
     tapRow("row:rate");
     tapRow("row:rate");
     QVERIFY(waitUntil([&] { return events().size() == 2; }));
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: no second call may come in it
     QCOMPARE(m_root.host.calls(native, "showRating").size(), 1);
-    QTest::qWait(SettingsTabController::ratingGuardMs);
+    timers->advance(std::chrono::milliseconds(SettingsTabController::ratingGuardMs));
     tapRow("row:rate");
     QVERIFY(waitUntil([&] { return m_root.host.calls(native, "showRating").size() == 2; }));
     QCOMPARE(events(), QStringList(3, "SettingsRateAppClick"));
@@ -354,7 +358,8 @@ void TestSettingsScreens::privacyRow()
     m_privacyShown = shown;
     openTab();
     QVERIFY(waitUntil([&] { return !m_root.host.calls(ads, "shouldShowPrivacyMenuItem").isEmpty(); }));
-    QTest::qWait(50);
+    QTRY_COMPARE(item("row:privacy") != nullptr, shown);
+    QVERIFY(waitForStillPicture(window())); // the column laid out without or with it
     QQuickItem* privacy = item("row:privacy");
     QCOMPARE(privacy != nullptr, shown);
     QQuickItem* feedback = item("row:feedback");
@@ -388,7 +393,7 @@ void TestSettingsScreens::reminderPermissionFlow()
 
     // Back from the system settings without allowing: still off.
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: it may not turn on in it
     QVERIFY(!reminders().isReminderEnabled());
     // Allowed later: the next return turns it on without another tap.
     m_permission = QStringLiteral("authorized");
@@ -401,7 +406,7 @@ void TestSettingsScreens::reminderPermissionFlow()
     // And a further return asks nothing more: the row stopped watching.
     m_root.host.clearCalls();
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: no question may go out in it
     QCOMPARE(m_root.host.calls(notifications, "getNotificationPermissionStatus").size(), 0);
 
     // Off never asks for the permission.
@@ -421,13 +426,14 @@ void TestSettingsScreens::reminderRowStopsObservingWhenGone()
     QVERIFY(waitUntil([&] { return topDialog(root()) && settled(); }));
     tapItem(window(), findItem(topDialog(root()), "btn:save"));
     QVERIFY(waitUntil([&] { return topDialog(root()) == nullptr && settled(); }));
+    QPointer<QQuickItem> leaving = currentPage(root());
     back();
     QVERIFY(waitUntil([&] { return NavigationService::navigator().depth() == 1 && settled(); }));
-    QTest::qWait(50); // the page is destroyed once its exit ends
+    QTRY_VERIFY(!leaving); // the page is destroyed once its exit ends
     m_permission = QStringLiteral("authorized");
     m_root.host.clearCalls();
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: it may not turn on in it
     QVERIFY(!reminders().isReminderEnabled());
     QCOMPARE(m_root.host.calls(notifications, "getNotificationPermissionStatus").size(), 0);
 }
@@ -484,8 +490,7 @@ void TestSettingsScreens::reminderLeaving()
     else
         back();
     QVERIFY(waitUntil([&] { return NavigationService::navigator().depth() == 1 && settled(); }));
-    QTest::qWait(50);
-    QCOMPARE(events().join(" | "), event);
+    QTRY_COMPARE(events().join(" | "), event);
     QCOMPARE(reminders().reminderHour(), hour);
     QCOMPARE(reminders().reminderMinute(), 30);
     // Leaving asks for a new schedule every time.
@@ -618,8 +623,7 @@ void TestSettingsScreens::themesLeaving()
     else
         back();
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == after && settled(); }));
-    QTest::qWait(100);
-    QCOMPARE(events().join(" | "), QStringLiteral("ThemesScreenBack"));
+    QTRY_COMPARE(events().join(" | "), QStringLiteral("ThemesScreenBack"));
     const auto interstitials = m_root.host.calls(ads, "showInterstitial");
     QCOMPARE(interstitials.size(), 1);
     QCOMPARE(interstitials.first().arguments.toMap().value(QStringLiteral("context")).toString(),
@@ -647,7 +651,6 @@ void TestSettingsScreens::screenshots()
     setTheme(themeName);
     m_privacyShown = true;
     openTab();
-    QTest::qWait(100);
     const QString suffix = themeName + "_" + locale;
     const QImage tab = saveScreenshot(window(), "settings_tab_" + suffix);
     // The header is drawn in the page colour of the theme, not left blank.
@@ -665,7 +668,6 @@ void TestSettingsScreens::screenshots()
     QVERIFY(waitUntil([&] { return NavigationService::navigator().depth() == 1 && settled(); }));
 
     openRoute("/themes");
-    QTest::qWait(200);
     saveScreenshot(window(), "settings_themes_" + suffix);
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return NavigationService::navigator().depth() == 1 && settled(); }));
@@ -675,7 +677,6 @@ void TestSettingsScreens::screenshots()
     openRoute("/daily_logging_reminder");
     tapSwitch("row:dailyReminder");
     QVERIFY(waitUntil([&] { return topDialog(root()) && settled(); }));
-    QTest::qWait(200);
     saveScreenshot(window(), "settings_permission_dialog_" + suffix);
     tapItem(window(), findItem(topDialog(root()), "btn:cancel"));
     QVERIFY(waitUntil([&] { return topDialog(root()) == nullptr && settled(); }));
@@ -695,7 +696,6 @@ void TestSettingsScreens::insideTheMainScreen()
     QVERIFY(tabButton);
     tapItem(window(), tabButton);
     QVERIFY(waitUntil([&] { return item("settingsTab") != nullptr; }));
-    QTest::qWait(200);
     saveScreenshot(window(), "settings_tab_in_main_screen");
     tapRow("row:logging");
     QVERIFY(waitForTop("/logging"));
@@ -736,14 +736,14 @@ void TestSettingsScreens::longListsShowWhereTheyAreWhileMoving()
     const QPoint start = list->mapToScene(QPointF(list->width() / 2, list->height() * 0.7)).toPoint();
     QTest::mousePress(window(), Qt::LeftButton, {}, start);
     for (int step = 1; step <= 8; ++step) {
-        QTest::qWait(16);
+        QTest::qWait(16); // real time: the finger's speed makes the drag
         QTest::mouseMove(window(), start - QPoint(0, step * 25));
     }
     if (shows) {
         QTRY_VERIFY(bar->opacity() > 0.3);
         saveScreenshot(window(), QStringLiteral("settings_scroll_indicator_%1").arg(QTest::currentDataTag()).replace(u' ', u'_'));
     } else {
-        QTest::qWait(300);
+        QTest::qWait(300); // a while with nothing to wait for: the bar may not show in it
         QCOMPARE(bar->opacity(), 0.0);
     }
     QTest::mouseRelease(window(), Qt::LeftButton, {}, start - QPoint(0, 200));

@@ -157,12 +157,11 @@ void TestSharedDialogs::cardSitsAboveTheKeyboard() {
     QQuickItem* frame = dialog();
     auto cardTop = [&] { return card->mapToItem(frame, QPointF(0, 0)).y(); };
     const qreal h = frame->height();
-    QTest::qWait(150);
-    QVERIFY(qAbs(cardTop() - (h - card->height()) / 2) < 1); // centred
+    QVERIFY(waitUntil([&] { return qAbs(cardTop() - (h - card->height()) / 2) < 1; })); // centred
 
     // A low keyboard below the centred card moves nothing.
     ViewInsets::fromLocator()->setKeyboardInset(100);
-    QTest::qWait(200);
+    QCOMPARE(dialog()->property("bottomPadding").toReal(), 0.0);
     QVERIFY(qAbs(cardTop() - (h - card->height()) / 2) < 1);
     ViewInsets::fromLocator()->setKeyboardInset(400);
     QVERIFY(waitUntil([&] { return qAbs(cardTop() + card->height() - (h - 400 - 15)) < 1; }, 2000));
@@ -192,7 +191,6 @@ void TestSharedDialogs::textDialogWithCancelAction() {
     auto opened =
         open(showTextDialogWithCancelAction({"Delete the photo?", std::nullopt, "Delete", "negative"}));
     QVERIFY(waitUntil([&] { return inDialog("btn:action"); }));
-    QTest::qWait(300);
     if (how == "barrier")
         tapBarrier();
     else if (how == "back")
@@ -231,14 +229,12 @@ void TestSharedDialogs::textInputDialog() {
         options.validator = [](const QString& text) { return !text.trimmed().isEmpty(); };
     auto opened = open(showTextInputDialog(options));
     QVERIFY(waitUntil([&] { return inDialog("btn:save"); }));
-    QTest::qWait(300);
     QCOMPARE(inDialog("btn:save")->property("isEnabled").toBool(), answer != QVariant("pending"));
     if (how == "barrier")
         tapBarrier();
     else
         tap(inDialog(how));
     if (answer == QVariant("pending")) { // the tap did nothing
-        QTest::qWait(200);
         QVERIFY(!*opened.done);
         tap(inDialog("btn:cancel"));
         QVERIFY(waitUntil([&] { return *opened.done; }));
@@ -264,7 +260,6 @@ void TestSharedDialogs::textInputValidationFollowsTyping() {
     QVERIFY(waitUntil([&] { return !save->property("isEnabled").toBool(); }));
     typeText("b ");
     QVERIFY(waitUntil([&] { return save->property("isEnabled").toBool(); }));
-    QTest::qWait(300);
     tap(save);
     QVERIFY(waitUntil([&] { return *opened.done; }));
     QCOMPARE(**opened.answer, QStringLiteral(" b "));
@@ -276,7 +271,6 @@ void TestSharedDialogs::dateDialogs() {
     auto untouched = open(showDateSelectorDialog(initial));
     QVERIFY(waitUntil([&] { return inDialog("btn:save"); }));
     QCOMPARE(inDialog("picker:month:label")->property("text").toString(), QStringLiteral("Jan"));
-    QTest::qWait(300);
     tap(inDialog("btn:save"));
     QVERIFY(waitUntil([&] { return *untouched.done; }));
     QCOMPARE(**untouched.answer, initial);
@@ -286,7 +280,6 @@ void TestSharedDialogs::dateDialogs() {
     // Steps change the working value only; Cancel answers nothing.
     auto stepped = open(showDateSelectorDialog(initial));
     QVERIFY(waitUntil([&] { return inDialog("picker:month:up"); }));
-    QTest::qWait(300);
     const qreal monthWidth = inDialog("picker:month:label")->width();
     tap(inDialog("picker:month:up"));
     QCOMPARE(inDialog("picker:month:label")->property("text").toString(), QStringLiteral("Feb"));
@@ -314,7 +307,6 @@ void TestSharedDialogs::timeDialogAmPm() {
     QCOMPARE(inDialog("picker:hour:label")->property("text").toString(), QStringLiteral("11"));
     QCOMPARE(inDialog("picker:minute:label")->property("text").toString(), QStringLiteral("30"));
     QVERIFY(inDialog("btn:am")->property("selected").toBool());
-    QTest::qWait(300);
     tap(inDialog("btn:pm"));
     QVERIFY(inDialog("btn:pm")->property("selected").toBool());
     QCOMPARE(inDialog("picker:hour:label")->property("text").toString(), QStringLiteral("11"));
@@ -346,7 +338,6 @@ void TestSharedDialogs::calendarDialog() {
     // Browsing and Save without a tap answers the initial date.
     auto browsed = open(showCalendarDateSelectorDialog(initial));
     QVERIFY(waitUntil([&] { return inDialog("btn:nextMonth"); }));
-    QTest::qWait(300);
     tap(inDialog("btn:nextMonth"));
     QVERIFY(waitUntil([&] { return inDialog("cell:2024-10-31"); }));
     tap(inDialog("btn:save"));
@@ -357,7 +348,6 @@ void TestSharedDialogs::calendarDialog() {
     // A greyed day of the next month can be chosen; Cancel answers nothing.
     auto cancelled = open(showCalendarDateSelectorDialog(initial));
     QVERIFY(waitUntil([&] { return inDialog("cell:2024-10-05"); }));
-    QTest::qWait(300);
     tap(inDialog("cell:2024-10-05"));
     tap(inDialog("btn:cancel"));
     QVERIFY(waitUntil([&] { return *cancelled.done; }));
@@ -365,9 +355,7 @@ void TestSharedDialogs::calendarDialog() {
 
     auto chosen = open(showCalendarDateSelectorDialog(initial));
     QVERIFY(waitUntil([&] { return inDialog("cell:2024-10-05"); }));
-    QTest::qWait(300);
     tap(inDialog("cell:2024-10-05"));
-    QTest::qWait(250);
     saveScreenshot(view(), "shared_calendar_dialog");
     tap(inDialog("btn:save"));
     QVERIFY(waitUntil([&] { return *chosen.done; }));
@@ -396,7 +384,6 @@ void TestSharedDialogs::toastsOneAtATime() {
     QVERIFY(waitUntil([&] { return findItem(root(), "toast:success"); }));
     QQuickItem* card = findItem(root(), "toast:success");
     QVERIFY(card->width() < 0.84 * 390 - 1); // the card takes its content's width
-    QTest::qWait(300);
     saveScreenshot(view(), "shared_toast_success");
 
     const QString longText =
@@ -408,7 +395,6 @@ void TestSharedDialogs::toastsOneAtATime() {
     QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") && !findItem(root(), "toast:success"); }));
     QCOMPARE(findItem(root(), "toast:fail")->width(), 0.84 * view()->width());
     QVERIFY(findItem(root(), "toastText")->property("lineCount").toInt() > 1);
-    QTest::qWait(300);
     saveScreenshot(view(), "shared_toast_fail");
     ToastHost::instance().dismissAll();
     QVERIFY(waitUntil([&] { return ToastHost::instance().count() == 0; }));
@@ -432,7 +418,6 @@ void TestSharedDialogs::plainToastInItsOwnBox() {
     QCOMPARE(label->position(), QPointF(8, 4));
     const QPointF centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
     QVERIFY(qAbs(centre.x() - view()->width() / 2.0) < 1 && qAbs(centre.y() - view()->height() / 2.0) < 1);
-    QTest::qWait(300);
     saveScreenshot(view(), "shared_toast_plain");
     ToastHost::instance().dismissAll();
     QVERIFY(waitUntil([&] { return ToastHost::instance().count() == 0; }));
@@ -482,7 +467,7 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms() {
     QObject* value = picker->property("value").value<QObject*>();
     QQuickItem* right = findItem(picker.get(), "picker:value:right");
     QQuickItem* left = findItem(picker.get(), "picker:value:left");
-    QTest::qWait(100);
+    QVERIFY(waitForStillPicture(view()));
 
     tap(left); // at the minimum: nothing
     QCOMPARE(value->property("value").toInt(), 1);
@@ -496,13 +481,13 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms() {
     QElapsedTimer clock;
     clock.start();
     const int from = value->property("value").toInt();
-    QTest::qWait(400);
+    QTest::qWait(400); // real time: the steps in it are counted
     const int steps = value->property("value").toInt() - from;
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(steps <= elapsed / 40 + 1 && steps >= 2,
              qPrintable(QString("%1 steps in %2 ms").arg(steps).arg(elapsed)));
     QVERIFY(waitUntil([&] { return value->property("value").toInt() == 30; }, 3000));
-    QTest::qWait(200);
+    QTest::qWait(200); // real time: five repeat periods without a step
     QCOMPARE(value->property("value").toInt(), 30); // no wrap-around
     QTest::mouseRelease(view(), Qt::LeftButton, {}, at);
 
@@ -512,7 +497,7 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms() {
     QVERIFY(waitUntil([&] { return value->property("value").toInt() > 12; }, 2000));
     QTest::mouseRelease(view(), Qt::LeftButton, {}, at);
     const int released = value->property("value").toInt();
-    QTest::qWait(200);
+    QTest::qWait(200); // real time: five repeat periods without a step
     QCOMPARE(value->property("value").toInt(), released);
 
     // The arrow goes away during a hold: its timer goes with it.
@@ -522,7 +507,7 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms() {
     value->setParent(nullptr); // outlives the picker for the check
     picker.reset();
     const int gone = keep->property("value").toInt();
-    QTest::qWait(200);
+    QTest::qWait(200); // real time: five repeat periods without a step
     QCOMPARE(keep->property("value").toInt(), gone);
     QTest::mouseRelease(view(), Qt::LeftButton, {}, at);
     delete keep.data();
@@ -544,14 +529,14 @@ void TestSharedDialogs::escAndEdgeDragGoBack() {
     QTest::touchEvent(view(), touch).press(0, QPoint(4, y));
     for (int x = 20; x <= 300; x += 20) {
         QTest::touchEvent(view(), touch).move(0, QPoint(x, y));
-        QTest::qWait(10);
+        QTest::qWait(10); // real time: the finger's speed makes the swipe
     }
     QTest::touchEvent(view(), touch).release(0, QPoint(300, y));
     QVERIFY(waitUntil([&] { return navigator.topRouteName() == "/main" && settled(); }));
 
     // On the first page there is nothing to go back to.
     QTest::keyClick(view(), Qt::Key_Escape);
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: no page may go in it
     QCOMPARE(navigator.depth(), 1);
 }
 

@@ -186,6 +186,7 @@ void TestSplashStart::childStart()
     // start-up dialog over it.
     const QString top = navigator.topRouteName();
     const RouteSettings first = navigator.routes().back().settings;
+    // What the start sends after its first route has no end to wait on: a while for it.
     QTest::qWait(300);
     if (!failure.isEmpty()) {
         say("FAILURE " + failure.simplified());

@@ -118,7 +118,6 @@ void TestStreakScreen::tap(const QString& name)
 
 QImage TestStreakScreen::shoot(const QString& name)
 {
-    QTest::qWait(100);
     return saveScreenshot(m_root.view.get(), "streak_" + name);
 }
 
@@ -280,7 +279,6 @@ void TestStreakScreen::backGestureAndImIn()
     m_root.host.clearCalls();
     NavigationService::navigator().pushNamed("/streak", QVariant::fromValue(StreakScreenArguments()));
     QVERIFY(waitUntil([&] { return item("streakScreen") && settled(); }));
-    QTest::qWait(800); // the button ignores taps for a moment after the last one
     tap("streakImInButton");
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
     QVERIFY(waitUntil([&] { return events().size() == 2; }));
@@ -315,10 +313,10 @@ void TestStreakScreen::congratulation()
     QCOMPARE(gift->property("assetName").toString(),
              QStringLiteral("assets/streak_screen/gift_icon_%1.svg").arg(current.isDark() ? "dark" : "light"));
     QVERIFY(item("congratulationConfetti"));
-    QTest::qWait(250); // the card fades in, the confetti flies
-    shoot(QStringLiteral("congratulation_%1").arg(themeName));
+    QTRY_VERIFY(item("congratulationCard")->opacity() == 1.0 && item("congratulationCard")->scale() == 1.0);
+    // The confetti never rests: the picture is taken as it flies.
+    saveScreenshot(m_root.view.get(), QStringLiteral("streak_congratulation_%1").arg(themeName), ShotMoment::Now);
 
-    QTest::qWait(300);
     tap("congratulationClaimButton");
     QVERIFY(waitUntil([&] { return done && NavigationService::navigator().topRouteName() == "/themes"; }));
     QVERIFY(shown);

@@ -135,12 +135,10 @@ std::shared_ptr<NoteScreenCubit> TestTemplateViews::newEntryCubit()
 void TestTemplateViews::setTheme(const QString& textForm)
 {
     runTask(appModels().get<SettingsModel>()->setTheme(themeNamed(textForm)));
-    QTest::qWait(50);
 }
 
 QImage TestTemplateViews::shoot(const QString& name)
 {
-    QTest::qWait(400);
     return saveScreenshot(view(), QStringLiteral("templates_") + name);
 }
 
@@ -367,7 +365,6 @@ void TestTemplateViews::tutorialOnTheNoteScreen()
         overlay = findItem(root(), "templateTutorialOverlay");
         return overlay && settled();
     }, 4000));
-    QTest::qWait(200);
     shoot("tutorial_on_note_pink");
     QVERIFY(waitUntil([&] { return m_root.trackedEvents().contains("NoteTemplateTooltipShow"); }));
     QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::none);
@@ -415,7 +412,7 @@ void TestTemplateViews::whatsNewDialogOnce()
         QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note"; }));
         QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::second);
     } else {
-        QTest::qWait(100);
+        QTest::qWait(100); // a while with nothing to wait for: no page may open in it
         QVERIFY(onTop("/main"));
         QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::first);
     }
@@ -448,7 +445,7 @@ void TestTemplateViews::promotionBanner()
     QVERIFY(main);
     auto* controller = main->property("controller").value<MainScreenController*>();
     controller->tabTapped(MainScreenController::diaryTab);
-    QTest::qWait(100);
+    QVERIFY(waitForStillPicture(view()));
     m_root.host.clearCalls();
     controller->tabTapped(tab);
     QQuickItem* banner = nullptr;
@@ -458,7 +455,7 @@ void TestTemplateViews::promotionBanner()
         return banner && banner->height() > 0;
     }));
     QVERIFY(waitUntil([&] { return !m_root.trackedEvents().filter("TemplateBanner").isEmpty(); }));
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: no second event may come in it
     QCOMPARE(m_root.trackedEvents().filter("TemplateBanner"), QStringList{"TemplateBannerShow from=" + from});
     shoot("banner_" + from + "_" + theme);
 

@@ -2,6 +2,7 @@
 #include "localizations/gen/app_localizations.h"
 #include "localizations/localization_scope.h"
 #include "localizations/register_texts.h"
+#include "screen_items.h"
 #include "service/preferences_service.h"
 #include "service/templates/template.h"
 #include "service/templates/template_string.h"
@@ -292,7 +293,7 @@ void TestTemplates::picturesAndNewLabelScreenshot() {
     QCOMPARE(label->width(), text->width() + 10);
     QCOMPARE(label->height(), text->height() + 6);
 
-    QTest::qWait(200);
+    QVERIFY(waitForStillPicture(window));
     const QImage shot = window->grabWindow();
     QDir().mkpath(qEnvironmentVariable("DIARY_TEST_OUTPUT"));
     QVERIFY(shot.save(qEnvironmentVariable("DIARY_TEST_OUTPUT") + QStringLiteral("/templates_gallery.png")));

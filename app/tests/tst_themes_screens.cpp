@@ -100,7 +100,7 @@ void TestThemesScreens::cleanupTestCase()
 
 QImage TestThemesScreens::shoot(const QString& name)
 {
-    QTest::qWait(100); // one more frame after the last change
+    waitForStillPicture(m_view.get());
     const QImage shot = m_view->grabWindow();
     const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::tempPath());
     QDir().mkpath(out);
@@ -193,19 +193,17 @@ void TestThemesScreens::bannerStripTakesTheStatusBarArea()
     m_host.callAppSync(ads, "onAdsHeightChanged", 50.0);
     QCOMPARE(state.bannerHeight(), 50.0);
     QCOMPARE(state.pageTopPadding(), 0.0);
-    QTest::qWait(50);
     auto* strip = m_view->rootObject()->findChild<QQuickItem*>("adsBanners");
-    QCOMPARE(strip->height(), 70.0);
-    QCOMPARE(stack()->mapToScene({0, 0}).y(), 70.0);
+    QTRY_COMPARE(strip->height(), 70.0);
+    QTRY_COMPARE(stack()->mapToScene({0, 0}).y(), 70.0);
     const QImage shot = shoot("banner");
     QCOMPARE(shot.pixelColor(5, 35), rootThemeData().pageBackground);
 
     m_host.callAppSync(ads, "onAdsHeightChanged", QCborValue());
     QCOMPARE(state.bannerHeight(), 0.0);
     QCOMPARE(state.pageTopPadding(), 20.0);
-    QTest::qWait(50);
-    QCOMPARE(strip->height(), 0.0);
-    QCOMPARE(stack()->mapToScene({0, 0}).y(), 0.0);
+    QTRY_COMPARE(strip->height(), 0.0);
+    QTRY_COMPARE(stack()->mapToScene({0, 0}).y(), 0.0);
     state.setStatusBarInset(0);
 }
 

@@ -231,7 +231,7 @@ private Q_SLOTS:
             else
                 co_await api->downloadFile(file, local);
         }(m_api, operation, file, m_local + "/f");
-        QTest::qWait(20); // let the hanging call start
+        QVERIFY(QTest::qWaitFor([&] { return timers->pending() > 0; })); // the hanging call has started
         timers->advance(std::chrono::milliseconds(limitMs - 1));
         QVERIFY(!call.isReady());
         timers->advance(std::chrono::milliseconds(1));

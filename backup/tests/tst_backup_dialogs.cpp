@@ -245,7 +245,7 @@ void TestBackupDialogs::wrapperRetriesAndReports() {
     state->retry();
     QCOMPARE(m_deps->widgetsDouble.closed, 2);
     QCOMPARE(runs, 2);
-    QTest::qWait(20);
+    QTest::qWait(20); // a while with nothing to wait for: no new dialog may show in it
     QCOMPARE(shown.size(), 1u); // the second run succeeded: no new dialog
     QCOMPARE(m_deps->analyticsDouble.events,
              (QStringList{"backupProcessingErrorReport", "backupProcessingErrorRetry"}));

@@ -141,7 +141,7 @@ private Q_SLOTS:
                                  : operation == "merge"   ? m_model->configureBackup()
                                                           : m_model->deleteBackupDataAndSignOut();
         if (fault == "slow: time-out" || fault == "hang" || fault == "offline during") {
-            QTest::qWait(20);
+            QTest::qWait(20); // the call starts; nothing marks the moment on the test clock
             if (fault == "offline during")
                 m_deps->internet.connected = false;
             m_timers->advance(std::chrono::seconds(30));
@@ -212,7 +212,7 @@ private Q_SLOTS:
         };
         QVERIFY_THROWS_EXCEPTION(BackupUnknownError, runSync(m_model->restoreData(info)));
         QCOMPARE(m_model->processState(), S::errorUnknown);
-        QTest::qWait(20);
+        QTest::qWait(20); // a while with nothing to wait for: no sync time may be stored in it
         QVERIFY(!m_model->lastSyncTime());
     }
 
@@ -416,7 +416,7 @@ private Q_SLOTS:
             container.failWith(failure, QStringLiteral("injected"));
         runSync(m_model->initAutoBackup(autoBackup));
         QTRY_VERIFY(isError(m_model->processState()));
-        QTest::qWait(20);
+        QTest::qWait(20); // a while with nothing to wait for: the state may not change in it
         QVERIFY(isError(m_model->processState())); // it stays
 
         runSync(autoBackup.setAutoBackupEnabled(false));
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QCOMPARE(m_model->processState(), S::success);
         QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
         widgets.release();
-        QTest::qWait(20);
+        QTest::qWait(20); // the released dialog's last steps; nothing marks their end
     }
 
     void automaticBackupUnderAFixedClock() {
@@ -463,14 +463,14 @@ private Q_SLOTS:
         QTRY_VERIFY(m_model->lastSyncTime().has_value());
         QCOMPARE(store().getInt("autoBackupError"), qint64(-1));
         runSync(m_model->initAutoBackup(autoBackup));
-        QTest::qWait(20);
+        QTest::qWait(20); // a while with nothing to wait for: no backup may run in it
         QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
 
         // Switched off: nothing runs.
         runSync(autoBackup.setAutoBackupEnabled(false));
         m_deps->fixedClock->advance(std::chrono::hours(24));
         runSync(m_model->initAutoBackup(autoBackup));
-        QTest::qWait(20);
+        QTest::qWait(20); // a while with nothing to wait for: no backup may run in it
         QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
         QCOMPARE(store().getBool("autoBackupEnabled"), false);
     }

@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCoro::Task<BackupProcessState> backup = m_storage->sendDataToCloud();
 
         QTRY_COMPARE(container.heldCount(), 5);
-        QTest::qWait(50); // the second batch waits for the first
+        QTest::qWait(50); // a while with nothing to wait for: the second batch waits for the first
         QCOMPARE(container.started(FaultInjectingContainer::Upload), 5);
         container.releaseHeld();
         QTRY_COMPARE(container.heldCount(), 2);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_deps->container->heldCount(), 1); // the first photo
         runSync(m_storage->stopAllOperations());
         m_deps->container->reset();
-        QTest::qWait(100);
+        QTest::qWait(100); // a while with nothing to wait for: the owed photos may not go in it
         QVERIFY(imagesOwed());
         const auto states = m_storage->imageDownloadingStatesValueNotifier().value();
         QCOMPARE(std::count(states.begin(), states.end(), ImageDownloadingState::inProgress), photoCount);

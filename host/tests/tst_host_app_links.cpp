@@ -123,7 +123,10 @@ void TestHostAppLinks::bannerTapReachesTheUrlOpener()
     QQuickItem* root = window.appView()->rootObject();
     QQuickItem* card = nullptr;
     QVERIFY(waitUntil([&] { return (card = visibleItem(root, QStringLiteral("crossPromotionCard"))) != nullptr; }));
-    QTest::qWait(500); // the page has slid in
+    QVERIFY(waitUntil([&] {
+        auto* stack = root->findChild<QObject*>(QStringLiteral("pageStack"));
+        return stack && !stack->property("busy").toBool();
+    })); // the page has slid in
     QVERIFY(window.grab().save(qEnvironmentVariable("DIARY_TEST_OUTPUT") + QStringLiteral("/host_cross_promotion.png")));
 
     const auto tap = [&](const QString& name) {

@@ -106,7 +106,7 @@ void TestHostLinks::linkReachesTheAppOnceItListens()
 
     // Given before the app listens (a start by link): it arrives once the app is there.
     QVERIFY(channels.openLink(QUrl(QStringLiteral("wrenjot://mood_3"))));
-    QTest::qWait(300);
+    QTest::qWait(300); // real time: the app starts listening later
     WidgetClicks clicks(messengers.app.get());
     const QList<QCborValue>& received = clicks.received;
     QTRY_COMPARE(received.size(), 1);
@@ -118,7 +118,7 @@ void TestHostLinks::linkReachesTheAppOnceItListens()
     // Only bringing the window forward tells the app nothing; a foreign link is refused.
     QVERIFY(channels.openLink(QUrl(QStringLiteral("wrenjot://"))));
     QVERIFY(!channels.openLink(QUrl(QStringLiteral("wrenjot://settings"))));
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: no click may come in it
     QCOMPARE(received.size(), 2);
 }
 
@@ -165,7 +165,7 @@ void TestHostLinks::launchLinksPassTheChainWidgetFirst()
     QVERIFY(channels.openLaunchLink(QStringLiteral("WRENJOT://settings")));
     // Another scheme is not the app's.
     QVERIFY(!channels.openLaunchLink(QStringLiteral("https://mood_1")));
-    QTest::qWait(100);
+    QTest::qWait(100); // a while with nothing to wait for: no click may come in it
     QCOMPARE(received.size(), 1);
     corekit::MainBundle::reset();
 }

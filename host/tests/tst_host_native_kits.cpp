@@ -18,6 +18,7 @@
 #include "user_feedback_manager.h"
 
 #include "main.h"
+#include "navigation/navigator.h"
 
 #include <QDialog>
 #include <app/url_opener.h>
@@ -199,7 +200,12 @@ void TestHostNativeKits::dialogsOverTheRunningApp()
     diary::startApp(messengers.app.get(), window.appView(), [&](const QString& why) { failure = why; });
     QTRY_VERIFY_WITH_TIMEOUT(window.appView()->rootObject() || !failure.isEmpty(), 20000);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QTest::qWait(2000); // the first screen settles
+    // The first screen is up and its page at rest.
+    QVERIFY(platform::testing::waitUntil([&] {
+        auto* stack = window.appView()->rootObject()->findChild<QObject*>(QStringLiteral("pageStack"));
+        const QString top = diary::NavigationService::navigator().topRouteName();
+        return stack && !top.isEmpty() && top != QLatin1String("/") && !stack->property("busy").toBool();
+    }, 20000));
     host::HostKits& kits = channels.kits();
 
     QVERIFY(kits.showRating(true));
@@ -215,7 +221,7 @@ void TestHostNativeKits::dialogsOverTheRunningApp()
 
     kits.showDebugMenu();
     QTRY_VERIFY(debugkit::DebugMenuManager::presentedMenu() && debugkit::DebugMenuManager::presentedMenu()->isVisible());
-    QTest::qWait(500); // the menu lays out its rows
+    QVERIFY(QTest::qWaitForWindowExposed(debugkit::DebugMenuManager::presentedMenu())); // its rows laid out
     QVERIFY(save(over(window, debugkit::DebugMenuManager::presentedMenu()), QStringLiteral("host_debug_menu_over_app.png")));
     debugkit::DebugMenuManager::presentedMenu()->reject();
     channels.notifyStoppedAndWait(500);
@@ -233,6 +239,7 @@ void TestHostNativeKits::stoppedAdsStayStoppedOverARestore()
     ads.setSyncMethodCallHandler([](const platform::MethodCall&) { return QCborValue(nullptr); });
     host::HostKits& kits = channels.kits();
     const auto restore = [&] {
+        // The hiding and the showing reach the kits through the event loop; nothing marks the end.
         window.showMinimized();
         QTest::qWait(50);
         window.showNormal();

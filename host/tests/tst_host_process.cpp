@@ -69,11 +69,7 @@ bool startHost(QProcess& app, const QString& dataDir, const QProcessEnvironment&
     if (!app.waitForStarted())
         return false;
     const QString logs = dataDir + QStringLiteral("/support/logs");
-    QElapsedTimer waited;
-    waited.start();
-    while (QDir(logs).entryList(QDir::Files).isEmpty() && waited.elapsed() < 15000)
-        QTest::qWait(50);
-    return !QDir(logs).entryList(QDir::Files).isEmpty();
+    return QTest::qWaitFor([&] { return !QDir(logs).entryList(QDir::Files).isEmpty(); }, 15000);
 }
 
 bool stop(QProcess& app)
@@ -115,6 +111,7 @@ void TestHostProcess::stopsCleanlyOnSignal()
     if (logs) {
         QTRY_VERIFY_WITH_TIMEOUT(!QDir(logsDir).entryList(QDir::Files).isEmpty(), 15000);
     } else {
+        // Without logs the start leaves nothing to watch: a while for it to take signals.
         QTest::qWait(1500);
     }
     // A program that already ended has no id: kill(0) would hit this test's own group.
@@ -321,7 +318,7 @@ void TestHostProcess::secondStartHandsItsRequestToTheFirst()
     next.start(QStringLiteral(DIARY_BINARY), {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("-platform"),
                                              QStringLiteral("offscreen")});
     QVERIFY(next.waitForStarted());
-    QTest::qWait(2000); // it would have handed over and left by now
+    QTest::qWait(2000); // a while with nothing to wait for: it would have handed over and left by now
     QCOMPARE(next.state(), QProcess::Running);
     QVERIFY(stop(next));
 }

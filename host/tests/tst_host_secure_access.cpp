@@ -131,7 +131,7 @@ void TestHostSecureAccess::biometricAnswersReachApp() {
     if (reported) {
         QVERIFY(waitUntil([&] { return !reports().isEmpty(); }));
     } else {
-        QTest::qWait(20);
+        QTest::qWait(20); // a while with nothing to wait for: no report may go out in it
         QVERIFY(reports().isEmpty());
     }
 }

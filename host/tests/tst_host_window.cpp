@@ -103,15 +103,22 @@ void TestHostWindow::startsTheAppInItsWindow()
         return diary::NavigationService::navigator().topRouteName() == QLatin1String("/welcome") && stack &&
                !stack->property("busy").toBool();
     }));
-    QTest::qWait(100); // one more frame
     QCOMPARE(window.minimumSize(), QSize(360, 640));
-    const QImage shot = window.grab().toImage();
-    // The page is drawn, not left blank.
-    bool drawn = false;
-    for (int y = 0; y < shot.height() && !drawn; y += 8)
-        for (int x = 0; x < shot.width() && !drawn; x += 8)
-            drawn = shot.pixel(x, y) != shot.pixel(0, 0);
-    QVERIFY(drawn);
+    // The page is drawn, not left blank, and its last frame is out: two grabs a tick apart match.
+    QImage shot;
+    QElapsedTimer tick;
+    QVERIFY(platform::testing::waitUntil([&] {
+        if (tick.isValid() && tick.elapsed() < 20)
+            return false;
+        const QImage previous = shot;
+        shot = window.grab().toImage();
+        tick.start();
+        bool drawn = false;
+        for (int y = 0; y < shot.height() && !drawn; y += 8)
+            for (int x = 0; x < shot.width() && !drawn; x += 8)
+                drawn = shot.pixel(x, y) != shot.pixel(0, 0);
+        return drawn && shot == previous;
+    }));
     const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT");
     QDir().mkpath(out);
     QVERIFY(shot.save(out + QStringLiteral("/host_window.png")));

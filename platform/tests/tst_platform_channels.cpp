@@ -634,7 +634,7 @@ void TestChannels::asyncHandlerAnswersLateOnCompleter()
     QCOMPARE(started, 0); // delivery is queued
     QVERIFY(waitUntil([&] { return started == 1; }));
     // The handler waits; no reply yet, however long the loop runs.
-    QTest::qWait(20);
+    QTest::qWait(20); // real time: the loop runs a while
     QVERIFY(!task.isReady());
 
     gate.complete(QCborValue(2.5));

@@ -65,7 +65,7 @@ void TestTime::nothingFiresBeforeAdvance()
     timers.singleShot(0ms, nullptr, [&] { ++fired; });
     QCOMPARE(timers.pending(), 2);
     // The event loop does not fire them.
-    QTest::qWait(20);
+    QTest::qWait(20); // real time: past the timers' delays
     QCOMPARE(fired, 0);
     timers.advance(0ms); // a zero-delay timer is due now
     QCOMPARE(fired, 1);
@@ -171,7 +171,7 @@ void TestTime::sleepWithInstalledManualSource()
 
     auto sleeping = TimerSource::current().sleep(1s);
     QCOMPARE(timers->pending(), 1);
-    QTest::qWait(20);
+    QTest::qWait(20); // real time: the loop runs a while
     QVERIFY(!sleeping.isReady());
     timers->advance(999ms);
     QVERIFY(!sleeping.isReady());
@@ -232,7 +232,7 @@ void TestTime::realTimerWithContext()
     timers.singleShot(5ms, nullptr, [&] { fired += 100; });
     gone.reset();
     QVERIFY(waitUntil([&] { return fired >= 110; }, 2000));
-    QTest::qWait(20);
+    QTest::qWait(20); // a while with nothing to wait for: the gone context's timer may not fire in it
     QCOMPARE(fired, 110);
 
     std::vector<ErrorReport> reports;

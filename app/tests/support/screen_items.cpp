@@ -17,6 +17,18 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
         collect(child, name, out);
 }
 
+// An image or a loader whose status is Loading (2 in both enums).
+bool anyLoading(QQuickItem* item) {
+    if (!item || !item->isVisible())
+        return false;
+    if ((item->inherits("QQuickImageBase") || item->inherits("QQuickLoader")) && item->property("status").toInt() == 2)
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (anyLoading(child))
+            return true;
+    return false;
+}
+
 QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
@@ -62,13 +74,54 @@ void holdItem(QQuickWindow* window, QQuickItem* item, int ms) {
     QVERIFY(item);
     const QPoint at = centreOf(item);
     QTest::mousePress(window, Qt::LeftButton, {}, at);
-    QTest::qWait(ms);
+    QTest::qWait(ms); // real time: the hold's length is what counts
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
-QImage saveScreenshot(QQuickWindow* window, const QString& name) {
-    QTest::qWait(50);
-    const QImage shot = window->grabWindow();
+namespace {
+
+// Grabs until three frames, each at least a tick after the one before, match (an animation
+// that starts on the next tick shows in the third); `last` is the newest grab.
+bool grabUntilStill(QQuickWindow* window, int timeoutMs, QImage& last) {
+    QElapsedTimer tick;
+    int same = 0;
+    return platform::testing::waitUntil([&] {
+        if (anyLoading(window->contentItem())) {
+            last = QImage();
+            same = 0;
+            return false;
+        }
+        if (!last.isNull() && tick.isValid() && tick.elapsed() < 20)
+            return false; // let the animation driver move on first
+        QImage now = window->grabWindow();
+        tick.start();
+        same = !last.isNull() && now == last ? same + 1 : 0;
+        last = std::move(now);
+        return same >= 2;
+    }, timeoutMs);
+}
+
+} // namespace
+
+bool waitForStillPicture(QQuickWindow* window, int timeoutMs) {
+    QImage last;
+    return grabUntilStill(window, timeoutMs, last);
+}
+
+bool waitForStackIdle(QQuickItem* root, int timeoutMs) {
+    return platform::testing::waitUntil([&] {
+        QQuickItem* stack = findItem(root, QStringLiteral("pageStack"));
+        return stack && stack->property("currentItem").value<QQuickItem*>() && !stack->property("busy").toBool();
+    }, timeoutMs);
+}
+
+QImage saveScreenshot(QQuickWindow* window, const QString& name, ShotMoment moment) {
+    // A page that never stops moving (a spinner) is taken as it is after a second.
+    QImage shot;
+    if (moment == ShotMoment::Still)
+        grabUntilStill(window, 1000, shot);
+    if (shot.isNull())
+        shot = window->grabWindow();
     const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::currentPath());
     QDir().mkpath(out);
     shot.save(out + QLatin1Char('/') + name + QStringLiteral(".png"));

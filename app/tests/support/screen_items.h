@@ -27,6 +27,11 @@ QQuickItem* topDialog(QQuickItem* root);
 // Waits until the topmost dialog is "dialog:<name>" and returns its frame, or null after
 // `timeoutMs`.
 QQuickItem* waitForDialog(QQuickItem* root, const QString& name, int timeoutMs = 10000);
+// Waits until the page stack shows a page and no page transition runs.
+bool waitForStackIdle(QQuickItem* root, int timeoutMs = 10000);
+// Waits until no image or loader under the window is still loading and two frames a tick apart
+// come out the same; false when the picture still moves after `timeoutMs`.
+bool waitForStillPicture(QQuickWindow* window, int timeoutMs = 3000);
 // The item's "text" property; empty for null.
 QString textOf(QQuickItem* item);
 
@@ -37,5 +42,8 @@ void tapNamed(QQuickWindow* window, QQuickItem* scope, const QString& name);
 // Presses at the item's centre, holds for `ms`, then releases.
 void holdItem(QQuickWindow* window, QQuickItem* item, int ms);
 
+// When a picture is taken: once it stands still (or after a second), or as it is now (a
+// picture of something that never stops moving).
+enum class ShotMoment { Still, Now };
 // Grabs the window and saves it as $DIARY_TEST_OUTPUT/<name>.png (the working folder when unset).
-QImage saveScreenshot(QQuickWindow* window, const QString& name);
+QImage saveScreenshot(QQuickWindow* window, const QString& name, ShotMoment moment = ShotMoment::Still);

@@ -256,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(result.error);
         QCOMPARE(result.error->code, RemoteConfigError::Code::cancelled);
         QVERIFY(result.reader);
-        QTest::qWait(300); // the reply arrives: nobody is called again
+        QTest::qWait(300); // a while with nothing to wait for: the reply arrives, nobody is called again
         QCOMPARE(result.calls, 1);
     }
 

@@ -120,7 +120,7 @@ private Q_SLOTS:
         player.play(9999); // no such sound: nothing
         player.playInputClick();
         QVERIFY(multimediaMapped());
-        QTest::qWait(50);
+        QTest::qWait(50); // the players' queued work runs before they go; nothing marks its end
     }
 };
 

@@ -80,7 +80,7 @@ private Q_SLOTS:
     void realClock() {
         Clock::install(nullptr);
         TimeMeasurer::start("real");
-        QTest::qWait(50);
+        QTest::qWait(50); // real time: the measured span
         TimeMeasurer::end("real");
         const double seconds = TimeMeasurer::resultSeconds("real");
         QVERIFY2(seconds >= 0.04 && seconds < 5, qPrintable(QString::number(seconds)));

@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(longToast->geometry().right() <= 390 - 20);
 
         timers->advance(std::chrono::milliseconds(1999));
-        QTest::qWait(50);
+        QTest::qWait(50); // a while with nothing to wait for: the fade may not start in it
         QCOMPARE(opacity(), 0.9);
         QVERIFY(toast);
         QElapsedTimer fading;
@@ -370,7 +370,7 @@ private Q_SLOTS:
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         UIView::showToast(screen, "Your entry was saved");
-        QTest::qWait(50);
+        QTest::qWait(50); // the toast's first paint; a widget grab has nothing to wait on
         const QImage shot = screen.grab().toImage();
         QVERIFY(shot.save(outputPath("corekit_views_demo.png")));
         // The header's ends carry its two colours; the toast is dark near the bottom centre.

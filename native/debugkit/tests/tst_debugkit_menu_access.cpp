@@ -63,7 +63,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, entered);
         alert->findChild<QPushButton*>(cancel ? "debugAccessCancel" : "debugAccessOk")->click();
         QTRY_VERIFY(!DebugMenuAccess::currentAlert());
-        QTest::qWait(10);
+        QTest::qWait(10); // a while with nothing to wait for: the menu may not open in it
         QCOMPARE(opened, opens ? 1 : 0);
         QVERIFY(DebugMenuAccess::askForCode()); // a right code does not clear the flag
     }

@@ -360,7 +360,7 @@ private Q_SLOTS:
         // Hang: the stream never ends.
         faulty->hang(FaultInjectingContainer::Download);
         auto stream = faulty->download("ok", m_local + "/x");
-        QTest::qWait(300);
+        QTest::qWait(300); // a while with nothing to wait for: the stream may not end in it
         QVERIFY(!stream->isEnded());
         QVERIFY(!QFileInfo::exists(m_local + "/x"));
         faulty->reset();
