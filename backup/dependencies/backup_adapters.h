@@ -17,11 +17,12 @@
 // The interfaces the app implements for the backup engine.
 namespace backup {
 
-// One item of a backup (an entry of the diary).
+// One item of a backup (an entry of the diary). Items do not change once made: the entries
+// file is written from them on a worker thread.
 class BackupItem {
 public:
     virtual ~BackupItem() = default;
-    // One element of the entries file.
+    // One element of the entries file. Called on a worker thread.
     virtual nlohmann::ordered_json toMap() const = 0;
     // The photo file names the item refers to.
     virtual QStringList imageNameList() const = 0;

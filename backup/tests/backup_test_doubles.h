@@ -47,7 +47,10 @@ public:
 
 class FakeItemProvider : public BackupItemProvider {
 public:
-    BackupItemList items() const override { return m_items; }
+    BackupItemList items() const override {
+        ++reads;
+        return m_items;
+    }
     int dataVersion() const override { return 5; }
     QCoro::Task<void> onCloudItemsLoaded(BackupItemList items, BackupAction action) override {
         if (beforeApply)
@@ -58,6 +61,7 @@ public:
     std::function<QCoro::Task<void>()> beforeApply;
     // Off: the applied items are let go (only the call is recorded).
     bool keepLoaded = true;
+    mutable int reads = 0; // of `items`
 
     BackupItemList m_items;
     std::vector<std::pair<BackupItemList, BackupAction>> loaded;

@@ -45,6 +45,9 @@ public:
     // A copy: QCoro moves from a returned lvalue.
     QCoro::Task<QList<ICloudFile>> gather() override { co_return QList<ICloudFile>(entries); }
     platform::cloud::TransferStreamPtr upload(const QString&, const QString&) override { return {}; }
+    platform::cloud::TransferStreamPtr uploadFrom(const QString&, platform::cloud::FileProducer) override {
+        return {};
+    }
     platform::cloud::TransferStreamPtr download(const QString&, const QString&) override { return {}; }
     QCoro::Task<void> remove(QString) override { co_return; }
 };
@@ -209,6 +212,7 @@ private Q_SLOTS:
         QTest::newRow("deleteFile") << "delete" << 8000;
         QTest::newRow("getFileBytes") << "bytes" << 30000;
         QTest::newRow("createFile") << "create" << 30000;
+        QTest::newRow("createFileFrom") << "produce" << 30000;
         QTest::newRow("downloadFile") << "download" << 30000;
     }
     void defaultTimeouts() {
@@ -228,7 +232,13 @@ private Q_SLOTS:
                 co_await api->getFileBytes(file);
             else if (operation == "create")
                 co_await api->createFile(local, "f");
-            else
+            else if (operation == "produce") {
+                platform::cloud::FileProducer produce = [](platform::cloud::FileSink& sink) {
+                    sink.write("[]", 2);
+                    return QStringLiteral("f");
+                };
+                co_await api->createFileFrom("notes", std::move(produce));
+            } else
                 co_await api->downloadFile(file, local);
         }(m_api, operation, file, m_local + "/f");
         QVERIFY(QTest::qWaitFor([&] { return timers->pending() > 0; })); // the hanging call has started
@@ -368,11 +378,13 @@ private Q_SLOTS:
                            "ICloudApiLoggingProxy::getFile -> File: N ms\n{file: " + file +
                                ", destinationFile: %2}\nresult = File(length = 2)",
                            "ICloudApiLoggingProxy::createFile -> File: N ms\nresult = File(length = 2)",
+                           "ICloudApiLoggingProxy::createFile -> File: N ms\nresult = File(length = 3)",
                            "ICloudApiLoggingProxy::deleteFile -> void: N ms\nresult = null"};
         QTest::newRow("hidden") << true
                                 << QStringList{"ICloudApiLoggingProxy::getFileList -> List<ICloudFile>: N ms",
                                                "ICloudApiLoggingProxy::getFileBytes -> List<int>: N ms",
                                                "ICloudApiLoggingProxy::getFile -> File: N ms",
+                                               "ICloudApiLoggingProxy::createFile -> File: N ms",
                                                "ICloudApiLoggingProxy::createFile -> File: N ms",
                                                "ICloudApiLoggingProxy::deleteFile -> void: N ms"};
     }
@@ -386,6 +398,14 @@ private Q_SLOTS:
         runSync(m_api->getFileBytes(file));
         runSync(m_api->downloadFile(file, m_local + "/n"));
         runSync(m_api->createFile(m_local + "/n", "copy"));
+        // A written file is logged as the upload of a file of its length.
+        QCOMPARE(runSync(m_api->createFileFrom("written",
+                                               [](platform::cloud::FileSink& sink) {
+                                                   sink.write("[1]", 3);
+                                                   return QStringLiteral("w");
+                                               })),
+                 qint64(3));
+        QCOMPARE(readFile(m_root + "/written/w"), QByteArray("[1]"));
         runSync(m_api->deleteFile("copy"));
         const QString created = file.creationDate.toString(Qt::ISODateWithMs);
         for (QString& line : lines)

@@ -14,6 +14,7 @@
 #include <channels/method_codec.h>
 #include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>
+#include <paths/app_paths.h>
 #include <storage/key_value_store.h>
 
 using namespace backup;
@@ -156,6 +157,47 @@ private Q_SLOTS:
         QCOMPARE(cached->value().front().createdMs, m_deps->fixedClock->nowMs()); // newest first
     }
 
+    // The entries file, the photos sent and the backup's name are of one reading of the diary,
+    // even when an entry comes while the photos are sent.
+    void backupReadsTheDiaryOnce() {
+        const BackupItemList before = m_deps->provider.m_items;
+        m_deps->container->hold(FaultInjectingContainer::Upload);
+        QCoro::Task<BackupProcessState> backup = m_storage->sendDataToCloud();
+        QTRY_COMPARE(m_deps->container->heldCount(), 5);
+        m_deps->provider.m_items.push_back(
+            std::make_shared<FakeItem>(entryMap(21, photoName(1).toStdString())));
+        m_deps->container->hold(0);
+        m_deps->container->releaseHeld();
+        QCOMPARE(runSync(std::move(backup)), BackupProcessState::success);
+
+        QCOMPARE(m_deps->provider.reads, 1);
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        QCOMPARE(info.noteCount, qint64(before.size()));
+        const QByteArray bytes = readFile(m_root + "/backup_diary/notes/" + info.toString());
+        QCOMPARE(bytes, BackupItemCodec::encode(before));
+        QCOMPARE(BackupItemCodec::decode(bytes, m_deps->builder).size(), before.size());
+        // Nothing passes through a temporary file, and nothing is left half-written.
+        QVERIFY(QDir(platform::AppPaths::temporary() + "/backup_diary").isEmpty(QDir::Files | QDir::Hidden));
+        QCOMPARE(QDir(m_root + "/backup_diary/notes").entryList(QDir::Files | QDir::Hidden),
+                 QStringList{info.toString()});
+    }
+
+    // An entry that cannot be written fails the backup with its own error, and leaves no file.
+    void unwritableEntryLeavesNoBackup() {
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        auto cached = BackupDependencies::registry().get<CachedBackupInfoListField>();
+        const std::vector<BackupInfo> list = cached->value();
+        nlohmann::ordered_json broken = entryMap(22);
+        broken["title"] = "\xff\xfe not text";
+        m_deps->provider.m_items.push_back(std::make_shared<FakeItem>(broken));
+        m_deps->fixedClock->advance(std::chrono::minutes(1));
+        QVERIFY_THROWS_EXCEPTION(nlohmann::json::type_error, runSync(m_storage->sendDataToCloud()));
+        QCOMPARE(cached->value(), list);
+        QCOMPARE(QDir(m_root + "/backup_diary/notes").entryList(QDir::Files | QDir::Hidden),
+                 QStringList{list.front().toString()});
+    }
+
     void emptyDiaryAndMissingBackup() {
         m_deps->provider.m_items.clear();
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
@@ -273,7 +315,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_deps->container->heldCount(), 1);
         m_deps->container->releaseHeld(); // the entries file
         QCOMPARE(runSync(std::move(read)), BackupProcessState::success);
-        QTRY_COMPARE(m_deps->container->heldCount(), 1); // the first photo
+        QTRY_COMPARE(m_deps->container->heldCount(), BaseCloudStorage::downloadBatchSize); // the first photos
         runSync(m_storage->stopAllOperations());
         m_deps->container->reset();
         QTest::qWait(100); // a while with nothing to wait for: the owed photos may not go in it

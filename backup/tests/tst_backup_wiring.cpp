@@ -315,6 +315,43 @@ private Q_SLOTS:
         QVERIFY(BackupItemCodec::decode("[]", m_deps->builder).empty());
     }
 
+    // Older builds read the entries file: written piece by piece, it is byte for byte the
+    // compact JSON array of the items' maps.
+    void entriesFileAsOneArray_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("none") << 0 << QString() << QString();
+        QTest::newRow("one") << 1 << "Entry"
+                             << "[{\"insert\":\"Day\\n\"}]";
+        QTest::newRow("escapes") << 3 << "quote \" backslash \\ tab \t bell \x07 slash /"
+                                 << "[{\"insert\":\"line\\nnext \\\"quoted\\\" \\\\ \\/ \\u0001\\n\"}]";
+        QTest::newRow("unicode") << 4 << QString::fromUtf8("Café ☕ 日記 🙂 \u2028 end")
+                                 << QString::fromUtf8("[{\"insert\":\"Ünïcödé 🌧️ \\n\"}]");
+    }
+    void entriesFileAsOneArray() {
+        QFETCH(int, count);
+        QFETCH(QString, title);
+        QFETCH(QString, content);
+        BackupItemList items;
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (int id = 1; id <= count; ++id) {
+            nlohmann::ordered_json map = entryMap(id, id % 2 ? "a.jpg" : "", id % 3);
+            map["title"] = title.toStdString();
+            map["content"] = content.toStdString();
+            map["lastupdateddatetimekey"] = std::int64_t(9'007'199'254'740'993) + id; // beyond a double
+            items.push_back(std::make_shared<FakeItem>(map));
+            array.push_back(map);
+        }
+        const std::string whole = array.dump();
+        const QByteArray expected(whole.data(), qsizetype(whole.size()));
+        QCOMPARE(BackupItemCodec::encode(items), expected);
+        std::string pieces;
+        BackupItemCodec::encode(items, [&](std::string_view piece) { pieces += piece; });
+        QCOMPARE(pieces, whole);
+        QCOMPARE(BackupItemCodec::decode(expected, m_deps->builder).size(), items.size());
+    }
+
     void entriesFileUnreadable_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("formatError"); // else the entry builder's type error

@@ -39,6 +39,7 @@ TransferStreamPtr makeTransferStream() {
 }
 
 CloudContainer::~CloudContainer() = default;
+FileSink::~FileSink() = default;
 
 bool isValidRelativePath(const QString& path) {
     if (path.isEmpty() || path.startsWith(u'/') || path.contains(QChar(u'\0')))

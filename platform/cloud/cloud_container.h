@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <async/completer.h>
+#include <functional>
 #include <memory>
 
 namespace platform::cloud {
@@ -53,6 +54,19 @@ private:
 using TransferStreamPtr = std::shared_ptr<TransferStream>;
 PLATFORM_CLOUD_EXPORT TransferStreamPtr makeTransferStream();
 
+// Takes the bytes of a file as its producer writes them, on the transfer's worker thread.
+class PLATFORM_CLOUD_EXPORT FileSink {
+public:
+    virtual ~FileSink();
+    // Throws PlatformException when the bytes cannot be written.
+    virtual void write(const char* data, qint64 size) = 0;
+    virtual qint64 written() const = 0;
+};
+
+// Writes a whole file into the sink and returns its base name, which may depend on what was
+// written. Runs on a worker thread; what it throws fails the transfer.
+using FileProducer = std::function<QString(FileSink&)>;
+
 // The user's cloud document container of the app. Failures are PlatformExceptions
 // with the codes above (for transfers: on the stream).
 class PLATFORM_CLOUD_EXPORT CloudContainer {
@@ -61,7 +75,11 @@ public:
     // Every complete file of the container.
     virtual QCoro::Task<QList<CloudFileEntry>> gather() = 0;
     virtual TransferStreamPtr upload(const QString& localPath, const QString& relativePath) = 0;
-    // The local file appears only when complete.
+    // Uploads the file `produce` writes into the folder `relativeFolder`, under the name it
+    // returns; no file of that name is seen before it is whole.
+    virtual TransferStreamPtr uploadFrom(const QString& relativeFolder, FileProducer produce) = 0;
+    // The local file appears only when complete, its bytes on disk; the name itself is on disk
+    // once its folder is synced (syncFolder), which the caller does after its last download.
     virtual TransferStreamPtr download(const QString& relativePath, const QString& localPath) = 0;
     virtual QCoro::Task<void> remove(QString relativePath) = 0;
     // Where the container is, for the user to look (a folder); empty when it has no such place.

@@ -141,6 +141,12 @@ TransferStreamPtr FaultInjectingContainer::upload(const QString& localPath, cons
                     [this, localPath, relativePath] { return m_inner->upload(localPath, relativePath); });
 }
 
+TransferStreamPtr FaultInjectingContainer::uploadFrom(const QString& relativeFolder, FileProducer produce) {
+    return transfer(Upload, [this, relativeFolder, produce = std::move(produce)] {
+        return m_inner->uploadFrom(relativeFolder, produce);
+    });
+}
+
 TransferStreamPtr FaultInjectingContainer::download(const QString& relativePath, const QString& localPath) {
     return transfer(Download, [this, localPath, relativePath] {
         if (m_vanish && m_listed.contains(relativePath))

@@ -38,6 +38,7 @@ public:
 
     QCoro::Task<QList<CloudFileEntry>> gather() override;
     TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override;
+    TransferStreamPtr uploadFrom(const QString& relativeFolder, FileProducer produce) override;
     TransferStreamPtr download(const QString& relativePath, const QString& localPath) override;
     QCoro::Task<void> remove(QString relativePath) override;
     QString location() const override { return m_inner->location(); }

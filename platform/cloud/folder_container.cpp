@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <async/run_in_pool.h>
 #include <channels/method_codec.h>
 #include <paths/app_paths.h>
+#include <storage/atomic_file.h>
 
 #include <fcntl.h>
 #include <system_error>
@@ -31,16 +33,89 @@ QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
 
-void fsyncDirectory(const QString& dir) {
-    const int fd = ::open(encoded(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+PlatformException interrupted() {
+    return error(nativeError, QStringLiteral("Transfer interrupted"), QStringLiteral("Connection lost"));
 }
 
-// Copies `from` to `to` through a hidden file in the target's folder, published by rename
-// once flushed. Throws PlatformException; nothing is left at `to` on failure.
+// A file being written under a hidden name in its target's folder, published by rename once
+// flushed; removed when it is dropped unpublished. Throws PlatformException.
+class PartFile : public FileSink {
+public:
+    // `failAfter`: the test hook's byte count (-1: never).
+    PartFile(const QString& folder, const QString& stem, qint64 failAfter)
+        : m_folder(folder)
+        , m_failAfter(failAfter) {
+        if (!QDir().mkpath(folder))
+            throw error(nativeError, QStringLiteral("Cannot create the folder"), folder);
+        m_path =
+            encoded(folder + QStringLiteral("/.") + stem + u'.' +
+                    QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".part"));
+        m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
+    }
+    ~PartFile() override {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_published)
+            ::unlink(m_path.constData());
+    }
+
+    // At most this many bytes may still be written before the test hook fails the transfer.
+    qint64 allowance(qint64 wanted) const {
+        return m_failAfter < 0 ? wanted : std::min(wanted, m_failAfter - m_written);
+    }
+
+    void write(const char* data, qint64 size) override {
+        const qint64 allowed = allowance(size);
+        writeAll(data, std::max<qint64>(0, allowed));
+        if (allowed < size)
+            throw interrupted();
+    }
+    qint64 written() const override { return m_written; }
+
+    // Flushes the bytes to disk and gives them the target's name; with `syncFolder` the name
+    // is on disk as well.
+    void publish(const QString& target, bool syncFolder) {
+        if (::fsync(m_fd) != 0)
+            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0)
+            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
+        if (::rename(m_path.constData(), encoded(target).constData()) != 0)
+            throw error(nativeError, QStringLiteral("Cannot publish the file"), systemMessage(errno));
+        m_published = true;
+        if (syncFolder)
+            platform::syncFolder(m_folder);
+    }
+
+private:
+    void writeAll(const char* data, qint64 left) {
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, data, size_t(left));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
+            }
+            data += n;
+            left -= n;
+            m_written += n;
+        }
+    }
+
+    QString m_folder;
+    QByteArray m_path;
+    qint64 m_failAfter;
+    qint64 m_written = 0;
+    int m_fd = -1;
+    bool m_published = false;
+};
+
+// Copies `from` to `to` through a hidden file in the target's folder, published by rename once
+// flushed; the folder is left to sync. Throws PlatformException; nothing is left at `to` on
+// failure.
 template <typename Progress>
 void copyAtomically(const QString& from, const QString& to, qint64 chunkSize, qint64 failAfter,
                     Progress progress) {
@@ -52,63 +127,69 @@ void copyAtomically(const QString& from, const QString& to, qint64 chunkSize, qi
     const qint64 total = source.size();
 
     const QFileInfo target(to);
-    const QString folder = target.absolutePath();
-    if (!QDir().mkpath(folder))
-        throw error(nativeError, QStringLiteral("Cannot create the folder"), folder);
-    const QString temp = folder + QStringLiteral("/.") + target.fileName() + u'.' +
-                         QString::number(QRandomGenerator::global()->generate64(), 16) +
-                         QStringLiteral(".part");
-    const int fd = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
-
-    auto abandon = [&](const PlatformException& e) {
-        ::close(fd);
-        ::unlink(encoded(temp).constData());
-        throw e;
-    };
+    PartFile part(target.absolutePath(), target.fileName(), failAfter);
     QByteArray buffer;
-    qint64 written = 0;
     while (true) {
-        qint64 want = chunkSize;
-        if (failAfter >= 0)
-            want = std::min(want, failAfter - written);
+        const qint64 want = part.allowance(chunkSize);
         if (want <= 0)
-            abandon(error(nativeError, QStringLiteral("Transfer interrupted"),
-                          QStringLiteral("Connection lost")));
+            throw interrupted();
         buffer = source.read(want);
         if (buffer.isEmpty()) {
             if (source.error() != QFileDevice::NoError)
-                abandon(error(nativeError, QStringLiteral("Cannot read the file"), source.errorString()));
+                throw error(nativeError, QStringLiteral("Cannot read the file"), source.errorString());
             break;
         }
-        const char* data = buffer.constData();
-        qint64 left = buffer.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd, data, size_t(left));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                abandon(error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno)));
-            }
-            data += n;
-            left -= n;
+        part.write(buffer.constData(), buffer.size());
+        progress(part.written(), total);
+    }
+    part.publish(to, false);
+}
+
+// Writes what `produce` makes into a hidden file of `folder`, in chunks, and publishes it under
+// the name it returns.
+template <typename BeforePublish>
+void produceAtomically(const QString& folder, const FileProducer& produce, qint64 chunkSize, qint64 failAfter,
+                       BeforePublish beforePublish) {
+    // Whole chunks reach the file: a producer writes many small pieces.
+    class Chunked : public FileSink {
+    public:
+        Chunked(PartFile& part, qint64 chunkSize)
+            : m_part(part)
+            , m_chunkSize(std::max<qint64>(1, chunkSize)) {
+            m_buffer.reserve(std::size_t(m_chunkSize));
         }
-        written += buffer.size();
-        progress(written, total);
-    }
-    if (::fsync(fd) != 0)
-        abandon(error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno)));
-    if (::close(fd) != 0) {
-        ::unlink(encoded(temp).constData());
-        throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
-    }
-    if (::rename(encoded(temp).constData(), encoded(to).constData()) != 0) {
-        const int err = errno;
-        ::unlink(encoded(temp).constData());
-        throw error(nativeError, QStringLiteral("Cannot publish the file"), systemMessage(err));
-    }
-    fsyncDirectory(folder);
+        void write(const char* data, qint64 size) override {
+            if (qint64(m_buffer.size()) + size > m_chunkSize)
+                flush();
+            if (size >= m_chunkSize)
+                m_part.write(data, size);
+            else
+                m_buffer.append(data, std::size_t(size));
+        }
+        qint64 written() const override { return m_part.written() + qint64(m_buffer.size()); }
+        void flush() {
+            if (!m_buffer.empty())
+                m_part.write(m_buffer.data(), qint64(m_buffer.size()));
+            m_buffer.clear(); // keeps its room for the next chunk
+        }
+
+    private:
+        PartFile& m_part;
+        qint64 m_chunkSize;
+        std::string m_buffer;
+    };
+
+    PartFile part(folder, QStringLiteral("upload"), failAfter);
+    Chunked sink(part, chunkSize);
+    const QString name = produce(sink);
+    sink.flush();
+    if (failAfter >= 0 && part.written() >= failAfter)
+        throw interrupted();
+    const QString target = folder + u'/' + name;
+    if (name.isEmpty() || name.contains(u'/') || !isValidRelativePath(name))
+        throw error(nativeError, QStringLiteral("Invalid path"), target);
+    beforePublish();
+    part.publish(target, true);
 }
 
 bool isHiddenPath(const QString& relativePath) {
@@ -170,6 +251,32 @@ void checkPath(const QString& relativePath) {
     if (!isValidRelativePath(relativePath))
         throw error(nativeError, QStringLiteral("Invalid path"), relativePath);
 }
+
+// Runs `f` on the stream's behalf and hands the stream's end to its thread.
+template <typename F> void post(const TransferStreamPtr& keep, F f) {
+    QMetaObject::invokeMethod(
+        keep.get(), [keep, f] { f(*keep); }, Qt::QueuedConnection);
+}
+
+template <typename Work> void finishOn(const TransferStreamPtr& keep, Work work) {
+    try {
+        work();
+        post(keep, [](TransferStream& s) { s.finish(); });
+    } catch (const PlatformException& e) {
+        const QString details = e.details.isString() ? e.details.toString() : QString();
+        post(keep, [code = e.code, message = e.message, details](TransferStream& s) {
+            s.fail(code, message, details);
+        });
+    } catch (const std::exception& e) {
+        post(keep, [what = QString::fromUtf8(e.what())](TransferStream& s) {
+            s.fail(QString::fromLatin1(nativeError), QStringLiteral("Transfer failed"), what);
+        });
+    } catch (...) {
+        post(keep, [](TransferStream& s) {
+            s.fail(QString::fromLatin1(nativeError), QStringLiteral("Transfer failed"), QString());
+        });
+    }
+}
 } // namespace
 
 QCoro::Task<QList<CloudFileEntry>> FolderContainer::gather() {
@@ -198,6 +305,32 @@ TransferStreamPtr FolderContainer::upload(const QString& localPath, const QStrin
     return transfer(localPath, m_root + u'/' + relativePath, true, relativePath);
 }
 
+TransferStreamPtr FolderContainer::uploadFrom(const QString& relativeFolder, FileProducer produce) {
+    TransferStreamPtr stream = makeTransferStream();
+    const qint64 chunk = m_chunkSize;
+    const qint64 failAfter = m_failAfterBytes;
+    m_pool.start(
+        [=, this, root = m_root, create = m_createRoot, keep = stream, produce = std::move(produce)] {
+            finishOn(keep, [&] {
+                checkRoot(root, create);
+                checkPath(relativeFolder);
+                produceAtomically(root + u'/' + relativeFolder, produce, chunk, failAfter,
+                                  [this] { syncUploadedFolders(); });
+            });
+        });
+    return stream;
+}
+
+void FolderContainer::syncUploadedFolders() {
+    QSet<QString> folders;
+    {
+        const std::lock_guard lock(m_unsyncedMutex);
+        folders.swap(m_unsynced);
+    }
+    for (const QString& folder : std::as_const(folders))
+        platform::syncFolder(folder);
+}
+
 TransferStreamPtr FolderContainer::download(const QString& relativePath, const QString& localPath) {
     return transfer(m_root + u'/' + relativePath, localPath, false, relativePath);
 }
@@ -207,30 +340,23 @@ TransferStreamPtr FolderContainer::transfer(QString from, QString to, bool toCon
     TransferStreamPtr stream = makeTransferStream();
     const qint64 chunk = m_chunkSize;
     const qint64 failAfter = m_failAfterBytes;
-    m_pool.start([=, root = m_root, create = m_createRoot, keep = stream] {
-        auto post = [&keep](auto f) {
-            QMetaObject::invokeMethod(
-                keep.get(), [keep, f] { f(*keep); }, Qt::QueuedConnection);
-        };
-        try {
+    // `this` outlives the copy: the destructor waits for the pool.
+    m_pool.start([=, this, root = m_root, create = m_createRoot, keep = stream] {
+        finishOn(keep, [&] {
             checkRoot(root, create);
             checkPath(relativePath);
             if (!toContainer && !QFileInfo(from).isFile())
                 throw error(fileNotFound, QStringLiteral("File not found"), relativePath);
+            // The folder is synced once after many files: by the caller after its last download, by
+            // the next written file after uploads.
             copyAtomically(from, to, chunk, failAfter, [&](qint64 done, qint64 total) {
-                post([done, total](TransferStream& s) { s.reportProgress(done, total); });
+                post(keep, [done, total](TransferStream& s) { s.reportProgress(done, total); });
             });
-            post([](TransferStream& s) { s.finish(); });
-        } catch (const PlatformException& e) {
-            const QString details = e.details.isString() ? e.details.toString() : QString();
-            post([code = e.code, message = e.message, details](TransferStream& s) {
-                s.fail(code, message, details);
-            });
-        } catch (const std::exception& e) {
-            post([what = QString::fromUtf8(e.what())](TransferStream& s) {
-                s.fail(QString::fromLatin1(nativeError), QStringLiteral("Transfer failed"), what);
-            });
-        }
+            if (toContainer) {
+                const std::lock_guard lock(m_unsyncedMutex);
+                m_unsynced.insert(QFileInfo(to).absolutePath());
+            }
+        });
     });
     return stream;
 }

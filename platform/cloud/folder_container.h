@@ -2,14 +2,18 @@
 #include "cloud_container.h"
 
 #include <QThreadPool>
+#include <QSet>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
 namespace platform::cloud {
 
 // The desktop container: a folder, perhaps one that a sync client carries elsewhere.
 // A file is published by writing it under a hidden name in its folder, flushing it to
-// disk and renaming it; hidden files are never listed. All file work runs off the
+// disk and renaming it; hidden files are never listed. The names of uploaded files reach the
+// disk with the next written file (uploadFrom), which syncs their folders before it is
+// published itself: an entries file is never on disk before the photos it names. All file work runs off the
 // calling thread.
 class PLATFORM_CLOUD_EXPORT FolderContainer : public CloudContainer {
 public:
@@ -28,6 +32,7 @@ public:
 
     QCoro::Task<QList<CloudFileEntry>> gather() override;
     TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override;
+    TransferStreamPtr uploadFrom(const QString& relativeFolder, FileProducer produce) override;
     TransferStreamPtr download(const QString& relativePath, const QString& localPath) override;
     QCoro::Task<void> remove(QString relativePath) override;
     QString location() const override { return m_root; }
@@ -44,6 +49,11 @@ public:
 
 private:
     TransferStreamPtr transfer(QString from, QString to, bool toContainer, QString relativePath);
+    void syncUploadedFolders();
+
+    // Folders of the container holding uploaded files whose names are not yet on disk.
+    std::mutex m_unsyncedMutex;
+    QSet<QString> m_unsynced;
 
     QString m_root;
     bool m_createRoot;

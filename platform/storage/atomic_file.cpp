@@ -57,4 +57,14 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, int pe
     return {};
 }
 
+QString syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return reason(errno);
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    return result == 0 ? QString() : reason(error);
+}
+
 } // namespace platform

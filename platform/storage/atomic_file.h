@@ -11,4 +11,8 @@ namespace platform {
 // written; else the system's reason ("No space left on device"), and `path` is as it was.
 PLATFORM_EXPORT QString writeFileAtomically(const QString& path, const QByteArray& bytes, int permissions = 0600);
 
+// Puts the folder's names (files made or renamed in it) on disk: after many files, once for
+// all of them. Empty when done; else the system's reason.
+PLATFORM_EXPORT QString syncFolder(const QString& folder);
+
 } // namespace platform

@@ -3,11 +3,23 @@
 namespace backup {
 
 QByteArray BackupItemCodec::encode(const BackupItemList& items) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& item : items)
-        list.push_back(item->toMap());
-    const std::string text = list.dump();
-    return QByteArray(text.data(), qsizetype(text.size()));
+    QByteArray bytes;
+    encode(items, [&bytes](std::string_view piece) { bytes.append(piece.data(), qsizetype(piece.size())); });
+    return bytes;
+}
+
+void BackupItemCodec::encode(const BackupItemList& items,
+                             const std::function<void(std::string_view)>& write) {
+    // A compact JSON array is its elements' own compact texts between brackets, comma-separated.
+    write("[");
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first)
+            write(",");
+        first = false;
+        write(item->toMap().dump());
+    }
+    write("]");
 }
 
 BackupItemList BackupItemCodec::decode(const QByteArray& bytes, const BackupItemBuilder& builder) {

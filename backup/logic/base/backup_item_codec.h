@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <async/errors.h>
+#include <functional>
+#include <string_view>
 
 namespace backup {
 
@@ -16,6 +18,9 @@ public:
 class BackupItemCodec {
 public:
     static QByteArray encode(const BackupItemList& items);
+    // The same bytes handed to `write` piece by piece, one item at a time: the whole text is
+    // never held at once.
+    static void encode(const BackupItemList& items, const std::function<void(std::string_view)>& write);
     // Throws BackupFormatError for text that is not a JSON list, and whatever the builder
     // throws for an element it rejects; nothing is returned in part.
     static BackupItemList decode(const QByteArray& bytes, const BackupItemBuilder& builder);

@@ -9,7 +9,9 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <async/run_in_pool.h>
 #include <async/spawn.h>
+#include <storage/atomic_file.h>
 #include <time/clock.h>
 
 namespace backup {
@@ -26,6 +28,16 @@ QStringList referencedImageNames(const BackupItemList& items) {
             }
     return names;
 }
+
+// Not a coroutine itself: the work is made before anything waits.
+QCoro::Task<bool> syncFolders(QStringList folders) {
+    auto work = [folders = std::move(folders)] {
+        for (const QString& folder : folders)
+            platform::syncFolder(folder);
+        return true;
+    };
+    return platform::runInPool<bool>(*QThreadPool::globalInstance(), std::move(work));
+}
 } // namespace
 
 BaseCloudStorage::BaseCloudStorage(std::shared_ptr<CachedBackupInfoListField> cachedList,
@@ -39,8 +51,9 @@ BaseCloudStorage::~BaseCloudStorage() = default;
 QCoro::Task<BackupProcessState> BaseCloudStorage::sendDataToCloud() {
     auto& deps = BackupDependencies::get();
     auto& provider = deps.itemProvider();
-    const QByteArray bytes = BackupItemCodec::encode(provider.items());
-    const QStringList referenced = referencedImageNames(provider.items());
+    // Read once: the file, its photos and its count are of the same entries.
+    BackupItemList items = provider.items();
+    const QStringList referenced = referencedImageNames(items);
 
     QSet<QString> inCloud;
     for (const auto& photo : co_await getCloudImageFiles())
@@ -54,9 +67,14 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::sendDataToCloud() {
 
     co_await sendImagesToCloud(toSend);
 
-    const auto count = qint64(provider.items().size());
-    const BackupInfo info{createdMs, count, bytes.size() + photosSize, provider.dataVersion()};
-    co_await createCloudNotesFile(info.toString(), bytes);
+    const auto count = qint64(items.size());
+    const int version = provider.dataVersion();
+    // The backup's name holds its size, known once the entries file is written.
+    std::function<QString(qint64)> nameFor = [createdMs, count, photosSize, version](qint64 entriesLength) {
+        return BackupInfo{createdMs, count, entriesLength + photosSize, version}.toString();
+    };
+    const qint64 length = co_await createCloudNotesFile(std::move(items), std::move(nameFor));
+    const BackupInfo info{createdMs, count, length + photosSize, version};
 
     std::vector<BackupInfo> list{info};
     for (const auto& old : m_cachedList->value())
@@ -66,15 +84,23 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::sendDataToCloud() {
 }
 
 QCoro::Task<void> BaseCloudStorage::sendImagesToCloud(QStringList names) {
-    // Batches of five run together; each batch ends before the next starts.
-    for (qsizetype start = 0; start < names.size(); start += uploadBatchSize) {
+    std::vector<std::function<QCoro::Task<void>()>> uploads;
+    for (const QString& name : names)
+        uploads.push_back([this, name] { return createCloudImageFile(name); });
+    co_await inBatches(std::move(uploads));
+}
+
+QCoro::Task<void> BaseCloudStorage::inBatches(std::vector<std::function<QCoro::Task<void>()>> transfers) {
+    // Batches of five run together; each batch ends before the next starts, and the first
+    // failure of a batch is thrown once all of it has ended.
+    for (std::size_t start = 0; start < transfers.size(); start += uploadBatchSize) {
         std::vector<QCoro::Task<void>> batch;
-        for (qsizetype i = start; i < std::min(names.size(), start + uploadBatchSize); ++i)
-            batch.push_back(createCloudImageFile(names[i]));
+        for (std::size_t i = start; i < std::min(transfers.size(), start + uploadBatchSize); ++i)
+            batch.push_back(transfers[i]());
         std::exception_ptr failure;
-        for (auto& upload : batch) {
+        for (auto& transfer : batch) {
             try {
-                co_await std::move(upload);
+                co_await std::move(transfer);
             } catch (...) {
                 if (!failure)
                     failure = std::current_exception();
@@ -171,17 +197,32 @@ QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> ph
     m_states->setValue(states);
 
     auto& media = BackupDependencies::get().mediaHelper();
-    for (const auto& photo : photos) {
-        const QString local = media.getFileFromImage(photo.name);
-        if (!QFileInfo::exists(local))
-            co_await downloadImage(photo, local);
+    QSet<QString> folders; // of the photos downloaded, to sync once at the end
+    for (qsizetype start = 0; start < photos.size() && !m_stopped; start += downloadBatchSize) {
+        const QList<CloudFileWrapper> batch = photos.mid(start, downloadBatchSize);
+        QStringList locals;
+        std::vector<std::function<QCoro::Task<void>()>> downloads;
+        for (const auto& photo : batch) {
+            const QString local = media.getFileFromImage(photo.name);
+            locals << local;
+            if (QFileInfo::exists(local))
+                continue;
+            folders.insert(QFileInfo(local).absolutePath());
+            downloads.push_back([this, photo, local] { return downloadImage(photo, local); });
+        }
+        co_await inBatches(std::move(downloads));
         if (m_stopped)
             break;
-        co_await media.onMediaFileReceived(local);
-        states.insert(photo.name, ImageDownloadingState::finished);
-        if (states != m_states->value())
-            m_states->setValue(states);
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            co_await media.onMediaFileReceived(locals[i]);
+            states.insert(batch[i].name, ImageDownloadingState::finished);
+            if (states != m_states->value())
+                m_states->setValue(states);
+        }
     }
+    // The photos' names reach the disk before the download counts as done.
+    QStringList toSync(folders.begin(), folders.end());
+    co_await syncFolders(std::move(toSync));
 }
 
 } // namespace backup

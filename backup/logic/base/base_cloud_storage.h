@@ -20,6 +20,7 @@ class BaseCloudStorage : public CloudStorage {
 public:
     static constexpr const char* imagesNotLoadedKey = "backupImagesNotLoaded";
     static constexpr int uploadBatchSize = 5;
+    static constexpr int downloadBatchSize = uploadBatchSize;
 
     BaseCloudStorage(std::shared_ptr<CachedBackupInfoListField> cachedList,
                      std::shared_ptr<InterruptionController> interruption);
@@ -40,7 +41,10 @@ public:
 protected:
     virtual QCoro::Task<QList<CloudFileWrapper>> getCloudImageFiles() = 0;
     virtual QCoro::Task<void> createCloudImageFile(QString imageName) = 0;
-    virtual QCoro::Task<void> createCloudNotesFile(QString name, QByteArray bytes) = 0;
+    // Writes the entries file of `items` under the name `nameFor` gives its length; completes
+    // with that length. The items are encoded on a worker thread.
+    virtual QCoro::Task<qint64> createCloudNotesFile(BackupItemList items,
+                                                     std::function<QString(qint64 length)> nameFor) = 0;
     // Empty when the backup's file is not there.
     virtual QCoro::Task<QByteArray> getCloudNoteFileBytes(QString name) = 0;
     virtual QCoro::Task<QStringList> getCloudNoteFileNames() = 0;
@@ -49,6 +53,7 @@ protected:
 
 private:
     QCoro::Task<void> sendImagesToCloud(QStringList names);
+    static QCoro::Task<void> inBatches(std::vector<std::function<QCoro::Task<void>()>> transfers);
     qint64 imagesSize(const QStringList& names) const;
     // Lists the cloud photos, records that a download is owed and starts it.
     QCoro::Task<void> getImagesFromCloud();

@@ -3,6 +3,7 @@
 #include "icloud_api.h"
 
 #include <backup/dependencies/backup_dependencies.h>
+#include <backup/logic/base/backup_item_codec.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,16 +37,16 @@ QCoro::Task<void> DiaryICloudStorage::createCloudImageFile(QString imageName) {
     co_await m_api->createFile(local, folder(imagesFolder) + u'/' + QFileInfo(imageName).fileName());
 }
 
-QCoro::Task<void> DiaryICloudStorage::createCloudNotesFile(QString name, QByteArray bytes) {
-    const QString temporary = ICloudHelper::createTemporaryFile(name);
-    {
-        QFile file(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-            !file.flush())
-            throw platform::Exception("Cannot write the entries file: " + file.errorString().toStdString());
-    }
-    co_await m_api->createFile(temporary, folder(notesFolder) + u'/' + name);
-    QFile::remove(temporary);
+QCoro::Task<qint64> DiaryICloudStorage::createCloudNotesFile(BackupItemList items,
+                                                             std::function<QString(qint64 length)> nameFor) {
+    // Straight into the container: no whole text in memory, no temporary file to copy again.
+    return m_api->createFileFrom(
+        folder(notesFolder),
+        [items = std::move(items), nameFor = std::move(nameFor)](platform::cloud::FileSink& sink) {
+            BackupItemCodec::encode(
+                items, [&sink](std::string_view piece) { sink.write(piece.data(), qint64(piece.size())); });
+            return nameFor(sink.written());
+        });
 }
 
 QCoro::Task<QByteArray> DiaryICloudStorage::getCloudNoteFileBytes(QString name) {

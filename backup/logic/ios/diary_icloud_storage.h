@@ -16,7 +16,8 @@ public:
 protected:
     QCoro::Task<QList<CloudFileWrapper>> getCloudImageFiles() override;
     QCoro::Task<void> createCloudImageFile(QString imageName) override;
-    QCoro::Task<void> createCloudNotesFile(QString name, QByteArray bytes) override;
+    QCoro::Task<qint64> createCloudNotesFile(BackupItemList items,
+                                             std::function<QString(qint64 length)> nameFor) override;
     QCoro::Task<QByteArray> getCloudNoteFileBytes(QString name) override;
     QCoro::Task<QStringList> getCloudNoteFileNames() override;
     QCoro::Task<void> deleteCloudBackupFiles() override;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <async/errors.h>
+#include <channels/method_codec.h>
 #include <paths/app_paths.h>
 
 namespace backup {
@@ -78,6 +79,37 @@ QCoro::Task<QString> ICloudApi::createFile(QString localFile, QString destinatio
     const auto stream = m_container->upload(localFile, destination);
     co_await stream->untilEnd();
     co_return localFile;
+}
+
+QCoro::Task<qint64> ICloudApi::createFileFrom(QString destinationFolder,
+                                              platform::cloud::FileProducer produce) {
+    // The producer's own failure (not the container's) reaches the caller as it was thrown.
+    struct Outcome {
+        std::exception_ptr fault;
+        qint64 length = 0;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const auto stream = m_container->uploadFrom(
+        destinationFolder, [produce = std::move(produce), outcome](platform::cloud::FileSink& sink) {
+            try {
+                QString name = produce(sink);
+                outcome->length = sink.written();
+                return name;
+            } catch (const platform::PlatformException&) {
+                throw;
+            } catch (...) {
+                outcome->fault = std::current_exception();
+                throw;
+            }
+        });
+    try {
+        co_await stream->untilEnd();
+    } catch (...) {
+        if (outcome->fault)
+            std::rethrow_exception(outcome->fault);
+        throw;
+    }
+    co_return outcome->length;
 }
 
 QCoro::Task<QString> ICloudApi::downloadFile(ICloudFile file, QString localFile) {

@@ -20,6 +20,7 @@ public:
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
     QString location() const override { return m_container->location(); }

@@ -32,6 +32,9 @@ public:
     virtual QCoro::Task<QByteArray> getFileBytes(ICloudFile file) = 0;
     // Uploads the local file to `destination`; completes with the local file.
     virtual QCoro::Task<QString> createFile(QString localFile, QString destination) = 0;
+    // Uploads the file that `produce` writes, on a worker thread, into the folder
+    // `destinationFolder` under the name it returns; completes with the file's length.
+    virtual QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) = 0;
     // Completes with the local file.
     virtual QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) = 0;
     virtual QCoro::Task<void> deleteFile(QString relativePath) = 0;

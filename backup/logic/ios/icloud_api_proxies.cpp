@@ -121,6 +121,13 @@ QCoro::Task<QString> ICloudApiInterruptionProxy::createFile(QString localFile, Q
     co_return co_await untilStopped(m_inner->createFile(std::move(localFile), std::move(destination)), m_inner, m_controller);
 }
 
+QCoro::Task<qint64> ICloudApiInterruptionProxy::createFileFrom(QString destinationFolder,
+                                                               platform::cloud::FileProducer produce) {
+    m_controller->handleInterruptionIfNeeded();
+    co_return co_await untilStopped(m_inner->createFileFrom(std::move(destinationFolder), std::move(produce)),
+                                    m_inner, m_controller);
+}
+
 QCoro::Task<QString> ICloudApiInterruptionProxy::downloadFile(ICloudFile file, QString localFile) {
     m_controller->handleInterruptionIfNeeded();
     co_return co_await untilStopped(m_inner->downloadFile(std::move(file), std::move(localFile)), m_inner, m_controller);
@@ -148,6 +155,12 @@ QCoro::Task<QByteArray> ICloudApiTimeoutProxy::getFileBytes(ICloudFile file) {
 
 QCoro::Task<QString> ICloudApiTimeoutProxy::createFile(QString localFile, QString destination) {
     return withTimeout(m_inner->createFile(std::move(localFile), std::move(destination)), m_inner, m_limits.transfer);
+}
+
+QCoro::Task<qint64> ICloudApiTimeoutProxy::createFileFrom(QString destinationFolder,
+                                                          platform::cloud::FileProducer produce) {
+    return withTimeout(m_inner->createFileFrom(std::move(destinationFolder), std::move(produce)), m_inner,
+                       m_limits.transfer);
 }
 
 QCoro::Task<QString> ICloudApiTimeoutProxy::downloadFile(ICloudFile file, QString localFile) {
@@ -191,6 +204,16 @@ QCoro::Task<QString> ICloudApiLoggingProxy::createFile(QString localFile, QStrin
         m_inner->createFile(std::move(localFile), std::move(destination)), QStringLiteral("createFile"),
         QStringLiteral("File"), std::nullopt,
         [](const QString& path) { return std::optional<QString>(fileLengthText(path)); });
+}
+
+// Logged as the upload of a local file of that length, which it stands for.
+QCoro::Task<qint64> ICloudApiLoggingProxy::createFileFrom(QString destinationFolder,
+                                                          platform::cloud::FileProducer produce) {
+    return m_logger->logAction<qint64>(
+        m_inner->createFileFrom(std::move(destinationFolder), std::move(produce)),
+        QStringLiteral("createFile"), QStringLiteral("File"), std::nullopt, [](qint64 length) {
+            return std::optional<QString>(QStringLiteral("File(length = %1)").arg(length));
+        });
 }
 
 QCoro::Task<QString> ICloudApiLoggingProxy::downloadFile(ICloudFile file, QString localFile) {
@@ -275,6 +298,10 @@ QCoro::Task<QByteArray> ICloudErrorHandlerProxy::getFileBytes(ICloudFile file){
 
 QCoro::Task<QString> ICloudErrorHandlerProxy::createFile(QString localFile, QString destination){
     BACKUP_PASS_ERRORS(m_inner->createFile(std::move(localFile), std::move(destination)))}
+
+QCoro::Task<qint64> ICloudErrorHandlerProxy::createFileFrom(QString destinationFolder,
+                                                            platform::cloud::FileProducer produce){
+    BACKUP_PASS_ERRORS(m_inner->createFileFrom(std::move(destinationFolder), std::move(produce)))}
 
 QCoro::Task<QString> ICloudErrorHandlerProxy::downloadFile(ICloudFile file, QString localFile){
     BACKUP_PASS_ERRORS(m_inner->downloadFile(std::move(file), std::move(localFile)))}

@@ -38,6 +38,7 @@ public:
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
 
@@ -61,6 +62,7 @@ public:
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
 
@@ -79,6 +81,7 @@ public:
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
 
@@ -97,6 +100,7 @@ public:
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
     QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
     QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
 

@@ -4,10 +4,12 @@
 
 #include "cloud_test_support.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -50,6 +52,36 @@ QStringList listed(CloudContainer& container) {
         paths << e.relativePath;
     paths.sort();
     return paths;
+}
+
+// Writes `size` bytes of the pattern in pieces of 100, then names the file "<length>.json"
+// unless given another name; throws after `throwAfter` bytes when that is not -1.
+FileProducer producer(int size, QString name = {}, int throwAfter = -1) {
+    return [=](FileSink& sink) {
+        const QByteArray bytes = pattern(size);
+        for (int at = 0; at < size; at += 100) {
+            if (throwAfter >= 0 && at >= throwAfter)
+                throw std::runtime_error("the entries are gone");
+            sink.write(bytes.constData() + at, std::min(100, size - at));
+        }
+        return name.isEmpty() ? QString::number(sink.written()) + QStringLiteral(".json") : name;
+    };
+}
+
+constexpr const char* childFlag = "--write-until-killed";
+
+// The child of `killedWriteLeavesTheOldFile`: writes part of a file, says so, and waits.
+int writeUntilKilled(const QString& root, const QString& ready) {
+    auto container = std::make_shared<FolderContainer>(root);
+    container->setChunkSize(1024);
+    auto stream = container->uploadFrom("backup_diary/notes", [ready](FileSink& sink) -> QString {
+        const QByteArray bytes = pattern(64 * 1024);
+        sink.write(bytes.constData(), bytes.size());
+        writeFile(ready, "writing");
+        for (;;)
+            QThread::sleep(1);
+    });
+    return QCoreApplication::exec();
 }
 
 // Every file under `dir`, hidden ones included.
@@ -279,6 +311,65 @@ private Q_SLOTS:
         QCOMPARE(listed(*faulty), QStringList{"backup_diary/images/old.jpg"});
     }
 
+    // A file its producer writes appears whole, under the name the producer gives once it has
+    // written it; one that fails part-way leaves nothing, and the file before it as it was.
+    void writtenUpload_data() {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::addColumn<int>("throwAfter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("whole") << qint64(-1) << -1 << QString() << QString();
+        QTest::newRow("interrupted part-way") << qint64(3000) << -1 << QString() << "E_NAT";
+        QTest::newRow("interrupted before any byte") << qint64(0) << -1 << QString() << "E_NAT";
+        QTest::newRow("producer fails part-way") << qint64(-1) << 5000 << QString() << "E_NAT";
+        QTest::newRow("name outside its folder") << qint64(-1) << -1 << "../escaped"
+                                                 << "E_NAT";
+        QTest::newRow("name with a folder") << qint64(-1) << -1 << "deeper/x"
+                                            << "E_NAT";
+    }
+    void writtenUpload() {
+        QFETCH(qint64, failAfter);
+        QFETCH(int, throwAfter);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
+        m_container->setChunkSize(256);
+        writeFile(m_root + "/backup_diary/notes/old.json", pattern(500));
+        faulty->failAfterBytes(failAfter);
+        QCOMPARE(awaitStream(faulty->uploadFrom("backup_diary/notes", producer(10000, name, throwAfter))),
+                 code);
+        if (code.isEmpty()) {
+            QCOMPARE(listed(*faulty),
+                     (QStringList{"backup_diary/notes/10000.json", "backup_diary/notes/old.json"}));
+            QCOMPARE(readFile(m_root + "/backup_diary/notes/10000.json"), pattern(10000));
+        } else {
+            QCOMPARE(everyFile(m_dir->path()), QStringList{"container/backup_diary/notes/old.json"});
+        }
+        QCOMPARE(readFile(m_root + "/backup_diary/notes/old.json"), pattern(500));
+    }
+
+    // A process killed while it writes a file leaves the files before it readable and its own
+    // unfinished file hidden.
+    void killedWriteLeavesTheOldFile() {
+        writeFile(m_root + "/backup_diary/notes/old.json", pattern(500));
+        const QString ready = m_dir->filePath("ready");
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(childFlag), m_root, ready});
+        QVERIFY(child.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready), 15000);
+        const QStringList writing = everyFile(m_root + "/backup_diary/notes");
+        QCOMPARE(writing.size(), 2);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+
+        QCOMPARE(listed(*m_container), QStringList{"backup_diary/notes/old.json"});
+        QCOMPARE(readFile(m_root + "/backup_diary/notes/old.json"), pattern(500));
+        const QString part = writing.at(writing.at(0) == "old.json" ? 1 : 0);
+        QVERIFY2(part.startsWith(u'.') && part.endsWith(".part"), qPrintable(part));
+        QVERIFY(QFileInfo(m_root + "/backup_diary/notes/" + part).size() >= 1024);
+    }
+
     void leftoversOfKilledCopiesAreSwept_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("quietMinutes"); // since its last change
@@ -400,5 +491,13 @@ private:
     std::shared_ptr<FolderContainer> m_container;
 };
 
-QTEST_GUILESS_MAIN(TestCloudContainer)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String(childFlag))
+        return writeUntilKilled(args.at(2), args.at(3));
+    TestCloudContainer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_cloud_container.moc"
