@@ -7,6 +7,7 @@
 // one before. The table at the end gives each path's median over its floor's.
 // Run it with --benchmark_enable_random_interleaving=true on a shared machine.
 #include "backup/diary_backup_dependencies.h"
+#include "bench_text.h"
 #include "plugin/native_image_plugin.h"
 #include "plugin/native_interaction.h"
 #include "plugin/notifications_plugin.h"
@@ -51,22 +52,6 @@ constexpr int photoCount = 200;
 constexpr int photoBytes = 200 * 1024;
 constexpr int entryCharacters = 380;
 constexpr int runTimeoutMs = 120'000;
-
-const char* const words[] = {"morning", "coffee", "walk",   "river",  "friends", "quiet", "rain",  "garden",
-                             "letter",  "music",  "train",  "bread",  "sunset",  "book",  "laugh", "window",
-                             "market",  "tired",  "autumn", "café",   "harbour", "cloud", "tea",   "street"};
-
-QString sentence(std::mt19937& random, int length) {
-    QString text;
-    std::uniform_int_distribution<int> pick(0, int(std::size(words)) - 1);
-    while (text.size() < length) {
-        QString word = QString::fromUtf8(words[pick(random)]);
-        if (text.isEmpty() || text.endsWith(u". "))
-            word[0] = word[0].toUpper();
-        text += word + (pick(random) == 0 ? QStringLiteral(". ") : QStringLiteral(" "));
-    }
-    return text;
-}
 
 // A shell command, started without copying the bench's memory; its exit status.
 int shell(const std::string& command) {
@@ -156,9 +141,9 @@ struct Bench {
         const qint64 start = 1'600'000'000;
         for (int i = 1; i <= entryCount; ++i) {
             nlohmann::ordered_json delta = nlohmann::ordered_json::array();
-            delta.push_back({{"insert", sentence(random, entryCharacters / 2).toStdString()}});
+            delta.push_back({{"insert", benchtext::sentence(random, entryCharacters / 2).toStdString()}});
             delta.push_back(
-                {{"insert", sentence(random, entryCharacters / 2).toStdString()}, {"attributes", {{"bold", true}}}});
+                {{"insert", benchtext::sentence(random, entryCharacters / 2).toStdString()}, {"attributes", {{"bold", true}}}});
             delta.push_back({{"insert", "\n"}});
             std::vector<StickerData> stickers;
             if (i % 5 == 0)
@@ -171,7 +156,7 @@ struct Bench {
                 .dateTimeKey = at,
                 .creationDateTimeKey = at,
                 .mood = 1 + i % 5,
-                .title = sentence(random, 24).trimmed(),
+                .title = benchtext::sentence(random, 24).trimmed(),
                 .content = QString::fromStdString(delta.dump()),
                 .images = withPhoto ? QStringLiteral("photo_%1.jpg").arg(photo - 1) : QString(),
                 .lastUpdatedDateTimeKey = at + 60,

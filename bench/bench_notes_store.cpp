@@ -5,6 +5,7 @@
 // end gives each measurement over its floor, and the load growth from 10,000 to 50,000.
 // Run it with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a
 // shared machine: the table takes each measurement's best run.
+#include "bench_text.h"
 #include "plugin/native_interaction.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
@@ -40,22 +41,6 @@ constexpr int stickersPerEntry = 2;
 const QString searchQuery = QStringLiteral("HarBour"); // in most entries
 const QString missingQuery = QStringLiteral("Lighthouse"); // in none: every text read to its end
 
-const char* const words[] = {"morning", "coffee", "walk",   "river",  "friends", "quiet", "rain",  "garden",
-                             "letter",  "music",  "train",  "bread",  "sunset",  "book",  "laugh", "window",
-                             "market",  "tired",  "autumn", "letter", "harbour", "cloud", "tea",   "street"};
-
-QString paragraph(std::mt19937& random, int length) {
-    QString text;
-    std::uniform_int_distribution<int> pick(0, int(std::size(words)) - 1);
-    while (text.size() < length) {
-        QString word = QString::fromLatin1(words[pick(random)]);
-        if (text.isEmpty() || text.endsWith(u". "))
-            word[0] = word[0].toUpper();
-        text += word + (pick(random) == 0 ? QStringLiteral(". ") : QStringLiteral(" "));
-    }
-    return text;
-}
-
 // About 500 bytes of content per entry, in three operations with attributes.
 QList<Note> makeDiary(int entryCount) {
     std::mt19937 random(7);
@@ -63,8 +48,8 @@ QList<Note> makeDiary(int entryCount) {
     const qint64 start = 1'600'000'000;
     for (int i = 1; i <= entryCount; ++i) {
         nlohmann::ordered_json delta = nlohmann::ordered_json::array();
-        delta.push_back({{"insert", paragraph(random, 200).toStdString()}});
-        delta.push_back({{"insert", paragraph(random, 180).toStdString()}, {"attributes", {{"bold", true}}}});
+        delta.push_back({{"insert", benchtext::sentence(random, 200).toStdString()}});
+        delta.push_back({{"insert", benchtext::sentence(random, 180).toStdString()}, {"attributes", {{"bold", true}}}});
         delta.push_back({{"insert", "\n"}, {"attributes", {{"align", "left"}}}});
         std::vector<StickerData> stickers;
         for (int s = 0; s < stickersPerEntry; ++s)
@@ -75,7 +60,7 @@ QList<Note> makeDiary(int entryCount) {
             .dateTimeKey = at,
             .creationDateTimeKey = at,
             .mood = 1 + i % 5,
-            .title = paragraph(random, 20).trimmed(),
+            .title = benchtext::sentence(random, 20).trimmed(),
             .content = QString::fromStdString(delta.dump()),
             .images = QStringLiteral("photo_%1.jpg").arg(i),
             .style = QStringLiteral(
