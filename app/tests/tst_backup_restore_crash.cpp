@@ -4,9 +4,7 @@
 // container, then as the child that restores that backup over the old diary and is killed.
 #include "backup/diary_backup_dependencies.h"
 #include "plugin/notifications_plugin.h"
-#include "repository/notes_model.h"
 #include "service/analytics_service.h"
-#include "service/preferences_service.h"
 #include "tst_killed_child_support.h"
 
 #include <QCoreApplication>
@@ -14,7 +12,6 @@
 #include <QtTest>
 #include <backup/logic/backup_model.h>
 #include <cloud/folder_container.h>
-#include <storage/key_value_store.h>
 
 
 using namespace diary;
@@ -55,16 +52,8 @@ private:
 int runChild(const QString& mode, const QString& path, const QString& container, const QString& table, int row) {
     const QByteArray tableName = table.toLatin1();
     killed_child::stopAtRow(tableName, row);
-    platform::testing::FakeHost host;
-    platform::Messenger::setAppDefault(host.appMessenger());
-    host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
-                platform::testing::FakeHost::Answer::with(path));
-    auto prefs = std::make_shared<PreferencesServiceImpl>(
-        std::make_shared<platform::KeyValueStore>(path + QStringLiteral(".prefs.json")));
-    NotesModel notes(prefs);
-    runTask(notes.initialize(std::make_shared<SQLiteDatabaseProvider>()));
-    runTask(notes.loadDataFromDatabase());
-    backup::BackupDependencies::setDependencies(std::make_shared<ChildDependencies>(notes, container));
+    killed_child::OpenedDiary diary(path);
+    backup::BackupDependencies::setDependencies(std::make_shared<ChildDependencies>(diary.notes, container));
     backup::BackupModel model;
     runTask(model.init());
     if (mode == QLatin1String("backup")) {

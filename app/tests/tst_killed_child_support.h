@@ -1,10 +1,13 @@
 #pragma once
 // A child process that stops at the n-th row inserted into a table, tells its parent and waits
 // to be killed; the parent's side waits for that word and kills it.
+#include "repository/notes_model.h"
+#include "service/preferences_service.h"
 #include "tst_notes_support.h"
 
 #include <QProcess>
 #include <sqlite3.h>
+#include <storage/key_value_store.h>
 #include <testing/fake_host.h>
 
 #include <chrono>
@@ -46,6 +49,25 @@ inline void stopAtRow(const QByteArray& table, int row) {
     detail::stopAtRow = row;
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(detail::watchRows));
 }
+
+// In the child: the diary at `path` opened and read as the app opens it, with its own
+// preferences file beside it.
+struct OpenedDiary {
+    explicit OpenedDiary(const QString& path)
+        : prefs(std::make_shared<diary::PreferencesServiceImpl>(
+              std::make_shared<platform::KeyValueStore>(path + QStringLiteral(".prefs.json")))),
+          notes(prefs) {
+        platform::Messenger::setAppDefault(host.appMessenger());
+        host.script(QString::fromLatin1(diary::NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
+                    platform::testing::FakeHost::Answer::with(path));
+        platform::testing::runTask(notes.initialize(std::make_shared<diary::SQLiteDatabaseProvider>()));
+        platform::testing::runTask(notes.loadDataFromDatabase());
+    }
+
+    platform::testing::FakeHost host;
+    std::shared_ptr<diary::PreferencesServiceImpl> prefs;
+    diary::NotesModel notes;
+};
 
 // In the parent: true once the child said it stopped and has been killed.
 inline bool killWhenStopped(QProcess& child, int timeoutMs = 30000) {

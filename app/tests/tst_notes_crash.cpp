@@ -1,13 +1,10 @@
 // A restore or a save killed half-way leaves a whole diary: the one from before, or the new one.
 // The test runs itself again as the child that is killed.
-#include "repository/notes_model.h"
-#include "service/preferences_service.h"
 #include "tst_killed_child_support.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
-#include <storage/key_value_store.h>
 
 
 using namespace diary;
@@ -35,16 +32,8 @@ QSet<QString> titlesOf(const QList<Note>& notes) {
 int runChild(const QString& path, const QString& table, int row) {
     const QByteArray tableName = table.toLatin1();
     killed_child::stopAtRow(tableName, row);
-    platform::testing::FakeHost host;
-    platform::Messenger::setAppDefault(host.appMessenger());
-    host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
-                platform::testing::FakeHost::Answer::with(path));
-    auto prefs = std::make_shared<PreferencesServiceImpl>(
-        std::make_shared<platform::KeyValueStore>(path + QStringLiteral(".prefs.json")));
-    NotesModel model(prefs);
-    runTask(model.initialize(std::make_shared<SQLiteDatabaseProvider>()));
-    runTask(model.loadDataFromDatabase());
-    runTask(model.replaceWith(makeDiary(newEntries, QStringLiteral("new"), 1000)));
+    killed_child::OpenedDiary diary(path);
+    runTask(diary.notes.replaceWith(makeDiary(newEntries, QStringLiteral("new"), 1000)));
     return 0;
 }
 
@@ -57,16 +46,8 @@ Note savedEntry(qint64 dateTimeKey) {
 int runSaveChild(const QString& path, int row) {
     static const QByteArray table("stickers");
     killed_child::stopAtRow(row > 0 ? table : QByteArray(), row);
-    platform::testing::FakeHost host;
-    platform::Messenger::setAppDefault(host.appMessenger());
-    host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
-                platform::testing::FakeHost::Answer::with(path));
-    auto prefs = std::make_shared<PreferencesServiceImpl>(
-        std::make_shared<platform::KeyValueStore>(path + QStringLiteral(".prefs.json")));
-    NotesModel model(prefs);
-    runTask(model.initialize(std::make_shared<SQLiteDatabaseProvider>()));
-    runTask(model.loadDataFromDatabase());
-    runTask(model.updateNote(savedEntry(model.storage().find(1)->dateTimeKey())));
+    killed_child::OpenedDiary diary(path);
+    runTask(diary.notes.updateNote(savedEntry(diary.notes.storage().find(1)->dateTimeKey())));
     return 0;
 }
 
