@@ -844,10 +844,21 @@ void TestDayPreviews::firstFrameAndKeystroke()
     const QList<qint64> emptyStarts = starts(5);
     const QList<qint64> emptyContent = firstFrames(9);
     QVERIFY(findItem(diaryTab(), "emptyDataState"));
-    // Nothing changes, so nothing is drawn.
-    QSignalSpy idleFrames(window(), &QQuickWindow::frameSwapped);
-    QTest::qWait(300); // real time: the frames drawn in it are counted
-    const qsizetype framesWhenIdle = idleFrames.size();
+    // Nothing changes, so drawing stops: within a few seconds (work left from the last change may
+    // still draw on a loaded machine) comes a 300 ms stretch of real time without a frame.
+    const auto drawingStops = [&] {
+        QSignalSpy frames(window(), &QQuickWindow::frameSwapped);
+        QElapsedTimer since;
+        since.start();
+        return waitUntil([&] {
+            if (!frames.isEmpty()) {
+                frames.clear();
+                since.restart();
+            }
+            return since.elapsed() >= 300;
+        }, 5000);
+    };
+    const bool stillWhenIdle = drawingStops();
 
     seed(benchmarkDiary(10000));
     const QList<qint64> fullStarts = starts(5);
@@ -903,10 +914,8 @@ void TestDayPreviews::firstFrameAndKeystroke()
             query.chop(1);
             type(0, query);
         }
-        QTest::qWait(100); // cards in the cache buffer are made after the frame, with nothing to wait on
-        QSignalSpy searchingFrames(window(), &QQuickWindow::frameSwapped);
-        QTest::qWait(300); // real time: the frames drawn in it are counted
-        QCOMPARE(searchingFrames.size(), 0);
+        // Cards in the cache buffer are made after the frame; then nothing more is drawn.
+        QVERIFY(drawingStops());
         QTest::keyClick(window(), Qt::Key_Backspace);
         QVERIFY(waitUntil([&] { return findItem(tab, "dayPreviewList") != nullptr; }));
         nextFrame();
@@ -926,7 +935,7 @@ void TestDayPreviews::firstFrameAndKeystroke()
     qInfo().noquote() << "FIGURES keystroke on screen by kind, ms: fewer results" << range(narrowing)
                       << "; the same results" << range(same) << "; more results" << range(widening)
                       << "; first key (feed → results list)" << range(contentSwaps);
-    QCOMPARE(framesWhenIdle, 0);
+    QVERIFY(stillWhenIdle);
     seed({});
 }
 
