@@ -704,6 +704,22 @@ void TestDayPreviews::feedInFontStylesOnScreen()
     for (int i = 0; i < bodies.size(); ++i)
         QCOMPARE(QFontInfo(bodies[i]->property("textFont").value<QFont>()).family().toLower(),
                  NoteFontStyle::faceOf(NoteFontStyle::fontFamily(styles[i])).family.toLower());
+
+    // A new style saved on an entry: its card draws in the new face.
+    const auto familyOnCard = [&](const QString& title) {
+        for (QQuickItem* body : findItems(feed, "notePreviewTouch"))
+            if (body->property("title").toString() == title)
+                return QFontInfo(body->property("textFont").value<QFont>()).family().toLower();
+        return QString();
+    };
+    const Note first = NotesModel::instance().storage().find(1).value();
+    NoteTextStyle caveat;
+    caveat.fontStyleType = FontStyleType::caveat;
+    runTask(NotesModel::instance().updateNote(
+        entry(first.dateTimeKey(), first.title(), text, 0, {}, caveat.toJsonString()).copyWith({.id = first.id()})));
+    const QString caveatFamily = NoteFontStyle::faceOf(NoteFontStyle::fontFamily(FontStyleType::caveat)).family.toLower();
+    QVERIFY2(waitUntil([&] { return familyOnCard(first.title()) == caveatFamily; }),
+             qPrintable(familyOnCard(first.title())));
 }
 
 // "more" on an entry of 600 KB: the whole text is laid out quickly and drawn at its size where
