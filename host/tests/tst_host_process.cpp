@@ -318,6 +318,13 @@ void TestHostProcess::secondStartHandsItsRequestToTheFirst()
     next.start(QStringLiteral(DIARY_BINARY), {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("-platform"),
                                              QStringLiteral("offscreen")});
     QVERIFY(next.waitForStarted());
+    // It holds the lock once it has taken it over (its stop signal is handled by then).
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QFile lock(dir.path() + QStringLiteral("/.host.lock"));
+            return lock.open(QIODevice::ReadOnly) && lock.readLine().trimmed().toLongLong() == next.processId();
+        },
+        15000));
     QTest::qWait(2000); // a while with nothing to wait for: it would have handed over and left by now
     QCOMPARE(next.state(), QProcess::Running);
     QVERIFY(stop(next));
