@@ -19,8 +19,9 @@ build/build.ninja: CMakePresets.json
 build: configure
 	@cmake --build --preset default
 
+# As many tests at once as the machine has cores.
 test: build
-	@ctest --preset default
+	@ctest --preset default -j $$(nproc)
 
 run: build
 	@build/bin/diary $(ARGS)
