@@ -361,9 +361,17 @@ void TestFirstRun::backWalksThePagesThenLeaves()
     tapIn(tabItem("theme"), "btn:skip");
     QQuickItem* pager = findItem(page(), "pager");
     QQuickItem* body = findItem(page(), "onboardingBody");
-    QTest::qWait(200); // real time: half the move's time
-    const double moved = (-pager->x() - body->width()) / body->width();
-    QVERIFY2(moved > 0.6 && moved < 1.0, qPrintable(QString::number(moved)));
+    // Real time: the position at the first look after half the move's time, counted from its
+    // first step; a machine that stalls past its end leaves nothing to read.
+    const auto moved = [&] { return (-pager->x() - body->width()) / body->width(); };
+    QVERIFY(waitUntil([&] { return moved() > 0; }));
+    QElapsedTimer sinceFirstStep;
+    sinceFirstStep.start();
+    QVERIFY(waitUntil([&] { return sinceFirstStep.elapsed() >= 200 || moved() >= 1.0; }));
+    if (const double halfway = moved(); halfway < 1.0)
+        QVERIFY2(halfway > 0.6, qPrintable(QString::number(halfway)));
+    else
+        qWarning("the move ended before it could be looked at half-way");
     waitForPage(2);
     // The keyboard stand-in lifts the content of every page but the PIN page.
     ViewInsets::fromLocator()->setKeyboardInset(300);

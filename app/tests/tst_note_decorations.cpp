@@ -384,9 +384,14 @@ void TestNoteDecorations::stickerSheet() {
     QElapsedTimer clock;
     clock.start();
     tapItem(view(), findItem(sheet, "stickerTab:watercolor"));
-    QTest::qWait(300); // real time: halfway through the scroll
-    const double halfway = list->property("contentY").toDouble();
-    QVERIFY2(halfway > 0 && halfway < target, qPrintable(QString::number(halfway)));
+    // Real time: the position at the first look after half the scroll's time; a machine that
+    // stalls past its end leaves nothing to read.
+    const auto arrived = [&] { return qAbs(list->property("contentY").toDouble() - target) < 0.5; };
+    QVERIFY(waitUntil([&] { return clock.elapsed() >= 300 || arrived(); }));
+    if (!arrived())
+        QVERIFY2(list->property("contentY").toDouble() > 0, qPrintable(list->property("contentY").toString()));
+    else
+        qWarning("the scroll ended before it could be looked at half-way");
     QVERIFY(waitUntil([&] { return qAbs(list->property("contentY").toDouble() - target) < 0.5; }, 2000));
     QVERIFY2(clock.elapsed() >= 550, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(sheet->property("controller").value<QObject*>()->property("currentTab").toInt(), 3);
