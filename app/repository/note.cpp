@@ -197,8 +197,11 @@ Note::Note(NoteFields f, std::optional<QString> text) {
         data->text = std::move(*text);
     else if (!data->content.isEmpty())
         data->text = plainTextOf(data->content.toStdString());
-    data->search = SearchText(data->title, data->text);
     d = std::move(data);
+}
+
+void Note::buildSearchText() const {
+    d->search = SearchText(d->title, d->text);
 }
 
 Note Note::fromDelta(const QDateTime& dateTime, const ordered_json& delta, int mood, const QString& title,

@@ -75,12 +75,14 @@ class SearchText {
 public:
     SearchText() = default;
     SearchText(const QString& title, const QString& text);
+    // False for the default one, which an entry holds until its first search.
+    bool isBuilt() const { return m_bytes != nullptr; }
     // Whether the title or the text holds the (lower-case) query.
     inline bool holds(const NoteQuery& query) const;
 
-    // While one lives, the entries made on this thread keep their search texts one after
-    // another in shared blocks, so a search reads memory in order instead of one scattered
-    // allocation per entry. For bulk loads, made in the order search visits the entries.
+    // While one lives, the search texts built on this thread lie one after another in
+    // shared blocks, so a search reads memory in order instead of one scattered allocation
+    // per entry. For a first search over the whole diary, built in the order it visits them.
     class Packing {
     public:
         Packing();
@@ -201,8 +203,13 @@ public:
     bool shouldUpdateStickerPosition() const { return d->shouldUpdateStickerPosition; }
     // The plain text of the content, without trailing whitespace.
     const QString& text() const { return d->text; }
-    // Whether the title or the plain text holds the query, ignoring case.
-    bool matches(const NoteQuery& query) const { return d->search.holds(query); }
+    // Whether the title or the plain text holds the query, ignoring case. The first call
+    // builds the entry's search text: call it from one thread (the model's) only.
+    bool matches(const NoteQuery& query) const {
+        if (!d->search.isBuilt())
+            buildSearchText();
+        return d->search.holds(query);
+    }
     // Asks the processor to fetch the entry's fields now, ahead of a scan that will read them.
     void prefetch() const { __builtin_prefetch(d.get()); }
 
@@ -260,8 +267,9 @@ private:
     struct Data {
         qint64 id;
         qint64 dateTimeKey;
-        // Search and the order read this with the two keys above, so it comes first.
-        SearchText search;
+        // Search and the order read this with the two keys above, so it comes first. Built
+        // by the first search: a start reads every entry, and few of them are ever searched.
+        mutable SearchText search;
         int mood;
         QString title;
         QString content;
@@ -281,6 +289,7 @@ private:
     // `text` is the content's plain text when the caller already has it.
     Note(NoteFields fields, std::optional<QString> text);
     nlohmann::ordered_json rowMap(bool withStickers) const;
+    void buildSearchText() const;
 
     std::shared_ptr<const Data> d;
 };

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace diary {
@@ -108,6 +110,7 @@ QCoro::Task<void> NotesModel::loadDataFromDatabase() {
     m_storage.clear();
     clearLastModifiedNoteInfo();
     m_storage = co_await provider().getNotesByDay();
+    m_searchedSinceBulkChange = false;
 }
 
 QCoro::Task<qint64> NotesModel::addNote(Note note) {
@@ -291,6 +294,9 @@ QList<Note> NotesModel::search(const QString& query) const {
     };
     for (int i = 0; i < lookAhead; ++i)
         fetchNext();
+    std::optional<SearchText::Packing> packing;
+    if (!std::exchange(m_searchedSinceBulkChange, true))
+        packing.emplace();
     // Room for every entry: the list never grows while the entries' data is at hand.
     QList<Note> found;
     found.reserve(total);
@@ -341,6 +347,7 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
             co_await store.insertStickers(stickersOf(notes));
         });
         m_storage.replaceWithList(notes);
+        m_searchedSinceBulkChange = false;
     } catch (...) {
         m_storage.replaceWithMap(previous);
         // Listeners last saw the empty diary.
@@ -364,6 +371,7 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
         });
         for (const Note& note : inserted)
             m_storage.add(note);
+        m_searchedSinceBulkChange = false;
     }
     for (const Note& note : helper.notesToUpdate())
         co_await updateNote(note);

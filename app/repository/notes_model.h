@@ -97,6 +97,9 @@ private:
     std::optional<Note> m_lastInsertedNote;
     std::optional<Note> m_lastDeletedNote;
     std::optional<qsizetype> m_emptiedDayIndex;
+    // Whether a search ran since entries last came in bulk: the first one builds their search
+    // texts together, in the order it reads them.
+    mutable bool m_searchedSinceBulkChange = false;
 };
 
 } // namespace diary

@@ -421,11 +421,10 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<NoteData> rows, int pa
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return rows[a].dateTimeKey > rows[b].dateTimeKey; });
 
-    // Each thread makes a run of the entries in the order in which search reads them.
+    // Each thread makes a run of the entries.
     std::vector<std::optional<Note>> made(rows.size());
     const std::size_t run = (rows.size() + std::size_t(parts) - 1) / std::size_t(parts);
     runSideBySide(parts, [&](int part) {
-        const SearchText::Packing packing;
         const std::size_t end = std::min(rows.size(), run * std::size_t(part + 1));
         for (std::size_t k = run * std::size_t(part); k < end; ++k) {
             const std::size_t i = order[k];

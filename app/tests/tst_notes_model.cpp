@@ -63,6 +63,8 @@ private Q_SLOTS:
     void storedDeletionKeysParse();
     void searchIgnoresCaseAndPhotoNames();
     void searchAgreesWithAPlainLowerCaseComparison();
+    void searchFromTheStartFindsWhatTheDiaryHolds_data();
+    void searchFromTheStartFindsWhatTheDiaryHolds();
     void imageColumnBecomesBaseNames();
 
     void replaceNotifiesEmptyThenRestored();
@@ -349,6 +351,66 @@ void TestNotesModel::searchAgreesWithAPlainLowerCaseComparison() {
         QCOMPARE(idsOf(model->search(query)), idsOf(expected));
         QCOMPARE(idsOf(reloaded->search(query)), idsOf(expected));
     }
+}
+
+void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("right after the start") << QString();
+    QTest::newRow("after a new entry") << QStringLiteral("add");
+    QTest::newRow("after an edit") << QStringLiteral("edit");
+    QTest::newRow("after a deletion") << QStringLiteral("delete");
+}
+
+void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds() {
+    // Entries loaded at the start get their search texts on the first search; entries
+    // changed before it, and after it, are found as they are now.
+    QFETCH(QString, change);
+    const QStringList titles{"Pizza night", "Dinner", "\u00c4pfel", "Walk", "PIZZA again", ""};
+    const QStringList bodies{"we had pizza", "Grapes and \u00e4pfel", "", "a long walk by the river",
+                             "Pizza, then a walk", "\u0130stanbul"};
+    QList<Note> notes;
+    for (int id = 1; id <= 24; ++id)
+        notes << Note(NoteFields{.id = id,
+                                 .dateTimeKey = key(2024, 3, 1 + id % 5, id % 3),
+                                 .creationDateTimeKey = id,
+                                 .mood = 1 + id % 5,
+                                 .title = titles[id % titles.size()],
+                                 .content = bodies[id / 2 % bodies.size()].isEmpty()
+                                                ? QString()
+                                                : content(bodies[id / 2 % bodies.size()])});
+    runTask(startModel()->replaceWith(notes));
+
+    auto model = startModel();
+    const Note stored = model->getNotes(0).first();
+    if (change == u"add")
+        runTask(model->addNote(note(-1, key(2024, 4, 1), QStringLiteral("Zebra pizza"))));
+    if (change == u"edit")
+        runTask(model->updateNote(Note(NoteFields{.id = stored.id(),
+                                                  .dateTimeKey = stored.dateTimeKey(),
+                                                  .creationDateTimeKey = stored.creationDateTimeKey(),
+                                                  .title = QStringLiteral("Zebra"),
+                                                  .content = content(QStringLiteral("no more dinner"))})));
+    if (change == u"delete")
+        runTask(model->deleteNote(stored));
+
+    const QStringList queries{"pizza", "PIZ", "\u00e4pfel", "zebra", "walk", "dinner", "\u0130", "i", "x"};
+    const auto expectedOf = [&](const QString& query) {
+        QList<Note> expected;
+        for (const Note& n : model->notesExpanded())
+            if (n.title().toLower().contains(query.toLower()) || n.text().toLower().contains(query.toLower()))
+                expected << n;
+        std::sort(expected.begin(), expected.end());
+        return idsOf(expected);
+    };
+    for (const QString& query : queries)
+        QCOMPARE(idsOf(model->search(query)), expectedOf(query));
+    // Once more, and with an entry added after the first search.
+    for (const QString& query : queries)
+        QCOMPARE(idsOf(model->search(query)), expectedOf(query));
+    runTask(model->addNote(note(-1, key(2024, 4, 2), QStringLiteral("Zebra walk"))));
+    for (const QString& query : queries)
+        QCOMPARE(idsOf(model->search(query)), expectedOf(query));
+    QCOMPARE(model->search(QStringLiteral("zebra")).isEmpty(), false);
 }
 
 void TestNotesModel::imageColumnBecomesBaseNames() {
