@@ -1,4 +1,6 @@
 #pragma once
+#include "host_channels/window_channel.h"
+
 #include <QString>
 #include <functional>
 
@@ -10,9 +12,6 @@ class Messenger;
 }
 
 namespace diary {
-
-// Channel of requests the app makes to the window that holds it.
-inline constexpr const char* windowChannelName = "com.oakhollow.diary/window";
 
 // The App's one entry point. The host passes its end of the messenger and the view the
 // App draws into; the App starts up and then loads its root view. A failed start-up is

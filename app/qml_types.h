@@ -1,12 +1,11 @@
-// The app's types as QML sees them (import Diary). The singletons hand out the objects that
-// the composition root built; QML never creates a second one.
+// The app's types as QML sees them (import Diary); the core's types are declared in their own
+// headers (Diary.Core). The singletons hand out the objects that the composition root built;
+// QML never creates a second one.
 #pragma once
-#include "ads/ads_plugin.h"
 #include "navigation/navigator.h"
 #include "navigation/page_stack.h"
 #include "navigation/route_arguments.h"
 #include "navigation/route_settings.h"
-#include "secure_access/secure_access_model.h"
 #include "ui/app/app_banner_state.h"
 #include "ui/app/app_texts_state.h"
 #include "ui/app/app_theme_state.h"
@@ -14,11 +13,7 @@
 #include "ui/common/header_title_state.h"
 #include "ui/common/toast_host.h"
 #include "ui/common/view_insets.h"
-#include "ui/di/launch_model.h"
-#include "ui/di/model_scope.h"
-#include "ui/di/privacy_model.h"
-#include "ui/di/settings_model.h"
-#include "repository/notes_model.h"
+#include "models/model_scope.h"
 #include "ui/screens/main/calendar/calendar_tab_state.h"
 #include "ui/screens/main/insights/insights_tab_state.h"
 #include "ui/screens/main/insights/moods_line_chart.h"
@@ -46,11 +41,7 @@
 #include "ui/screens/settings/secure_access/secure_access_screen_controller.h"
 #include "ui/screens/settings/settings_tab_controller.h"
 #include "ui/screens/themes/themes_screen_controller.h"
-#include "ui/themes/box_shadow.h"
-#include "ui/themes/diary_colors.h"
-#include "ui/themes/diary_theme.h"
-#include "ui/themes/feature_type.h"
-#include "ui/themes/theme_notifier.h"
+#include "themes/theme_notifier.h"
 #include "ui/widgets/dialogs/calendar_date_selector_dialog_state.h"
 #include "ui/widgets/dialogs/diary_custom_dialog_state.h"
 #include "ui/widgets/dialogs/selector_dialog_state.h"
@@ -172,51 +163,6 @@ public:
     }
 };
 
-struct AdsPluginForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::AdsPlugin)
-    QML_NAMED_ELEMENT(AdsPlugin)
-    QML_SINGLETON
-public:
-    static AdsPlugin* create(QQmlEngine*, QJSEngine*) { return processWide(AdsPlugin::instance()); }
-};
-
-struct NotesModelForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NotesModel)
-    QML_NAMED_ELEMENT(NotesModel)
-    QML_SINGLETON
-public:
-    static NotesModel* create(QQmlEngine*, QJSEngine*) { return providedModel<NotesModel>(); }
-};
-
-struct SettingsModelForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::SettingsModel)
-    QML_NAMED_ELEMENT(SettingsModel)
-    QML_SINGLETON
-public:
-    static SettingsModel* create(QQmlEngine*, QJSEngine*) { return providedModel<SettingsModel>(); }
-};
-
-struct PrivacyModelForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PrivacyModel)
-    QML_NAMED_ELEMENT(PrivacyModel)
-    QML_SINGLETON
-public:
-    static PrivacyModel* create(QQmlEngine*, QJSEngine*) { return providedModel<PrivacyModel>(); }
-};
-
-struct LaunchModelForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::LaunchModel)
-    QML_NAMED_ELEMENT(LaunchModel)
-    QML_SINGLETON
-public:
-    static LaunchModel* create(QQmlEngine*, QJSEngine*) { return providedModel<LaunchModel>(); }
-};
-
 struct ViewInsetsForeign {
     Q_GADGET
     QML_FOREIGN(diary::ViewInsets)
@@ -232,13 +178,6 @@ public:
 };
 
 // --- types QML creates or receives --------------------------------------------------------
-struct SecureAccessModelForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::SecureAccessModel)
-    QML_NAMED_ELEMENT(SecureAccessModel)
-    QML_UNCREATABLE("SecureAccessModel is provided by the app root")
-};
-
 struct RouteHandleForeign {
     Q_GADGET
     QML_FOREIGN(diary::RouteHandle)
@@ -539,30 +478,6 @@ struct MoodRingChartForeign {
 };
 
 // --- value types --------------------------------------------------------------------------
-struct DiaryThemeForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::DiaryTheme)
-    QML_VALUE_TYPE(diaryTheme)
-};
-
-struct DiaryThemeDataForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::DiaryThemeData)
-    QML_VALUE_TYPE(diaryThemeData)
-};
-
-struct DiaryColorsForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::DiaryColors)
-    QML_VALUE_TYPE(diaryColors)
-};
-
-struct BoxShadowForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::BoxShadow)
-    QML_VALUE_TYPE(boxShadow)
-};
-
 struct RouteSettingsForeign {
     Q_GADGET
     QML_FOREIGN(diary::RouteSettings)
@@ -647,12 +562,6 @@ struct StreakScreenArgumentsForeign {
     QML_FOREIGN(diary::StreakScreenArguments)
     QML_VALUE_TYPE(streakScreenArguments)
 };
-
-namespace FeatureTypeForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(diary::FeatureTypeNs)
-QML_NAMED_ELEMENT(FeatureType)
-} // namespace FeatureTypeForeign
 
 // --- backup models (the backup screens read them from the app root) -------------------------
 struct BackupModelForeign {

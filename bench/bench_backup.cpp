@@ -8,9 +8,9 @@
 // Run it with --benchmark_enable_random_interleaving=true on a shared machine.
 #include "backup/diary_backup_dependencies.h"
 #include "bench_text.h"
-#include "plugin/native_image_plugin.h"
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/native_image_plugin.h"
+#include "host_channels/native_interaction.h"
+#include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "service/analytics_service.h"

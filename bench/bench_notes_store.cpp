@@ -6,7 +6,7 @@
 // Run it with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a
 // shared machine: the table takes each measurement's best run.
 #include "bench_text.h"
-#include "plugin/native_interaction.h"
+#include "host_channels/native_interaction.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "service/preferences_service.h"

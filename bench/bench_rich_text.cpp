@@ -1,6 +1,6 @@
 // Opening a long entry into the rich-text controller and exporting it again, against a floor of
 // plain JSON parsing, plain-text layout input and JSON writing; and one keystroke's notification.
-#include "plugin/native_interaction.h"
+#include "host_channels/native_interaction.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "service/preferences_service.h"

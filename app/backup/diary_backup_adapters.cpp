@@ -1,7 +1,7 @@
 #include "diary_backup_adapters.h"
 
 #include "daily_reminders/reminder_notifications.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "service/internet_connection_service.h"

@@ -1,7 +1,7 @@
 #include "diary_backup_dependencies.h"
 
 #include "diary_operation_logger.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 

@@ -4,7 +4,7 @@
 #include "daily_reminders/daily_reminder_storage.h"
 #include "daily_reminders/notification_permission_field.h"
 #include "navigation/navigator_route_observer.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/notifications_plugin.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
 #include "streak/streak_actions.h"

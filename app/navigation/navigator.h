@@ -1,7 +1,7 @@
 #pragma once
 #include "dialog_layer_model.h"
 #include "navigator_observer.h"
-#include "route_future.h"
+#include "routes/route_future.h"
 #include "route_table.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "route_table.h"
 
 #include "route_arguments.h"
-#include "route_names.h"
+#include "routes/route_names.h"
 #include "config/flavor_config.h"
 #include "streak/streak_service.h"
 

@@ -8,8 +8,8 @@
 #include "navigation/navigator.h"
 #include "repository/notes_model.h"
 #include "screen_items.h"
-#include "ui/di/settings_model.h"
-#include "ui/themes/diary_theme.h"
+#include "models/settings_model.h"
+#include "themes/diary_theme.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

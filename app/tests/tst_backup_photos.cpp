@@ -2,7 +2,7 @@
 // container already holds for other bytes (after "Delete data from phone", or from a second
 // camera) is backed up as itself, and each backup restores its own pictures.
 #include "backup/diary_backup_dependencies.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"

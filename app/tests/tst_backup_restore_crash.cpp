@@ -3,7 +3,7 @@
 // The test runs itself again: once as the child that backs the new diary up into a folder
 // container, then as the child that restores that backup over the old diary and is killed.
 #include "backup/diary_backup_dependencies.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/notifications_plugin.h"
 #include "service/analytics_service.h"
 #include "tst_killed_child_support.h"
 

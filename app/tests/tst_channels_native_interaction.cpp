@@ -1,7 +1,7 @@
 // The native interaction bridge and the rating request against the fake host.
 #include "config/flavor_config.h"
-#include "plugin/feedback_utils.h"
-#include "plugin/native_interaction.h"
+#include "host_channels/feedback_utils.h"
+#include "host_channels/native_interaction.h"
 #include "service/analytics_service.h"
 
 #include <QCborArray>

@@ -6,7 +6,7 @@
 #include "tst_notes_support.h"
 #include "navigation/navigator.h"
 #include "repository/notes_model.h"
-#include "ui/di/settings_model.h"
+#include "models/settings_model.h"
 
 #include <QQuickItem>
 #include <QtTest>

@@ -13,7 +13,7 @@
 #include "ui/common/toast_host.h"
 #include "ui/screens/day_preview/note_day_preview_list_model.h"
 #include "ui/screens/day_preview/note_day_preview_state.h"
-#include "ui/di/settings_model.h"
+#include "models/settings_model.h"
 #include "util/image_helper.h"
 
 #include <QAbstractItemModelTester>

@@ -14,7 +14,7 @@
 #include "secure_access/secure_access_model.h"
 #include "tst_notes_support.h"
 #include "ui/common/toast_host.h"
-#include "ui/di/settings_model.h"
+#include "models/settings_model.h"
 #include "util/image_helper.h"
 
 #include <QDir>

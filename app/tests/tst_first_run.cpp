@@ -13,9 +13,9 @@
 #include "secure_access/secure_access_model.h"
 #include "tst_notes_support.h"
 #include "ui/common/view_insets.h"
-#include "ui/di/settings_model.h"
+#include "models/settings_model.h"
 #include "ui/screens/onboarding/onboarding_controller.h"
-#include "ui/themes/theme_manager.h"
+#include "themes/theme_manager.h"
 #include "ui/widgets/pin/pin_controller.h"
 
 #include <QDir>

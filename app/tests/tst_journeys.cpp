@@ -13,7 +13,7 @@
 #include "app_root_fixture.h"
 #include "backup/diary_backup_dependencies.h"
 #include "locator/dependencies.h"
-#include "plugin/native_image_plugin.h"
+#include "host_channels/native_image_plugin.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "secure_access/in_memory_secure_store.h"

@@ -17,7 +17,7 @@
 #include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/main/main_screen_dialogs.h"
 #include "ui/screens/pin/pin_screen_controller.h"
-#include "ui/themes/theme_manager.h"
+#include "themes/theme_manager.h"
 #include "ui/widgets/pin/pin_controller.h"
 
 #include <backup/logic/base/backup_process_state.h>

@@ -3,7 +3,7 @@
 #include "navigation/navigator.h"
 #include "navigation/navigator_route_observer.h"
 #include "navigation/route_arguments.h"
-#include "navigation/route_names.h"
+#include "routes/route_names.h"
 #include "ui/base/base_page_state.h"
 
 #include <QAbstractItemModelTester>

@@ -17,7 +17,7 @@
 #include "ui/screens/note/image_selection_config.h"
 #include "ui/screens/note/note_screen_controller.h"
 #include "ui/screens/note/note_screen_cubit.h"
-#include "ui/themes/theme_manager.h"
+#include "themes/theme_manager.h"
 #include "util/image_helper.h"
 #include "localizations/localization_scope.h"
 

@@ -6,8 +6,8 @@
 #include "ads/ads_plugin.h"
 #include "locator/dependencies.h"
 #include "localizations/register_texts.h"
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/native_interaction.h"
+#include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "service/analytics_service.h"
@@ -18,9 +18,9 @@
 #include "streak/streak_service.h"
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/note/template_tutorial.h"
-#include "ui/di/privacy_model.h"
+#include "models/privacy_model.h"
 #include "util/image_helper.h"
-#include "ui/themes/theme_notifier.h"
+#include "themes/theme_notifier.h"
 #include <storage/key_value_store.h>
 
 #include <QCborArray>

@@ -7,7 +7,7 @@
 #include "ui/screens/note/note_text_styler.h"
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/screens/note/sticker_layer.h"
-#include "ui/themes/theme_notifier.h"
+#include "themes/theme_notifier.h"
 
 #include <QtTest>
 #include <locator/service_locator.h>

@@ -1,7 +1,7 @@
 // Shared by the entry tests: a private folder per case, the host that names the
 // database file, entry builders, and database files of older schema versions.
 #pragma once
-#include "plugin/native_interaction.h"
+#include "host_channels/native_interaction.h"
 #include "repository/note.h"
 #include "repository/sqlite_database_provider.h"
 

@@ -2,9 +2,9 @@
 #include "config/flavor_config.h"
 #include "daily_reminders/reminder_notifications.h"
 #include "localizations/localization_scope.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/notifications_plugin.h"
 #include "service/analytics_service.h"
-#include "ui/themes/theme_manager.h"
+#include "themes/theme_manager.h"
 
 #include <QCborArray>
 #include <QtTest>

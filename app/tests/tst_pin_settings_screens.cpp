@@ -15,9 +15,9 @@
 #include "service/preferences_service.h"
 #include "ui/common/diary_toast.h"
 #include "ui/common/toast_host.h"
-#include "ui/di/settings_model.h"
+#include "models/settings_model.h"
 #include "ui/screens/settings/secure_access/pin_entry_controller.h"
-#include "ui/themes/theme_manager.h"
+#include "themes/theme_manager.h"
 
 #include <QCborArray>
 #include <QQuickItem>

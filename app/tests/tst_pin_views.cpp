@@ -1,7 +1,7 @@
 #include "localizations/register_texts.h"
 #include "screen_items.h"
-#include "ui/themes/diary_theme.h"
-#include "ui/themes/theme_notifier.h"
+#include "themes/diary_theme.h"
+#include "themes/theme_notifier.h"
 #include "ui/widgets/pin/pin_controller.h"
 
 #include <QQmlComponent>

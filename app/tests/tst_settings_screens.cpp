@@ -12,9 +12,9 @@
 #include "navigation/route_arguments.h"
 #include "service/preferences_service.h"
 #include "ui/app/app_theme_state.h"
-#include "ui/di/settings_model.h"
+#include "models/settings_model.h"
 #include "ui/screens/settings/settings_tab_controller.h"
-#include "ui/themes/theme_manager.h"
+#include "themes/theme_manager.h"
 
 #include <QCborArray>
 #include <QQuickItem>

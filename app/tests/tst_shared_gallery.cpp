@@ -7,8 +7,8 @@
 #include "screen_items.h"
 #include "service/analytics_service.h"
 #include "ui/common/text_cut.h"
-#include "ui/di/settings_model.h"
-#include "ui/themes/diary_theme.h"
+#include "models/settings_model.h"
+#include "themes/diary_theme.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 #include "ui/widgets/dialogs/selector_dialog_state.h"
 

@@ -1,8 +1,8 @@
 // The writing streak under a fixed clock in Europe/Berlin: counting days, breaks, the
 // complete streak, what is shown after a save, and the two daylight-saving changes.
-#include "streak/streak_presentation.h"
+#include "ui/screens/streak/streak_presentation.h"
 #include "tst_streak_support.h"
-#include "ui/di/settings_model.h"
+#include "models/settings_model.h"
 
 #include <QtTest>
 

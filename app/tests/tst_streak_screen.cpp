@@ -6,12 +6,12 @@
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "service/preferences_service.h"
-#include "streak/streak_presentation.h"
+#include "ui/screens/streak/streak_presentation.h"
 #include "app_models.h"
 #include "screen_items.h"
-#include "ui/di/settings_model.h"
+#include "models/settings_model.h"
 #include "ui/screens/streak/streak_screen_controller.h"
-#include "ui/themes/diary_theme.h"
+#include "themes/diary_theme.h"
 
 #include <QAbstractItemModelTester>
 #include <QCborArray>

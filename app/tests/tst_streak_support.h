@@ -6,7 +6,7 @@
 #include "daily_reminders/daily_reminder_storage.h"
 #include "daily_reminders/notification_permission_field.h"
 #include "localizations/localization_scope.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/notifications_plugin.h"
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
@@ -14,7 +14,7 @@
 #include "streak/streak_fields.h"
 #include "streak/streak_service.h"
 #include "app_models.h"
-#include "ui/themes/theme_manager.h"
+#include "themes/theme_manager.h"
 
 #include <QCborArray>
 #include <QDir>

@@ -9,13 +9,13 @@
 #include "screen_items.h"
 #include "service/templates/template_string.h"
 #include "service/templates/templates_model.h"
-#include "ui/di/settings_model.h"
+#include "models/settings_model.h"
 #include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/note/rich_text_controller.h"
 #include "ui/screens/note/templates/template_views.h"
-#include "ui/themes/diary_theme.h"
-#include "ui/themes/theme_notifier.h"
+#include "themes/diary_theme.h"
+#include "themes/theme_notifier.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

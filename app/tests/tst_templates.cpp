@@ -7,7 +7,7 @@
 #include "service/templates/template.h"
 #include "service/templates/template_string.h"
 #include "service/templates/templates_model.h"
-#include "ui/common/string_extension.h"
+#include "util/string_extension.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -1,9 +1,9 @@
 // The thirty themes, the theme manager and its notifier, the kit's palette and text styles,
 // and the pictures drawn for the themes.
-#include "plugin/native_interaction.h"
-#include "ui/themes/diary_theme.h"
-#include "ui/themes/theme_manager.h"
-#include "ui/themes/theme_notifier.h"
+#include "host_channels/native_interaction.h"
+#include "themes/diary_theme.h"
+#include "themes/theme_manager.h"
+#include "themes/theme_notifier.h"
 #include "ui/themes/theme_picture_provider.h"
 
 #include <QImage>

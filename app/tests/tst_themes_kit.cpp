@@ -1,8 +1,8 @@
 // The kit's button and ink splash, and the common utilities: swatches, texts, positions,
 // toasts and SVG pictures.
-#include "ui/common/color_materializer.h"
+#include "themes/color_materializer.h"
 #include "ui/common/offset_serialization.h"
-#include "ui/common/string_extension.h"
+#include "util/string_extension.h"
 #include "ui/common/svg_image_provider.h"
 #include "ui/common/toast_host.h"
 

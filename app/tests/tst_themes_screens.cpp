@@ -5,13 +5,13 @@
 #include "ads/ads_plugin.h"
 #include "locator/dependencies.h"
 #include "navigation/navigator.h"
-#include "plugin/native_interaction.h"
+#include "host_channels/native_interaction.h"
 #include "ui/app/app_banner_state.h"
 #include "ui/app/app_theme_state.h"
 #include "ui/common/toast_host.h"
 #include "app_models.h"
-#include "ui/di/settings_model.h"
-#include "ui/themes/diary_theme.h"
+#include "models/settings_model.h"
+#include "themes/diary_theme.h"
 
 #include <QDir>
 #include <QQmlEngine>

@@ -3,11 +3,11 @@
 #include <backup/logic/base/backup_fields.h>
 #include <backup/logic/base/cloud_storage_logger_proxy.h>
 #include <backup/logic/interruption_controller.h>
-#include <backup/logic/ios/account_fields.h>
-#include <backup/logic/ios/auth_observer.h>
-#include <backup/logic/ios/diary_icloud_storage.h>
-#include <backup/logic/ios/icloud_api.h>
-#include <backup/logic/ios/icloud_api_proxies.h>
+#include <backup/logic/folder/account_fields.h>
+#include <backup/logic/folder/auth_observer.h>
+#include <backup/logic/folder/diary_icloud_storage.h>
+#include <backup/logic/folder/icloud_api.h>
+#include <backup/logic/folder/icloud_api_proxies.h>
 
 #include <async/errors.h>
 #include <cloud/folder_container.h>

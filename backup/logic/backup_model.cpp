@@ -6,8 +6,8 @@
 #include <backup/logic/base/cloud_storage.h>
 #include <backup/logic/base/heap_release.h>
 #include <backup/logic/interruption_controller.h>
-#include <backup/logic/ios/account_fields.h>
-#include <backup/logic/ios/auth_observer.h>
+#include <backup/logic/folder/account_fields.h>
+#include <backup/logic/folder/auth_observer.h>
 #include <backup/ui/model/auto_backup_model.h>
 
 #include <QPointer>

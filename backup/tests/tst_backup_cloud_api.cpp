@@ -4,8 +4,8 @@
 
 #include <backup/logic/backup_operation.h>
 #include <backup/logic/interruption_controller.h>
-#include <backup/logic/ios/icloud_api.h>
-#include <backup/logic/ios/icloud_api_proxies.h>
+#include <backup/logic/folder/icloud_api.h>
+#include <backup/logic/folder/icloud_api_proxies.h>
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

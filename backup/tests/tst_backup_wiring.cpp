@@ -7,7 +7,7 @@
 #include <backup/logic/base/backup_item_codec.h>
 #include <backup/logic/base/backup_process_state.h>
 #include <backup/logic/interruption_controller.h>
-#include <backup/logic/ios/auth_observer.h>
+#include <backup/logic/folder/auth_observer.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
 

@@ -3,7 +3,7 @@
 #include "host_channels.h"
 #include "host_window.h"
 #include "main.h"
-#include "plugin/feedback_utils.h"
+#include "host_channels/feedback_utils.h"
 #include "rating_alert_controller.h"
 #include "alert_rating_controller.h"
 

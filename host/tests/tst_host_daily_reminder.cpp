@@ -12,11 +12,11 @@
 #include "daily_reminders/reminder_open_event_tracker.h"
 #include "localizations/localization_scope.h"
 #include "locator/dependencies.h"
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/native_interaction.h"
+#include "host_channels/notifications_plugin.h"
 #include "ui/app/app_root.h"
-#include "ui/di/model_scope.h"
-#include "ui/themes/theme_manager.h"
+#include "models/model_scope.h"
+#include "themes/theme_manager.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 #include "host_window.h"
 #include "notification_banner.h"
 
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/native_interaction.h"
+#include "host_channels/notifications_plugin.h"
 
 #include <QDBusConnection>
 #include <QProcess>

@@ -9,8 +9,8 @@
 #include "ads/ads_plugin.h"
 #include "localizations/locale_id.h"
 #include "localizations/localization_scope.h"
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/native_interaction.h"
+#include "host_channels/notifications_plugin.h"
 
 #include <QCborArray>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // theme_art OUT_DIR: draws preview_image, diary_background_image and screen_header_image
 // (WebP) for every theme into OUT_DIR/<theme>/. A quiet landscape in the theme's colours:
 // sky, sun or moon, three rows of hills and a small motif after the theme's name.
-#include "ui/themes/theme_table.h"
+#include "themes/theme_table.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "locator/dependencies.h"
 #include "navigation/navigation_stack.h"
 #include "navigation/navigator_route_observer.h"
-#include "plugin/native_interaction.h"
+#include "host_channels/native_interaction.h"
 #include "ui/app/app_root.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/app/app_root.h"
-#include "ui/di/model_scope.h"
-#include "ui/themes/diary_theme.h"
+#include "models/model_scope.h"
+#include "themes/diary_theme.h"
 
 #include <locator/service_locator.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "backup/diary_backup_dependencies.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 

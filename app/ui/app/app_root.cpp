@@ -21,13 +21,13 @@
 #include "ui/common/diary_toast.h"
 #include "ui/common/toast_host.h"
 #include "ui/common/view_insets.h"
-#include "ui/di/launch_model.h"
-#include "ui/di/model_scope.h"
-#include "ui/di/privacy_model.h"
-#include "ui/di/settings_model.h"
+#include "models/launch_model.h"
+#include "models/model_scope.h"
+#include "models/privacy_model.h"
+#include "models/settings_model.h"
 #include "ui/screens/main/main_screen_dialogs.h"
 #include "ui/screens/note/templates/template_views.h"
-#include "ui/themes/theme_notifier.h"
+#include "themes/theme_notifier.h"
 
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/logic/backup_model.h>

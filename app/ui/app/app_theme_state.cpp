@@ -1,6 +1,6 @@
 #include "app_theme_state.h"
 
-#include "ui/themes/theme_notifier.h"
+#include "themes/theme_notifier.h"
 
 #include <plinth_theme.h>
 #include <theme_provider.h>

@@ -1,7 +1,7 @@
 #include "theme_picture_provider.h"
 
 #include "service/preference_keys.h"
-#include "ui/themes/theme_manager.h"
+#include "themes/theme_manager.h"
 
 #include <QImageReader>
 #include <QMutex>

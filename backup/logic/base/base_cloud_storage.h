@@ -1,6 +1,6 @@
 #pragma once
 #include <backup/logic/base/cloud_storage.h>
-#include <backup/logic/ios/icloud_api_base.h>
+#include <backup/logic/folder/icloud_api_base.h>
 
 #include <memory>
 

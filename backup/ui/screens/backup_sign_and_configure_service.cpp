@@ -2,7 +2,7 @@
 
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/logic/backup_model.h>
-#include <backup/logic/ios/auth_observer.h>
+#include <backup/logic/folder/auth_observer.h>
 #include <backup/ui/dialogs/backup_dialogs.h>
 
 #include <async/spawn.h>

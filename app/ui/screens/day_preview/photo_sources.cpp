@@ -1,7 +1,7 @@
 #include "photo_sources.h"
 
 #include "service/analytics_service.h"
-#include "ui/di/model_scope.h"
+#include "models/model_scope.h"
 #include "util/image_helper.h"
 
 #include <QFileInfo>

@@ -21,7 +21,7 @@
 #include <backup/ui/screens/backup_flows.h>
 #include <locator/service_locator.h>
 #include <theme_provider.h>
-#include "ui/di/model_scope.h"
+#include "models/model_scope.h"
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
 

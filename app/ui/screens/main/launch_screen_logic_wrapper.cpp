@@ -5,12 +5,12 @@
 #include "navigation/navigator.h"
 #include "navigation/navigator_route_observer.h"
 #include "navigation/route_arguments.h"
-#include "navigation/route_names.h"
-#include "plugin/native_interaction.h"
+#include "routes/route_names.h"
+#include "host_channels/native_interaction.h"
 #include "secure_access/secure_access_model.h"
 #include "service/analytics_service.h"
-#include "ui/di/model_scope.h"
-#include "ui/di/privacy_model.h"
+#include "models/model_scope.h"
+#include "models/privacy_model.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>

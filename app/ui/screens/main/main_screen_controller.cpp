@@ -10,16 +10,16 @@
 #include "localizations/gen/app_localizations.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
-#include "navigation/route_names.h"
-#include "plugin/feedback_utils.h"
-#include "plugin/native_interaction.h"
+#include "routes/route_names.h"
+#include "host_channels/feedback_utils.h"
+#include "host_channels/native_interaction.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "service/insights_service.h"
 #include "service/templates/templates_model.h"
-#include "streak/streak_presentation.h"
+#include "ui/screens/streak/streak_presentation.h"
 #include "ui/common/diary_toast.h"
-#include "ui/di/model_scope.h"
+#include "models/model_scope.h"
 
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>

@@ -1,7 +1,7 @@
 #include "note_opening.h"
 
 #include "navigation/navigator.h"
-#include "navigation/route_names.h"
+#include "routes/route_names.h"
 
 namespace diary {
 

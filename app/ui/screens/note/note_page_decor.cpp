@@ -2,7 +2,7 @@
 
 #include "note_background_look.h"
 #include "rich_text_controller.h"
-#include "ui/themes/theme_notifier.h"
+#include "themes/theme_notifier.h"
 
 #include <document/delta.h>
 #include <locator/service_locator.h>

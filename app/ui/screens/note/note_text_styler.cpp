@@ -2,7 +2,7 @@
 
 #include "rich_text_controller.h"
 #include "service/font_styles.h"
-#include "ui/themes/theme_notifier.h"
+#include "themes/theme_notifier.h"
 
 #include <QFont>
 #include <QFontMetricsF>

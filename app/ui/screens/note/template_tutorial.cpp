@@ -1,6 +1,6 @@
 #include "template_tutorial.h"
 
-#include "ui/di/privacy_model.h"
+#include "models/privacy_model.h"
 
 #include <time/clock.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "ui/screens/settings/secure_access/pin_entry_controller.h"
-#include "ui/themes/diary_theme.h"
+#include "themes/diary_theme.h"
 
 #include <QCoroTask>
 #include <QObject>

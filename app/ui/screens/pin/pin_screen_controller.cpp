@@ -3,13 +3,13 @@
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
 #include "navigation/navigator.h"
-#include "navigation/route_names.h"
+#include "routes/route_names.h"
 #include "navigation/route_settings.h"
-#include "plugin/native_interaction.h"
+#include "host_channels/native_interaction.h"
 #include "secure_access/biometric_authentication.h"
 #include "secure_access/secure_access_model.h"
 #include "ui/common/diary_toast.h"
-#include "ui/di/model_scope.h"
+#include "models/model_scope.h"
 #include "ui/widgets/pin/pin_controller.h"
 
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "daily_reminders/daily_reminder_model.h"
 #include "navigation/navigator.h"
 #include "service/analytics_service.h"
-#include "ui/di/model_scope.h"
+#include "models/model_scope.h"
 
 #include <async/spawn.h>
 #include <locator/service_locator.h>

@@ -1,8 +1,8 @@
 #pragma once
 #include "analytics/analytics_event.h"
 #include "service/analytics_service.h"
-#include "ui/di/model_scope.h"
-#include "ui/di/settings_model.h"
+#include "models/model_scope.h"
+#include "models/settings_model.h"
 
 #include <async/spawn.h>
 #include <locator/service_locator.h>

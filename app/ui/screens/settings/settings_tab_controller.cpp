@@ -8,12 +8,12 @@
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
 #include "navigation/navigator.h"
-#include "navigation/route_names.h"
-#include "plugin/feedback_utils.h"
-#include "plugin/native_interaction.h"
+#include "routes/route_names.h"
+#include "host_channels/feedback_utils.h"
+#include "host_channels/native_interaction.h"
 #include "service/analytics_service.h"
-#include "ui/di/model_scope.h"
-#include "ui/di/settings_model.h"
+#include "models/model_scope.h"
+#include "models/settings_model.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "analytics/analytics_events.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
-#include "navigation/route_names.h"
+#include "routes/route_names.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
 
 #include <async/spawn.h>

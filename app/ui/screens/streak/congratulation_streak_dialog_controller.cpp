@@ -2,7 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "navigation/navigator.h"
-#include "navigation/route_names.h"
+#include "routes/route_names.h"
 #include "service/analytics_service.h"
 #include "streak/streak_fields.h"
 

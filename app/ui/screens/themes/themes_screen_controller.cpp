@@ -6,15 +6,15 @@
 #include "analytics/analytics_events.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
-#include "navigation/route_names.h"
-#include "plugin/notifications_plugin.h"
+#include "routes/route_names.h"
+#include "host_channels/notifications_plugin.h"
 #include "service/analytics_service.h"
 #include "service/new_feature_manager.h"
 #include "streak/streak_service.h"
 #include "ui/app/app_theme_state.h"
-#include "ui/di/model_scope.h"
-#include "ui/di/settings_model.h"
-#include "ui/themes/theme_manager.h"
+#include "models/model_scope.h"
+#include "models/settings_model.h"
+#include "themes/theme_manager.h"
 
 #include <QMetaEnum>
 #include <async/spawn.h>

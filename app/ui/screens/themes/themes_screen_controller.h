@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/themes/diary_theme.h"
+#include "themes/diary_theme.h"
 
 #include <QHash>
 #include <QObject>

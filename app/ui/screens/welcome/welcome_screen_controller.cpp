@@ -3,8 +3,8 @@
 #include "ads/ads_plugin.h"
 #include "analytics/analytics_events.h"
 #include "navigation/navigator.h"
-#include "navigation/route_names.h"
-#include "plugin/native_interaction.h"
+#include "routes/route_names.h"
+#include "host_channels/native_interaction.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
 
 #include <async/spawn.h>

@@ -2,10 +2,10 @@
 
 #include "analytics/analytics_events.h"
 #include "navigation/navigator.h"
-#include "navigation/route_names.h"
+#include "routes/route_names.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
-#include "ui/di/model_scope.h"
+#include "models/model_scope.h"
 #include "ui/screens/main/main_screen_controller.h"
 
 #include <backup/logic/backup_model.h>

@@ -1,7 +1,7 @@
 #include "sticker_sheet_controller.h"
 
 #include "decoration_catalogue.h"
-#include "plugin/native_interaction.h"
+#include "host_channels/native_interaction.h"
 #include "service/preferences_service.h"
 
 #include <QPointer>

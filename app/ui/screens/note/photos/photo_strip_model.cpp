@@ -3,7 +3,7 @@
 #include "analytics/analytics_events.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
-#include "navigation/route_names.h"
+#include "routes/route_names.h"
 #include "ui/screens/note/image_paths_observable.h"
 #include "service/analytics_service.h"
 #include "ui/screens/day_preview/photo_sources.h"

@@ -5,7 +5,7 @@
 #include "service/analytics_service.h"
 #include "service/templates/template_string.h"
 #include "service/templates/templates_model.h"
-#include "ui/di/model_scope.h"
+#include "models/model_scope.h"
 #include "ui/screens/note/note_screen_cubit.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 

@@ -7,8 +7,8 @@
 #include "secure_access/secure_access_model.h"
 #include "service/preferences_service.h"
 #include "streak/streak_fields.h"
-#include "ui/di/model_scope.h"
-#include "ui/di/settings_model.h"
+#include "models/model_scope.h"
+#include "models/settings_model.h"
 #include "util/image_helper.h"
 #include "util/logger.h"
 

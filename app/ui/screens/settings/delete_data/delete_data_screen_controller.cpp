@@ -7,7 +7,7 @@
 #include "localizations/gen/app_localizations.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_observer.h"
-#include "navigation/route_names.h"
+#include "routes/route_names.h"
 #include "ui/common/diary_toast.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"

@@ -1,7 +1,7 @@
 #include "reminder_switch_state.h"
 
-#include "plugin/native_interaction.h"
-#include "plugin/notifications_plugin.h"
+#include "host_channels/native_interaction.h"
+#include "host_channels/notifications_plugin.h"
 #include "ui/widgets/dialogs/diary_dialogs.h"
 
 #include <async/spawn.h>

@@ -3,7 +3,7 @@
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
 #include "navigation/navigator.h"
-#include "navigation/route_names.h"
+#include "routes/route_names.h"
 #include "secure_access/secure_access_model.h"
 #include "secure_access/secure_access_validator.h"
 #include "service/analytics_service.h"

@@ -3,7 +3,7 @@
 #include "analytics/analytics_events.h"
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
-#include "plugin/native_interaction.h"
+#include "host_channels/native_interaction.h"
 #include "secure_access/biometric_authentication.h"
 #include "secure_access/pin_service.h"
 #include "secure_access/secure_access_model.h"

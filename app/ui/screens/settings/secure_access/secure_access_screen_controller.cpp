@@ -2,8 +2,8 @@
 
 #include "analytics/analytics_events.h"
 #include "navigation/navigator.h"
-#include "navigation/route_names.h"
-#include "plugin/native_interaction.h"
+#include "routes/route_names.h"
+#include "host_channels/native_interaction.h"
 #include "secure_access/biometric_authentication.h"
 #include "secure_access/secure_access_model.h"
 #include "ui/screens/settings/settings_screen_helpers.h"

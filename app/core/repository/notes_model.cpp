@@ -1,0 +1,387 @@
+#include "notes_model.h"
+#include "models/model_scope.h"
+
+#include "note_merge_helper.h"
+#include "note_photo_files.h"
+#include "service/analytics_service.h"
+#include "service/preference_keys.h"
+#include "service/preferences_service.h"
+#include "sqlite_database_provider.h"
+#include "util/date_helper.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <async/errors.h>
+#include <async/spawn.h>
+#include <locator/service_locator.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace diary {
+
+NotesModel* NotesModel::create(QQmlEngine*, QJSEngine*)
+{
+    return ModelScope::current().get<NotesModel>();
+}
+namespace {
+
+const QList<Note>& noNotes() {
+    static const QList<Note> empty;
+    return empty;
+}
+
+// "3 2 1" (newest first) → {1, 2, 3}; parts that are not integers are skipped.
+QList<qint64> parseDeletionKeys(const QString& text) {
+    QList<qint64> keys;
+    for (const QString& part : text.split(u' ')) {
+        bool ok = false;
+        const qint64 key = part.toLongLong(&ok);
+        if (ok)
+            keys.prepend(key);
+    }
+    return keys;
+}
+
+QString deletionKeysText(const QList<qint64>& keys) {
+    QStringList parts;
+    for (auto it = keys.crbegin(); it != keys.crend() && parts.size() < NotesModel::storedDeletionKeys; ++it)
+        parts << QString::number(*it);
+    return parts.join(u' ');
+}
+
+std::vector<StickerData> stickersOf(const QList<Note>& notes) {
+    std::vector<StickerData> stickers;
+    for (const Note& note : notes)
+        stickers.insert(stickers.end(), note.stickers()->begin(), note.stickers()->end());
+    return stickers;
+}
+
+QString basenames(const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    return names.join(u',');
+}
+
+// The stickers as rows of the entry `noteId`: the same list when each already names it.
+StickerList stickersOwnedBy(const StickerList& stickers, qint64 noteId) {
+    if (std::all_of(stickers->begin(), stickers->end(), [noteId](const StickerData& s) { return s.stickerNoteId == noteId; }))
+        return stickers;
+    std::vector<StickerData> owned = *stickers;
+    for (StickerData& sticker : owned)
+        sticker.stickerNoteId = noteId;
+    return makeStickerList(std::move(owned));
+}
+
+class StateError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace
+
+NotesModel& NotesModel::instance() {
+    return *platform::ServiceLocator::instance().get<NotesModel>();
+}
+
+NotesModel::NotesModel(std::shared_ptr<PreferencesService> preferences, QObject* parent)
+    : QObject(parent)
+    , m_preferences(std::move(preferences)) {}
+
+NotesModel::~NotesModel() = default;
+
+SQLiteDatabaseProvider& NotesModel::provider() const {
+    if (!m_databaseProvider)
+        throw StateError("the entry store is not initialized");
+    return *m_databaseProvider;
+}
+
+QCoro::Task<void> NotesModel::initialize(std::shared_ptr<SQLiteDatabaseProvider> provider) {
+    if (m_databaseProvider)
+        throw StateError("the entry store is already initialized");
+    m_databaseProvider = provider;
+    QPointer<NotesModel> self(this);
+    co_await provider->initializeDatabase();
+    if (!self)
+        co_return;
+    m_lastDeletedNoteCreationDates =
+        parseDeletionKeys(read(*m_preferences, prefs::lastDeletedNoteCreationDates));
+}
+
+QCoro::Task<void> NotesModel::loadDataFromDatabase() {
+    m_storage.clear();
+    clearLastModifiedNoteInfo();
+    m_storage = co_await provider().getNotesByDay();
+    m_searchedSinceBulkChange = false;
+}
+
+QCoro::Task<qint64> NotesModel::addNote(Note note) {
+    const qint64 id = co_await provider().insertNote(note);
+    // Stickers placed before the entry was stored name no entry yet; the index's copy is what
+    // the next save rewrites their rows from.
+    const Note stored = note.copyWith({.id = id, .stickers = stickersOwnedBy(note.stickers(), id)});
+    m_storage.add(stored);
+    m_lastInsertedNote = stored.copyWith();
+    notifyListeners();
+    co_return id;
+}
+
+QCoro::Task<void> NotesModel::updateNote(Note note) {
+    // The kept copy is the row as last written: only what changed since goes to the store.
+    const std::optional<Note> old = m_storage.find(note.id());
+    SQLiteDatabaseProvider& store = provider();
+    // The row and its stickers as one change: one commit, and a kill leaves both old or both new.
+    co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+        co_await store.updateNote(note, old);
+        co_await store.updateStickersFromNote(note);
+    });
+    if (!old) {
+        try {
+            throw platform::Exception("QX-1812");
+        } catch (...) {
+            platform::spawn(AnalyticsService::instance().logException(
+                std::current_exception(), platform::currentStackTrace(), false, QStringLiteral("QX-1812")));
+        }
+    } else {
+        const QStringList newPaths = note.imagePathList();
+        for (const QString& path : old->imagePathList())
+            if (!newPaths.contains(path))
+                m_thumbnailsToClear << path;
+        m_storage.remove(*old);
+        m_storage.add(note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()}));
+        notifyListeners();
+    }
+    notifyListeners(); // the stickers'
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::updateStickers(Note note) {
+    co_await provider().updateStickersFromNote(note);
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::addStickers(std::vector<StickerData> stickers) {
+    co_await provider().insertStickers(std::move(stickers));
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::inOneChange(std::function<QCoro::Task<void>()> work) {
+    return provider().runInTransaction(std::move(work));
+}
+
+QCoro::Task<void> NotesModel::deleteNote(Note note) {
+    co_await provider().deleteNote(note);
+    m_lastDeletedNoteCreationDates.append(note.creationDateTimeKey());
+    QPointer<NotesModel> self(this);
+    co_await m_preferences->setString(prefs::lastDeletedNoteCreationDates.key(),
+                                      deletionKeysText(m_lastDeletedNoteCreationDates));
+    if (!self)
+        co_return;
+    m_storage.remove(note, false);
+    m_lastDeletedNote = note.copyWith();
+    m_thumbnailsToClear << note.imagePathList();
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::clearDatabase() {
+    co_await provider().clearDatabase();
+    m_storage.clear();
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::updateImageColumn() {
+    QList<Note> notes = notesExpanded();
+    for (Note& note : notes)
+        note = note.copyWith({.images = basenames(note.imagePathList())});
+    SQLiteDatabaseProvider& store = provider();
+    // All or nothing: a half-done rewrite would lose entries.
+    co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+        co_await store.clearDatabase();
+        co_await store.insertNotes(notes);
+        co_await store.insertStickers(stickersOf(notes));
+    });
+    for (const Note& note : std::as_const(notes))
+        m_storage.add(note);
+}
+
+QCoro::Task<void> NotesModel::clearThumbnails() {
+    const QStringList paths = m_thumbnailsToClear;
+    QPointer<NotesModel> self(this);
+    for (const QString& path : paths)
+        co_await NotePhotoFiles::current().deleteThumbnailForImage(path);
+    if (self)
+        m_thumbnailsToClear.clear();
+}
+
+void NotesModel::clearLastModifiedNoteInfo() {
+    m_lastInsertedNote.reset();
+    m_lastDeletedNote.reset();
+    if (m_emptiedDayIndex) {
+        m_storage.removeTrackedDateAt(*m_emptiedDayIndex);
+        m_emptiedDayIndex.reset();
+    }
+}
+
+const QList<Note>& NotesModel::getNotes(qsizetype index) const {
+    const QList<Note>* notes = m_storage.notesByDate().find(m_storage.trackedDatesList().at(index));
+    return notes ? *notes : noNotes();
+}
+
+qsizetype NotesModel::dateToIndex(const QDateTime& date) const {
+    const auto& days = m_storage.trackedDatesList();
+    for (qsizetype i = 0; i < days.size(); ++i)
+        if (DateHelper::isTheSameDay(days[i], date))
+            return i;
+    return -1;
+}
+
+const QList<Note>& NotesModel::getNotesForDay(const QDateTime& date) const {
+    const QList<Note>* notes = m_storage.notesByDate().find(DiaryDate::fromDateTime(date));
+    return notes ? *notes : noNotes();
+}
+
+bool NotesModel::hasTrackedNotes(const QDateTime& date) const {
+    if (m_storage.trackedDates().contains(DiaryDate::fromDateTime(date)))
+        return true;
+    return m_lastDeletedNote && DateHelper::isTheSameDay(m_lastDeletedNote->dateTime(), date);
+}
+
+std::optional<Note> NotesModel::getLastInsertedNote(qsizetype index) const {
+    if (!m_lastInsertedNote || !getNotes(index).contains(*m_lastInsertedNote))
+        return std::nullopt;
+    return m_lastInsertedNote->copyWith();
+}
+
+std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) {
+    if (!m_lastDeletedNote)
+        return std::nullopt;
+    const DiaryDate day = m_storage.trackedDatesList().at(index);
+    if (m_storage.trackedDates().contains(day)) {
+        if (day == m_lastDeletedNote->date())
+            return m_lastDeletedNote->copyWith();
+        return std::nullopt;
+    }
+    m_emptiedDayIndex = index;
+    return m_lastDeletedNote->copyWith();
+}
+
+QList<Note> NotesModel::search(const QString& query) const {
+    const NoteQuery needle(query);
+    // Days latest first (as a load leaves them, else sorted here) and each day's entries in
+    // order give the result in order; a day whose entries are out of order (possible after
+    // a restore) leaves a result that is sorted at the end.
+    const NotesByDate& byDate = m_storage.notesByDate();
+    QList<DiaryDate> days = byDate.days();
+    if (!std::is_sorted(days.cbegin(), days.cend(), std::greater<>()))
+        std::sort(days.begin(), days.end(), std::greater<>());
+    std::vector<const QList<Note>*> lists;
+    lists.reserve(std::size_t(days.size()));
+    qsizetype total = 0;
+    for (const DiaryDate& day : std::as_const(days)) {
+        lists.push_back(byDate.find(day));
+        total += lists.back()->size();
+    }
+    // Entries lie scattered in memory: a second cursor runs a few entries ahead and has each
+    // one fetched before the comparison needs it.
+    constexpr int lookAhead = 8;
+    std::size_t aheadList = 0;
+    qsizetype aheadItem = -1;
+    const auto fetchNext = [&] {
+        while (aheadList < lists.size() && ++aheadItem >= lists[aheadList]->size()) {
+            ++aheadList;
+            aheadItem = -1;
+        }
+        if (aheadList < lists.size())
+            lists[aheadList]->at(aheadItem).prefetch();
+    };
+    for (int i = 0; i < lookAhead; ++i)
+        fetchNext();
+    std::optional<SearchText::Packing> packing;
+    if (!std::exchange(m_searchedSinceBulkChange, true))
+        packing.emplace();
+    // Room for every entry: the list never grows while the entries' data is at hand.
+    QList<Note> found;
+    found.reserve(total);
+    bool sorted = true;
+    for (const QList<Note>* list : lists)
+        for (const Note& note : *list) {
+            fetchNext();
+            if (note.matches(needle)) {
+                sorted = sorted && (found.isEmpty() || !(note < found.constLast()));
+                found.append(note);
+            }
+        }
+    if (found.size() * 2 < found.capacity())
+        found.squeeze(); // results are kept while shown
+    if (!sorted)
+        std::sort(found.begin(), found.end());
+    return found;
+}
+
+QList<Note> NotesModel::notesExpanded() const {
+    QList<Note> all;
+    const NotesByDate& byDate = m_storage.notesByDate();
+    for (const DiaryDate& day : byDate.days())
+        all.append(*byDate.find(day));
+    return all;
+}
+
+qint64 NotesModel::firstCreationNoteDate() const {
+    std::optional<qint64> first;
+    const NotesByDate& byDate = m_storage.notesByDate();
+    for (const DiaryDate& day : byDate.days())
+        for (const Note& note : *byDate.find(day))
+            if (!first || note.creationDateTimeKey() < *first)
+                first = note.creationDateTimeKey();
+    return first.value_or(0);
+}
+
+QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
+    SQLiteDatabaseProvider& store = provider();
+    const NotesByDate previous = m_storage.notesByDate();
+    m_storage.clear();
+    notifyListeners();
+    try {
+        // One transaction: on a failure or a crash the store keeps the previous diary.
+        co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+            co_await store.clearDatabase();
+            co_await store.insertNotes(notes);
+            co_await store.insertStickers(stickersOf(notes));
+        });
+        m_storage.replaceWithList(notes);
+        m_searchedSinceBulkChange = false;
+    } catch (...) {
+        m_storage.replaceWithMap(previous);
+        // Listeners last saw the empty diary.
+        notifyListeners();
+        throw;
+    }
+    platform::spawn(clearThumbnails());
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
+    NoteMergeHelper helper(m_lastDeletedNoteCreationDates, std::move(notes), m_storage);
+    helper.calculate();
+
+    const QList<Note>& inserted = helper.notesToInsert();
+    if (!inserted.isEmpty()) {
+        SQLiteDatabaseProvider& store = provider();
+        co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+            co_await store.insertNotes(inserted);
+            co_await store.insertStickers(stickersOf(inserted));
+        });
+        for (const Note& note : inserted)
+            m_storage.add(note);
+        m_searchedSinceBulkChange = false;
+    }
+    for (const Note& note : helper.notesToUpdate())
+        co_await updateNote(note);
+    notifyListeners();
+}
+
+} // namespace diary

@@ -1,0 +1,112 @@
+#pragma once
+#include "note.h"
+#include "note_memory_storage.h"
+
+#include <QtQml/qqml.h>
+
+#include <QCoroTask>
+#include <functional>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace diary {
+
+class PreferencesService;
+class SQLiteDatabaseProvider;
+
+// The face of the diary's entries: every change goes through it to the store and into
+// the in-memory day index, which all screens read. `changed` follows every change.
+class NotesModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    // The one the app root built; QML never makes a second.
+    static NotesModel* create(QQmlEngine*, QJSEngine*);
+
+    // The process-wide instance that start-up built and registered.
+    static NotesModel& instance();
+
+    explicit NotesModel(std::shared_ptr<PreferencesService> preferences, QObject* parent = nullptr);
+    ~NotesModel() override;
+
+    // Opens the store (once; a second call fails) and loads the deleted creation keys.
+    QCoro::Task<void> initialize(std::shared_ptr<SQLiteDatabaseProvider> provider);
+    // Refills the index from the store. Does not notify.
+    QCoro::Task<void> loadDataFromDatabase();
+
+    // Stores a new entry and returns its id. Its stickers follow with `addStickers`.
+    QCoro::Task<qint64> addNote(Note note);
+    // Rewrites a stored entry (by id) and its stickers; the index keeps its creation key.
+    QCoro::Task<void> updateNote(Note note);
+    QCoro::Task<void> updateStickers(Note note);
+    QCoro::Task<void> addStickers(std::vector<StickerData> stickers);
+    // Runs `work`'s store changes as one: a crash or failure in between leaves none of them.
+    QCoro::Task<void> inOneChange(std::function<QCoro::Task<void>()> work);
+    // Removes the entry and its stickers; its creation key keeps a merge from bringing it back.
+    QCoro::Task<void> deleteNote(Note note);
+    QCoro::Task<void> clearDatabase();
+    // Rewrites every entry's photo column to base names, in one transaction. Does not
+    // notify. The caller records that the rewrite is done once this has completed.
+    QCoro::Task<void> updateImageColumn();
+    QCoro::Task<void> clearThumbnails();
+    void clearLastModifiedNoteInfo();
+
+    // The entries of the day at `index` of `trackedDatesList` (empty for an emptied day).
+    const QList<Note>& getNotes(qsizetype index) const;
+    // Position of the date's day in `trackedDatesList`, or -1.
+    qsizetype dateToIndex(const QDateTime& date) const;
+    const QList<Note>& getNotesForDay(const QDateTime& date) const;
+    bool hasTrackedNotes(const QDateTime& date) const;
+    std::optional<Note> getLastInsertedNote(qsizetype index) const;
+    // May remember `index` as the day a deletion emptied.
+    std::optional<Note> getLastDeletedNote(qsizetype index);
+    // Entries whose title or plain text holds the query, ignoring case; latest first.
+    QList<Note> search(const QString& query) const;
+    // Every entry, days in the order of `notesByDate`.
+    QList<Note> notesExpanded() const;
+    // The smallest creation key, 0 without entries.
+    qint64 firstCreationNoteDate() const;
+
+    // Restore: the diary becomes exactly `notes`. On failure the store and the index keep
+    // the previous diary and the error is passed on.
+    QCoro::Task<void> replaceWith(QList<Note> notes);
+    // Configure-backup: adds the entries new to this device and updates those changed
+    // later in the backup. Deleted entries stay deleted.
+    QCoro::Task<void> mergeWith(QList<Note> notes);
+
+    const NoteMemoryStorage& storage() const { return m_storage; }
+    const QStringList& thumbnailsToClear() const { return m_thumbnailsToClear; }
+    // Oldest first.
+    const QList<qint64>& lastDeletedNoteCreationDates() const { return m_lastDeletedNoteCreationDates; }
+    const std::optional<Note>& lastInsertedNote() const { return m_lastInsertedNote; }
+    const std::optional<Note>& lastDeletedNote() const { return m_lastDeletedNote; }
+    std::optional<qsizetype> emptiedDayIndex() const { return m_emptiedDayIndex; }
+
+    // How many deletions the stored creation keys remember.
+    static constexpr int storedDeletionKeys = 50;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    SQLiteDatabaseProvider& provider() const;
+    void notifyListeners() { Q_EMIT changed(); }
+
+    std::shared_ptr<SQLiteDatabaseProvider> m_databaseProvider;
+    std::shared_ptr<PreferencesService> m_preferences;
+    NoteMemoryStorage m_storage;
+    QStringList m_thumbnailsToClear;
+    QList<qint64> m_lastDeletedNoteCreationDates;
+    std::optional<Note> m_lastInsertedNote;
+    std::optional<Note> m_lastDeletedNote;
+    std::optional<qsizetype> m_emptiedDayIndex;
+    // Whether a search ran since entries last came in bulk: the first one builds their search
+    // texts together, in the order it reads them.
+    mutable bool m_searchedSinceBulkChange = false;
+};
+
+} // namespace diary

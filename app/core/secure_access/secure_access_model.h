@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QtQml/qqml.h>
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <optional>
+#include <async/completer.h>
+#include <functional>
+#include <memory>
+
+namespace diary {
+
+class FolderPinEntry;
+class PreferencesService;
+class SecureStore;
+
+// The lock settings: the PIN (kept in the secure store, with a copy in memory so that reads
+// are synchronous), the recovery e-mail and the biometric switch (both in the preferences).
+// The PIN itself is not visible to QML; views read only whether one is set.
+class SecureAccessModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("SecureAccessModel is provided by the app root")
+    Q_PROPERTY(bool hasPinDefined READ hasPinDefined NOTIFY changed)
+    Q_PROPERTY(QString pinRecoveryEmail READ pinRecoveryEmail NOTIFY changed)
+    Q_PROPERTY(bool pinRecoveryEmailEnabled READ pinRecoveryEmailEnabled NOTIFY changed)
+    Q_PROPERTY(bool biometricLoginEnabled READ biometricLoginEnabled NOTIFY changed)
+    Q_PROPERTY(bool hasBiometricLoginEnabledPreference READ hasBiometricLoginEnabledPreference NOTIFY changed)
+public:
+    // Switches the host's window protection; by default through the native interaction channel.
+    using WindowSecureSetter = std::function<QCoro::Task<void>(bool)>;
+
+    // Takes the PreferencesService from the service locator; without a store, the keychain.
+    explicit SecureAccessModel(std::shared_ptr<SecureStore> store = nullptr, QObject* parent = nullptr);
+    // Without an entry, the PIN's entry of this start's data folder.
+    SecureAccessModel(std::shared_ptr<SecureStore> store, std::shared_ptr<PreferencesService> prefs,
+                      WindowSecureSetter windowSecure = {}, std::shared_ptr<FolderPinEntry> entry = nullptr,
+                      QObject* parent = nullptr);
+    ~SecureAccessModel() override;
+
+    // Loads the PIN into memory, first moving a PIN kept in plain preferences into the secure
+    // store. Fails when the secure store cannot be read and no plain PIN is at hand: whether a
+    // PIN exists is then unknown, and the diary must not open. When the preferences say that a
+    // PIN is set and the store gives none back (a locked keyring answers "no entry" as well),
+    // fails with LockedKeyringError.
+    QCoro::Task<void> init();
+    // Starts the secure-store read that init() needs, so that its round trip overlaps with
+    // other start-up work; init() takes its answer (or its failure) as its own. Once.
+    void startReadingPin();
+    // The same before the model exists, on the keyring and the data folder of this start: the
+    // next model made with neither store nor entry given takes the read, its store and entry.
+    static void startReadingAppPin();
+
+    const QString& pin() const { return m_pin; }
+    bool hasPinDefined() const { return !m_pin.isEmpty(); }
+    QString pinRecoveryEmail() const;
+    bool pinRecoveryEmailEnabled() const { return hasPinDefined() && !pinRecoveryEmail().isEmpty(); }
+    bool biometricLoginEnabled() const;
+    bool hasBiometricLoginEnabledPreference() const;
+
+    // A new PIN is in memory at once (so the lock holds while it is written) and the task
+    // completes once the secure store holds it; if the write fails, the PIN that the store
+    // still holds comes back and the task fails. The empty text removes the PIN: memory
+    // follows only once the store has dropped it, so a failed removal leaves the lock on.
+    QCoro::Task<void> setPin(QString pin);
+    QCoro::Task<void> setPinRecoveryEmail(QString email);
+    QCoro::Task<void> setBiometricLoginEnabled(bool enabled);
+    // Removes the PIN; once the store has dropped it, switches the window protection off.
+    QCoro::Task<void> clear();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // The folder's key and what the store holds under it, or why they could not be read.
+    struct StoredPin {
+        QString key;
+        std::optional<QString> pin;
+        std::exception_ptr error;
+    };
+    struct AppPinRead;
+    static AppPinRead*& appPinRead();
+    static QCoro::Task<StoredPin> readStoredPin(std::shared_ptr<FolderPinEntry> entry,
+                                                std::shared_ptr<SecureStore> store);
+
+    QCoro::Task<void> removePin();
+    QCoro::Task<void> dropPlainPin();
+    QCoro::Task<void> markPinSet(bool set);
+    // Runs secure-store writes one after another, so the last one asked for wins.
+    platform::Completer<platform::Done> enqueueWrite(platform::Completer<platform::Done>* previous);
+
+    std::shared_ptr<SecureStore> m_store;
+    std::shared_ptr<PreferencesService> m_prefs;
+    std::shared_ptr<FolderPinEntry> m_entry;
+    WindowSecureSetter m_windowSecure;
+    QString m_pin;
+    QString m_storedPin;       // what the secure store is known to hold
+    quint64 m_pinRequests = 0; // bumped by every change of the PIN
+    platform::Completer<platform::Done> m_lastWrite;
+    std::optional<QCoro::Task<StoredPin>> m_reading; // started before init()
+};
+
+} // namespace diary
