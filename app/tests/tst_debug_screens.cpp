@@ -557,7 +557,10 @@ void TestDebugScreens::restoreReplace()
 
 void TestDebugScreens::logsScreen()
 {
-    // This start's log file and two older ones.
+    // This start's log file and two older ones. The app's start set up its logger as a production
+    // build's: this one is a QA build's.
+    resetLoggerForTests();
+    LoggerFileManager::instance().resetForTests();
     runTask(LoggerFileManager::instance().init(QDateTime(QDate(2026, 12, 14), QTime(10, 0))));
     const QString folder = *LoggerFileManager::instance().directory();
     for (const char* old : {"Dec_12_2026-09_00_00.log", "Dec_13_2026-09_00_00.log"}) {

@@ -68,6 +68,9 @@ void TestSharedGallery::elements() {
     QVERIFY2(gallery, qPrintable(component.errorString()));
     gallery->setParentItem(root());
     gallery->setZ(1000);
+    // A while for the gallery to finish building: nothing marks its end, and a tap sooner misses
+    // the menu.
+    QTest::qWait(300);
     const QImage elements = saveScreenshot(view(), "shared_gallery_elements_" + themeName);
     QCOMPARE(elements.pixelColor(380, 835).lightness() < 128, theme(themeName).isDark());
 
