@@ -11,6 +11,10 @@
 
 #include <nlohmann/json.hpp>
 #include <QtTest>
+
+#include <array>
+#include <thread>
+#include <vector>
 #include <locator/service_locator.h>
 #include <time/clock.h>
 
@@ -124,7 +128,21 @@ void TestNotesEntity::plainText() {
     QFETCH(QString, content);
     QFETCH(QString, text);
     const Note n(NoteFields{.id = 1, .dateTimeKey = 1, .creationDateTimeKey = 1, .content = content});
+    // The text is made on first use: a copy taken before that and readers on other threads
+    // meanwhile all see the same text.
+    const Note copyBefore = n.copyWith({.id = 2});
+    std::array<QString, 4> seen;
+    std::vector<std::thread> readers;
+    for (QString& out : seen)
+        readers.emplace_back([&n, &out] { out = n.text(); });
+    for (std::thread& reader : readers)
+        reader.join();
+    for (const QString& out : seen)
+        QCOMPARE(out, text);
     QCOMPARE(n.text(), text);
+    QCOMPARE(copyBefore.text(), text);
+    QCOMPARE(n.copyWith({.id = 3}).text(), text);
+    QCOMPARE(n.content(), content);
 }
 
 void TestNotesEntity::contentThatIsNoListOfMapsFails_data() {

@@ -305,6 +305,8 @@ void TestNotesStore::plainTextOfStoredBytesAsOfTheContent() {
     const Note fromContent(NoteFields{.id = 1, .dateTimeKey = 1, .creationDateTimeKey = 1, .content = stored.content()});
     QVERIFY(!stored.text().isEmpty());
     QCOMPARE(stored.text(), fromContent.text());
+    // The entry keeps the content as the bytes decode, whatever form it holds it in.
+    QCOMPARE(stored.content(), QString::fromUtf8(bytes));
 }
 
 void TestNotesStore::getNotesFailsOnAValueOfTheWrongKind_data() {

@@ -31,6 +31,19 @@ QString FieldSource::requireText(const char* key) const {
     return text(key);
 }
 
+QByteArray FieldSource::requireUtf8Text(const char* key) const {
+    if (kind(key) != FieldKind::text)
+        wrongKind(key, "a text");
+    // Bytes that are not valid UTF-8, or that begin with a byte order mark, are taken as the
+    // text decodes them.
+    if (const std::optional<std::string_view> bytes = utf8(key)) {
+        const QByteArrayView view(bytes->data(), qsizetype(bytes->size()));
+        if (!view.startsWith("\xEF\xBB\xBF") && view.isValidUtf8())
+            return view.toByteArray();
+    }
+    return text(key).toUtf8();
+}
+
 QString FieldSource::optionalText(const char* key) const {
     switch (kind(key)) {
     case FieldKind::missing:

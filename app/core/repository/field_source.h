@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -26,6 +27,8 @@ public:
     qint64 requireInteger(const char* key) const;
     double requireReal(const char* key) const;
     QString requireText(const char* key) const;
+    // The same in UTF-8: the bytes as they are when they are the text's exact form.
+    QByteArray requireUtf8Text(const char* key) const;
     // Missing or null reads as the fallback.
     QString optionalText(const char* key) const;
     qint64 optionalInteger(const char* key, qint64 fallback) const;

@@ -174,14 +174,14 @@ const StickerList& emptyStickerList() {
 Note::Note(NoteFields f)
     : Note(std::move(f), std::nullopt) {}
 
-Note::Note(NoteFields f, std::optional<QString> text) {
+Note::Note(NoteFields f, std::optional<QByteArray> content) {
     auto data = std::make_shared<Data>(Data{
         f.id,
         f.dateTimeKey,
         {},
         f.mood,
         std::move(f.title),
-        std::move(f.content),
+        content ? std::move(*content) : f.content.toUtf8(),
         std::move(f.images),
         f.creationDateTimeKey,
         f.lastUpdatedDateTimeKey.value_or(f.creationDateTimeKey),
@@ -193,15 +193,32 @@ Note::Note(NoteFields f, std::optional<QString> text) {
         f.shouldUpdateStickerPosition,
         {},
     });
-    if (text)
-        data->text = std::move(*text);
-    else if (!data->content.isEmpty())
-        data->text = plainTextOf(data->content.toStdString());
+    if (!data->content.isEmpty())
+        checkContent(std::string_view(data->content.constData(), std::size_t(data->content.size())));
     d = std::move(data);
 }
 
+Note::PlainText::PlainText(const PlainText& other) {
+    if (other.m_made.load(std::memory_order_acquire))
+        set(other.m_text);
+}
+
+void Note::PlainText::set(QString text) {
+    m_text = std::move(text);
+    m_made.store(true, std::memory_order_release);
+}
+
+const QString& Note::PlainText::of(const QByteArray& content) const {
+    if (!m_made.load(std::memory_order_acquire))
+        std::call_once(m_once, [&] {
+            m_text = plainTextOf(std::string_view(content.constData(), std::size_t(content.size())));
+            m_made.store(true, std::memory_order_release);
+        });
+    return m_text;
+}
+
 void Note::buildSearchText() const {
-    d->search = SearchText(d->title, d->text);
+    d->search = SearchText(d->title, text());
 }
 
 Note Note::fromDelta(const QDateTime& dateTime, const ordered_json& delta, int mood, const QString& title,
@@ -243,7 +260,6 @@ Note Note::fromData(NoteData data, StickerList stickers) {
             .creationDateTimeKey = data.creationDateTimeKey,
             .mood = data.mood,
             .title = std::move(data.title),
-            .content = std::move(data.content),
             .images = std::move(data.images),
             .lastUpdatedDateTimeKey = data.lastUpdatedDateTimeKey,
             .style = std::move(data.style),
@@ -253,7 +269,7 @@ Note Note::fromData(NoteData data, StickerList stickers) {
             .shouldShowPin = data.shouldShowPin,
             .shouldUpdateStickerPosition = data.shouldUpdateStickerPosition,
         },
-        std::move(data.text));
+        std::move(data.content));
 }
 
 Note Note::fromMap(const ordered_json& map) {
@@ -328,7 +344,7 @@ QVariantList Note::parameterList() const {
             d->dateTimeKey,
             d->mood,
             d->title,
-            d->content,
+            content(),
             d->images,
             d->creationDateTimeKey,
             d->lastUpdatedDateTimeKey,
@@ -369,6 +385,18 @@ QString Note::plainTextOf(std::string_view json) {
     }
 }
 
+void Note::checkContent(std::string_view json) {
+    if (json.empty())
+        return;
+    try {
+        Delta::checkPlainText(json);
+    } catch (const DeltaFormatError& e) {
+        throw FormatError(e.what());
+    } catch (const DeltaTypeError& e) {
+        throw TypeError(e.what());
+    }
+}
+
 ordered_json Note::rowMap(bool withStickers) const {
     ordered_json map = ordered_json::object();
     if (d->id != -1)
@@ -376,7 +404,7 @@ ordered_json Note::rowMap(bool withStickers) const {
     map["datetimekey"] = d->dateTimeKey;
     map["mood"] = d->mood;
     map["title"] = utf8(d->title);
-    map["content"] = utf8(d->content);
+    map["content"] = d->content.toStdString();
     map["images"] = utf8(d->images);
     if (d->creationDateTimeKey != -1)
         map["creationdatetimekey"] = d->creationDateTimeKey;
@@ -424,7 +452,7 @@ bool Note::operator==(const Note& o) const {
 size_t Note::hashCode() const {
     // The text stands for the content: equal content gives equal text.
     const Data& a = *d;
-    const size_t fields = qHashMulti(0, a.id, a.dateTimeKey, a.title, a.mood, a.text, a.images,
+    const size_t fields = qHashMulti(0, a.id, a.dateTimeKey, a.title, a.mood, text(), a.images,
                                      a.creationDateTimeKey, a.lastUpdatedDateTimeKey, a.style);
     return qHashMulti(fields, a.background, a.listType, quintptr(a.stickers.get()), a.shouldShowPin,
                       a.shouldUpdateStickerPosition);

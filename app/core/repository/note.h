@@ -8,7 +8,9 @@
 #include <cstring>
 #include <QStringList>
 #include <QVariantList>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
@@ -191,7 +193,9 @@ public:
     qint64 dateTimeKey() const { return d->dateTimeKey; }
     int mood() const { return d->mood; }
     const QString& title() const { return d->title; }
-    const QString& content() const { return d->content; }
+    QString content() const { return QString::fromUtf8(d->content); }
+    // The content as it is stored: UTF-8.
+    const QByteArray& contentUtf8() const { return d->content; }
     const QString& images() const { return d->images; }
     qint64 creationDateTimeKey() const { return d->creationDateTimeKey; }
     qint64 lastUpdatedDateTimeKey() const { return d->lastUpdatedDateTimeKey; }
@@ -201,8 +205,9 @@ public:
     const StickerList& stickers() const { return d->stickers; }
     bool shouldShowPin() const { return d->shouldShowPin; }
     bool shouldUpdateStickerPosition() const { return d->shouldUpdateStickerPosition; }
-    // The plain text of the content, without trailing whitespace.
-    const QString& text() const { return d->text; }
+    // The plain text of the content, without trailing whitespace. The first call makes it:
+    // a start reads every entry, and only those shown or searched need it.
+    const QString& text() const { return d->text.of(d->content); }
     // Whether the title or the plain text holds the query, ignoring case. The first call
     // builds the entry's search text: call it from one thread (the model's) only.
     bool matches(const NoteQuery& query) const {
@@ -214,7 +219,7 @@ public:
     void prefetch() const { __builtin_prefetch(d.get()); }
 
     bool hasTitle() const { return !d->title.isEmpty(); }
-    bool hasText() const { return !d->text.isEmpty(); }
+    bool hasText() const { return !text().isEmpty(); }
     bool hasImages() const { return !d->images.isEmpty(); }
     bool hasStickers() const { return !d->stickers->empty(); }
     // An entry without data is never stored.
@@ -241,6 +246,8 @@ public:
     static nlohmann::ordered_json getDeltaByString(const QString& content);
     // The plain text of a content given as UTF-8 (see `text`). Throws as the constructor.
     static QString plainTextOf(std::string_view utf8Content);
+    // Throws as `plainTextOf` does, without making the text.
+    static void checkContent(std::string_view utf8Content);
 
     // The "notes" row; "id" and the two time keys are left out while they are -1.
     nlohmann::ordered_json toDatabaseMap() const;
@@ -264,6 +271,21 @@ public:
     bool operator<(const Note& other) const { return compareTo(other) < 0; }
 
 private:
+    // The content's plain text, made once on first use from any thread.
+    class PlainText {
+    public:
+        PlainText() = default;
+        PlainText(const PlainText& other);
+        PlainText& operator=(const PlainText&) = delete;
+        void set(QString text);
+        const QString& of(const QByteArray& content) const;
+
+    private:
+        mutable std::once_flag m_once;
+        mutable std::atomic<bool> m_made = false;
+        mutable QString m_text;
+    };
+
     struct Data {
         qint64 id;
         qint64 dateTimeKey;
@@ -272,7 +294,7 @@ private:
         mutable SearchText search;
         int mood;
         QString title;
-        QString content;
+        QByteArray content; // UTF-8, as stored: half the memory of UTF-16
         QString images;
         qint64 creationDateTimeKey;
         qint64 lastUpdatedDateTimeKey;
@@ -282,12 +304,12 @@ private:
         StickerList stickers;
         bool shouldShowPin;
         bool shouldUpdateStickerPosition;
-        QString text;
+        PlainText text;
     };
     explicit Note(std::shared_ptr<const Data> data)
         : d(std::move(data)) {}
-    // `text` is the content's plain text when the caller already has it.
-    Note(NoteFields fields, std::optional<QString> text);
+    // `content` in UTF-8 stands for the fields' content when given.
+    Note(NoteFields fields, std::optional<QByteArray> content);
     nlohmann::ordered_json rowMap(bool withStickers) const;
     void buildSearchText() const;
 

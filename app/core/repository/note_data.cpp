@@ -15,7 +15,7 @@ NoteData NoteData::read(const FieldSource& source) {
     data.dateTimeKey = source.requireInteger("datetimekey");
     data.mood = int(source.requireInteger("mood"));
     data.title = source.requireText("title");
-    data.content = source.requireText("content");
+    data.content = source.requireUtf8Text("content");
     data.images = source.requireText("images");
     data.creationDateTimeKey = source.requireInteger("creationdatetimekey");
     data.lastUpdatedDateTimeKey = source.requireInteger("lastupdateddatetimekey");

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -13,7 +14,7 @@ struct NoteData {
     qint64 dateTimeKey = 0;
     int mood = 0;
     QString title;
-    QString content;
+    QByteArray content; // UTF-8
     QString images;
     qint64 creationDateTimeKey = -1;
     qint64 lastUpdatedDateTimeKey = -1;
@@ -22,9 +23,6 @@ struct NoteData {
     QString listType;
     bool shouldShowPin = false;
     bool shouldUpdateStickerPosition = true;
-    // The content's plain text, when the reader took it from the row; else it is derived
-    // from `content` when the entry is made.
-    std::optional<QString> text;
 
     // Throws TypeError on a missing required key or a value of another kind.
     static NoteData fromMap(const nlohmann::ordered_json& row);

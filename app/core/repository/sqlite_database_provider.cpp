@@ -203,19 +203,6 @@ private:
     mutable const char* m_lastKey = nullptr;
 };
 
-// The plain text read straight from the row's UTF-8 where that is exactly the text the
-// decoded content holds; otherwise (undecodable bytes, a byte order mark, or content that
-// fails to parse, which fails later in the entry's own order) none.
-std::optional<QString> plainTextOfRow(std::string_view utf8, const QString& content) {
-    if (utf8.starts_with("\xEF\xBB\xBF") || content.contains(QChar::ReplacementCharacter))
-        return std::nullopt;
-    try {
-        return Note::plainTextOf(utf8);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 void bindVariant(SQLite::Statement& statement, int index, const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::LongLong:
@@ -339,9 +326,28 @@ std::unique_ptr<SQLite::Database> openCurrentDatabase(const QString& path) {
     return db;
 }
 
-// The rows of the entries, in the table's order, each with its plain text; only those with ids
+// While one lives, the connection keeps only a few pages in memory: a scan reads each page
+// once, so a cache would only add the table's size to the process's peak.
+class ScanPageCache {
+public:
+    explicit ScanPageCache(SQLite::Database& db)
+        : m_db(db)
+        , m_pages(db.execAndGet("PRAGMA cache_size").getInt()) {
+        m_db.exec("PRAGMA cache_size = 16");
+    }
+    ~ScanPageCache() { m_db.tryExec("PRAGMA cache_size = " + std::to_string(m_pages)); }
+    ScanPageCache(const ScanPageCache&) = delete;
+    ScanPageCache& operator=(const ScanPageCache&) = delete;
+
+private:
+    SQLite::Database& m_db;
+    int m_pages;
+};
+
+// The rows of the entries, in the table's order; only those with ids
 // from `first` to `last` when given.
 std::vector<NoteData> readNoteRows(SQLite::Database& db, std::optional<std::pair<qint64, qint64>> ids = {}) {
+    const ScanPageCache scanning(db);
     std::vector<NoteData> rows;
     if (ids) {
         rows.reserve(std::size_t(std::clamp<qint64>(ids->second - ids->first + 1, 0, 1 << 16)));
@@ -359,11 +365,8 @@ std::vector<NoteData> readNoteRows(SQLite::Database& db, std::optional<std::pair
         sqlite3_bind_int64(query.statement(), 2, ids->second);
     }
     const RowFieldSource source(query, noteColumns);
-    while (query.next()) {
+    while (query.next())
         rows.push_back(NoteData::read(source));
-        NoteData& row = rows.back();
-        row.text = plainTextOfRow(*source.utf8("content"), row.content);
-    }
     return rows;
 }
 
@@ -392,13 +395,20 @@ void runSideBySide(int parts, const std::function<void(int)>& work) {
             std::rethrow_exception(failure);
 }
 
-// Every entry with its stickers, latest day key first, made of `rows` (in the table's order);
-// the entries are made by `parts` threads.
-QList<Note> notesOfRows(SQLite::Database& db, std::vector<NoteData> rows, int parts = 1) {
+// Every entry with its stickers, latest day key first, made of `runs` of rows (each in the
+// table's order, the runs in id order); the entries are made by `parts` threads. The runs are
+// read where they lie: joining them would hold every row twice for a moment.
+QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>> runs, int parts = 1) {
+    std::vector<NoteData*> rows;
+    rows.reserve(std::accumulate(runs.cbegin(), runs.cend(), std::size_t(0),
+                                 [](std::size_t sum, const std::vector<NoteData>& run) { return sum + run.size(); }));
+    for (std::vector<NoteData>& run : runs)
+        for (NoteData& row : run)
+            rows.push_back(&row);
     QHash<qint64, std::size_t> rowById;
     rowById.reserve(qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
-        rowById.insert(rows[i].id, i);
+        rowById.insert(rows[i]->id, i);
 
     // All stickers in one pass, grouped by entry; rows of no listed entry are not read.
     std::vector<std::vector<StickerData>> stickers(rows.size());
@@ -419,7 +429,7 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<NoteData> rows, int pa
     std::vector<std::size_t> order(rows.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return rows[a].dateTimeKey > rows[b].dateTimeKey; });
+                     [&](std::size_t a, std::size_t b) { return rows[a]->dateTimeKey > rows[b]->dateTimeKey; });
 
     // Each thread makes a run of the entries.
     std::vector<std::optional<Note>> made(rows.size());
@@ -428,7 +438,7 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<NoteData> rows, int pa
         const std::size_t end = std::min(rows.size(), run * std::size_t(part + 1));
         for (std::size_t k = run * std::size_t(part); k < end; ++k) {
             const std::size_t i = order[k];
-            made[k].emplace(Note::fromData(std::move(rows[i]), stickers[i].empty()
+            made[k].emplace(Note::fromData(std::move(*rows[i]), stickers[i].empty()
                                                                   ? emptyStickerList()
                                                                   : makeStickerList(std::move(stickers[i]))));
         }
@@ -442,7 +452,9 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<NoteData> rows, int pa
 
 // Every entry with its stickers, latest day key first.
 QList<Note> readNotes(SQLite::Database& db) {
-    return notesOfRows(db, readNoteRows(db));
+    std::vector<std::vector<NoteData>> runs;
+    runs.push_back(readNoteRows(db));
+    return notesOfRows(db, std::move(runs));
 }
 
 // The same as readNotes, read by two threads when the diary is large: each reads a run of ids
@@ -472,10 +484,7 @@ QList<Note> readNotesSideBySide(SQLite::Database& db, const QString& path) {
         SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
         runs[std::size_t(part)] = readNoteRows(own, ids);
     });
-    std::vector<NoteData> rows = std::move(runs[0]);
-    for (std::size_t part = 1; part < runs.size(); ++part)
-        std::move(runs[part].begin(), runs[part].end(), std::back_inserter(rows));
-    return notesOfRows(db, std::move(rows), parts);
+    return notesOfRows(db, std::move(runs), parts);
 }
 
 // Runs `work` on the store at `path`; SQLite's "malformed" and "not a database" become a
@@ -709,7 +718,8 @@ QCoro::Task<void> SQLiteDatabaseProvider::updateNote(Note note, std::optional<No
     if (!before || before->mood() != note.mood())
         changed.push_back({"mood", note.mood(), {}});
     text("title", &Note::title);
-    text("content", &Note::content);
+    if (!before || before->contentUtf8() != note.contentUtf8())
+        changed.push_back({"content", std::nullopt, note.contentUtf8().toStdString()});
     text("images", &Note::images);
     integer("creationdatetimekey", &Note::creationDateTimeKey, true);
     integer("lastupdateddatetimekey", &Note::lastUpdatedDateTimeKey, true);

@@ -521,6 +521,14 @@ QString Delta::plainTextOf(std::string_view json) {
     return withoutTrailingWhitespace(QString::fromStdString(reader.text));
 }
 
+void Delta::checkPlainText(std::string_view json) {
+    thread_local std::string text;
+    if (scannedPlainText(json, text))
+        return;
+    DeltaReader reader(true);
+    read(reader, json);
+}
+
 std::string Delta::toJson() const {
     std::string out = "[";
     for (const auto& op : m_ops) {

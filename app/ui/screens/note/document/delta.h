@@ -92,6 +92,8 @@ public:
     static Delta parse(std::string_view json);
     // The plain text of a content text, read without building the document; fails as parse.
     static QString plainTextOf(std::string_view json);
+    // Fails as plainTextOf would, without making the text.
+    static void checkPlainText(std::string_view json);
 
     // Compact JSON: "insert" before "attributes", attributes in their order, no blanks.
     std::string toJson() const;
