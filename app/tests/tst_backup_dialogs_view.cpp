@@ -2,7 +2,7 @@
 // the error outcomes, the offline toast, Retry and Report of the backup error dialog; every
 // dialog saved light and dark as backup_dialog_*.png to $DIARY_TEST_OUTPUT.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "backup/diary_backup_dependencies.h"
 #include "localizations/localization_scope.h"
 #include "navigation/navigator.h"
@@ -34,12 +34,9 @@ const QString mailChannel = QStringLiteral("com.oakhollow.diary/mail");
 
 } // namespace
 
-class TestBackupDialogsView : public QObject {
+class TestBackupDialogsView : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void cleanup();
     void progressDialogToSuccess();
     void progressDialogErrors_data();
     void progressDialogErrors();
@@ -53,7 +50,9 @@ private Q_SLOTS:
     void reminderTime();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
+    void started() override;
+    void stopping() override;
+    void cleanupCase() override;
     QQuickWindow* window() const { return m_root.view.get(); }
     void useTheme(const QString& name);
     QQuickItem* waitForDialog(const QString& name);
@@ -61,16 +60,13 @@ private:
     // Opens the progress dialog over a new state that hands errors to the error handling.
     backup::LoadStateDialogState* openProgressDialog();
 
-    AppRootFixture m_root;
     std::unique_ptr<backup::BackupModel> m_model;
     QList<platform::ErrorReport> m_reports;
     int m_cancelled = 0;
     int m_succeeded = 0;
 };
 
-void TestBackupDialogsView::initTestCase() {
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
+void TestBackupDialogsView::started() {
     backup::BackupDependencies::resetForTests();
     backup::BackupDependencies::setDependencies(std::make_shared<DiaryBackupDependencies>(
         NotesModel::instance(), NotificationsPlugin::instance(), AnalyticsService::instance()));
@@ -79,16 +75,15 @@ void TestBackupDialogsView::initTestCase() {
     platform::setErrorSink([this](const platform::ErrorReport& report) { m_reports << report; });
 }
 
-void TestBackupDialogsView::cleanupTestCase() {
+void TestBackupDialogsView::stopping()
+{
     platform::resetErrorSink();
     m_model.reset();
-    m_root.close();
 }
 
-void TestBackupDialogsView::cleanup() {
+void TestBackupDialogsView::cleanupCase() {
     while (topDialog(root()))
         NavigationService::navigator().pop();
-    QTest::qWait(50);
 }
 
 void TestBackupDialogsView::useTheme(const QString& name) {

@@ -3,7 +3,7 @@
 // dialog or toast with the diary unchanged, and the reminder screen's choice reaching the host.
 // Pictures of the three screens go to $DIARY_TEST_OUTPUT as backup_screen_*.png.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "backup_test_dependencies.h"
 #include "backup/diary_backup_dependencies.h"
 #include "ads/ads_plugin.h"
@@ -42,13 +42,9 @@ QStringList titles() {
 }
 } // namespace
 
-class TestBackupScreens : public QObject {
+class TestBackupScreens : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
     void backUpThenRestore();
     void failures_data();
     void failures();
@@ -56,7 +52,11 @@ private Q_SLOTS:
     void signInAndConfigure();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
+    void prepareStart() override;
+    void started() override;
+    void stopping() override;
+    void initCase() override;
+    void cleanupCase() override;
     QQuickWindow* window() const { return m_root.view.get(); }
     QQuickItem* page() const { return currentPage(root()); }
     backup::BackupModel& model() const { return *appModels().get<backup::BackupModel>(); }
@@ -71,12 +71,11 @@ private:
     void confirmRestore(int row);
     void restoreNewest();
 
-    AppRootFixture m_root;
     std::shared_ptr<TestDependencies> m_dependencies;
     QList<platform::ErrorReport> m_reports;
 };
 
-void TestBackupScreens::initTestCase() {
+void TestBackupScreens::prepareStart() {
     const QString mail = QStringLiteral("com.oakhollow.diary/mail");
     m_root.host.serve(mail);
     // The settings tab asks whether to show its privacy row.
@@ -90,18 +89,20 @@ void TestBackupScreens::initTestCase() {
         m_dependencies = std::make_shared<TestDependencies>();
         return m_dependencies;
     };
-    QVERIFY(m_root.open());
+}
+
+void TestBackupScreens::started() {
     // The splash screen has opened the diary and the backup models.
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }, 10000));
     platform::setErrorSink([this](const platform::ErrorReport& report) { m_reports << report; });
 }
 
-void TestBackupScreens::cleanupTestCase() {
+void TestBackupScreens::stopping()
+{
     platform::resetErrorSink();
-    m_root.close();
 }
 
-void TestBackupScreens::init() {
+void TestBackupScreens::initCase() {
     m_dependencies->container->reset();
     m_dependencies->internet.connected = true;
     // A diary of two entries.
@@ -110,10 +111,10 @@ void TestBackupScreens::init() {
          notes_test::note(2, 1'760'090'000'000, QStringLiteral("second"))}));
 }
 
-void TestBackupScreens::cleanup() {
+void TestBackupScreens::cleanupCase() {
     while (NavigationService::navigator().depth() > 1)
         NavigationService::navigator().pop();
-    QTest::qWait(100);
+    QVERIFY(waitUntil([&] { return settled(); }));
     QTRY_COMPARE(model().processState(), S::success);
 }
 

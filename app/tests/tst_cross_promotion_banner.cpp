@@ -1,7 +1,7 @@
 // The cross-promotion banner in the diary feed's slot, inside the running app root: when it
 // shows, what a tap and the close button send and store, and where the links go.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "screen_items.h"
 #include "tst_notes_support.h"
 #include "navigation/navigator.h"
@@ -33,12 +33,9 @@ const QString storePage = plinth::AppStoreUrl::buildWebUrlForApp(CrossPromotionA
 
 } // namespace
 
-class TestCrossPromotionBanner : public QObject {
+class TestCrossPromotionBanner : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
 
     void showsInTheSlotOnThisLaunch_data();
     void showsInTheSlotOnThisLaunch();
@@ -50,7 +47,8 @@ private Q_SLOTS:
     void lastRowWithNothingToPromote();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
+    void started() override;
+    void initCase() override;
     QQuickItem* card() const { return findItem(root(), "crossPromotionCard"); }
     // A fresh main screen, whose feed builds its slot anew.
     void reopenMain();
@@ -59,14 +57,11 @@ private:
     QStringList kitEvents() const;
     QStringList launched() const;
 
-    AppRootFixture m_root;
     bool m_installed = false;
 };
 
-void TestCrossPromotionBanner::initTestCase()
+void TestCrossPromotionBanner::started()
 {
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([] { return NavigationService::navigator().topRouteName() == "/main"; }));
     m_root.host.serve(links);
     m_root.host.script(links, "canLaunch", FakeHost::Answer::by([this](const platform::MethodCall& call) {
         return platform::Reply::success(m_installed &&
@@ -78,12 +73,7 @@ void TestCrossPromotionBanner::initTestCase()
     seed(true);
 }
 
-void TestCrossPromotionBanner::cleanupTestCase()
-{
-    m_root.close();
-}
-
-void TestCrossPromotionBanner::init()
+void TestCrossPromotionBanner::initCase()
 {
     auto& kit = plinth::PreferencesService::instance();
     runTask(kit.setInt(shownKey, -1));
@@ -91,7 +81,6 @@ void TestCrossPromotionBanner::init()
     m_installed = false;
     runTask(appModels().get<SettingsModel>()->setTheme(themeNamed("pink")));
     reopenMain();
-    m_root.host.clearCalls();
 }
 
 void TestCrossPromotionBanner::seed(bool dayBefore)

@@ -3,7 +3,7 @@
 // its long-press menu and deletion, and the first-frame and keystroke figures.
 // Saves day_previews_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "repository/notes_model.h"
@@ -75,12 +75,12 @@ const QString loggingChannel = AppRootFixture::loggingChannel;
 
 } // namespace
 
-class TestDayPreviews : public QObject {
+class TestDayPreviews : public ScreenTest {
     Q_OBJECT
+public:
+    TestDayPreviews() : ScreenTest(QStringLiteral("/main"), 20000) {}
+
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
 
     void promotionPosition_data();
     void promotionPosition();
@@ -105,6 +105,10 @@ private Q_SLOTS:
     void firstFrameAndKeystroke();
 
 private:
+    void prepareStart() override;
+    void started() override;
+    void stopping() override;
+    void initCase() override;
     // The diary becomes exactly these entries (ids 1, 2, …).
     void seed(const QList<Note>& notes)
     {
@@ -123,38 +127,31 @@ private:
     QQuickWindow* window() const { return m_root.view.get(); }
     QQuickItem* rootItem() const { return m_root.view->rootObject(); }
 
-    AppRootFixture m_root;
     std::unique_ptr<QQuickItem> m_placed;
 };
 
-void TestDayPreviews::initTestCase()
+void TestDayPreviews::prepareStart()
 {
     // The offscreen platform holds every frame it is asked for 5 ms (its default idle time), a
     // wait a phone's display does not add: the figures time the frames' own work.
     if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
         qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    // As the app does before its first view: the entries' font styles draw in their own faces.
-    FontStyles::loadFonts();
-    QVERIFY(m_root.open());
-    // The splash hands over to the main screen first.
-    QVERIFY(waitUntil([&] {
-        QQuickItem* stack = findItem(m_root.view->rootObject(), "pageStack");
-        return NavigationService::navigator().topRouteName() == "/main" && stack && !stack->property("busy").toBool();
-    }, 20000));
+}
+
+void TestDayPreviews::started()
+{
     ImageHelper::initialize();
 }
 
-void TestDayPreviews::cleanupTestCase()
+void TestDayPreviews::stopping()
 {
     m_placed.reset();
-    m_root.close();
 }
 
-void TestDayPreviews::init()
+void TestDayPreviews::initCase()
 {
     m_placed.reset();
     NotesModel::instance().clearLastModifiedNoteInfo();
-    m_root.host.clearCalls();
 }
 
 void TestDayPreviews::seedThreeDays()

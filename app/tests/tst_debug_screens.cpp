@@ -4,7 +4,7 @@
 // check, the template dialogs and overlays), the backup debug screen's dialogs, toasts and
 // restore, and the logs screen. Pictures go to $DIARY_TEST_OUTPUT as debug_*.png.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "backup_test_dependencies.h"
 #include "config/flavor_config.h"
 #include "navigation/navigator.h"
@@ -77,13 +77,9 @@ private:
 
 } // namespace
 
-class TestDebugScreens : public QObject {
+class TestDebugScreens : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
     void notRegisteredInProduction();
     void generatedEntries();
     void entriesWithPhotos_data();
@@ -102,19 +98,22 @@ private Q_SLOTS:
     void pictures();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
+    void prepareStart() override;
+    void started() override;
+    void stopping() override;
+    void initCase() override;
+    void cleanupCase() override;
     QQuickWindow* window() const { return m_root.view.get(); }
     bool openRoute(const QString& name);
     void tapRow(const QString& name);
     QQuickItem* waitForDialog(const QString& name);
     void closeDialogs();
 
-    AppRootFixture m_root;
     std::shared_ptr<diary::testing::BackupTestDependencies> m_backup;
     PictureServer m_pictures;
 };
 
-void TestDebugScreens::initTestCase()
+void TestDebugScreens::prepareStart()
 {
     // An empty folder as the cloud container.
     QDir(platform::AppPaths::root() + QStringLiteral("/container")).removeRecursively();
@@ -122,8 +121,10 @@ void TestDebugScreens::initTestCase()
         m_backup = std::make_shared<diary::testing::BackupTestDependencies>();
         return m_backup;
     };
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }, 10000));
+}
+
+void TestDebugScreens::started()
+{
     const QString native = QString::fromLatin1(NativeInteraction::channelName);
     for (const char* method : {"showDebugMenu", "showFeaturesPromotionDialog", "showFAQCongratulations"})
         m_root.host.script(native, method, platform::testing::FakeHost::Answer::with(QCborValue(nullptr)));
@@ -144,25 +145,20 @@ void TestDebugScreens::initTestCase()
     DebugDataUtils::setPicturesBaseAddressProvider([this]() -> QCoro::Task<QString> { co_return m_pictures.baseAddress(); });
 }
 
-void TestDebugScreens::cleanupTestCase()
+void TestDebugScreens::stopping()
 {
     FlavorConfig::fromHostAnswer(QStringLiteral("production"));
-    m_root.close();
 }
 
-void TestDebugScreens::init()
+void TestDebugScreens::initCase()
 {
     FlavorConfig::fromHostAnswer(QStringLiteral("qa"));
     runTask(NotesModel::instance().clearDatabase());
-    m_root.host.clearCalls();
 }
 
-void TestDebugScreens::cleanup()
+void TestDebugScreens::cleanupCase()
 {
     closeDialogs();
-    while (NavigationService::navigator().depth() > 1)
-        NavigationService::navigator().pop();
-    QTest::qWait(100);
 }
 
 bool TestDebugScreens::openRoute(const QString& name)
@@ -561,7 +557,10 @@ void TestDebugScreens::restoreReplace()
 
 void TestDebugScreens::logsScreen()
 {
-    // This start's log file and two older ones.
+    // This start's log file and two older ones. The app's start set up its logger as a production
+    // build's: this one is a QA build's.
+    resetLoggerForTests();
+    LoggerFileManager::instance().resetForTests();
     runTask(LoggerFileManager::instance().init(QDateTime(QDate(2026, 12, 14), QTime(10, 0))));
     const QString folder = *LoggerFileManager::instance().directory();
     for (const char* old : {"Dec_12_2026-09_00_00.log", "Dec_13_2026-09_00_00.log"}) {

@@ -3,7 +3,7 @@
 // reminders and automatic backup on, which leaves a new installation on "/welcome".
 // Pictures go to $DIARY_TEST_OUTPUT as delete_data_*.png.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "backup_test_dependencies.h"
 #include "backup/diary_backup_dependencies.h"
 #include "daily_reminders/daily_reminder_model.h"
@@ -45,11 +45,9 @@ int filesIn(const QString& folder)
 
 } // namespace
 
-class TestDeleteData : public QObject {
+class TestDeleteData : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void cancelChangesNothing();
     void deleteBackup_data();
     void deleteBackup();
@@ -57,7 +55,7 @@ private Q_SLOTS:
     void deleteFromPhone();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
+    void prepareStart() override;
     QQuickWindow* window() const { return m_root.view.get(); }
     backup::BackupModel& model() const { return *appModels().get<backup::BackupModel>(); }
     QQuickItem* waitForDialog(const QString& name);
@@ -69,24 +67,16 @@ private:
     QSet<int> pendingAtHost() const;
     int containerFiles() { return filesIn(m_dependencies->container->inner().root()); }
 
-    AppRootFixture m_root;
     std::shared_ptr<TestDependencies> m_dependencies;
 };
 
-void TestDeleteData::initTestCase()
+void TestDeleteData::prepareStart()
 {
     QDir(platform::AppPaths::root() + QStringLiteral("/container")).removeRecursively();
     m_root.backupDependencies = [this] {
         m_dependencies = std::make_shared<TestDependencies>();
         return m_dependencies;
     };
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }, 10000));
-}
-
-void TestDeleteData::cleanupTestCase()
-{
-    m_root.close();
 }
 
 QQuickItem* TestDeleteData::waitForDialog(const QString& name)

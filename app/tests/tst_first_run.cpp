@@ -3,7 +3,7 @@
 // "Welcome back"; a failed restore stays on the sign-in screen; the PIN asked twice; the page
 // moves. Pictures of every page go to $DIARY_TEST_OUTPUT as first_run_*.png.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "backup/diary_backup_dependencies.h"
 #include "daily_reminders/daily_reminder_model.h"
 #include "navigation/navigator.h"
@@ -73,12 +73,12 @@ QStringList titles()
 
 } // namespace
 
-class TestFirstRun : public QObject {
+class TestFirstRun : public ScreenTest {
     Q_OBJECT
+public:
+    TestFirstRun() : ScreenTest(QStringLiteral("/welcome")) {}
+
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
 
     void onboardingStoresEveryChoice_data();
     void onboardingStoresEveryChoice();
@@ -88,10 +88,10 @@ private Q_SLOTS:
     void failedRestoreStaysOnSignIn();
 
 private:
+    void prepareStart() override;
+    void initCase() override;
     QQuickWindow* window() const { return m_root.view.get(); }
-    QQuickItem* root() const { return m_root.view->rootObject(); }
     QQuickItem* page() const { return currentPage(root()); }
-    bool settled() const { return !findItem(root(), "pageStack")->property("busy").toBool(); }
     OnboardingController* flow() const;
     QQuickItem* tabItem(const QString& tab) const;
     void tapIn(QQuickItem* scope, const QString& name);
@@ -102,12 +102,11 @@ private:
     void typePin(const QString& digits);
     QQuickItem* waitForDialog(const QString& name);
 
-    AppRootFixture m_root;
     std::shared_ptr<TestDependencies> m_dependencies;
     QString m_size;
 };
 
-void TestFirstRun::initTestCase()
+void TestFirstRun::prepareStart()
 {
     QDir(platform::AppPaths::root() + QStringLiteral("/container")).removeRecursively();
     m_root.firstLaunch = true;
@@ -115,19 +114,12 @@ void TestFirstRun::initTestCase()
         m_dependencies = std::make_shared<TestDependencies>();
         return m_dependencies;
     };
-    QVERIFY(m_root.open());
     m_root.host.script(native, "onboardingIsCompleted",
                        platform::testing::FakeHost::Answer::with(QCborValue(nullptr)));
-    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/welcome" && settled(); }, 10000));
-}
-
-void TestFirstRun::cleanupTestCase()
-{
-    m_root.close();
 }
 
 // Every case starts as a fresh installation on the welcome screen.
-void TestFirstRun::init()
+void TestFirstRun::initCase()
 {
     m_dependencies->container->reset();
     auto& prefs = *platform::ServiceLocator::instance().get<PreferencesService>();
@@ -145,8 +137,7 @@ void TestFirstRun::init()
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/welcome" && page() && settled(); }));
     m_root.view->resize(390, 844);
     m_size.clear();
-    QTest::qWait(50);
-    m_root.host.clearCalls();
+    QVERIFY(waitUntil([&] { return root()->width() == 390 && root()->height() == 844; }));
 }
 
 OnboardingController* TestFirstRun::flow() const

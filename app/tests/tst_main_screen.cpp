@@ -2,7 +2,7 @@
 // root: tabs, the add button and what the note screen returns, back handling, the post-start
 // action, the PIN keypad and biometrics, and the host's events.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "screen_items.h"
 #include "tst_notes_support.h"
 #include "ads/ads_plugin.h"
@@ -60,12 +60,9 @@ private:
 
 } // namespace
 
-class TestMainScreen : public QObject {
+class TestMainScreen : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
 
     void tabs_data();
     void tabs();
@@ -89,9 +86,9 @@ private Q_SLOTS:
     void syncIcon();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
+    void started() override;
+    void initCase() override;
     QQuickItem* page() const { return currentPage(root()); }
-    bool settled() const { return !findItem(root(), "pageStack")->property("busy").toBool(); }
     MainScreenController* main() const;
     PinScreenController* pin() const;
     void backToMainAlone();
@@ -100,7 +97,6 @@ private:
     QStringList events() const;
     void typePin(const QString& digits);
 
-    AppRootFixture m_root;
     std::shared_ptr<CountingDialogs> m_dialogs;
 };
 
@@ -116,10 +112,8 @@ PinScreenController* TestMainScreen::pin() const
     return pinPage ? pinPage->property("controller").value<PinScreenController*>() : nullptr;
 }
 
-void TestMainScreen::initTestCase()
+void TestMainScreen::started()
 {
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
     auto& locator = platform::ServiceLocator::instance();
     m_dialogs = std::make_shared<CountingDialogs>(locator.get<MainScreenDialogs>());
     locator.registerSingleton<MainScreenDialogs>(m_dialogs, "MainScreenDialogs");
@@ -131,12 +125,7 @@ void TestMainScreen::initTestCase()
         m_root.host.script(ads, method, FakeHost::Answer::with(QCborValue(nullptr)));
 }
 
-void TestMainScreen::cleanupTestCase()
-{
-    m_root.close();
-}
-
-void TestMainScreen::init()
+void TestMainScreen::initCase()
 {
     backToMainAlone();
     m_root.host.clearCalls();

@@ -5,7 +5,7 @@
 // diaries (empty, one entry, a full month, a month across a daylight-saving change), and the
 // tabs' cards. Saves main_tabs_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "localizations/localization_scope.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
@@ -82,13 +82,9 @@ Days seededMonth()
 
 Q_DECLARE_METATYPE(Days)
 
-class TestMainTabs : public QObject {
+class TestMainTabs : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void moodLine_data();
     void moodLine();
@@ -112,6 +108,9 @@ private Q_SLOTS:
     void screenshots();
 
 private:
+    void prepareStart() override;
+    void initCase() override;
+    void cleanupCase() override;
     QQuickView* view() const { return m_root.view.get(); }
     QQuickItem* createTab(const QString& path);
     // The tabs' own events; the template banner's are checked with the banner.
@@ -146,29 +145,19 @@ private:
         tapItem(view(), item);
     }
 
-    AppRootFixture m_root;
     std::shared_ptr<platform::FixedClock> m_clock;
     QQuickItem* m_tab = nullptr;
     QQuickItem* m_page = nullptr;
     DateTimeObservable m_selected;
 };
 
-void TestMainTabs::initTestCase()
+void TestMainTabs::prepareStart()
 {
     m_clock = std::make_shared<platform::FixedClock>(QDateTime(kToday, QTime(10, 0)));
     platform::ServiceLocator::instance().registerSingleton<platform::Clock>(m_clock, "Clock");
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
-
-    // The splash screen has opened the entry store on its way to "/main".
 }
 
-void TestMainTabs::cleanupTestCase()
-{
-    m_root.close();
-}
-
-void TestMainTabs::init()
+void TestMainTabs::initCase()
 {
     m_root.host.clearCalls();
     m_clock->set(QDateTime(kToday, QTime(10, 0)));
@@ -176,7 +165,7 @@ void TestMainTabs::init()
     setLocale(QStringLiteral("en_US"));
 }
 
-void TestMainTabs::cleanup()
+void TestMainTabs::cleanupCase()
 {
     delete m_tab;
     m_tab = nullptr;

@@ -1,7 +1,7 @@
 // The navigator's pages in the running app root: every built route loads its own screen
 // without a warning or a reported failure, a page that does not load gives way to the error
 // page, and remove-until keeps the pages the navigator keeps.
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 
@@ -32,13 +32,9 @@ Navigator& navigator()
 
 } // namespace
 
-class TestNavigationPages : public QObject {
+class TestNavigationPages : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void builtRoutesLoadTheirPages_data();
     void builtRoutesLoadTheirPages();
@@ -47,34 +43,23 @@ private Q_SLOTS:
     void removeUntilKeepsThePagesBelow();
 
 private:
+    void initCase() override;
+    void cleanupCase() override;
     QQuickItem* stack() const { return m_root.view->rootObject()->findChild<QQuickItem*>("pageStack"); }
     QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
-    bool settled() const { return !stack()->property("busy").toBool(); }
     // Back to "/main" alone, as the app starts.
     void backToMain();
 
-    AppRootFixture m_root;
     QList<platform::ErrorReport> m_reports;
 };
 
-void TestNavigationPages::initTestCase()
-{
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
-}
-
-void TestNavigationPages::cleanupTestCase()
-{
-    m_root.close();
-}
-
-void TestNavigationPages::init()
+void TestNavigationPages::initCase()
 {
     m_reports.clear();
     platform::setErrorSink([this](const platform::ErrorReport& r) { m_reports << r; });
 }
 
-void TestNavigationPages::cleanup()
+void TestNavigationPages::cleanupCase()
 {
     platform::resetErrorSink();
     backToMain();

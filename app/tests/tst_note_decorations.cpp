@@ -3,7 +3,7 @@
 // driven by the mouse, what each sheet reports, and pictures of every sheet and of a decorated
 // entry in a light and a dark theme, saved as note_decorations_*.png.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "navigation/navigator.h"
 #include "screen_items.h"
 #include "service/font_styles.h"
@@ -43,12 +43,9 @@ QList<bool> dots(const StickerSheetController& controller) {
 
 } // namespace
 
-class TestNoteDecorations : public QObject {
+class TestNoteDecorations : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
 
     void catalogue();
     void tabFollowsList_data();
@@ -68,6 +65,9 @@ private Q_SLOTS:
     void sheetPictures();
 
 private:
+    void started() override;
+    void stopping() override;
+    void initCase() override;
     QQuickView* view() const { return m_root.view.get(); }
     QQuickItem* create(const QByteArray& qml, const QVariantMap& properties = {});
     void useTheme(const QString& name);
@@ -76,27 +76,24 @@ private:
     std::shared_ptr<NoteScreenCubit> newEntry();
     void drag(const QPoint& from, const QPoint& to, int steps = 5);
 
-    AppRootFixture m_root;
     std::unique_ptr<QQuickItem> m_item;
 };
 
-void TestNoteDecorations::initTestCase() {
-    // As the app's start does: the font cells show each style's own face.
+void TestNoteDecorations::started() {
+    // The start has loaded the font styles: the font cells show each style's own face.
     QVERIFY(FontStyles::loadFonts().missing.isEmpty());
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
     // The rotation is measured from the screen's corner: keep the window's content there.
     view()->setFlags(view()->flags() | Qt::FramelessWindowHint);
     view()->setPosition(0, 0);
     QVERIFY(waitUntil([&] { return view()->mapToGlobal(QPoint(0, 0)) == QPoint(0, 0); }));
 }
 
-void TestNoteDecorations::cleanupTestCase() {
+void TestNoteDecorations::stopping()
+{
     m_item.reset();
-    m_root.close();
 }
 
-void TestNoteDecorations::init() {
+void TestNoteDecorations::initCase() {
     m_item.reset();
 }
 

@@ -4,7 +4,7 @@
 // takes to its first frame for a long decorated entry against an empty one.
 // Saves note_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "ads/ads_plugin.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
@@ -45,13 +45,9 @@ const QString imageChannel = QStringLiteral("com.oakhollow.diary/native_image");
 const QString adsChannel = QString::fromLatin1(AdsPlugin::channelName);
 } // namespace
 
-class TestNoteScreen : public QObject {
+class TestNoteScreen : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void newEntryToDone();
     void addButtonToFeed();
@@ -79,7 +75,10 @@ private Q_SLOTS:
     void openingBenchmark();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
+    void prepareStart() override;
+    void started() override;
+    void initCase() override;
+    void cleanupCase() override;
     QQuickItem* page() const { return currentPage(root()); }
     // Popups live in the window's overlay, outside the root item.
     QQuickItem* item(const QString& name) const { return findItem(m_root.view->contentItem(), name); }
@@ -116,13 +115,12 @@ private:
     QStringList eventNames(const QString& prefix = {}) const;
     QString picked(const QString& name);
 
-    AppRootFixture m_root;
     QTemporaryDir m_dir{platform::AppPaths::root() + QStringLiteral("/note-XXXXXX")};
     QStringList m_pickerFiles;
     int m_outputs = 0;
 };
 
-void TestNoteScreen::initTestCase()
+void TestNoteScreen::prepareStart()
 {
     FakeHost& host = m_root.host;
     const QString native = QString::fromLatin1(NativeInteraction::channelName);
@@ -152,26 +150,22 @@ void TestNoteScreen::initTestCase()
                     QFile::copy(call.argument(QStringLiteral("file")).toString(), out);
                     return platform::Reply::success(out);
                 }));
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
+}
+
+void TestNoteScreen::started()
+{
     // The splash opened the store on its way to the main screen.
     ImageHelper::initialize();
     auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
     runTask(appModels().get<TemplatesModel>()->setTemplateTutorialMode(TemplateTutorialMode::none));
 }
 
-void TestNoteScreen::cleanupTestCase()
-{
-    m_root.close();
-}
-
-void TestNoteScreen::init()
+void TestNoteScreen::initCase()
 {
     runTask(NotesModel::instance().clearDatabase());
-    m_root.host.clearCalls();
 }
 
-void TestNoteScreen::cleanup()
+void TestNoteScreen::cleanupCase()
 {
     // Back to the main route, whatever the case left open.
     auto& navigator = NavigationService::navigator();

@@ -3,7 +3,7 @@
 // viewer (title, shared list, closing), its dialog events and zoomed photos.
 // Saves photo_views_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "screen_items.h"
@@ -62,13 +62,12 @@ const QString loggingChannel = AppRootFixture::loggingChannel;
 
 } // namespace
 
-class TestPhotoViews : public QObject {
+class TestPhotoViews : public ScreenTest {
     Q_OBJECT
+public:
+    TestPhotoViews() : ScreenTest(QStringLiteral("/main"), 20000) {}
+
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void stripLayoutAndOpening_data();
     void stripLayoutAndOpening();
@@ -81,6 +80,9 @@ private Q_SLOTS:
     void zoomedPhotoDoesNotSwipe();
 
 private:
+    void started() override;
+    void stopping() override;
+    void cleanupCase() override;
     QQuickItem* placeStrip(ImagePathsObservable* paths);
     QQuickItem* openViewer(ImagePathsObservable* paths, int index);
     ImagePreviewController* controller() const;
@@ -103,35 +105,22 @@ private:
         saveScreenshot(window(), "photo_views_" + name);
     }
 
-    AppRootFixture m_root;
     std::unique_ptr<QQuickItem> m_placed;
     QString m_home;
 };
 
-void TestPhotoViews::initTestCase()
+void TestPhotoViews::started()
 {
-    QVERIFY(m_root.open());
-    // The splash hands over to the main screen first.
-    QVERIFY(waitUntil([&] {
-        QQuickItem* stack = findItem(m_root.view->rootObject(), "pageStack");
-        return NavigationService::navigator().topRouteName() == "/main" && stack && !stack->property("busy").toBool();
-    }, 20000));
     ImageHelper::initialize();
     m_home = NavigationService::navigator().topRouteName();
 }
 
-void TestPhotoViews::cleanupTestCase()
+void TestPhotoViews::stopping()
 {
     m_placed.reset();
-    m_root.close();
 }
 
-void TestPhotoViews::init()
-{
-    m_root.host.clearCalls();
-}
-
-void TestPhotoViews::cleanup()
+void TestPhotoViews::cleanupCase()
 {
     while (NavigationService::navigator().topRouteName() != m_home && NavigationService::navigator().pop()) {
     }

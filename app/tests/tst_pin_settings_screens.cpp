@@ -4,7 +4,7 @@
 // server with a test CA, with no PIN or address in any log line, report or toast.
 // Saves pin_settings_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "recovery_test_server.h"
 #include "screen_items.h"
 #include "navigation/navigator.h"
@@ -56,13 +56,9 @@ void captureMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
-class TestPinSettingsScreens : public QObject {
+class TestPinSettingsScreens : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void setUpChangeRemove();
     void failedWriteKeepsThePreviousPin();
@@ -85,10 +81,13 @@ private Q_SLOTS:
     void screenshots();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
+    void prepareStart() override;
+    void started() override;
+    void stopping() override;
+    void initCase() override;
+    void cleanupCase() override;
     QQuickItem* item(const QString& name) const { return findItem(currentPage(root()), name); }
     QQuickWindow* window() const { return m_root.view.get(); }
-    bool settled() const { return !findItem(root(), "pageStack")->property("busy").toBool(); }
     bool waitForTop(const QString& route);
     void openRoute(const QString& route);
     void popAll();
@@ -105,7 +104,6 @@ private:
     void setPin(const QString& pin, const QString& recoveryEmail = {});
     void verifyNothingSecretWasWritten(const QString& pin);
 
-    AppRootFixture m_root;
     std::shared_ptr<InMemorySecureStore> m_store = std::make_shared<InMemorySecureStore>();
     QStringList m_toasts; // "fail: text" or "success: text"
     // The device as the host describes it.
@@ -118,10 +116,13 @@ private:
     RecoveryTestCertificates m_certificates;
 };
 
-void TestPinSettingsScreens::initTestCase()
+void TestPinSettingsScreens::prepareStart()
 {
     platform::ServiceLocator::instance().registerSingleton<SecureStore>(m_store, "SecureStore");
-    QVERIFY(m_root.open());
+}
+
+void TestPinSettingsScreens::started()
+{
     auto& host = m_root.host;
     host.script(native, "setWindowSecureAttribute", FakeHost::Answer::with(QCborValue(nullptr)));
     host.script(native, "getAppVersion", FakeHost::Answer::with(QStringLiteral("1.0")));
@@ -159,14 +160,13 @@ void TestPinSettingsScreens::initTestCase()
     previousHandler = qInstallMessageHandler(captureMessage);
 }
 
-void TestPinSettingsScreens::cleanupTestCase()
+void TestPinSettingsScreens::stopping()
 {
     qInstallMessageHandler(previousHandler);
     PinService::instance().setBaseAddressProvider(nullptr);
-    m_root.close();
 }
 
-void TestPinSettingsScreens::init()
+void TestPinSettingsScreens::initCase()
 {
     popAll();
     m_canCheck = m_deviceSupported = m_canAuthenticate = true;
@@ -183,7 +183,7 @@ void TestPinSettingsScreens::init()
     capturedMessages().clear();
 }
 
-void TestPinSettingsScreens::cleanup()
+void TestPinSettingsScreens::cleanupCase()
 {
     popAll();
 }
@@ -700,7 +700,7 @@ void TestPinSettingsScreens::wrongPinToastLeavesTheDotsClear()
     QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") != nullptr; }));
     QCOMPARE(m_toasts, QStringList{"fail: Wrong password. Try again"});
     QQuickItem* card = findItem(root(), "toast:fail");
-    QTest::qWait(300); // faded in
+    QVERIFY(waitForStillPicture(window())); // faded in
     const QSize shown = window()->size();
     saveScreenshot(window(), QStringLiteral("pin_wrong_toast_%1_%2x%3_%4%5")
                                  .arg(route.mid(1), QString::number(shown.width()), QString::number(shown.height()),
@@ -742,7 +742,7 @@ void TestPinSettingsScreens::otherToastsStayCentred()
     DiaryToast::showFailToast(QStringLiteral("Something else"));
     QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") != nullptr; }));
     QQuickItem* card = findItem(root(), "toast:fail");
-    QTest::qWait(50);
+    QVERIFY(waitForStillPicture(window()));
     const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
     QVERIFY(qAbs(centre.x() - window()->width() / 2.0) < 1);
     QVERIFY(qAbs(centre.y() - window()->height() / 2.0) < 1);

@@ -3,7 +3,7 @@
 // notification permission flow, the leaving steps and the theme grid.
 // Saves settings_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "screen_items.h"
 #include "ads/ads_plugin.h"
 #include "config/flavor_config.h"
@@ -47,12 +47,9 @@ QUrl settingsTabUrl()
 
 } // namespace
 
-class TestSettingsScreens : public QObject {
+class TestSettingsScreens : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
 
     void rows_data();
     void rows();
@@ -82,10 +79,11 @@ private Q_SLOTS:
     void longListsShowWhereTheyAreWhileMoving();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
+    void started() override;
+    void stopping() override;
+    void initCase() override;
     QQuickItem* item(const QString& name) const { return findItem(currentPage(root()), name); }
     QQuickWindow* window() const { return m_root.view.get(); }
-    bool settled() const { return !findItem(root(), "pageStack")->property("busy").toBool(); }
     // Shows the settings tab alone as the home page, as the given flavour.
     void openTab(const QString& flavor = QStringLiteral("qa"));
     // Pushes a route and waits until it is on top and still.
@@ -101,14 +99,12 @@ private:
     SettingsModel& settings() const { return *appModels().get<SettingsModel>(); }
     DailyReminderModel& reminders() const { return *appModels().get<DailyReminderModel>(); }
 
-    AppRootFixture m_root;
     QString m_permission = QStringLiteral("authorized");
     bool m_privacyShown = false;
 };
 
-void TestSettingsScreens::initTestCase()
+void TestSettingsScreens::started()
 {
-    QVERIFY(m_root.open());
     auto& host = m_root.host;
     for (const char* method : {"shareAppLink", "showFeedback", "setWindowSecureAttribute"})
         host.script(native, method, FakeHost::Answer::with(QCborValue(nullptr)));
@@ -128,19 +124,17 @@ void TestSettingsScreens::initTestCase()
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
 }
 
-void TestSettingsScreens::cleanupTestCase()
+void TestSettingsScreens::stopping()
 {
     FlavorConfig::fromHostAnswer(QStringLiteral("production"));
-    m_root.close();
 }
 
-void TestSettingsScreens::init()
+void TestSettingsScreens::initCase()
 {
     QVERIFY(waitUntil([&] { return settled() && !topDialog(root()); }));
     m_permission = QStringLiteral("authorized");
     m_privacyShown = false;
     openTab();
-    m_root.host.clearCalls();
 }
 
 void TestSettingsScreens::openTab(const QString& flavor)

@@ -2,7 +2,7 @@
 // (Save, Cancel, the action, a tap on the barrier), the text input's validation, the frame's
 // clearance above a keyboard inset, the toast width rule and one toast at a time, the pickers'
 // held-arrow repeat and AM/PM.
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "screen_items.h"
@@ -52,12 +52,9 @@ template <typename T> Opened<T> open(QCoro::Task<std::optional<T>> task) {
 
 } // namespace
 
-class TestSharedDialogs : public QObject {
+class TestSharedDialogs : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
 
     void clearanceRule_data();
     void clearanceRule();
@@ -80,34 +77,20 @@ private Q_SLOTS:
     void routeRecords();
 
 private:
-    QQuickItem* root() const { return view()->rootObject(); }
     QQuickItem* dialog() const { return topDialog(root()); }
     QQuickItem* inDialog(const QString& name) const { return findItem(dialog(), name); }
     void tap(QQuickItem* item) { tapItem(view(), item); }
     void tapBarrier();
     bool noDialog() const { return NavigationService::navigator().depth() == 1 && !dialog(); }
     QStringList events() const;
+    void initCase() override;
     void typeText(const QString& text) {
         for (QChar c : text)
             QTest::keyClick(view(), c.toLatin1());
     }
-
-    QQuickView* view() const { return m_root.view.get(); }
-
-    AppRootFixture m_root;
 };
 
-void TestSharedDialogs::initTestCase() {
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
-}
-
-void TestSharedDialogs::cleanupTestCase() {
-    m_root.close();
-}
-
-void TestSharedDialogs::init() {
-    m_root.host.clearCalls();
+void TestSharedDialogs::initCase() {
     ViewInsets::fromLocator()->setKeyboardInset(0);
     // A failed case may leave its dialog open.
     while (NavigationService::navigator().depth() > 1)

@@ -2,7 +2,7 @@
 // shared_gallery_*.png and shared_dialog_*.png to $DIARY_TEST_OUTPUT for a person to look at;
 // with the few behaviours a picture cannot show (the cut title, the expandable text).
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "navigation/navigator.h"
 #include "screen_items.h"
 #include "service/analytics_service.h"
@@ -36,11 +36,9 @@ QUrl galleryFile(const char* name) {
 
 } // namespace
 
-class TestSharedGallery : public QObject {
+class TestSharedGallery : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void elements_data();
     void elements();
     void dialogs_data();
@@ -48,26 +46,12 @@ private Q_SLOTS:
     void headerTitleCut();
 
 private:
-    QQuickItem* root() const { return view()->rootObject(); }
     void useTheme(const QString& name);
-
-    QQuickView* view() const { return m_root.view.get(); }
-
-    AppRootFixture m_root;
 };
-
-void TestSharedGallery::initTestCase() {
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main"; }));
-}
-
-void TestSharedGallery::cleanupTestCase() {
-    m_root.close();
-}
 
 void TestSharedGallery::useTheme(const QString& name) {
     runTask(appModels().get<SettingsModel>()->setTheme(theme(name)));
-    QTest::qWait(50);
+    QVERIFY(waitForStillPicture(view()));
 }
 
 void TestSharedGallery::elements_data() {
@@ -84,6 +68,8 @@ void TestSharedGallery::elements() {
     QVERIFY2(gallery, qPrintable(component.errorString()));
     gallery->setParentItem(root());
     gallery->setZ(1000);
+    // A while for the gallery to finish building: nothing marks its end, and a tap sooner misses
+    // the menu.
     QTest::qWait(300);
     const QImage elements = saveScreenshot(view(), "shared_gallery_elements_" + themeName);
     QCOMPARE(elements.pixelColor(380, 835).lightness() < 128, theme(themeName).isDark());
@@ -120,7 +106,6 @@ void TestSharedGallery::elements() {
 
     tapItem(view(), findItem(gallery.get(), "galleryMenu"));
     QVERIFY(waitUntil([&] { return findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
-    QTest::qWait(300);
     saveScreenshot(view(), "shared_gallery_menu_" + themeName);
     QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(200, 800)); // outside: closes it
     QVERIFY(
@@ -132,7 +117,7 @@ void TestSharedGallery::elements() {
     QQuickItem* appBar = bar->parentItem();
     appBar->setProperty("animateActions", true);
     appBar->setProperty("actionsKey", "edit");
-    QTest::qWait(150);
+    QTest::qWait(150); // real time: the look falls inside the change
     QVERIFY(findItem(bar, "actions:edit") && findItem(bar, "actions:read")); // both during the change
     QVERIFY(waitUntil([&] { return !findItem(bar, "actions:read"); }, 1000));
     QQuickItem* row = findItem(bar, "actions:edit");
@@ -140,15 +125,13 @@ void TestSharedGallery::elements() {
     QCOMPARE(row->mapToItem(appBar, QPointF(row->width(), 0)).x(), appBar->width() - 8);
     // Two changes in quick succession leave only the last row, none half way out.
     appBar->setProperty("actionsKey", "first");
-    QTest::qWait(100);
+    QTest::qWait(100); // real time: the second change comes while the first runs
     appBar->setProperty("actionsKey", "second");
-    QTest::qWait(600);
-    QCOMPARE(bar->childItems().size(), 1);
+    QTRY_COMPARE(bar->childItems().size(), 1);
     QCOMPARE(bar->childItems().first()->objectName(), QStringLiteral("actions:second"));
-    QCOMPARE(bar->childItems().first()->opacity(), 1.0);
+    QTRY_COMPARE(bar->childItems().first()->opacity(), 1.0);
 
     gallery->setProperty("page", 1);
-    QTest::qWait(300);
     saveScreenshot(view(), "shared_gallery_pickers_" + themeName);
 }
 
@@ -199,7 +182,6 @@ void TestSharedGallery::dialogs() {
     auto& navigator = NavigationService::navigator();
     navigator.showDialog(url, properties);
     QVERIFY(waitUntil([&] { return findItem(topDialog(root()), "dialogCard"); }));
-    QTest::qWait(400);
     const QImage shot = saveScreenshot(view(), QStringLiteral("shared_dialog_%1_%2").arg(name, themeName));
     QQuickItem* card = findItem(topDialog(root()), "dialogCard");
     // 16 from each side; the barrier dims what lies around the card.

@@ -7,6 +7,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "secure_access/secure_access_model.h"
+#include "secure_access/secure_store.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/screens/splash/splash_screen_controller.h"
 #include "ui/screens/splash/startup_failure.h"
@@ -140,46 +141,39 @@ void TestSplashStart::childStart()
     if (!qEnvironmentVariableIsSet("SPLASH_FIRST_LAUNCH"))
         QSKIP("run by start()");
     AppRootFixture fixture;
-    const bool firstLaunch = qEnvironmentVariable("SPLASH_FIRST_LAUNCH") == "1";
+    fixture.firstLaunch = qEnvironmentVariable("SPLASH_FIRST_LAUNCH") == "1";
+    fixture.templatesSeen = false; // the dialog flag keeps its default
     const QString pin = qEnvironmentVariable("SPLASH_PIN");
     const QString payload = qEnvironmentVariable("SPLASH_PAYLOAD");
     FakeHost& host = fixture.host;
     const QString native = QString::fromLatin1(NativeInteraction::channelName);
 
     // Seed the folder as the host would have left it, then start.
-    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
-    host.serve(AppRootFixture::loggingChannel);
-    for (const char* method : {"trackEvent", "log", "logException"})
-        host.script(AppRootFixture::loggingChannel, method, FakeHost::Answer::with({}));
-    host.serve(native);
-    host.script(native, "setTheme", FakeHost::Answer::with({}));
-    platform::Messenger::setAppDefault(host.appMessenger());
-    registerTextsQmlSingleton();
-    runTask(Dependencies::init());
-    serveAppStart(host, firstLaunch, false); // the dialog flag keeps its default
-    if (!payload.isEmpty()) {
-        QCborMap details;
-        details.insert(QStringLiteral("notificationLaunchedApp"), true);
-        details.insert(QStringLiteral("payload"), payload);
-        host.script(QString::fromLatin1(NotificationsPlugin::channelName), "getNotificationAppLaunchDetails",
-                    FakeHost::Answer::with(details));
-    }
-    if (qEnvironmentVariable("SPLASH_FAIL") == "1")
-        host.script(native, "isNewUser", FakeHost::Answer::with(QStringLiteral("not a bool")));
     if (qEnvironmentVariable("SPLASH_FAIL") == "damaged") {
         QFile garbled(platform::AppPaths::databases() + QStringLiteral("/database.db"));
         QVERIFY(garbled.open(QIODevice::WriteOnly));
         garbled.write(QByteArray("SQLite format 3") + QByteArray(4096, 'x'));
     }
-    if (!pin.isEmpty())
-        runTask(appModels().get<SecureAccessModel>()->setPin(pin));
+    // Once the services are there: what this start's host answers, and the stored PIN.
+    QObject::connect(&fixture.start, &AppStart::servicesReady, &fixture.start, [&] {
+        if (!payload.isEmpty()) {
+            QCborMap details;
+            details.insert(QStringLiteral("notificationLaunchedApp"), true);
+            details.insert(QStringLiteral("payload"), payload);
+            host.script(QString::fromLatin1(NotificationsPlugin::channelName), "getNotificationAppLaunchDetails",
+                        FakeHost::Answer::with(details));
+        }
+        if (qEnvironmentVariable("SPLASH_FAIL") == "1")
+            host.script(native, "isNewUser", FakeHost::Answer::with(QStringLiteral("not a bool")));
+        if (!pin.isEmpty()) {
+            SecureAccessModel stored(platform::ServiceLocator::instance().get<SecureStore>());
+            runTask(stored.setPin(pin));
+        }
+    });
     QString failure;
-    auto startupFailure = std::make_shared<StartupFailure>();
-    QObject::connect(startupFailure.get(), &StartupFailure::failed, [&failure](const QString& f) { failure = f; });
-    platform::ServiceLocator::instance().registerSingleton(startupFailure, "StartupFailure");
+    QObject::connect(&fixture.start, &AppStart::failed, [&failure](const QString& f) { failure = f; });
 
-    fixture.view = openAppRootView();
-    QVERIFY(fixture.view);
+    QVERIFY(fixture.open());
     auto& navigator = NavigationService::navigator();
     QVERIFY(waitUntil([&] { return navigator.topRouteName() != "/" || !failure.isEmpty(); }, 20000));
     // The first route as the splash screen opened it, before the main screen puts up its
@@ -190,7 +184,7 @@ void TestSplashStart::childStart()
     QTest::qWait(300);
     if (!failure.isEmpty()) {
         say("FAILURE " + failure.simplified());
-        const QString damaged = startupFailure->damagedStorePath();
+        const QString damaged = AppStart::damagedStore();
         say("DAMAGED " + (damaged.isEmpty() ? QStringLiteral("none") : QDir(platform::AppPaths::root()).relativeFilePath(damaged)));
     }
     say("ROUTE " + top);

@@ -2,7 +2,7 @@
 // and closing store and send, the tiles for counts 0, 3 and 7, and the gift in both themes;
 // the chart's day cells as a list model.
 // Saves streak_*.png to $DIARY_TEST_OUTPUT for a person to look at.
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "service/preferences_service.h"
@@ -51,12 +51,9 @@ const QString loggingChannel = AppRootFixture::loggingChannel;
 
 } // namespace
 
-class TestStreakScreen : public QObject {
+class TestStreakScreen : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
 
     void cellsFollowTheCount_data();
     void cellsFollowTheCount();
@@ -77,30 +74,12 @@ private:
     void setStreak(int count, const QDateTime& last);
     QQuickItem* item(const QString& name) const { return findAnyItem(m_root.view->rootObject(), name); }
     QQuickItem* stack() const { return item(QStringLiteral("pageStack")); }
-    bool settled() const { return !stack()->property("busy").toBool(); }
     void tap(const QString& name);
     QImage shoot(const QString& name);
     // Events sent since the last clear, as "Name" or "Name key=value".
     QStringList events() const;
 
-    AppRootFixture m_root;
 };
-
-void TestStreakScreen::initTestCase()
-{
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
-}
-
-void TestStreakScreen::cleanupTestCase()
-{
-    m_root.close();
-}
-
-void TestStreakScreen::init()
-{
-    m_root.host.clearCalls();
-}
 
 void TestStreakScreen::setStreak(int count, const QDateTime& last)
 {

@@ -3,7 +3,7 @@
 // hole and cards over a stand-in toolbar icon, the dialog shown once, the banner's events.
 // Saves templates_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_models.h"
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "screen_items.h"
@@ -56,12 +56,9 @@ QString templateDelta(Template value, const QString& color)
 
 } // namespace
 
-class TestTemplateViews : public QObject {
+class TestTemplateViews : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
 
     void pickerResultReachesTheEntry_data();
     void pickerResultReachesTheEntry();
@@ -74,9 +71,8 @@ private Q_SLOTS:
     void promotionBanner();
 
 private:
-    QQuickItem* root() const { return m_root.view->rootObject(); }
-    QQuickView* view() const { return m_root.view.get(); }
-    bool settled() const { return !findItem(root(), "pageStack")->property("busy").toBool(); }
+    void stopping() override;
+    void initCase() override;
     // The page on top is the one named "route:<name>".
     bool onTop(const QString& route) const
     {
@@ -96,31 +92,22 @@ private:
     }
     TemplatesModel* templates() const { return appModels().get<TemplatesModel>(); }
 
-    AppRootFixture m_root;
     std::unique_ptr<QQuickItem> m_scene;
 };
 
-void TestTemplateViews::initTestCase()
-{
-    QVERIFY(m_root.open());
-    QVERIFY(waitUntil([&] { return onTop("/main") && settled(); }));
-}
-
-void TestTemplateViews::cleanupTestCase()
+void TestTemplateViews::stopping()
 {
     m_scene.reset();
-    m_root.close();
 }
 
-void TestTemplateViews::init()
+void TestTemplateViews::initCase()
 {
     m_scene.reset();
     setTheme(QStringLiteral("pink"));
     auto& navigator = NavigationService::navigator();
     while (!onTop("/main") && navigator.pop())
         QVERIFY(waitUntil([&] { return settled(); }));
-    QTest::qWait(50);
-    m_root.host.clearCalls();
+    QVERIFY(waitForStillPicture(view()));
 }
 
 std::shared_ptr<NoteScreenCubit> TestTemplateViews::newEntryCubit()

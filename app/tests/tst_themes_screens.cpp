@@ -1,6 +1,6 @@
 // The app root on screen: its pages, banner strip and toasts in light, dark and another theme.
 // Saves root_*.png to $DIARY_TEST_OUTPUT for a person to look at.
-#include "app_root_fixture.h"
+#include "screen_test.h"
 #include "screen_items.h"
 #include "ads/ads_plugin.h"
 #include "locator/dependencies.h"
@@ -51,11 +51,9 @@ diary::DiaryThemeData rootThemeData()
 }
 } // namespace
 
-class TestThemesScreens : public QObject {
+class TestThemesScreens : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
 
     void rootInLightPink();
     void themeSwitchKeepsThePageStack_data();
@@ -64,44 +62,23 @@ private Q_SLOTS:
     void bannerStripTakesTheStatusBarArea();
 
 private:
-    QQuickItem* stack() const { return m_view->rootObject()->findChild<QQuickItem*>("pageStack"); }
+    void started() override;
+    QQuickItem* stack() const { return m_root.view->rootObject()->findChild<QQuickItem*>("pageStack"); }
     QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
-    bool settled() const { return !stack()->property("busy").toBool(); }
     QImage shoot(const QString& name);
-
-    FakeHost m_host;
-    std::unique_ptr<QQuickView> m_view;
 };
 
-void TestThemesScreens::initTestCase()
+void TestThemesScreens::started()
 {
-    const QString native = QString::fromLatin1(NativeInteraction::channelName);
-    m_host.serve(native);
-    m_host.script(native, "setTheme", FakeHost::Answer::with({}));
-    platform::Messenger::setAppDefault(m_host.appMessenger());
-    QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
-    runTask(Dependencies::init());
-    serveAppStart(m_host);
-    registerTextsQmlSingleton();
-
-    m_view = openAppRootView();
-    QVERIFY(m_view);
-    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/main" && settled(); }));
     // A page that shows the theme's header picture over its background.
     NavigationService::navigator().pushNamed("/welcome");
     QVERIFY(waitUntil([&] { return settled(); }));
 }
 
-void TestThemesScreens::cleanupTestCase()
-{
-    m_view.reset();
-    platform::Messenger::setAppDefault(nullptr);
-}
-
 QImage TestThemesScreens::shoot(const QString& name)
 {
-    waitForStillPicture(m_view.get());
-    const QImage shot = m_view->grabWindow();
+    waitForStillPicture(m_root.view.get());
+    const QImage shot = m_root.view->grabWindow();
     const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT", QDir::tempPath());
     QDir().mkpath(out);
     shot.save(out + "/root_" + name + ".png");
@@ -124,7 +101,7 @@ void TestThemesScreens::rootInLightPink()
     // The header picture (top right) is drawn in the theme's colours, not left blank.
     QVERIFY(shot.pixelColor(370, 20) != QColor(Qt::white));
     // The toast card sits in the middle, its text dark on the light card.
-    QQuickItem* card = findItem(m_view->rootObject(), "toast:success");
+    QQuickItem* card = findItem(m_root.view->rootObject(), "toast:success");
     QVERIFY(card);
     const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
     QVERIFY(qAbs(centre.x() - 195) < 1 && qAbs(centre.y() - 422) < 1);
@@ -190,16 +167,16 @@ void TestThemesScreens::bannerStripTakesTheStatusBarArea()
     state.setStatusBarInset(20);
     QCOMPARE(state.pageTopPadding(), 20.0);
     const QString ads = QString::fromLatin1(AdsPlugin::channelName);
-    m_host.callAppSync(ads, "onAdsHeightChanged", 50.0);
+    m_root.host.callAppSync(ads, "onAdsHeightChanged", 50.0);
     QCOMPARE(state.bannerHeight(), 50.0);
     QCOMPARE(state.pageTopPadding(), 0.0);
-    auto* strip = m_view->rootObject()->findChild<QQuickItem*>("adsBanners");
+    auto* strip = m_root.view->rootObject()->findChild<QQuickItem*>("adsBanners");
     QTRY_COMPARE(strip->height(), 70.0);
     QTRY_COMPARE(stack()->mapToScene({0, 0}).y(), 70.0);
     const QImage shot = shoot("banner");
     QCOMPARE(shot.pixelColor(5, 35), rootThemeData().pageBackground);
 
-    m_host.callAppSync(ads, "onAdsHeightChanged", QCborValue());
+    m_root.host.callAppSync(ads, "onAdsHeightChanged", QCborValue());
     QCOMPARE(state.bannerHeight(), 0.0);
     QCOMPARE(state.pageTopPadding(), 20.0);
     QTRY_COMPARE(strip->height(), 0.0);

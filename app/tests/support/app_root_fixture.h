@@ -1,6 +1,6 @@
 #pragma once
-#include "app_root_view.h"
-#include "backup/diary_backup_dependencies.h"
+#include "app_start.h"
+#include "main.h"
 #include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "plugin/native_interaction.h"
@@ -8,13 +8,16 @@
 #include "ads/ads_plugin.h"
 #include "secure_access/in_memory_secure_store.h"
 #include "service/preferences_service.h"
-#include "repository/notes_model.h"
 #include "service/analytics_service.h"
+#include "backup/diary_backup_dependencies.h"
+#include "repository/notes_model.h"
 #include "ui/app/app_root.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QFile>
+#include <QQuickView>
+#include <QtTest>
 #include <locator/service_locator.h>
 #include <backup/dependencies/backup_dependencies.h>
 #include <functional>
@@ -22,11 +25,9 @@
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
 
-// What the splash screen and the main screen ask the host at every start, answered as a host
-// with nothing to report would; the PIN lives in memory. Unless `firstLaunch`, the
-// installation is a returning user's, whose start opens "/main" — by default one who has
-// already seen the templates' what's-new dialog. After Dependencies::init.
-inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = false, bool templatesSeen = true)
+// What the start, the splash screen and the main screen ask the host at every start, answered
+// as a host with nothing to report would; the PIN lives in memory.
+inline void serveHostStart(platform::testing::FakeHost& host)
 {
     using platform::testing::FakeHost;
     const QString native = QString::fromLatin1(diary::NativeInteraction::channelName);
@@ -34,6 +35,7 @@ inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = 
     for (const char* method : {"resetAppLaunchCount", "setWindowSecureAttribute", "hideSplashScreen",
                                "openExitScreen", "setOnboardingIsCompleted"})
         host.script(native, method, FakeHost::Answer::with(QCborValue(nullptr)));
+    host.script(native, "getAppFlavor", FakeHost::Answer::with(QStringLiteral("production")));
     host.script(native, "getDatabasePath", FakeHost::Answer::with(QString()));
     host.script(native, "isNewUser", FakeHost::Answer::with(false));
     host.script(native, "getFirstLaunchTime", FakeHost::Answer::with(0));
@@ -41,6 +43,9 @@ inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = 
     host.script(native, "getGrantedPermissions", FakeHost::Answer::with(QString()));
     host.script(native, "getVolumeLevel", FakeHost::Answer::with(0));
     host.script(native, "showRating", FakeHost::Answer::with(false));
+    const QString window = QString::fromLatin1(diary::windowChannelName);
+    for (const char* method : {"setPreferredOrientations", "setImageCacheLimit"})
+        host.script(window, method, FakeHost::Answer::with(QCborValue(nullptr)));
     const QString ads = QString::fromLatin1(diary::AdsPlugin::channelName);
     host.serve(ads);
     for (const char* method : {"requestConsent", "startAds", "stopAds", "showInterstitial", "allowAppShutdown",
@@ -57,11 +62,25 @@ inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = 
     auto& locator = platform::ServiceLocator::instance();
     if (!locator.isRegistered<diary::SecureStore>())
         locator.registerSingleton<diary::SecureStore>(std::make_shared<diary::InMemorySecureStore>(), "SecureStore");
+}
+
+// Unless `firstLaunch`, the installation is a returning user's, whose start opens "/main" — by
+// default one who has already seen the templates' what's-new dialog. After Dependencies::init.
+inline void markReturningUser(bool firstLaunch = false, bool templatesSeen = true)
+{
+    auto& locator = platform::ServiceLocator::instance();
     if (!firstLaunch)
         platform::testing::runTask(locator.get<diary::PreferencesService>()->setBool("isFirstLaunch", false));
     if (!firstLaunch && templatesSeen)
         platform::testing::runTask(
             locator.get<diary::PreferencesService>()->setBool("isTemplateWhatsNewDialogRequired", false));
+}
+
+// Both, for a test that builds the root itself. After Dependencies::init.
+inline void serveAppStart(platform::testing::FakeHost& host, bool firstLaunch = false, bool templatesSeen = true)
+{
+    serveHostStart(host);
+    markReturningUser(firstLaunch, templatesSeen);
 }
 
 // The app root of a returning user (a fresh installation with `firstLaunch`), over a fake host
@@ -71,7 +90,8 @@ class AppRootFixture {
 public:
     inline static const QString loggingChannel = QString::fromLatin1(diary::AnalyticsService::channelName);
 
-    // From initTestCase: runs start-up's services and opens the root view; false when it fails.
+    // From initTestCase: starts the app as the host does, over the fake host and the test's
+    // doubles, into a phone-sized view; false when the start fails.
     bool open()
     {
         using platform::testing::FakeHost;
@@ -81,31 +101,36 @@ public:
         host.serve(loggingChannel);
         for (const char* method : {"trackEvent", "log", "logException"})
             host.script(loggingChannel, method, FakeHost::Answer::with({}));
-        host.serve(QString::fromLatin1(diary::NotificationsPlugin::channelName));
-        platform::Messenger::setAppDefault(host.appMessenger());
-        diary::registerTextsQmlSingleton();
+        serveHostStart(host);
         QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
-        platform::testing::runTask(diary::Dependencies::init());
-        serveAppStart(host, firstLaunch);
-        // As start-up does: the backup engine gets its dependencies before the root builds
-        // the models.
-        diary::AppRoot::buildNotesModel();
-        if (!backup::BackupDependencies::isSet())
-            backup::BackupDependencies::setDependencies(
-                backupDependencies ? backupDependencies()
-                                   : std::make_shared<diary::DiaryBackupDependencies>(
-                                         diary::NotesModel::instance(), diary::NotificationsPlugin::instance(),
-                                         diary::AnalyticsService::instance()));
-        view = openAppRootView();
-        return view != nullptr;
+        start.backupDependencies = backupDependencies;
+        QObject::connect(&start, &diary::AppStart::servicesReady, &start,
+                         [this] { markReturningUser(firstLaunch, templatesSeen); });
+        QString failure;
+        const QMetaObject::Connection failed =
+            QObject::connect(&start, &diary::AppStart::failed, [&failure](const QString& why) { failure = why; });
+        view = std::make_unique<QQuickView>();
+        view->resize(390, 844);
+        const bool started = platform::testing::runTask(start.run(host.appMessenger(), view.get()), 30000);
+        QObject::disconnect(failed);
+        if (!started) {
+            qWarning() << "the app did not start:" << failure;
+            view.reset();
+            return false;
+        }
+        view->show();
+        return QTest::qWaitForWindowExposed(view.get());
     }
 
     // A fresh installation opens "/welcome"; by default the fixture is a returning user's.
     bool firstLaunch = false;
+    // Whether the returning user has seen the templates' what's-new dialog.
+    bool templatesSeen = true;
 
     // From cleanupTestCase: the view goes before the host's messenger.
     void close()
     {
+        diary::AppStart::finishLoadingPages(2000);
         view.reset();
         platform::Messenger::setAppDefault(nullptr);
     }
@@ -135,6 +160,7 @@ public:
     }
 
     platform::testing::FakeHost host;
+    diary::AppStart start;
     std::unique_ptr<QQuickView> view;
     // Another dependency object for the backup engine (a test container, a test internet check).
     std::function<std::shared_ptr<backup::BackupDependencies>()> backupDependencies;

@@ -1,0 +1,49 @@
+#pragma once
+#include "app_root_fixture.h"
+
+#include <QObject>
+#include <QQuickItem>
+#include <QQuickView>
+
+// The base of the screen tests that start the whole app. Before the first case it starts the
+// app over the fake host and waits for the first route (`home`) with no page move running;
+// after the last it ends the app. Before each case it clears the host's calls; after each it
+// brings the navigator back to the pages it had once the start was done and waits for the page
+// stack to rest.
+// A test adds its own steps through the hooks, each called before the base's matching step
+// ends: a hook's failed check fails that step.
+class ScreenTest : public QObject {
+    Q_OBJECT
+protected:
+    explicit ScreenTest(QString home = QStringLiteral("/main"), int startTimeoutMs = 10000);
+
+    // Before the start: the host's answers and the test's doubles.
+    virtual void prepareStart() {}
+    // Once the first route shows; the pages it opens stay for every case.
+    virtual void started() {}
+    // Before the app ends.
+    virtual void stopping() {}
+    // Before each case, before the host's calls are cleared.
+    virtual void initCase() {}
+    // After each case, before the navigator goes back to its first page.
+    virtual void cleanupCase() {}
+
+    QQuickView* view() const { return m_root.view.get(); }
+    QQuickItem* root() const { return m_root.view->rootObject(); }
+    // No page move runs.
+    bool settled() const;
+
+    AppRootFixture m_root;
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+private:
+    const QString m_home;
+    const int m_startTimeoutMs;
+    // The navigator's depth once the start was done.
+    int m_startDepth = 1;
+};
