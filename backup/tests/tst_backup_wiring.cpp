@@ -14,7 +14,6 @@
 #include <QCoroTask>
 #include <QtTest>
 #include <cstdlib>
-#include <mutex>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -329,8 +328,6 @@ private Q_SLOTS:
                                  << "[{\"insert\":\"line\\nnext \\\"quoted\\\" \\\\ \\/ \\u0001\\n\"}]";
         QTest::newRow("unicode") << 4 << QString::fromUtf8("Café ☕ 日記 🙂 \u2028 end")
                                  << QString::fromUtf8("[{\"insert\":\"Ünïcödé 🌧️ \\n\"}]");
-        QTest::newRow("many, written by several threads") << 3001 << "Entry"
-                                                         << "[{\"insert\":\"Day\\n\"}]";
     }
     void entriesFileAsOneArray() {
         QFETCH(int, count);
@@ -400,53 +397,6 @@ private Q_SLOTS:
         QCOMPARE(sawOther, !formatError);
     }
 
-    // A long list is read by several threads: the items keep the file's order, broken text
-    // anywhere wins, and of several rejected elements the first one is reported.
-    void longEntriesFile_data() {
-        QTest::addColumn<int>("rejectedAt"); // -1: none
-        QTest::addColumn<int>("brokenAt");   // -1: none
-        QTest::addColumn<QString>("error");  // "" when read
-        QTest::newRow("whole") << -1 << -1 << QString();
-        QTest::newRow("rejected near the end") << 4990 << -1 << "TypeError: mood";
-        QTest::newRow("rejected at the start and near the end") << 3 << -1 << "TypeError: mood";
-        QTest::newRow("rejected, then broken text") << 10 << 4990 << "FormatException";
-        QTest::newRow("broken text, then rejected") << 4990 << 10 << "FormatException";
-    }
-    void longEntriesFile() {
-        QFETCH(int, rejectedAt);
-        QFETCH(int, brokenAt);
-        QFETCH(QString, error);
-        constexpr int count = 5000;
-        QByteArray bytes("[");
-        for (int i = 0; i < count; ++i) {
-            nlohmann::ordered_json map = entryMap(i + 1, i % 7 ? "" : "a.jpg", i % 3);
-            map["title"] = "\"{[" + std::to_string(i) + "]}\\"; // brackets and escapes inside strings
-            if (i == rejectedAt || i == count - 2)
-                map.erase(i == rejectedAt ? "mood" : "title"); // the first rejection names "mood"
-            QByteArray element = QByteArray::fromStdString(map.dump());
-            if (i == brokenAt)
-                element.replace("\"id\":", "\"id\":tru,\"x\":");
-            bytes += (i ? ",\n " : "") + element;
-        }
-        bytes += "]\n";
-        if (rejectedAt < 0 && brokenAt < 0) {
-            // Without the rejected one near the end.
-            bytes = "[" + bytes.mid(1, bytes.lastIndexOf(",\n {\"id\":4999") - 1) + "," +
-                    QByteArray::fromStdString(entryMap(5000).dump()) + "]";
-        }
-        try {
-            const BackupItemList items = BackupItemCodec::decode(bytes, m_deps->builder);
-            QVERIFY2(error.isEmpty(), "read a faulty file");
-            QCOMPARE(int(items.size()), count - 1);
-            for (int i = 0; i < count - 2; ++i)
-                QCOMPARE(items[std::size_t(i)]->toMap().value("id", 0), i + 1);
-            QCOMPARE(items.back()->toMap().value("id", 0), 5000);
-        } catch (const std::exception& e) {
-            QVERIFY2(!error.isEmpty() && QString::fromUtf8(e.what()).contains(error), e.what());
-            QCOMPARE(dynamic_cast<const BackupFormatError*>(&e) != nullptr, error == "FormatException");
-        }
-    }
-
     // A large entries file is read one element at a time: while the items are built, the heap
     // holds little more than the file's bytes and the items made so far, not the whole file
     // as a JSON tree.
@@ -463,12 +413,10 @@ private Q_SLOTS:
         }
         bytes += ']';
 
-        // Each element becomes the same tiny item; the heap in use is noted as they are made
-        // (by the reading threads at once).
+        // Each element becomes the same tiny item; the heap in use is noted as they are made.
         class SamplingBuilder : public BackupItemBuilder {
         public:
             BackupItemPtr fromMap(const nlohmann::ordered_json&) const override {
-                const std::lock_guard lock(mutex);
                 if (++calls % 64 == 1)
                     peak = std::max(peak, heapInUse());
                 return item;
@@ -478,7 +426,6 @@ private Q_SLOTS:
                 return info.uordblks + info.hblkhd;
             }
             BackupItemPtr item = std::make_shared<FakeItem>(nlohmann::ordered_json::object());
-            mutable std::mutex mutex;
             mutable int calls = 0;
             mutable std::size_t peak = 0;
         } builder;

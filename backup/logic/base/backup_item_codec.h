@@ -18,12 +18,11 @@ public:
 class BackupItemCodec {
 public:
     static QByteArray encode(const BackupItemList& items);
-    // The same bytes handed to `write` piece by piece, about a thousand items at a time: the
-    // whole text is never held at once. The items' maps are made by several threads at once.
+    // The same bytes handed to `write` piece by piece, one item at a time: the whole text is
+    // never held at once.
     static void encode(const BackupItemList& items, const std::function<void(std::string_view)>& write);
     // Throws BackupFormatError for text that is not a JSON list, and whatever the builder
-    // throws for an element it rejects (the first one); nothing is returned in part. The
-    // builder is called from several threads for a long list.
+    // throws for an element it rejects; nothing is returned in part.
     static BackupItemList decode(const QByteArray& bytes, const BackupItemBuilder& builder);
 };
 
