@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -242,23 +243,40 @@ void insertInPartitions(SQLite::Database& db, const char* table, const std::arra
         group += i ? ", ?" : "?";
     group += ")";
     const std::string head = std::string("INSERT INTO ") + table + "(" + joined(columns) + ") VALUES ";
-
-    for (qsizetype start = 0; start < count; start += perStatement) {
-        const qsizetype size = std::min<qsizetype>(perStatement, count - start);
+    const auto prepare = [&](qsizetype size) {
         std::string sql = head;
         for (qsizetype row = 0; row < size; ++row) {
             if (row)
                 sql += ",";
             sql += group;
         }
-        SQLite::Statement statement(db, sql);
+        return std::make_unique<SQLite::Statement>(db, sql);
+    };
+
+    // Every partition but the last has the same text: it is compiled once and bound again
+    // (compiling a statement of many rows costs about as much as running it).
+    std::unique_ptr<SQLite::Statement> full;
+    for (qsizetype start = 0; start < count; start += perStatement) {
+        const qsizetype size = std::min<qsizetype>(perStatement, count - start);
+        std::unique_ptr<SQLite::Statement> last;
+        SQLite::Statement* statement = nullptr;
+        if (size == perStatement) {
+            if (full)
+                full->reset();
+            else
+                full = prepare(size);
+            statement = full.get();
+        } else {
+            last = prepare(size);
+            statement = last.get();
+        }
         int index = 1;
         for (qsizetype row = 0; row < size; ++row) {
             const QVariantList rowValues = values(start + row);
             for (const QVariant& value : rowValues)
-                bindVariant(statement, index++, value);
+                bindVariant(*statement, index++, value);
         }
-        statement.exec();
+        statement->exec();
     }
 }
 
