@@ -458,25 +458,37 @@ QCoro::Task<void> discard(QCoro::Task<Done> task) {
 } // namespace
 
 QCoro::Task<QByteArray> FolderContainer::read(QString relativePath) {
-    return runInPool<QByteArray>(m_pool, [root = m_root, create = m_createRoot,
-                                          relativePath = std::move(relativePath)] {
+    // The bytes go into a block made on the calling thread: one made on a worker would stay in
+    // that worker's heap once the caller has freed it.
+    const QString path = m_root + u'/' + relativePath;
+    auto size = [root = m_root, create = m_createRoot, relativePath, path] {
         checkRoot(root, create);
         checkPath(relativePath);
-        const QString path = root + u'/' + relativePath;
-        QFile file(path);
         if (!QFileInfo(path).isFile())
             throw error(fileNotFound, QStringLiteral("File not found"), relativePath);
+        return QFileInfo(path).size();
+    };
+    const qint64 expected = co_await runInPool<qint64>(m_pool, std::move(size));
+    auto bytes = std::make_shared<QByteArray>(expected, Qt::Uninitialized);
+    auto fill = [bytes, path] {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw error(nativeError, QStringLiteral("Cannot read the file"), file.errorString());
-        // One block of the file's size: no copies while it grows.
-        QByteArray bytes(file.size(), Qt::Uninitialized);
-        const qint64 read = file.read(bytes.data(), bytes.size());
-        if (read < 0)
-            throw error(nativeError, QStringLiteral("Cannot read the file"), file.errorString());
-        bytes.truncate(read);
-        bytes += file.readAll(); // grown since it was opened
-        return bytes;
-    });
+        qint64 done = 0;
+        while (done < bytes->size()) {
+            const qint64 n = file.read(bytes->data() + done, bytes->size() - done);
+            if (n < 0)
+                throw error(nativeError, QStringLiteral("Cannot read the file"), file.errorString());
+            if (n == 0)
+                break;
+            done += n;
+        }
+        return done;
+    };
+    // A published file is never written again: its size is the one listed.
+    const qint64 read = co_await runInPool<qint64>(m_pool, std::move(fill));
+    bytes->truncate(read);
+    co_return std::move(*bytes);
 }
 
 // The batch of a folder container: its transfers run as single ones do, but hand their files
