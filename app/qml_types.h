@@ -41,7 +41,6 @@
 #include "ui/screens/settings/secure_access/secure_access_screen_controller.h"
 #include "ui/screens/settings/settings_tab_controller.h"
 #include "ui/screens/themes/themes_screen_controller.h"
-#include "themes/theme_notifier.h"
 #include "ui/widgets/dialogs/calendar_date_selector_dialog_state.h"
 #include "ui/widgets/dialogs/diary_custom_dialog_state.h"
 #include "ui/widgets/dialogs/selector_dialog_state.h"
@@ -140,27 +139,6 @@ struct AppTextsStateForeign {
     QML_SINGLETON
 public:
     static AppTextsState* create(QQmlEngine*, QJSEngine*) { return rootBuilt<AppTextsState>(); }
-};
-
-struct ThemeNotifierForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ThemeNotifier)
-    QML_NAMED_ELEMENT(ThemeNotifier)
-    QML_SINGLETON
-public:
-    static ThemeNotifier* create(QQmlEngine*, QJSEngine*) { return processWide(ThemeNotifier::instance()); }
-};
-
-struct StatusBarColorNotifierForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::StatusBarColorNotifier)
-    QML_NAMED_ELEMENT(StatusBarColorNotifier)
-    QML_SINGLETON
-public:
-    static StatusBarColorNotifier* create(QQmlEngine*, QJSEngine*)
-    {
-        return rootBuilt<StatusBarColorNotifier>();
-    }
 };
 
 struct ViewInsetsForeign {

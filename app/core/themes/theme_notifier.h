@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QtQml/qqml.h>
 #include <optional>
 
 class QQmlEngine;
@@ -14,9 +15,13 @@ namespace diary {
 // differs (by name and dark flag) from the one it holds.
 class ThemeNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(diary::DiaryTheme value READ value NOTIFY valueChanged)
 public:
     static ThemeNotifier& instance();
+    // QML reads the process-wide one.
+    static ThemeNotifier* create(QQmlEngine*, QJSEngine*);
 
     const DiaryTheme& value() const { return m_value; }
     void setValue(const DiaryTheme& theme);
@@ -32,6 +37,8 @@ private:
 // The colour the note screen gives the status-bar area; none while no screen sets one.
 class StatusBarColorNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool hasColor READ hasColor NOTIFY valueChanged)
     Q_PROPERTY(QColor color READ color NOTIFY valueChanged)
 public:
@@ -39,6 +46,7 @@ public:
 
     // The one the app root built.
     static StatusBarColorNotifier& instance();
+    static StatusBarColorNotifier* create(QQmlEngine*, QJSEngine*);
 
     const std::optional<QColor>& value() const { return m_value; }
     void setValue(std::optional<QColor> color);
