@@ -37,8 +37,6 @@ private:
 // The colour the note screen gives the status-bar area; none while no screen sets one.
 class StatusBarColorNotifier : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool hasColor READ hasColor NOTIFY valueChanged)
     Q_PROPERTY(QColor color READ color NOTIFY valueChanged)
 public:
@@ -58,6 +56,20 @@ Q_SIGNALS:
 
 private:
     std::optional<QColor> m_value;
+};
+
+// QML's StatusBarColorNotifier: the one the root built. A wrapper, because the engine would build a
+// default-constructible singleton itself rather than ask create().
+struct StatusBarColorNotifierSingleton {
+    Q_GADGET
+    QML_FOREIGN(diary::StatusBarColorNotifier)
+    QML_NAMED_ELEMENT(StatusBarColorNotifier)
+    QML_SINGLETON
+public:
+    static StatusBarColorNotifier* create(QQmlEngine* engine, QJSEngine* js)
+    {
+        return StatusBarColorNotifier::create(engine, js);
+    }
 };
 
 } // namespace diary
