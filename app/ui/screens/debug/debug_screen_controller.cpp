@@ -15,10 +15,10 @@
 #include "service/user_name_field.h"
 #include "streak/streak_service.h"
 #include "service/templates/template.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 #include "ui/screens/note/templates/template_views.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/diary_dialogs.h"
 #include "util/image_helper.h"
 #include "util/logger.h"
 

@@ -18,7 +18,7 @@
 #include "service/insights_service.h"
 #include "service/templates/templates_model.h"
 #include "ui/screens/streak/streak_presentation.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 #include "models/model_scope.h"
 
 #include <backup/logic/backup_model.h>
