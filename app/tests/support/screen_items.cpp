@@ -13,7 +13,10 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
         return;
     if (item->objectName() == name)
         out << item;
-    for (QQuickItem* child : item->childItems())
+    // Walked as a const list: a range-for over the returned temporary detaches it, a copy of
+    // every child list on each poll of a wait.
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
         collect(child, name, out);
 }
 
@@ -23,7 +26,8 @@ bool anyLoading(QQuickItem* item) {
         return false;
     if ((item->inherits("QQuickImageBase") || item->inherits("QQuickLoader")) && item->property("status").toInt() == 2)
         return true;
-    for (QQuickItem* child : item->childItems())
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
         if (anyLoading(child))
             return true;
     return false;
@@ -58,7 +62,8 @@ QQuickItem* topDialog(QQuickItem* root) {
             return;
         if (item->objectName().startsWith(QLatin1String("dialog:")))
             found = item; // later in the tree: drawn above
-        for (QQuickItem* child : item->childItems())
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children)
             walk(child);
     };
     walk(root);
