@@ -135,7 +135,6 @@ QCoro::Task<void> NotesModel::loadDataFromDatabase() {
 QCoro::Task<void> NotesModel::whenComplete() {
     if (isComplete())
         co_return;
-    startReadingRest();
     platform::Completer<platform::Done> done;
     m_completionWaiters.push_back(done);
     co_await done;
@@ -454,4 +453,3 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
 }
 
 } // namespace diary
-

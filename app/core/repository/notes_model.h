@@ -43,7 +43,8 @@ public:
     QCoro::Task<void> loadDataFromDatabase();
     // Whether the index holds every entry (not only the first screen's).
     bool isComplete() const { return !m_rest; }
-    // Done once the index holds every entry; starts reading the rest when it has not begun.
+    // Done once the index holds every entry. It does not start the read of the rest: the first
+    // screen does, after its first frame, or a read of the whole diary.
     QCoro::Task<void> whenComplete();
     // Begins reading the entries of the earlier days on a worker (after the first frame).
     void startReadingRest();

@@ -172,7 +172,17 @@ public:
     double real(const char* key) const override { return sqlite3_column_double(m_statement, index(key)); }
     QString text(const char* key) const override {
         const std::string_view bytes = *utf8(key);
-        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        // A column whose few values recur on many rows (a style, a list kind) gives each row
+        // a share of one text instead of a copy of its own.
+        if (bytes.empty() || bytes.size() > maxSharedBytes || !isShared(key))
+            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        for (const auto& [known, text] : m_shared)
+            if (known == bytes)
+                return text;
+        QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (m_shared.size() < maxSharedTexts)
+            m_shared.emplace_back(std::string(bytes), text);
+        return text;
     }
     // As SQLite holds it, valid until the next step.
     std::optional<std::string_view> utf8(const char* key) const override {
@@ -202,6 +212,16 @@ private:
     const std::array<const char*, N>& m_columns;
     mutable std::size_t m_hint = 0;
     mutable const char* m_lastKey = nullptr;
+
+    static constexpr std::size_t maxSharedBytes = 256;
+    static constexpr std::size_t maxSharedTexts = 32;
+    static bool isShared(const char* key) {
+        for (const char* column : {"style", "background", "listType"})
+            if (std::strcmp(key, column) == 0)
+                return true;
+        return false;
+    }
+    mutable std::vector<std::pair<std::string, QString>> m_shared;
 };
 
 void bindVariant(SQLite::Statement& statement, int index, const QVariant& value) {
@@ -378,14 +398,18 @@ std::vector<NoteData> readNoteRows(SQLite::Database& db, std::optional<std::pair
             rows.reserve(std::size_t(std::clamp<sqlite3_int64>(sqlite3_column_int64(largest.statement(), 0), 0, 1 << 16)));
     }
     // In the table's order, sorted later: SQLite's sorter would copy every row once more.
-    RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes" +
-                           (ids ? " WHERE id BETWEEN ?1 AND ?2" : keyBelow ? " WHERE datetimekey < ?1" : ""));
+    std::string sql = "SELECT " + joined(noteColumns) + " FROM notes";
+    if (ids)
+        sql += " WHERE id BETWEEN ?1 AND ?2";
+    if (keyBelow)
+        sql += ids ? " AND datetimekey < ?3" : " WHERE datetimekey < ?3";
+    RowQuery query(db, sql);
     if (ids) {
         sqlite3_bind_int64(query.statement(), 1, ids->first);
         sqlite3_bind_int64(query.statement(), 2, ids->second);
-    } else if (keyBelow) {
-        sqlite3_bind_int64(query.statement(), 1, *keyBelow);
     }
+    if (keyBelow)
+        sqlite3_bind_int64(query.statement(), 3, *keyBelow);
     const RowFieldSource source(query, noteColumns);
     while (query.next())
         rows.push_back(NoteData::read(source));
@@ -478,6 +502,40 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>>
     notes.reserve(qsizetype(made.size()));
     for (std::optional<Note>& note : made)
         notes.append(std::move(*note));
+    return notes;
+}
+
+// The entries whose day key is below `keyBelow`, with their stickers, latest day key first (as
+// `readNotes` orders them). Read a run of ids at a time, so that rows wait to become entries a
+// run at a time: this read may end while the first screen is at its largest.
+QList<Note> readNotesBelow(SQLite::Database& db, qint64 keyBelow) {
+    QHash<qint64, std::vector<StickerData>> stickers;
+    {
+        RowQuery query(db, "SELECT " + joined(stickerColumns) + " FROM stickers");
+        const RowFieldSource source(query, stickerColumns);
+        while (query.next())
+            if (source.kind("stickerNoteId") == FieldKind::integer)
+                stickers[source.integer("stickerNoteId")].push_back(StickerData::read(source));
+    }
+    RowQuery span(db, "SELECT min(id), max(id) FROM notes");
+    span.next();
+    const qint64 first = sqlite3_column_int64(span.statement(), 0);
+    const qint64 last = sqlite3_column_int64(span.statement(), 1);
+    constexpr qint64 idsPerRun = 2048;
+    QList<Note> notes;
+    for (qint64 from = first; from <= last; from += idsPerRun) {
+        std::vector<NoteData> rows = readNoteRows(db, std::pair(from, std::min(last, from + idsPerRun - 1)), keyBelow);
+        for (NoteData& row : rows) {
+            const auto own = stickers.find(row.id);
+            StickerList list = own == stickers.end() ? emptyStickerList() : makeStickerList(std::move(own.value()));
+            notes.append(Note::fromData(std::move(row), std::move(list)));
+        }
+        if (last - from < idsPerRun)
+            break; // no overflow past the largest id
+    }
+    // Equal keys keep the table's order.
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const Note& a, const Note& b) { return a.dateTimeKey() > b.dateTimeKey(); });
     return notes;
 }
 
@@ -714,9 +772,7 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
                         beforeReadingRest();
                     return readingStoreAt(path, [&] {
                         SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
-                        std::vector<std::vector<NoteData>> runs;
-                        runs.push_back(readNoteRows(own, {}, below));
-                        return notesOfRows(own, std::move(runs));
+                        return readNotesBelow(own, below);
                     });
                 });
                 opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay), std::move(rest)});
@@ -971,4 +1027,3 @@ QCoro::Task<void> SQLiteDatabaseProvider::runInTransaction(std::function<QCoro::
 }
 
 } // namespace diary
-
