@@ -20,6 +20,19 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
         collect(child, name, out);
 }
 
+// The first of findItems' order, without walking the rest of the tree: waits poll it.
+QQuickItem* first(QQuickItem* item, const QString& name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = first(child, name))
+            return found;
+    return nullptr;
+}
+
 // An image or a loader whose status is Loading (2 in both enums).
 bool anyLoading(QQuickItem* item) {
     if (!item || !item->isVisible())
@@ -46,8 +59,7 @@ QList<QQuickItem*> findItems(QQuickItem* root, const QString& name) {
 }
 
 QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    const auto all = findItems(root, name);
-    return all.isEmpty() ? nullptr : all.first();
+    return first(root, name);
 }
 
 QQuickItem* currentPage(QQuickItem* root) {
