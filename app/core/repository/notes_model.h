@@ -4,6 +4,7 @@
 
 #include <QtQml/qqml.h>
 
+#include <async/completer.h>
 #include <QCoroTask>
 #include <functional>
 #include <QObject>
@@ -16,6 +17,7 @@ namespace diary {
 
 class PreferencesService;
 class SQLiteDatabaseProvider;
+class PendingNotes;
 
 // The face of the diary's entries: every change goes through it to the store and into
 // the in-memory day index, which all screens read. `changed` follows every change.
@@ -35,8 +37,17 @@ public:
 
     // Opens the store (once; a second call fails) and loads the deleted creation keys.
     QCoro::Task<void> initialize(std::shared_ptr<SQLiteDatabaseProvider> provider);
-    // Refills the index from the store. Does not notify.
+    // Refills the index from the store. Does not notify. After the start's early read of a long
+    // diary the index may hold only the latest days: the rest is read once `startReadingRest`
+    // or anything that needs the whole diary asks for it, and `completed` follows.
     QCoro::Task<void> loadDataFromDatabase();
+    // Whether the index holds every entry (not only the first screen's).
+    bool isComplete() const { return !m_rest; }
+    // Done once the index holds every entry. It does not start the read of the rest: the first
+    // screen does, after its first frame, or a read of the whole diary.
+    QCoro::Task<void> whenComplete();
+    // Begins reading the entries of the earlier days on a worker (after the first frame).
+    void startReadingRest();
 
     // Stores a new entry and returns its id. Its stickers follow with `addStickers`.
     QCoro::Task<qint64> addNote(Note note);
@@ -78,7 +89,15 @@ public:
     // later in the backup. Deleted entries stay deleted.
     QCoro::Task<void> mergeWith(QList<Note> notes);
 
-    const NoteMemoryStorage& storage() const { return m_storage; }
+    // The whole index: waits for the rest of a staged read.
+    const NoteMemoryStorage& storage() const {
+        completeNow();
+        return m_storage;
+    }
+    // The entries read so far, without waiting: every one once `isComplete`, until then the
+    // latest days, each with all its entries. A view of the first screen reads this and
+    // follows `changed`.
+    const NoteMemoryStorage& loadedStorage() const { return m_storage; }
     const QStringList& thumbnailsToClear() const { return m_thumbnailsToClear; }
     // Oldest first.
     const QList<qint64>& lastDeletedNoteCreationDates() const { return m_lastDeletedNoteCreationDates; }
@@ -91,14 +110,24 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The rest of a staged read came in (after its `changed`).
+    void completed();
 
 private:
     SQLiteDatabaseProvider& provider() const;
     void notifyListeners() { Q_EMIT changed(); }
+    // Files the rest of a staged read (waiting for it) and tells the listeners on a later turn:
+    // a caller reading the index should not find them running inside its call. Reading the
+    // whole diary is no change to it, hence const.
+    void completeNow() const;
+    void fileRest();
 
     std::shared_ptr<SQLiteDatabaseProvider> m_databaseProvider;
     std::shared_ptr<PreferencesService> m_preferences;
     NoteMemoryStorage m_storage;
+    // The entries of earlier days a staged read has yet to file.
+    std::shared_ptr<PendingNotes> m_rest;
+    std::vector<platform::Completer<platform::Done>> m_completionWaiters;
     QStringList m_thumbnailsToClear;
     QList<qint64> m_lastDeletedNoteCreationDates;
     std::optional<Note> m_lastInsertedNote;

@@ -173,6 +173,9 @@ void MainScreenController::firstFrameShown()
     if (m_firstFrame)
         return;
     m_firstFrame = true;
+    // The feed's first screen is shown: the diary's earlier days are read now.
+    if (mainScreenModels().has<NotesModel>())
+        mainScreenModels().get<NotesModel>()->startReadingRest();
     // The start-up benchmark ends the process at the first frame shown: no post-start actions.
     if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME"))
         return;
