@@ -5,9 +5,11 @@
 #include "service/preferences_service.h"
 #include "tst_notes_support.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
+#include <async/error_sink.h>
 #include <async/spawn.h>
 #include <storage/key_value_store.h>
 
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void stagedStartShowsTheLatestDaysThenEveryEntry();
     void stagedStartLosesNothingToWhatRunsBeforeTheRest_data();
     void stagedStartLosesNothingToWhatRunsBeforeTheRest();
+    void failedReadOfTheRestIsNeverTakenForTheWholeDiary_data();
+    void failedReadOfTheRestIsNeverTakenForTheWholeDiary();
 
     void replaceNotifiesEmptyThenRestored();
     void replaceWhoseStickerInsertFailsKeepsThePreviousDiary();
@@ -247,6 +251,79 @@ void TestNotesModel::stagedStartLosesNothingToWhatRunsBeforeTheRest() {
     // The listeners that saw the first screen hear of the rest.
     QTRY_COMPARE(completed.count(), 1);
     // A restart reads what the store holds.
+    QCOMPARE(describe(startModel()->notesExpanded()), describe(expected));
+}
+
+void TestNotesModel::failedReadOfTheRestIsNeverTakenForTheWholeDiary_data() {
+    QTest::addColumn<QString>("use");
+    for (const char* use : {"backup", "merge", "photo names rewrite", "first launch time",
+                            "wait for the whole diary", "edit latest", "restore"})
+        QTest::newRow(use) << QString::fromLatin1(use);
+}
+
+void TestNotesModel::failedReadOfTheRestIsNeverTakenForTheWholeDiary() {
+    // The earlier days fail to read after the first screen: what would write or export the
+    // diary from the latest days alone fails instead, and the store keeps every entry.
+    QFETCH(QString, use);
+    QList<Note> expected = storeTwentyDays();
+    QStringList reported;
+    platform::setErrorSink(
+        [&](const platform::ErrorReport& report) { reported << QString::fromStdString(report.message); });
+    const auto sinkBack = qScopeGuard([] { platform::resetErrorSink(); });
+    auto model = startModelStaged(3, 0);
+    SQLiteDatabaseProvider::beforeReadingRest = [] { throw platform::Exception("disk I/O error"); };
+    QSignalSpy completed(model.get(), &NotesModel::completed);
+    model->startReadingRest();
+    QTRY_COMPARE(reported.size(), 1);
+    QVERIFY2(reported.first().contains("disk I/O error"), qPrintable(reported.first()));
+    QVERIFY(!model->isComplete());
+    // What is shown keeps the latest days.
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), (QStringList{"2024-03-10", "2024-03-09"}));
+
+    const auto failsWithTheReadError = [](auto&& run) {
+        try {
+            run();
+        } catch (const platform::Exception& e) {
+            return QString::fromUtf8(e.what()).contains("disk I/O error");
+        }
+        return false;
+    };
+    if (use == u"backup") {
+        QVERIFY(failsWithTheReadError([&] { model->notesExpanded(); }));
+    } else if (use == u"merge") {
+        QVERIFY(failsWithTheReadError(
+            [&] { runTask(model->mergeWith({note(-1, key(2024, 1, 1), QStringLiteral("merged"))})); }));
+    } else if (use == u"photo names rewrite") {
+        QVERIFY(failsWithTheReadError([&] { runTask(model->updateImageColumn()); }));
+    } else if (use == u"first launch time") {
+        QVERIFY(failsWithTheReadError([&] { model->firstCreationNoteDate(); }));
+    } else if (use == u"wait for the whole diary") {
+        QVERIFY(failsWithTheReadError([&] { runTask(model->whenComplete()); }));
+    } else if (use == u"edit latest") {
+        // Entries shown can still be written.
+        const Note latest = model->getNotes(0).first();
+        const Note edited(NoteFields{.id = latest.id(),
+                                     .dateTimeKey = latest.dateTimeKey(),
+                                     .creationDateTimeKey = latest.creationDateTimeKey(),
+                                     .title = QStringLiteral("edited"),
+                                     .content = content(QStringLiteral("edited")),
+                                     .stickers = latest.stickers()});
+        runTask(model->updateNote(edited));
+        std::replace_if(
+            expected.begin(), expected.end(), [&](const Note& n) { return n.id() == edited.id(); }, edited);
+    } else if (use == u"restore") {
+        // A restore replaces the whole diary: nothing is missing afterwards.
+        expected = {note(-1, key(2024, 1, 1), QStringLiteral("restored"))};
+        runTask(model->replaceWith(expected));
+        expected = runTask(m_fixture->openProvider()->getNotes());
+        QVERIFY(model->isComplete());
+        QCOMPARE(describe(model->notesExpanded()), describe(expected));
+    }
+    QCOMPARE(model->isComplete(), use == u"restore");
+    QCOMPARE(completed.count(), 0);
+    QCOMPARE(storedDiary(), describe(expected));
+    // The next start reads the whole store.
+    SQLiteDatabaseProvider::beforeReadingRest = nullptr;
     QCOMPARE(describe(startModel()->notesExpanded()), describe(expected));
 }
 

@@ -115,6 +115,7 @@ QCoro::Task<void> NotesModel::initialize(std::shared_ptr<SQLiteDatabaseProvider>
 
 QCoro::Task<void> NotesModel::loadDataFromDatabase() {
     m_rest.reset(); // what it would file is read again now
+    m_restError = nullptr;
     m_storage.clear();
     clearLastModifiedNoteInfo();
     m_storage = co_await provider().getFirstNotesByDay();
@@ -133,6 +134,8 @@ QCoro::Task<void> NotesModel::loadDataFromDatabase() {
 }
 
 QCoro::Task<void> NotesModel::whenComplete() {
+    if (m_restError)
+        std::rethrow_exception(m_restError);
     if (isComplete())
         co_return;
     platform::Completer<platform::Done> done;
@@ -150,6 +153,12 @@ void NotesModel::completeNow() const {
         const_cast<NotesModel*>(this)->fileRest();
 }
 
+void NotesModel::requireWhole() const {
+    completeNow();
+    if (m_restError)
+        std::rethrow_exception(m_restError);
+}
+
 void NotesModel::fileRest() {
     const std::shared_ptr<PendingNotes> rest = std::exchange(m_rest, nullptr);
     if (!rest)
@@ -157,8 +166,13 @@ void NotesModel::fileRest() {
     try {
         m_storage.appendEarlier(NoteMemoryStorage::ofList(rest->take()));
     } catch (...) {
-        // The earlier days stay unread; the store is as it was.
-        platform::reportError(std::current_exception(), false);
+        // The earlier days stay unread and the store as it was: what needs the whole diary fails
+        // from now on instead of taking the latest days for all of it.
+        m_restError = std::current_exception();
+        platform::reportError(m_restError, false);
+        for (platform::Completer<platform::Done>& waiter : std::exchange(m_completionWaiters, {}))
+            waiter.fail(m_restError);
+        return;
     }
     m_searchedSinceBulkChange = false;
     QMetaObject::invokeMethod(
@@ -249,11 +263,12 @@ QCoro::Task<void> NotesModel::clearDatabase() {
     completeNow();
     co_await provider().clearDatabase();
     m_storage.clear();
+    m_restError = nullptr; // no earlier days are left to miss
     notifyListeners();
 }
 
 QCoro::Task<void> NotesModel::updateImageColumn() {
-    completeNow();
+    requireWhole(); // the store is rewritten from the index
     QList<Note> notes = notesExpanded();
     for (Note& note : notes)
         note = note.copyWith({.images = basenames(note.imagePathList())});
@@ -387,7 +402,7 @@ QList<Note> NotesModel::search(const QString& query) const {
 }
 
 QList<Note> NotesModel::notesExpanded() const {
-    completeNow();
+    requireWhole();
     QList<Note> all;
     const NotesByDate& byDate = m_storage.notesByDate();
     for (const DiaryDate& day : byDate.days())
@@ -396,7 +411,7 @@ QList<Note> NotesModel::notesExpanded() const {
 }
 
 qint64 NotesModel::firstCreationNoteDate() const {
-    completeNow();
+    requireWhole(); // kept as the first launch's time
     std::optional<qint64> first;
     const NotesByDate& byDate = m_storage.notesByDate();
     for (const DiaryDate& day : byDate.days())
@@ -420,6 +435,7 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
             co_await store.insertStickers(stickersOf(notes));
         });
         m_storage.replaceWithList(notes);
+        m_restError = nullptr;
         m_searchedSinceBulkChange = false;
     } catch (...) {
         m_storage.replaceWithMap(previous);
@@ -432,7 +448,7 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
 }
 
 QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
-    completeNow();
+    requireWhole(); // else entries not read would come in again
     NoteMergeHelper helper(m_lastDeletedNoteCreationDates, std::move(notes), m_storage);
     helper.calculate();
 

@@ -6,6 +6,7 @@
 
 #include <async/completer.h>
 #include <QCoroTask>
+#include <exception>
 #include <functional>
 #include <QObject>
 #include <QStringList>
@@ -42,9 +43,10 @@ public:
     // or anything that needs the whole diary asks for it, and `completed` follows.
     QCoro::Task<void> loadDataFromDatabase();
     // Whether the index holds every entry (not only the first screen's).
-    bool isComplete() const { return !m_rest; }
+    bool isComplete() const { return !m_rest && !m_restError; }
     // Done once the index holds every entry. It does not start the read of the rest: the first
-    // screen does, after its first frame, or a read of the whole diary.
+    // screen does, after its first frame, or a read of the whole diary. Throws what the read of
+    // the rest threw when it failed.
     QCoro::Task<void> whenComplete();
     // Begins reading the entries of the earlier days on a worker (after the first frame).
     void startReadingRest();
@@ -77,7 +79,8 @@ public:
     std::optional<Note> getLastDeletedNote(qsizetype index);
     // Entries whose title or plain text holds the query, ignoring case; latest first.
     QList<Note> search(const QString& query) const;
-    // Every entry, days in the order of `notesByDate`.
+    // Every entry, days in the order of `notesByDate`. Throws what the read of the earlier days
+    // threw when it failed: a backup or a merge must not take the latest days for the diary.
     QList<Note> notesExpanded() const;
     // The smallest creation key, 0 without entries.
     qint64 firstCreationNoteDate() const;
@@ -89,7 +92,8 @@ public:
     // later in the backup. Deleted entries stay deleted.
     QCoro::Task<void> mergeWith(QList<Note> notes);
 
-    // The whole index: waits for the rest of a staged read.
+    // The whole index: waits for the rest of a staged read (the latest days only when it failed:
+    // for showing, not for writing or exporting the diary).
     const NoteMemoryStorage& storage() const {
         completeNow();
         return m_storage;
@@ -120,6 +124,8 @@ private:
     // a caller reading the index should not find them running inside its call. Reading the
     // whole diary is no change to it, hence const.
     void completeNow() const;
+    // `completeNow`, then throws what the read of the rest threw when it failed.
+    void requireWhole() const;
     void fileRest();
 
     std::shared_ptr<SQLiteDatabaseProvider> m_databaseProvider;
@@ -127,6 +133,9 @@ private:
     NoteMemoryStorage m_storage;
     // The entries of earlier days a staged read has yet to file.
     std::shared_ptr<PendingNotes> m_rest;
+    // Why the rest of a staged read failed: the index holds the latest days only until it is
+    // read or replaced whole again.
+    std::exception_ptr m_restError;
     std::vector<platform::Completer<platform::Done>> m_completionWaiters;
     QStringList m_thumbnailsToClear;
     QList<qint64> m_lastDeletedNoteCreationDates;

@@ -14,6 +14,7 @@
 #include <SQLiteCpp/Transaction.h>
 #include <async/errors.h>
 #include <async/run_in_pool.h>
+#include <async/spawn.h>
 #include <paths/app_paths.h>
 #include <sqlite3.h>
 
@@ -660,7 +661,10 @@ PendingNotes::PendingNotes(std::function<QList<Note>()> read)
 void PendingNotes::start() {
     if (m_claimed)
         return;
-    QThreadPool::globalInstance()->start([self = shared_from_this()] { self->run(); });
+    platform::spawn(platform::runInPool<platform::Done>(*QThreadPool::globalInstance(), [self = shared_from_this()] {
+        self->run();
+        return platform::Done{};
+    }));
 }
 
 void PendingNotes::run() {

@@ -75,7 +75,13 @@ QString notesModelText()
     QStringList lines{QStringLiteral("Tracked dates list: ")};
     QStringList days;
     QStringList rows;
-    for (const Note& note : model.notesExpanded()) {
+    QList<Note> notes;
+    try {
+        notes = model.notesExpanded();
+    } catch (...) { // the earlier days could not be read
+        return QString::fromStdString(platform::describe(std::current_exception()));
+    }
+    for (const Note& note : std::as_const(notes)) {
         const QString day = note.dateTime().date().toString(Qt::ISODate);
         if (!days.contains(day))
             days << day;

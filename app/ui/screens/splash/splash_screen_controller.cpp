@@ -57,8 +57,13 @@ int imageCount(const NotesModel& notes)
 
 QCoro::Task<void> trackAppOpenEvent(ModelScope& models)
 {
-    // Counted over the whole diary, once its earlier days are read after the first screen.
-    co_await models.get<NotesModel>()->whenComplete();
+    // Counted over the whole diary, once its earlier days are read after the first screen. When
+    // they could not be read there is no count to send; the failure was reported where it happened.
+    try {
+        co_await models.get<NotesModel>()->whenComplete();
+    } catch (...) {
+        co_return;
+    }
     const auto& notes = *models.get<NotesModel>();
     const auto* secure = models.get<SecureAccessModel>();
     const DiaryTheme& theme = ThemeManager::instance().theme();
