@@ -6,18 +6,11 @@
 #include "ui/screens/main/calendar/calendar_tab_state.h"
 #include "ui/screens/main/insights/insights_tab_state.h"
 #include "ui/screens/main/insights/moods_line_chart.h"
-#include "ui/screens/note/rich_text_controller.h"
-#include "ui/screens/note/note_screen_cubit.h"
 #include "ui/screens/main/launch_screen_logic_wrapper.h"
 #include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/main/diary/diary_tab_state.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/screens/splash/splash_screen_controller.h"
-#include "ui/screens/note/decorations/decoration_catalogue.h"
-#include "ui/screens/note/decorations/editable_sticker_state.h"
-#include "ui/screens/note/decorations/sticker_sheet_controller.h"
-#include "ui/screens/note/note_screen_controller.h"
-#include "ui/screens/note/templates/template_views.h"
 #include "ui/screens/streak/congratulation_streak_dialog_controller.h"
 #include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/screens/settings/daily_logging_reminder_controller.h"
@@ -36,7 +29,6 @@
 #include "ui/screens/day_preview/note_day_preview_date.h"
 #include "ui/screens/day_preview/note_preview_body.h"
 #include "ui/screens/image_preview/image_preview_controller.h"
-#include "ui/screens/note/photos/photo_strip_model.h"
 
 // first run: welcome, sign-in and onboarding
 #include "ui/screens/onboarding/onboarding_controller.h"
@@ -60,47 +52,6 @@ template <typename T> T* providedModel()
 }
 
 // --- types QML creates or receives --------------------------------------------------------
-struct RichTextControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::RichTextController)
-    QML_NAMED_ELEMENT(RichTextController)
-    QML_UNCREATABLE("made by the note screen's state holder")
-};
-
-// The note screen's state holders and what they share.
-struct NoteScreenCubitForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NoteScreenCubit)
-    QML_NAMED_ELEMENT(NoteScreenCubit)
-    QML_UNCREATABLE("made by the page's NoteScreenPageState")
-};
-
-struct ToolbarIconCubitForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ToolbarIconCubit)
-    QML_NAMED_ELEMENT(ToolbarIconCubit)
-    QML_UNCREATABLE("made by the button's ToolbarIconPageState")
-};
-
-struct NoteScreenControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NoteScreenController)
-    QML_NAMED_ELEMENT(NoteScreenController)
-};
-
-struct ImagePathsObservableForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ImagePathsObservable)
-    QML_NAMED_ELEMENT(ImagePathsObservable)
-    QML_UNCREATABLE("owned by the note screen's state holder")
-};
-
-struct NoteBackgroundLookForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NoteBackgroundLook)
-    QML_VALUE_TYPE(noteBackgroundLook)
-};
-
 // Start, main screen and PIN lock.
 struct SplashScreenControllerForeign {
     Q_GADGET
@@ -286,12 +237,6 @@ struct ImagePreviewControllerForeign {
     QML_FOREIGN(diary::ImagePreviewController)
     QML_NAMED_ELEMENT(ImagePreviewController)
 };
-struct PhotoStripModelForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PhotoStripModel)
-    QML_NAMED_ELEMENT(PhotoStripModel)
-};
-
 // --- backup models (the backup screens read them from the app root) -------------------------
 struct BackupModelForeign {
     Q_GADGET
@@ -324,25 +269,6 @@ public:
     {
         return providedModel<backup::BackupReminderModel>();
     }
-};
-
-// note decorations
-struct DecorationCatalogueForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::DecorationCatalogue)
-    QML_NAMED_ELEMENT(DecorationCatalogue)
-};
-
-struct StickerSheetControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::StickerSheetController)
-    QML_NAMED_ELEMENT(StickerSheetController)
-};
-
-struct EditableStickerStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::EditableStickerState)
-    QML_NAMED_ELEMENT(EditableStickerState)
 };
 
 // First run: welcome, sign-in and onboarding.
@@ -394,19 +320,6 @@ struct LoggingDebugScreenControllerForeign {
     Q_GADGET
     QML_FOREIGN(diary::LoggingDebugScreenController)
     QML_NAMED_ELEMENT(LoggingDebugScreenController)
-};
-
-// template picker, overlays and banner
-struct TemplateScreenControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::TemplateScreenController)
-    QML_NAMED_ELEMENT(TemplateScreenController)
-};
-
-struct TemplateViewLogicForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::TemplateViewLogic)
-    QML_NAMED_ELEMENT(TemplateViewLogic)
 };
 
 } // namespace diary::qml

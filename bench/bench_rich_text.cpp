@@ -4,7 +4,7 @@
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "service/preferences_service.h"
-#include "ui/screens/note/rich_text_controller.h"
+#include "rich_text_controller.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

@@ -10,7 +10,7 @@
 #include "streak/streak_actions.h"
 #include "streak/streak_fields.h"
 #include "streak/streak_service.h"
-#include "ui/screens/note/note_screen_cubit.h"
+#include "note_screen_cubit.h"
 
 #include <locator/service_locator.h>
 #include <preferences_service.h>

@@ -3,7 +3,7 @@
 #include "screen_items.h"
 #include "service/analytics_service.h"
 #include "common/svg_image_provider.h"
-#include "ui/screens/note/rich_text_controller.h"
+#include "rich_text_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -87,7 +87,7 @@ QQuickItem* TestBodyEditor::open(const std::optional<Delta>& content, bool readO
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(390, 300);
     m_view->setColor(Qt::white);
-    m_view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/note/DiaryTextEditor.qml")));
+    m_view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Editor/DiaryTextEditor.qml")));
     if (m_view->status() != QQuickView::Ready) {
         qWarning() << m_view->errors();
         return nullptr;

@@ -20,7 +20,7 @@
 #include "secure_access/secure_access_model.h"
 #include "service/preferences_service.h"
 #include "tst_killed_child_support.h"
-#include "ui/screens/note/note_screen_cubit.h"
+#include "note_screen_cubit.h"
 #include "ui/screens/settings/delete_data/app_data_reset.h"
 #include "util/image_helper.h"
 

@@ -104,7 +104,7 @@ void TestNavigationPages::aPageThatDoesNotLoadShowsTheErrorPage()
     QVERIFY(waitUntil([&] { return settled() && stack()->property("depth").toInt() == 2; }));
     const int note = navigator().routes().back().id;
     // The navigator hands the view a page that is not part of the app.
-    Q_EMIT navigator().pageReplaced(note, note, QUrl("qrc:/qt/qml/Diary/ui/screens/note/NoteScren.qml"), {},
+    Q_EMIT navigator().pageReplaced(note, note, QUrl("qrc:/qt/qml/Diary/Editor/NoteScren.qml"), {},
                                     false);
     QVERIFY(waitUntil([&] { return settled(); }));
 

@@ -9,11 +9,11 @@
 #include "service/font_styles.h"
 #include "service/preferences_service.h"
 #include "models/settings_model.h"
-#include "ui/screens/note/decorations/decoration_catalogue.h"
-#include "ui/screens/note/decorations/sticker_sheet_controller.h"
+#include "decorations/decoration_catalogue.h"
+#include "decorations/sticker_sheet_controller.h"
 #include "repository/sqlite_database_provider.h"
-#include "ui/screens/note/note_screen_cubit.h"
-#include "ui/screens/note/rich_text_controller.h"
+#include "note_screen_cubit.h"
+#include "rich_text_controller.h"
 #include "themes/diary_theme.h"
 
 #include <QFontDatabase>

@@ -1,12 +1,12 @@
 // The parts the note screen's state holder hands its jobs to, each on its own: the sticker
 // geometry, the whole-text style, the list kind and status bar, and what it reports.
 #include "repository/note.h"
-#include "ui/screens/note/note_background_look.h"
-#include "ui/screens/note/note_page_decor.h"
-#include "ui/screens/note/note_screen_analytics.h"
-#include "ui/screens/note/note_text_styler.h"
-#include "ui/screens/note/rich_text_controller.h"
-#include "ui/screens/note/sticker_layer.h"
+#include "note_background_look.h"
+#include "note_page_decor.h"
+#include "note_screen_analytics.h"
+#include "note_text_styler.h"
+#include "rich_text_controller.h"
+#include "sticker_layer.h"
 #include "themes/theme_notifier.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The note screen's state record: copying with changes, clearing flags and equality; the
 // list kinds' pictures and the bar colours.
-#include "ui/screens/note/note_screen_state.h"
-#include "ui/screens/note/rich_text_controller.h"
+#include "note_screen_state.h"
+#include "rich_text_controller.h"
 
 #include <QtTest>
 

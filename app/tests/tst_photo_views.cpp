@@ -10,7 +10,7 @@
 #include "common/toast_host.h"
 #include "models/settings_model.h"
 #include "ui/screens/image_preview/image_preview_controller.h"
-#include "ui/screens/note/image_paths_observable.h"
+#include "image_paths_observable.h"
 #include "util/image_helper.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 // The rich-text controller over a QTextDocument: round trips, and random edits checked against
 // a small reference model of the document.
 #include "service/font_styles.h"
-#include "ui/screens/note/rich_text_controller.h"
+#include "rich_text_controller.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -2,7 +2,7 @@
 #include "config/app_config.h"
 #include "config/flavor_config.h"
 #include "locator/dependencies.h"
-#include "ui/screens/note/note_screen_cubit.h"
+#include "note_screen_cubit.h"
 #include "host_channels/native_interaction.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"

@@ -11,9 +11,9 @@
 #include "service/templates/templates_model.h"
 #include "models/settings_model.h"
 #include "ui/screens/main/main_screen_controller.h"
-#include "ui/screens/note/note_screen_cubit.h"
-#include "ui/screens/note/rich_text_controller.h"
-#include "ui/screens/note/templates/template_views.h"
+#include "note_screen_cubit.h"
+#include "rich_text_controller.h"
+#include "templates/template_views.h"
 #include "themes/diary_theme.h"
 #include "themes/theme_notifier.h"
 

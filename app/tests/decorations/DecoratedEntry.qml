@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Diary.Editor
 import Plinth.Ui
 
 // An entry page as the note screen lays it out: the background under the body text with a

@@ -26,7 +26,7 @@
 #include "models/privacy_model.h"
 #include "models/settings_model.h"
 #include "ui/screens/main/main_screen_dialogs.h"
-#include "ui/screens/note/templates/template_views.h"
+#include "templates/template_views.h"
 #include "themes/theme_notifier.h"
 
 #include <backup/dependencies/backup_dependencies.h>

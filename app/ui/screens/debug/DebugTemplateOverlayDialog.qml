@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Diary.Editor
 
 // One of the note screen's template overlays, alone over the dimmed screen. There is no
 // toolbar here, so the icon it points at is a made-up square low on the left.

@@ -16,7 +16,7 @@
 #include "streak/streak_service.h"
 #include "service/templates/template.h"
 #include "common/diary_toast.h"
-#include "ui/screens/note/templates/template_views.h"
+#include "templates/template_views.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
 #include "widgets/dialogs/diary_dialogs.h"
 #include "util/image_helper.h"

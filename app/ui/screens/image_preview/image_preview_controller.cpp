@@ -6,7 +6,7 @@
 #include "navigation/navigator.h"
 #include "service/analytics_service.h"
 #include "photo_lists/photo_sources.h"
-#include "ui/screens/note/image_paths_observable.h"
+#include "image_paths_observable.h"
 #include "widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>

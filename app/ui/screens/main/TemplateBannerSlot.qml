@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Diary.Editor
 
 // A tab's place for the template banner: the banner, inset 16 at the sides, is made anew each
 // time the slot shows; its tap calls tapped(). `placement` reaches the banner's events.

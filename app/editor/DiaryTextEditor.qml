@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Editor
+
+// The entry's body: rich text edited through the note screen's controller, with its placeholder
+// and the list pictures drawn over the list lines.
+Item {
+    id: root
+
+    required property RichTextController controller
+    property bool readOnly: true
+    property bool showCursor: !readOnly
+    // The document counts as empty up to this length (0: the placeholder never shows).
+    property int emptyDocumentLength: 1
+    // Whether the placeholder shows; by default by the document's length.
+    property bool isEmpty: controller.length <= emptyDocumentLength
+    property string placeholderText
+    property color textColor: "black"
+    property color placeholderColor: Qt.rgba(textColor.r, textColor.g, textColor.b, 0.5)
+    property int textPixelSize: 18
+    property string fontFamily
+    property real lineHeight: 0
+    property int alignment: Text.AlignLeft
+    readonly property alias textArea: area
+    // A tap on the read-only text, with the caret position under it.
+    signal readOnlyTapped(int position)
+
+    implicitHeight: area.implicitHeight + 10
+
+    Binding { target: root.controller; property: "readOnly"; value: root.readOnly }
+
+    TextArea {
+        id: area
+        objectName: "field:body"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        padding: 0
+        // The style's own side padding would set the text in from the title and the placeholder.
+        leftPadding: 0
+        rightPadding: 0
+        // The placeholder decoration's space above the content.
+        topPadding: 12
+        background: null
+        textFormat: TextEdit.RichText
+        wrapMode: TextEdit.Wrap
+        readOnly: root.readOnly
+        cursorVisible: root.showCursor && activeFocus
+        selectByMouse: true
+        color: root.textColor
+        font.pixelSize: root.textPixelSize
+        font.family: root.fontFamily
+        horizontalAlignment: root.alignment
+
+        // Complete, and still empty: the entry then opens straight into the view's document.
+        // Until then the controller's positions are not this document's.
+        property bool attached: false
+        Component.onCompleted: {
+            if (root.controller) {
+                root.controller.attach(area.textDocument)
+                attached = true
+            }
+        }
+        Component.onDestruction: root.controller.detach()
+
+        onSelectionStartChanged: root.controller.setSelection(selectionStart, selectionEnd)
+        onSelectionEndChanged: root.controller.setSelection(selectionStart, selectionEnd)
+        onCursorPositionChanged: root.controller.setSelection(selectionStart, selectionEnd)
+        onLinkActivated: (link) => root.controller.launchUrl(link)
+
+        Keys.onPressed: (event) => {
+            if (event.matches(StandardKey.Copy)) {
+                root.controller.copy(selectionStart, selectionEnd, "keyboard")
+                event.accepted = true
+            } else if (event.matches(StandardKey.Paste)) {
+                root.controller.paste(selectionStart, selectionEnd, "keyboard")
+                event.accepted = true
+            } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                       && (event.modifiers & Qt.ShiftModifier)) {
+                // A plain line break, never a soft one.
+                root.controller.insertLineBreak(selectionStart, selectionEnd)
+                event.accepted = true
+            }
+        }
+
+        // On the area itself: its own press handling (selection by mouse) keeps a handler
+        // around it from ever seeing the tap.
+        TapHandler {
+            enabled: root.readOnly
+            onTapped: (eventPoint) => root.readOnlyTapped(area.positionAt(eventPoint.position.x, eventPoint.position.y))
+        }
+
+        // The selection paste of the middle button takes the same road as a paste.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.MiddleButton | Qt.RightButton
+            onClicked: (mouse) => {
+                if (mouse.button === Qt.MiddleButton) {
+                    const position = area.positionAt(mouse.x, mouse.y)
+                    root.controller.paste(position, position, "tap")
+                } else {
+                    contextMenu.popup()
+                }
+            }
+        }
+
+        Menu {
+            id: contextMenu
+            objectName: "menu:body"
+            MenuItem {
+                objectName: "btn:copy"
+                text: qsTr("Copy")
+                enabled: area.selectionStart !== area.selectionEnd
+                onTriggered: root.controller.copy(area.selectionStart, area.selectionEnd, "toolbar")
+            }
+            MenuItem {
+                objectName: "btn:paste"
+                text: qsTr("Paste")
+                enabled: !root.readOnly
+                onTriggered: root.controller.paste(area.selectionStart, area.selectionEnd, "toolbar")
+            }
+        }
+
+        // Pictures in place of the numbers of the list lines.
+        Repeater {
+            model: !area.attached || root.controller.listPicture.toString() === "" ? [] : root.controller.listLinePositions
+            delegate: DiarySvgPicture {
+                required property int modelData
+                readonly property rect line: { area.contentHeight; return area.positionToRectangle(modelData) }
+                // Centred in the list lines' indent.
+                x: (root.controller.listIndentWidth - width) / 2
+                y: line.y + 2
+                width: root.controller.listPictureSize
+                height: root.controller.listPictureSize
+                assetName: root.controller.listPicture.toString()
+                color: root.controller.listPictureKeepsColors ? "transparent" : root.textColor
+            }
+        }
+    }
+
+    Text {
+        objectName: "placeholder:body"
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: area.topPadding }
+        visible: root.isEmpty
+        text: root.placeholderText
+        color: root.placeholderColor
+        enabled: !root.readOnly
+        opacity: enabled ? 1 : 0.6
+        font.pixelSize: root.textPixelSize
+        font.family: root.fontFamily
+        lineHeight: root.lineHeight > 0 ? root.lineHeight : 1
+        horizontalAlignment: root.alignment
+        wrapMode: Text.Wrap
+    }
+}

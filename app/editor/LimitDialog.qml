@@ -1,0 +1,23 @@
+import QtQuick
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Editor
+import Plinth.Ui
+
+// A limit reached: its title, its text and one OK button.
+TextDialog {
+    id: frame
+    property string okCaption: "OK"
+    dialogName: "limit"
+    buttons: [
+        AnimatedRoundedButton {
+            objectName: "btn:ok"
+            width: frame.card.width - 48
+            size: "small"
+            type: "positive"
+            backgroundColor: AppThemeState.theme.colors.primary
+            text: frame.okCaption
+            onPressed: frame.close(true)
+        }
+    ]
+}

@@ -1,0 +1,124 @@
+import QtQuick
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Editor
+import Plinth.Ui
+
+// The mood pop-up: a speech bubble under the mood icon with the five moods. A tap answers the
+// new mood (0 when the selected one is tapped again) 200 ms later; a second tap does nothing.
+Item {
+    id: frame
+    property int mood: 0
+    // Sends the choice's event.
+    property bool selectionDone: false
+    readonly property Item area: parent && parent.parent ? parent.parent : null
+    objectName: "dialog:moodTip"
+    width: area ? area.width : 0
+    height: area ? area.height : 0
+
+    function select(value) {
+        if (selectionDone)
+            return
+        selectionDone = true
+        frame.mood = value
+        closing.start()
+    }
+    Timer {
+        id: closing
+        interval: 200
+        onTriggered: Navigator.back(frame.mood)
+    }
+
+    // The pointer of the bubble, under the mood icon.
+    Canvas {
+        id: pointer
+        x: 16 + 18
+        y: AppBannerState.pageTopPadding + 186
+        width: 16
+        height: 8
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.fillStyle = bubble.color
+            ctx.beginPath()
+            ctx.moveTo(0, height)
+            ctx.lineTo(width / 2, 0)
+            ctx.lineTo(width, height)
+            ctx.closePath()
+            ctx.fill()
+        }
+    }
+    Rectangle {
+        id: bubble
+        objectName: "moodBubble"
+        x: 16
+        anchors.top: pointer.bottom
+        width: frame.width - 32
+        height: column.implicitHeight + 32
+        radius: 8
+        color: ThemeProvider.theme.colors.backgroundFloor2
+        // Taps on the bubble stay in it.
+        MouseArea { anchors.fill: parent }
+        Column {
+            id: column
+            x: 0
+            y: 16
+            width: parent.width
+            spacing: 16
+            Text {
+                x: 24
+                text: Texts.editMoodDialogTitle
+                font.family: "Nunito"
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: ThemeProvider.theme.colors.textPrimary
+            }
+            Row {
+                id: moods
+                width: parent.width
+                bottomPadding: 4
+                Repeater {
+                    model: 5
+                    delegate: Item {
+                        id: cell
+                        required property int index
+                        readonly property int value: index + 1
+                        readonly property bool selected: frame.mood === value
+                        width: moods.width / 5
+                        height: 48
+                        MoodFace {
+                            id: face
+                            objectName: "mood:" + cell.value
+                            anchors.centerIn: parent
+                            mood: cell.value
+                            size: touch.pressed ? 40 : 44
+                            opacity: frame.mood === 0 || cell.selected ? 1 : 0.5
+                            Behavior on size { NumberAnimation { duration: 90 } }
+                        }
+                        // The selection tick, outside the face's top right corner.
+                        Rectangle {
+                            visible: cell.selected
+                            x: face.x + face.width - 12
+                            y: face.y - 4
+                            width: 20
+                            height: 20
+                            radius: 10
+                            color: ThemeProvider.theme.colors.primary
+                            DiarySvgPicture {
+                                anchors.centerIn: parent
+                                width: 19
+                                height: 19
+                                assetName: "assets/common/success_icon.svg"
+                            }
+                        }
+                        MouseArea {
+                            id: touch
+                            anchors.fill: parent
+                            onClicked: frame.select(cell.selected ? 0 : cell.value)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,11 @@
+import QtQuick
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Editor
+
+// Save or discard the changes of an entry: Save answers true, Discard answers "discard", any
+// other way of closing answers nothing.
+TextDialogWithCancelAction {
+    dialogName: "saveChanges"
+    cancelHandler: function(dialog) { dialog.close("discard") }
+}

@@ -1,0 +1,539 @@
+#include "note_screen_controller.h"
+
+#include "analytics/analytics_events.h"
+#include "image_selection_config.h"
+#include "localizations/app_localizations.h"
+#include "localizations/gen/app_localizations.h"
+#include "localizations/localization_strings.h"
+#include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+#include "routes/route_names.h"
+#include "note_screen_cubit.h"
+#include "host_channels/native_interaction.h"
+#include "service/analytics_service.h"
+#include "service/templates/template.h"
+#include "templates/template_views.h"
+#include "models/model_scope.h"
+#include "models/privacy_model.h"
+#include "models/settings_model.h"
+#include "widgets/dialogs/diary_dialogs.h"
+#include "util/date_helper.h"
+#include "util/image_helper.h"
+
+#include <QDesktopServices>
+#include <async/spawn.h>
+#include <locator/service_locator.h>
+#include <stdexcept>
+#include <time/clock.h>
+
+namespace diary {
+
+namespace {
+
+const gen::AppLocalizations& noteScreenTexts()
+{
+    return *AppLocalizations::externalStrings();
+}
+
+Navigator& navigator()
+{
+    return NavigationService::navigator();
+}
+
+template <typename T> T* model()
+{
+    auto& locator = platform::ServiceLocator::instance();
+    return locator.isRegistered<ModelScope>() ? locator.get<ModelScope>()->get<T>() : nullptr;
+}
+
+QUrl noteDialog(const char* file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/Editor/") + QLatin1String(file));
+}
+
+} // namespace
+
+NoteScreenController::NoteScreenController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+NoteScreenController::~NoteScreenController()
+{
+    removeStoppedListener();
+}
+
+QObject* NoteScreenController::cubitObject() const
+{
+    return m_cubit.data();
+}
+
+void NoteScreenController::setCubit(QObject* cubit)
+{
+    m_cubit = qobject_cast<NoteScreenCubit*>(cubit);
+    Q_EMIT cubitChanged();
+}
+
+bool NoteScreenController::isMounted() const
+{
+    return m_page && m_cubit && navigator().routeById(m_routeId) != nullptr;
+}
+
+bool NoteScreenController::hasRouteBelow() const
+{
+    const auto routes = navigator().routes();
+    return !routes.empty() && routes.front().id != m_routeId;
+}
+
+void NoteScreenController::start(const QVariant& note, const QVariant& dateValue, const QVariant& moodValue,
+                                 bool shouldOpenTemplateScreen, bool isReadMode)
+{
+    if (!m_cubit)
+        return;
+    const auto routes = navigator().routes();
+    if (!routes.empty())
+        m_routeId = routes.back().id;
+    m_shouldOpenTemplateScreen = shouldOpenTemplateScreen;
+    const QDateTime dateTime = dateValue.toDateTime();
+    const int mood = moodValue.toInt();
+    std::optional<Note> entry;
+    if (note.metaType() == QMetaType::fromType<Note>())
+        entry = *static_cast<const Note*>(note.constData());
+    m_cubit->initNoteScreenStateWithData(entry, dateTime.isValid() ? std::optional(dateTime) : std::nullopt,
+                                         mood > 0 ? std::optional(mood) : std::nullopt, entry ? isReadMode : false);
+    m_cubit->onDidChangeDependencies();
+    m_cubit->popRoutesAboveNote = [this] {
+        while (isMounted() && navigator().routes().back().id != m_routeId)
+            navigator().pop();
+    };
+    navigator().setBackHandler(m_routeId, [self = QPointer(this)] {
+        if (self)
+            self->systemBack();
+    });
+    addStoppedListener();
+}
+
+void NoteScreenController::addStoppedListener()
+{
+    NativeInteraction::instance().addOnApplicationStoppedListener(
+        platform::ListenerId::token(this, "noteStopped"), [self = QPointer(this)] {
+            if (self && self->m_cubit)
+                platform::spawn(self->m_cubit->onApplicationStoppedListener());
+        });
+}
+
+void NoteScreenController::removeStoppedListener()
+{
+    NativeInteraction::instance().removeOnApplicationStoppedListener(platform::ListenerId::token(this, "noteStopped"));
+}
+
+QCoro::Task<void> NoteScreenController::delayed(int ms)
+{
+    co_await platform::Clock::current()->timers().sleep(std::chrono::milliseconds(ms));
+}
+
+void NoteScreenController::firstFrame()
+{
+    if (!m_cubit)
+        return;
+    m_cubit->applyStatusBarColor();
+    platform::spawn(m_cubit->updateStickersFromPreviousVersion());
+    if (m_cubit->isCreateNoteMode())
+        platform::spawn(afterFirstFrame());
+}
+
+QCoro::Task<void> NoteScreenController::afterFirstFrame()
+{
+    QPointer<NoteScreenController> self(this);
+    co_await delayed(500);
+    // Not over a route pushed meanwhile.
+    if (!self || !isMounted() || m_cubit->onBackPressedInProgress() ||
+        navigator().routes().back().id != m_routeId)
+        co_return;
+    if (m_shouldOpenTemplateScreen) {
+        co_await templateScreen(true);
+        co_return;
+    }
+    const bool tutorial = co_await m_cubit->showTemplateTutorialIfNeeded();
+    if (!self || !isMounted() || tutorial)
+        co_return;
+    auto* settings = model<SettingsModel>();
+    if (!settings || settings->moodSelectionEnabled()) {
+        if (auto* privacy = model<PrivacyModel>())
+            co_await privacy->waitForPinScreen();
+        if (!self || !isMounted())
+            co_return;
+        if (m_cubit->selectedMood()->value() < 1)
+            co_await showMoodPopUp();
+        if (!self || !isMounted())
+            co_return;
+    }
+    Q_EMIT bodyFocusRequested();
+    m_cubit->postponeTemplateSuggestionIfNeeded();
+}
+
+// ---- leaving
+
+void NoteScreenController::systemBack()
+{
+    if (!m_cubit || m_cubit->deactivateBottomSheetsIfNeeded() || m_cubit->hideTemplateOverlayIfNeeded())
+        return;
+    platform::spawn(leave());
+}
+
+void NoteScreenController::backTapped()
+{
+    if (!m_cubit || m_cubit->deactivateBottomSheetsIfNeeded())
+        return;
+    hideKeyboard();
+    platform::spawn(leave());
+}
+
+QCoro::Task<void> NoteScreenController::leave()
+{
+    QPointer<NoteScreenController> self(this);
+    const bool pop = co_await onBackPressed();
+    if (self && pop && isMounted())
+        popWithResult();
+}
+
+QCoro::Task<bool> NoteScreenController::onBackPressed()
+{
+    QPointer<NoteScreenController> self(this);
+    if (!m_cubit->readOnly() && m_cubit->isNoteUpdated()) {
+        QVariantMap properties;
+        properties.insert(QStringLiteral("title"), noteScreenTexts().save_confirm());
+        properties.insert(QStringLiteral("text"), noteScreenTexts().unsavedChangesDesc());
+        properties.insert(QStringLiteral("cancelCaption"), noteScreenTexts().dialog_discard());
+        properties.insert(QStringLiteral("actionText"), noteScreenTexts().save());
+        const QUrl dialog = noteDialog("SaveChangesDialog.qml");
+        const auto answer = co_await showDiaryDialog(dialog, properties);
+        if (!self || !isMounted())
+            co_return false;
+        if (answer && answer->toString() == QLatin1String("discard")) {
+            // Leaves without a result and without saving.
+            navigator().pop();
+            co_return false;
+        }
+        if (!answer || !answer->toBool())
+            co_return false;
+    }
+    // Named, not temporaries of the awaited call: the compiler mishandles those in coroutines.
+    NoteScreenCubit::Action withResult = [self] {
+        if (self)
+            self->navigateToMainWithResult();
+    };
+    NoteScreenCubit::Action ifAlone = [self] {
+        if (self)
+            self->navigateToMainIfAbsent();
+    };
+    auto backTask = m_cubit->onBackPressed(std::move(withResult), std::move(ifAlone));
+    const bool result = co_await std::move(backTask);
+    co_return self && result;
+}
+
+void NoteScreenController::doneTapped()
+{
+    if (!m_cubit || m_cubit->deactivateBottomSheetsIfNeeded())
+        return;
+    platform::spawn(m_cubit->onDoneButtonTap([self = QPointer(this)] {
+        if (self)
+            self->navigateToMainWithResult();
+    }));
+}
+
+void NoteScreenController::popWithResult()
+{
+    if (!isMounted() || navigator().routes().back().id != m_routeId || !hasRouteBelow())
+        return;
+    MainScreenResults results;
+    results.dateTime = m_cubit->noteDate()->value();
+    results.shouldShowPinScreen = m_cubit->shouldShowPinScreen();
+    navigator().pop(QVariant::fromValue(results));
+}
+
+void NoteScreenController::navigateToMainWithResult()
+{
+    if (!isMounted())
+        return;
+    if (hasRouteBelow())
+        popWithResult();
+    else
+        navigateToMainIfAbsent();
+}
+
+void NoteScreenController::navigateToMainIfAbsent()
+{
+    if (!isMounted() || hasRouteBelow())
+        return;
+    navigator().pushReplacementNamed(QString(routes::main),
+                                     QVariant::fromValue(MainScreenArguments::fromNoteScreen(m_cubit->shouldShowPinScreen())));
+}
+
+void NoteScreenController::deleteTapped()
+{
+    platform::spawn(deleteEntry());
+}
+
+QCoro::Task<void> NoteScreenController::deleteEntry()
+{
+    QPointer<NoteScreenController> self(this);
+    TextDialogWithCancelActionOptions options;
+    options.title = noteScreenTexts().deleteRecord();
+    options.text = noteScreenTexts().deleteRecordDescription();
+    options.actionText = noteScreenTexts().delete_();
+    options.actionType = QStringLiteral("negative");
+    const auto answer = co_await showTextDialogWithCancelAction(options);
+    // Out of the closing dialog's handler before the page goes.
+    co_await delayed(0);
+    if (!self || !isMounted() || !answer.value_or(false) || !m_cubit->state().note)
+        co_return;
+    // Deleted before the page goes: the holder lets go of the store with its page.
+    co_await m_cubit->deleteNoteFromDatabase(*m_cubit->state().note);
+    if (self && isMounted())
+        navigator().popByGesture();
+}
+
+// ---- header, mood and date
+
+void NoteScreenController::editTapped()
+{
+    if (m_cubit)
+        m_cubit->onEditButtonTap();
+}
+
+void NoteScreenController::moodTapped()
+{
+    if (!m_cubit)
+        return;
+    m_cubit->switchToEditMode();
+    platform::spawn(showMoodPopUp());
+}
+
+QCoro::Task<void> NoteScreenController::showMoodPopUp()
+{
+    QPointer<NoteScreenController> self(this);
+    const bool bodyHadFocus = m_cubit->bodyHasFocus();
+    hideKeyboard();
+    QVariantMap properties;
+    properties.insert(QStringLiteral("mood"), m_cubit->selectedMood()->value());
+    const QUrl dialog = noteDialog("MoodTipDialog.qml");
+    const auto answer = co_await showDiaryDialog(dialog, properties);
+    if (!self || !m_cubit)
+        co_return;
+    if (answer)
+        AnalyticsService::trackInBackground(NoteScreenEvents::addMoodDialogMoodClick());
+    m_cubit->setSelectedMood(answer ? answer->toInt() : m_cubit->selectedMood()->value());
+    if (bodyHadFocus)
+        Q_EMIT bodyFocusRequested();
+}
+
+void NoteScreenController::dateTapped()
+{
+    if (!m_cubit)
+        return;
+    m_cubit->onDateSelectorButtonTap();
+    AnalyticsService::trackInBackground(NoteScreenEvents::changeDateClick());
+    m_cubit->unfocusKeyboard();
+    platform::spawn(selectDate());
+}
+
+QCoro::Task<void> NoteScreenController::selectDate()
+{
+    QPointer<NoteScreenController> self(this);
+    const auto day = co_await showCalendarDateSelectorDialog(m_cubit->noteDate()->value());
+    if (!self || !m_cubit)
+        co_return;
+    if (!day) {
+        AnalyticsService::trackInBackground(NoteScreenEvents::changeDateDialogCancelClick());
+    } else {
+        AnalyticsService::trackInBackground(NoteScreenEvents::changeDateDialogSaveClick());
+        m_cubit->noteDate()->setValue(DateHelper::setTimeOfDay(*day, m_cubit->noteDate()->value()));
+    }
+    const auto time = co_await showTimeOfDaySelectorDialog(m_cubit->noteDate()->value());
+    if (!self || !m_cubit)
+        co_return;
+    if (!time) {
+        AnalyticsService::trackInBackground(NoteScreenEvents::changeTimeDialogCancelClick());
+    } else {
+        AnalyticsService::trackInBackground(NoteScreenEvents::changeTimeDialogSaveClick());
+        m_cubit->noteDate()->setValue(DateHelper::setTimeOfDay(m_cubit->noteDate()->value(), *time));
+    }
+}
+
+// ---- toolbar
+
+void NoteScreenController::hideKeyboard()
+{
+    if (m_cubit)
+        m_cubit->hideKeyboard();
+    platform::spawn([]() -> QCoro::Task<void> {
+        PhotoPickerChannel picker;
+        co_await picker.hideKeyboard();
+    }());
+}
+
+void NoteScreenController::toolbarTapped(const QString& option)
+{
+    if (!m_cubit)
+        return;
+    m_cubit->unselectActiveSticker();
+    QPointer<NoteScreenController> self(this);
+    if (option == QLatin1String("addTemplate")) {
+        openTemplateScreen(false);
+    } else if (option == QLatin1String("addPhoto")) {
+        m_cubit->trackAddPhotoClick();
+        hideKeyboard();
+        if (m_cubit->imagePaths()->count() < maxImagesLimit)
+            Q_EMIT imagePickerSheetRequested();
+        else
+            showLimitDialog(noteScreenTexts().photoLimitReached(), noteScreenTexts().photoLimitReachedDescription());
+    } else if (option == QLatin1String("editTextStyle")) {
+        hideKeyboard();
+        m_cubit->onShowEditTextStyleSheet();
+        Q_EMIT textStyleSheetRequested();
+    } else if (option == QLatin1String("addLists")) {
+        hideKeyboard();
+        platform::spawn([](QPointer<NoteScreenController> self) -> QCoro::Task<void> {
+            co_await self->delayed(300);
+            if (self && self->m_cubit)
+                self->m_cubit->activateListBottomSheet();
+        }(self));
+    } else if (option == QLatin1String("addBackground")) {
+        hideKeyboard();
+        m_cubit->onShowBackgroundsSheet();
+        Q_EMIT backgroundsSheetRequested();
+    } else if (option == QLatin1String("addSticker")) {
+        m_cubit->unfocusKeyboard();
+        platform::spawn([](QPointer<NoteScreenController> self) -> QCoro::Task<void> {
+            co_await self->delayed(300);
+            if (!self || !self->m_cubit)
+                co_return;
+            AnalyticsService::trackInBackground(NoteScreenEvents::addStickerClick());
+            self->m_cubit->activateStickerBottomSheet();
+        }(self));
+    }
+}
+
+void NoteScreenController::showLimitDialog(const QString& title, const QString& text)
+{
+    platform::spawn([](QString title, QString text) -> QCoro::Task<void> {
+        QVariantMap properties;
+        properties.insert(QStringLiteral("title"), title);
+        properties.insert(QStringLiteral("text"), text);
+        properties.insert(QStringLiteral("okCaption"), AppLocalizations::localizationStrings()->ok());
+        const QUrl dialog = noteDialog("LimitDialog.qml");
+        co_await showDiaryDialog(dialog, properties);
+    }(title, text));
+}
+
+void NoteScreenController::stickerChosen(const QString& name)
+{
+    if (!m_cubit)
+        return;
+    AnalyticsService::trackInBackground(NoteScreenEvents::addStickerChoose(name, QStringLiteral("free")));
+    if (m_cubit->isStickerLimited())
+        showLimitDialog(noteScreenTexts().stickerLimitReached(), noteScreenTexts().stickerLimitReachedDescription());
+    else
+        m_cubit->stickerTap(name);
+}
+
+// ---- photos
+
+void NoteScreenController::pickPhotos(bool camera)
+{
+    // A second tap while a picker is open starts nothing.
+    if (m_picking || !m_cubit)
+        return;
+    m_picking = true;
+    platform::spawn(selectImages(camera));
+}
+
+QCoro::Task<void> NoteScreenController::selectImages(bool camera)
+{
+    QPointer<NoteScreenController> self(this);
+    // However this ends, a failure included, the next tap may pick again.
+    struct PickingEnds {
+        QPointer<NoteScreenController> screen;
+        ~PickingEnds()
+        {
+            if (screen)
+                screen->m_picking = false;
+        }
+    } pickingEnds{self};
+    AnalyticsService::trackInBackground(camera ? NoteScreenEvents::takePhotoClick() : NoteScreenEvents::chooseImageClick());
+    const ImageSelectionConfig config = camera ? ImageSelectionConfig::camera() : ImageSelectionConfig::gallery();
+    const auto status = co_await config.requestPermission();
+    if (!self) {
+        co_return;
+    }
+    Q_EMIT imagePickerSheetClosed();
+    auto* privacy = model<PrivacyModel>();
+    if (status == ImageSelectionConfig::PermissionStatus::granted) {
+        if (privacy)
+            privacy->disableScreenLock();
+        removeStoppedListener();
+        const int room = maxImagesLimit - (m_cubit ? m_cubit->imagePaths()->count() : maxImagesLimit);
+        QStringList picked;
+        if (room > 0)
+            picked = co_await config.selectImage(room);
+        platform::Clock::current()->timers().singleShot(std::chrono::milliseconds(100), nullptr, [] {
+            auto& locator = platform::ServiceLocator::instance();
+            if (locator.isRegistered<ModelScope>())
+                if (auto* p = locator.get<ModelScope>()->get<PrivacyModel>())
+                    p->enableScreenLock();
+        });
+        if (!self)
+            co_return;
+        addStoppedListener();
+        for (const QString& file : picked) {
+            const auto stored = co_await ImageHelper::saveImageToInternalStorage(file);
+            if (!self || !m_cubit) {
+                co_return;
+            }
+            if (!stored || m_cubit->imagePaths()->value().contains(*stored))
+                continue;
+            m_cubit->imagePaths()->append({*stored});
+        }
+    } else if (status == ImageSelectionConfig::PermissionStatus::permanentlyDenied) {
+        if (privacy)
+            privacy->disableScreenLock();
+        if (camera) {
+            TextDialogWithCancelActionOptions options;
+            options.title = noteScreenTexts().cameraAccess();
+            options.text = noteScreenTexts().cameraAccessDescription();
+            options.actionText = noteScreenTexts().settings();
+            const auto open = co_await showTextDialogWithCancelAction(options);
+            if (open.value_or(false))
+                QDesktopServices::openUrl(QUrl(QStringLiteral("settings:")));
+            if (privacy)
+                privacy->enableScreenLock();
+        } else {
+            if (privacy)
+                privacy->enableScreenLock();
+            throw std::runtime_error("Storage permission denied");
+        }
+    }
+}
+
+// ---- templates
+
+void NoteScreenController::openTemplateScreen(bool isTemplateTutorialRequired)
+{
+    platform::spawn(templateScreen(isTemplateTutorialRequired));
+}
+
+QCoro::Task<void> NoteScreenController::templateScreen(bool isTemplateTutorialRequired)
+{
+    QPointer<NoteScreenController> self(this);
+    m_cubit->onShowTemplateScreen();
+    const QString route(routes::templateScreen);
+    RouteFuture future = navigator().pushNamed(route);
+    const QVariant result = co_await future;
+    if (!self || !isMounted())
+        co_return;
+    const std::optional<Template> chosen = TemplateScreenController::chosenTemplate(result);
+    co_await m_cubit->handleTemplateScreenResult(chosen, isTemplateTutorialRequired);
+}
+
+} // namespace diary

@@ -1,0 +1,395 @@
+#pragma once
+#include "image_paths_observable.h"
+#include "note_background_look.h"
+#include "note_page_decor.h"
+#include "note_screen_analytics.h"
+#include "note_screen_state.h"
+#include "note_text_styler.h"
+#include "rich_text_controller.h"
+#include "sticker_layer.h"
+#include "template_tutorial.h"
+#include "service/new_feature_manager.h"
+#include "base/base_cubit.h"
+#include "widgets/pickers/observables.h"
+
+#include <QCoroTask>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QVariantList>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QtQml/qqmlregistration.h>
+
+namespace diary {
+
+class AnalyticsEvent;
+class AnalyticsService;
+class ModelScope;
+class NotesModel;
+class PrivacyModel;
+class StreakService;
+class TemplatesModel;
+
+// The note screen's state holder: opens one entry, tracks whether it holds data, stores,
+// updates or deletes it, and runs the decoration, sticker, photo and template operations. The
+// whole-text style, the list kind and status bar, the sticker geometry, the template tutorial
+// and what is reported go to their own parts; this class keeps the state and the order.
+// Delays run on the process clock's timers and are parented to the holder, so a holder that
+// is gone runs none of them.
+class NoteScreenCubit : public BaseCubit<NoteScreenState> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the page's NoteScreenPageState")
+    Q_PROPERTY(RichTextController* richText READ richText CONSTANT)
+    Q_PROPERTY(diary::IntObservable* selectedMood READ selectedMood CONSTANT)
+    Q_PROPERTY(diary::DateTimeObservable* noteDate READ noteDate CONSTANT)
+    Q_PROPERTY(diary::ImagePathsObservable* imagePaths READ imagePaths CONSTANT)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(bool hasData READ hasData NOTIFY hasDataChanged)
+    Q_PROPERTY(int appBarType READ appBarTypeValue NOTIFY barTypesChanged)
+    Q_PROPERTY(int bottomBarType READ bottomBarTypeValue NOTIFY barTypesChanged)
+
+    Q_PROPERTY(bool readOnly READ readOnly NOTIFY stateChanged)
+    Q_PROPERTY(bool isCreateNoteMode READ isCreateNoteMode NOTIFY stateChanged)
+    Q_PROPERTY(bool shouldShowTitle READ shouldShowTitle NOTIFY viewChanged)
+    Q_PROPERTY(bool shouldShowMood READ shouldShowMood NOTIFY viewChanged)
+    Q_PROPERTY(bool isTextEmpty READ isTextEmpty NOTIFY viewChanged)
+    Q_PROPERTY(bool isNoteUpdated READ isNoteUpdated NOTIFY stateChanged)
+    Q_PROPERTY(bool onBackPressedInProgress READ onBackPressedInProgress NOTIFY stateChanged)
+
+    // The whole-text style, as the view draws it.
+    Q_PROPERTY(int alignment READ alignment NOTIFY stateChanged)
+    Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY stateChanged)
+    Q_PROPERTY(int textPixelSize READ textPixelSize NOTIFY stateChanged)
+    Q_PROPERTY(int titlePixelSize READ titlePixelSize NOTIFY stateChanged)
+    Q_PROPERTY(int datePixelSize READ datePixelSize NOTIFY stateChanged)
+    Q_PROPERTY(double lineHeight READ lineHeight NOTIFY stateChanged)
+    Q_PROPERTY(QString textColorName READ textColorName NOTIFY stateChanged)
+    Q_PROPERTY(QString fontStyleName READ fontStyleName NOTIFY stateChanged)
+    Q_PROPERTY(QString fontSizeName READ fontSizeName NOTIFY stateChanged)
+    Q_PROPERTY(QString alignmentName READ alignmentName NOTIFY stateChanged)
+
+    Q_PROPERTY(QString backgroundName READ backgroundName NOTIFY stateChanged)
+    Q_PROPERTY(bool hasBackground READ hasBackground NOTIFY stateChanged)
+    Q_PROPERTY(QString listTypeName READ listTypeName NOTIFY stateChanged)
+    Q_PROPERTY(bool shouldShowListType READ shouldShowListType NOTIFY stateChanged)
+    Q_PROPERTY(bool shouldShowStickerBottomSheet READ shouldShowStickerBottomSheet NOTIFY stateChanged)
+    Q_PROPERTY(bool shouldShowListBottomSheet READ shouldShowListBottomSheet NOTIFY stateChanged)
+    // Each sticker as {"id", "type", "x", "y", "rotation", "picture"}, in drawing order.
+    Q_PROPERTY(QVariantList stickers READ stickerList NOTIFY stateChanged)
+    Q_PROPERTY(double activeStickerId READ activeStickerId NOTIFY stateChanged)
+    Q_PROPERTY(bool hasActiveSticker READ hasActiveSticker NOTIFY stateChanged)
+    Q_PROPERTY(bool isStickerLimited READ isStickerLimited NOTIFY stateChanged)
+    Q_PROPERTY(QString templateTutorialMode READ templateTutorialModeName NOTIFY stateChanged)
+    Q_PROPERTY(QString suggestionTemplate READ suggestionTemplateName NOTIFY stateChanged)
+    Q_PROPERTY(bool shouldShowPinScreen READ shouldShowPinScreen NOTIFY stateChanged)
+    Q_PROPERTY(double titleHeight READ titleHeight NOTIFY stateChanged)
+    // The size sticker positions are fractions of (0 until the view reports its layout).
+    Q_PROPERTY(double stickerAreaWidth READ stickerAreaWidth NOTIFY stateChanged)
+    Q_PROPERTY(double stickerAreaHeight READ stickerAreaHeight NOTIFY stateChanged)
+    // The entry's date as the date button shows it.
+    Q_PROPERTY(QString dateText READ dateText NOTIFY viewChanged)
+    Q_PROPERTY(bool hasNewBackgroundLabels READ hasNewBackgroundLabels CONSTANT)
+    Q_PROPERTY(bool hasNewFontStyleLabels READ hasNewFontStyleLabels CONSTANT)
+
+public:
+    static constexpr int photoLimit = 15;
+    static constexpr int stickerLimit = 10;
+    static constexpr double stickerLocalOffset = StickerLayer::localOffset;
+    static constexpr double stickerMoveMargin = StickerLayer::moveMargin;
+    static constexpr double moodLineY = StickerLayer::moodLineY;
+    static constexpr double titleGap = StickerLayer::titleGap;
+
+    using Action = std::function<void()>;
+
+    explicit NoteScreenCubit(std::shared_ptr<StreakService> streakService);
+    ~NoteScreenCubit() override;
+
+    // ---- opening and the view's life
+    void initNoteScreenStateWithData(std::optional<Note> note, std::optional<QDateTime> dateTime,
+                                     std::optional<int> mood, bool readOnly);
+    // Takes the models from the app root's scope; measures the title line.
+    void onDidChangeDependencies();
+    void dispose() override;
+
+    // ---- leaving
+    QCoro::Task<void> onDoneButtonTap(Action navigateToMainWithResult);
+    // Whether the view shall pop with the result itself.
+    QCoro::Task<bool> onBackPressed(Action navigateToMainWithResult, Action navigateToMainIfAbsent);
+    QCoro::Task<void> onApplicationStoppedListener();
+    QCoro::Task<void> deleteNoteFromDatabase(Note note);
+
+    // ---- modes, focus and caret
+    Q_INVOKABLE void switchToEditMode();
+    Q_INVOKABLE void switchToReadMode();
+    Q_INVOKABLE void onEditButtonTap();
+    // A read-mode tap on the body's text, at that caret position.
+    Q_INVOKABLE void onTextEditorTap(int position);
+    Q_INVOKABLE void onTitleTap();
+    Q_INVOKABLE void onTitleSubmitted();
+    Q_INVOKABLE void onNoteScreenScrollViewTap();
+    Q_INVOKABLE void onDateSelectorButtonTap();
+    Q_INVOKABLE void unfocusKeyboard();
+    Q_INVOKABLE void hideKeyboard();
+    Q_INVOKABLE void setSelectedMood(int mood);
+    // The title cut to its first 64 user-perceived characters.
+    static QString limitTitle(const QString& title);
+    // Whether a picture is built into the app (those of the decorations come with them).
+    static constexpr int titleLimit = 64;
+    Q_INVOKABLE void applyStatusBarColor();
+    // The view tells where the focus is.
+    Q_INVOKABLE void setBodyFocused(bool focused);
+    Q_INVOKABLE void setTitleFocused(bool focused);
+    bool bodyHasFocus() const { return m_bodyFocused; }
+
+    // ---- layout the view reports
+    Q_INVOKABLE void setNoteContentConstraints(double maxWidth, double maxHeight, double keyboardInset = 0);
+    // Scroll offset and extent of the page.
+    Q_INVOKABLE void setScrollMetrics(double offset, double maxExtent);
+    // The screen edges of the app bar's bottom, the content column's top and bottom and the
+    // bottom bar's top; the bar looks follow them.
+    Q_INVOKABLE void updateBarTypes(double appBarBottom, double contentTop, double contentBottom,
+                                    double bottomBarTop);
+    Q_INVOKABLE void setTemplateIconRect(const QRectF& rect);
+    Q_INVOKABLE QRectF getTemplateIconRect() const { return m_templateIconRect.value_or(QRectF()); }
+
+    // ---- text style
+    Q_INVOKABLE void onShowEditTextStyleSheet();
+    bool hasNewFontStyleLabels() const;
+    Q_INVOKABLE bool isTextFontStyleSupported() const;
+    void onChangeFontStyle(FontStyleType type);
+    void onChangeTextColor(TextColorType type);
+    void onChangeFontSize(FontSizeType type);
+    void onChangeAlignment(AlignmentType type);
+    // By value name, for the sheets.
+    Q_INVOKABLE void changeFontStyle(const QString& name);
+    Q_INVOKABLE void changeTextColor(const QString& name);
+    Q_INVOKABLE void changeFontSize(const QString& name);
+    Q_INVOKABLE void changeAlignment(const QString& name);
+    Q_INVOKABLE void trackTextStyleSave();
+
+    // ---- background
+    Q_INVOKABLE void onShowBackgroundsSheet();
+    bool hasNewBackgroundLabels() const;
+    void onChangeBackground(NoteBackground background);
+    Q_INVOKABLE void changeBackground(const QString& name);
+    // True when the sheet was closed with its Done button.
+    Q_INVOKABLE void trackAddBackgroundSave(bool doneButton);
+    Q_INVOKABLE diary::NoteBackgroundLook backgroundLook(bool dark) const;
+
+    // ---- lists
+    Q_INVOKABLE void activateListBottomSheet();
+    Q_INVOKABLE void deactivateListBottomSheetIfNeeded();
+    void onListTypeTap(ListType listType);
+    Q_INVOKABLE void listTypeTap(const QString& name);
+    Q_INVOKABLE bool deactivateBottomSheetsIfNeeded();
+
+    // ---- stickers
+    Q_INVOKABLE void activateStickerBottomSheet();
+    Q_INVOKABLE void deactivateStickerBottomSheetIfNeeded();
+    void onStickerBottomSheetTap(StickerType type);
+    Q_INVOKABLE void stickerTap(const QString& name);
+    void onChangeActiveSticker(const StickerRef& sticker);
+    Q_INVOKABLE void selectSticker(double stickerId);
+    Q_INVOKABLE void unselectActiveSticker();
+    // A point of the content column (the view maps the pointer into it).
+    Q_INVOKABLE void changePosition(const QPointF& localPosition);
+    Q_INVOKABLE void changeRotation(double angle);
+    void onRemoveActiveStickerTap(const StickerRef& sticker);
+    Q_INVOKABLE void removeSticker(double stickerId);
+    Q_INVOKABLE double getDeviationForStickerInReadMode(double stickerId) const;
+    double deviationFor(const StickerData& sticker) const;
+    QCoro::Task<void> updateStickersFromPreviousVersion();
+    // The stored form of a point of the content area; (0, 0) while the size is unknown.
+    QPointF relativePosition(QPointF point) const;
+
+    // ---- photos
+    Q_INVOKABLE void trackAddPhotoClick();
+
+    // ---- templates
+    Q_INVOKABLE void onShowTemplateScreen();
+    QCoro::Task<void> handleTemplateScreenResult(std::optional<Template> result, bool isTemplateTutorialRequired);
+    void addTemplateToNote(Template value, bool skipRequestKeyboard = false);
+    QCoro::Task<bool> showTemplateTutorialIfNeeded();
+    Q_INVOKABLE void onTemplateTutorialCloseTap();
+    Q_INVOKABLE void postponeTemplateSuggestionIfNeeded();
+    Q_INVOKABLE void onTemplateSuggestionCloseTap();
+    void onTemplateSuggestionAnswerTap(Template value);
+    Q_INVOKABLE bool hideTemplateOverlayIfNeeded();
+    // What fires the suggestion also closes the routes above the screen; the view sets it.
+    Action popRoutesAboveNote;
+
+    // ---- queries
+    RichTextController* richText() const { return m_richText; }
+    IntObservable* selectedMood() const { return m_mood; }
+    DateTimeObservable* noteDate() const { return m_date; }
+    ImagePathsObservable* imagePaths() const { return m_imagePaths; }
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& title);
+    bool hasData() const { return m_hasData; }
+    NoteScreenBarType appBarType() const { return m_appBarType; }
+    NoteScreenBarType bottomBarType() const { return m_bottomBarType; }
+    int appBarTypeValue() const { return int(m_appBarType); }
+    int bottomBarTypeValue() const { return int(m_bottomBarType); }
+
+    bool readOnly() const { return state().readOnly; }
+    bool isCreateNoteMode() const { return !state().note; }
+    bool isSaved() const { return state().savedNoteId != -1; }
+    bool isUnsaved() const { return !isSaved(); }
+    bool shouldShowTitle() const { return !(state().readOnly && m_title.isEmpty()); }
+    bool shouldShowMood() const { return !(state().readOnly && m_mood->value() == 0); }
+    // No text by the entry's own measure (embeds skipped, trailing blanks removed); an entry
+    // with a list kind never counts as empty by its text.
+    bool isTextEmpty() const;
+    bool isNoteUpdated() const { return state().isNoteUpdated; }
+    bool onBackPressedInProgress() const { return state().onBackPressedInProgress; }
+    bool shouldShowPinScreen() const;
+    bool isStickerLimited() const { return state().stickers.size() >= size_t(stickerLimit); }
+    bool hasActiveSticker() const { return state().activeSticker != nullptr; }
+    double activeStickerId() const;
+    QVariantList stickerList() const;
+    StickerRef stickerById(qint64 id) const;
+
+    int alignment() const;
+    QString fontFamily() const;
+    int textPixelSize() const;
+    int titlePixelSize() const;
+    int datePixelSize() const;
+    double lineHeight() const;
+    QString textColorName() const { return nameOf(state().noteTextStyle.textColorType); }
+    QString fontStyleName() const { return nameOf(state().noteTextStyle.fontStyleType); }
+    QString fontSizeName() const { return nameOf(state().noteTextStyle.fontSizeType); }
+    QString alignmentName() const { return nameOf(state().noteTextStyle.alignmentType); }
+    QString backgroundName() const { return nameOf(state().noteBackground); }
+    bool hasBackground() const { return state().noteBackground != NoteBackground::empty; }
+    QString listTypeName() const { return state().listType ? nameOf(*state().listType) : QString(); }
+    bool shouldShowListType() const { return state().shouldShowListType; }
+    bool shouldShowStickerBottomSheet() const { return state().shouldShowStickerBottomSheet; }
+    bool shouldShowListBottomSheet() const { return state().shouldShowListBottomSheet; }
+    QString templateTutorialModeName() const;
+    QString suggestionTemplateName() const;
+    double titleHeight() const { return state().titleHeight; }
+    double stickerAreaWidth() const
+    {
+        const double w = state().noteContentConstraints.maxWidth;
+        return std::isfinite(w) ? w : 0;
+    }
+    double stickerAreaHeight() const
+    {
+        const double h = state().noteContentConstraints.maxHeight;
+        return std::isfinite(h) ? h : 0;
+    }
+    QString dateText() const;
+    // The bar colour of a look in the light or dark palette.
+    Q_INVOKABLE QColor barColor(int barType, bool dark) const;
+
+    // The entry as it would be stored now.
+    Note buildNote() const;
+    // The style attributes ("align", "font", "color", "size") the whole text takes.
+    static std::vector<std::pair<std::string, std::string>> styleAttributes(const NoteTextStyle& style,
+                                                                            bool withFontStyle = true);
+
+Q_SIGNALS:
+    void titleChanged();
+    void hasDataChanged();
+    void barTypesChanged();
+    // Something a derived property reads changed.
+    void viewChanged();
+    // Focus and caret requests the view carries out.
+    void titleFocusRequested(int caretPosition);
+    void bodyFocusRequested();
+    void bodyCaretRequested(int position);
+    void focusCleared();
+    void keyboardHideRequested();
+
+private:
+    void emitChanges(const NoteScreenStateChanges& changes);
+    void after(int ms, std::function<void()> step);
+    void track(const AnalyticsEvent& event);
+    void setHasData(bool value);
+    void onContentChanged();
+    void onUserChange();
+    void onPhotosOrMoodChanged();
+    bool isEmptyWith(bool photosEmpty) const;
+    void updateHasData();
+    void moveCaretToEnd();
+    void setCaret(int position);
+    void measureTitleHeight();
+    void onSuggestionDue();
+    void replaceActiveSticker(StickerRef updated);
+    // The state's stickers, and the selection, as rows of the stored entry `noteId`.
+    NoteScreenStateChanges stickersOwnedBy(qint64 noteId) const;
+    StickerLayer stickerLayer() const;
+    bool noteStoredPhotosEmpty() const;
+    NoteTextStyle currentStyle() const { return state().noteTextStyle; }
+
+    QCoro::Task<void> addNoteToDatabase();
+    QCoro::Task<std::optional<Note>> updateDatabaseNote(bool deleteWhenEmpty = true);
+    QCoro::Task<void> saveAtOnce();
+    QCoro::Task<void> fireSuggestion();
+
+    std::shared_ptr<StreakService> m_streakService;
+    QPointer<NotesModel> m_notesModel;
+    ModelScope* m_models = nullptr;
+
+    RichTextController* m_richText;
+    NoteTextStyler m_textStyler;
+    NotePageDecor m_pageDecor;
+    IntObservable* m_mood;
+    DateTimeObservable* m_date;
+    ImagePathsObservable* m_imagePaths;
+    TemplateTutorial* m_tutorial;
+    QString m_title;
+    bool m_hasData = false;
+    bool m_bodyFocused = false;
+    bool m_titleFocused = false;
+    bool m_listenersAttached = false;
+    bool m_disposed = false;
+    // The stored entry was deleted while the screen stayed open.
+    bool m_noteDeleted = false;
+    NoteScreenBarType m_appBarType = NoteScreenBarType::first;
+    NoteScreenBarType m_bottomBarType = NoteScreenBarType::first;
+    double m_scrollOffset = 0;
+    double m_maxScrollExtent = 0;
+    NoteScreenAnalytics m_analytics;
+    std::optional<QRectF> m_templateIconRect;
+};
+
+// A toolbar button's state: whether it shows the "new" dot.
+struct ToolbarIconState {
+    bool showBadge = false;
+    ToolbarIconState copyWith(std::optional<bool> value) const { return {value.value_or(showBadge)}; }
+    friend bool operator==(const ToolbarIconState&, const ToolbarIconState&) = default;
+};
+
+class PreferencesService;
+
+// The state holder of one toolbar button. A tap hides the dot for good.
+class ToolbarIconCubit : public BaseCubit<ToolbarIconState> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the button's ToolbarIconPageState")
+    Q_PROPERTY(bool showBadge READ showBadge NOTIFY stateChanged)
+public:
+    explicit ToolbarIconCubit(std::shared_ptr<PreferencesService> preferences);
+
+    // Once per holder.
+    void init(EditNoteOption option);
+    Q_INVOKABLE void initWith(const QString& optionName);
+    Q_INVOKABLE void hideBadgeIconIfNeeded();
+    bool showBadge() const { return state().showBadge; }
+
+    // Whether a button may show the dot at all: all but the photo button.
+    static bool canShowNewMarker(EditNoteOption option) { return option != EditNoteOption::addPhoto; }
+    static QString preferenceKey(EditNoteOption option);
+    static std::optional<EditNoteOption> optionByName(const QString& name);
+
+private:
+    std::shared_ptr<PreferencesService> m_preferences;
+    std::optional<EditNoteOption> m_option;
+};
+
+} // namespace diary
