@@ -36,7 +36,9 @@
 #endif
 #include <QRandomGenerator>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QVariantMap>
 #include <SQLiteCpp/Database.h>
 #include <backup/logic/backup_model.h>
 #include <backup/ui/dialogs/backup_dialogs.h>

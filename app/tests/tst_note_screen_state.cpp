@@ -3,7 +3,7 @@
 #include "ui/screens/note/note_screen_state.h"
 #include "ui/screens/note/rich_text_controller.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace diary;
 

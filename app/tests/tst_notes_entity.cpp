@@ -10,7 +10,8 @@
 #include "util/diary_date.h"
 
 #include <nlohmann/json.hpp>
-#include <QtTest>
+#include <QTest>
+#include <QVariantList>
 
 #include <array>
 #include <thread>

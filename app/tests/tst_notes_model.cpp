@@ -6,7 +6,7 @@
 #include "tst_notes_support.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <storage/key_value_store.h>
 
 #include <algorithm>

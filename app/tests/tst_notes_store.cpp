@@ -4,7 +4,7 @@
 #include "tst_notes_support.h"
 
 #include <nlohmann/json.hpp>
-#include <QtTest>
+#include <QTest>
 #include <sqlite3.h>
 
 using namespace diary;

@@ -10,7 +10,8 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 #include <channels/method_codec.h>
 #include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>
