@@ -349,6 +349,8 @@ private Q_SLOTS:
     void journeys();
     void shrunkJourneys_data();
     void shrunkJourneys();
+    void storedTextLastsTheAfternoon_data();
+    void storedTextLastsTheAfternoon();
 
 public:
     // The child that is killed: saves a new entry or restores the newest backup.
@@ -545,7 +547,9 @@ QString TestJourneys::editEntry(const Step& step) {
     const int n = ++m_ref.counter;
     switch (step.kind) {
     case Kind::editText: {
-        const QString word = QStringLiteral(" w%1").arg(n);
+        // Words beyond ASCII too, so the stored UTF-8 is carried through every later step.
+        static const char16_t* const forms[] = {u" w%1", u" \u65e5\u8a18%1", u" \U0001F642w%1"};
+        const QString word = QString::fromUtf16(forms[n % 3]).arg(n);
         QTextDocument* doc = cubit->richText()->document();
         cubit->richText()->insertText(doc->characterCount() - 1, word);
         ref.text += word;
@@ -1124,6 +1128,48 @@ void TestJourneys::shrunkJourneys() {
     if (!failure.isEmpty())
         qInfo().noquote() << failure;
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// An entry whose stored text is not plain ASCII, or not what this app writes (a byte order
+// mark, a byte that is no UTF-8), keeps the text it showed at first through a second save,
+// restarts, a backup, "Delete data from phone" and the restore.
+void TestJourneys::storedTextLastsTheAfternoon_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("non-ASCII") << QByteArray("[{\"insert\":\"") << QByteArray(" Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x98\x80 \xe6\x97\xa5\\n\"}]");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf[{\"insert\":\"") << QByteArray(" x\\n\"}]");
+    QTest::newRow("undecodable byte") << QByteArray("[{\"insert\":\"") << QByteArray(" a\xff" "b\\n\"}]");
+    QTest::newRow("lead byte split by a key") << QByteArray("[{\"insert\":\"") << QByteArray(" a\xc3\"},{\"insert\":\"\xa4\\n\"}]");
+}
+
+void TestJourneys::storedTextLastsTheAfternoon() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    startOver();
+    QCOMPARE(perform(Step{Kind::newEntry, 0, 0, 0}), QString());
+    RefEntry& ref = m_ref.entries.first();
+    const QByteArray bytes = before + ref.token.toLatin1() + after;
+    {
+        SQLite::Database db(databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE notes SET content = CAST(x'" + bytes.toHex().toStdString() + "' AS TEXT)");
+    }
+    QCOMPARE(perform(Step{Kind::restart}), QString());
+    const auto shown = storedEntry(ref.token);
+    QVERIFY(shown);
+    // What the content decodes to, read the way any entry reads its content.
+    const Note decoded(NoteFields{.id = 1, .dateTimeKey = 1, .creationDateTimeKey = 1, .content = QString::fromUtf8(bytes)});
+    QCOMPARE(shown->text(), decoded.text());
+    ref.text = decoded.text();
+
+    const QList<Step> afternoon =
+        stepsFrom("editMood 0 2 0; restart; editText 0 0 0; restart; backUp; deleteDataFromPhone; restart; "
+                  "restore 0 3 0; restart; editTitle 0 0 0; backUp; restart; restore 0 3 0");
+    for (const Step& step : afternoon) {
+        QString failure = perform(step);
+        if (failure.isEmpty())
+            failure = check();
+        QVERIFY2(failure.isEmpty(), qPrintable(describe(step) + QStringLiteral(": ") + failure));
+    }
 }
 
 int main(int argc, char* argv[]) {

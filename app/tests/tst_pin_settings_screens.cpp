@@ -731,6 +731,8 @@ void TestPinSettingsScreens::wrongPinToastLeavesTheDotsClear()
     // The title that says what to type stays readable too.
     QQuickItem* heading = item("pinTitle");
     QVERIFY(!toast.intersects(heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height()))));
+    // Gone before the next case; how long a toast stays is not what this case is about.
+    ToastHost::instance().dismissAll();
     QVERIFY(waitUntil([&] { return findItem(root(), "toast:fail") == nullptr; }, 5000));
 }
 

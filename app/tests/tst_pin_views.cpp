@@ -118,7 +118,8 @@ QQuickItem* TestPinViews::find(const char* name) const {
     std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
         if (item->objectName() == wanted)
             return item;
-        for (QQuickItem* child : item->childItems())
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children)
             if (QQuickItem* found = search(child))
                 return found;
         return nullptr;

@@ -41,7 +41,8 @@ QQuickItem* findAnyItem(QQuickItem* root, const QString& name)
         return nullptr;
     if (root->objectName() == name)
         return root;
-    for (QQuickItem* child : root->childItems())
+    const QList<QQuickItem*> children = root->childItems();
+    for (QQuickItem* child : children)
         if (QQuickItem* found = findAnyItem(child, name))
             return found;
     return nullptr;

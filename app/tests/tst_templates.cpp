@@ -306,7 +306,8 @@ void TestTemplates::picturesAndNewLabelScreenshot() {
     std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
         if (item->objectName() == QLatin1String("templatePicture"))
             pictures << item;
-        for (auto* child : item->childItems())
+        const QList<QQuickItem*> children = item->childItems();
+        for (auto* child : children)
             collect(child);
     };
     collect(window->contentItem());

@@ -14,7 +14,6 @@
 #include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>
-#include <sys/stat.h>
 #include <time/clock.h>
 
 using namespace backup;
@@ -49,6 +48,8 @@ public:
         return {};
     }
     platform::cloud::TransferStreamPtr download(const QString&, const QString&) override { return {}; }
+    QCoro::Task<QByteArray> read(QString) override { co_return QByteArray(); }
+    platform::cloud::TransferBatchPtr startBatch() override { return {}; }
     QCoro::Task<void> remove(QString) override { co_return; }
 };
 
@@ -117,14 +118,9 @@ private Q_SLOTS:
         QCOMPARE(runSync(m_api->getFileList(QStringLiteral("1_0_2_5"), std::nullopt)).size(), 2);
         QCOMPARE(runSync(m_api->getFileList(std::nullopt, std::nullopt)).size(), 3);
 
-        // Whole files pass through a private temporary folder and leave nothing there.
+        // Whole files are read straight from the container: no copy on the way.
         QCOMPARE(runSync(m_api->getFileBytes(notes[0])), QByteArray("[]"));
-        const QString temporary = platform::AppPaths::temporary() + "/backup_diary";
-        QVERIFY(QDir(temporary).isEmpty(QDir::Files | QDir::Hidden));
-        struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(temporary).constData(), &st), 0);
-        QCOMPARE(int(st.st_mode & 0777), 0700);
-        QVERIFY(temporary.startsWith(platform::AppPaths::root() + "/"));
+        QVERIFY(!QFileInfo::exists(platform::AppPaths::temporary() + "/backup_diary"));
 
         const ICloudFile photo = runSync(m_api->getFileList(QStringLiteral("a.jpg"), std::nullopt)).first();
         QCOMPARE(runSync(m_api->downloadFile(photo, m_local + "/back/a.jpg")), m_local + "/back/a.jpg");

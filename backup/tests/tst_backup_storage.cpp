@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 #include <channels/method_codec.h>
 #include <cloud/tests/cloud_test_support.h>
@@ -71,12 +72,23 @@ BackupItemList fixtureDiary() {
     return items;
 }
 
-// The child of `killedRestoreResumes`: restores slowly until it is killed.
+// The child of `killedRestoreResumes`: restores slowly until it is killed, or stops in the
+// first publication of photos, their bytes on disk and none renamed, once it says so in
+// BACKUP_CHILD_READY.
 int runChildRestore() {
     auto deps = std::make_shared<FakeDependencies>();
     deps->useContainerRoot(qEnvironmentVariable("BACKUP_CHILD_CONTAINER"));
     deps->media.folder = qEnvironmentVariable("BACKUP_CHILD_PHOTOS");
-    deps->container->setDelay(std::chrono::milliseconds(300), FaultInjectingContainer::Download);
+    const QString ready = qEnvironmentVariable("BACKUP_CHILD_READY");
+    if (ready.isEmpty()) {
+        deps->container->setDelay(std::chrono::milliseconds(300), FaultInjectingContainer::Download);
+    } else {
+        deps->container->inner().setBeforeBatchRenames([ready] {
+            writeFile(ready, "synced");
+            for (;;)
+                QThread::sleep(1);
+        });
+    }
     BackupDependencies::setDependencies(deps);
     auto storage = BackupDependencies::registry().get<CloudStorage>();
     const auto info = BackupInfo::fromString(qEnvironmentVariable("BACKUP_CHILD_INFO"));
@@ -260,7 +272,14 @@ private Q_SLOTS:
                  6 + 1); // photos and the entries file
     }
 
+    void killedRestoreResumes_data() {
+        QTest::addColumn<bool>("beforeRenames");
+        QTest::newRow("killed among the downloads") << false;
+        QTest::newRow("killed before the photos are renamed") << true;
+    }
     void killedRestoreResumes() {
+        QFETCH(bool, beforeRenames);
+        const QString ready = m_photos->filePath(".ready");
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
         const BackupInfo info =
             BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
@@ -274,15 +293,21 @@ private Q_SLOTS:
         env.insert("BACKUP_CHILD_CONTAINER", m_root);
         env.insert("BACKUP_CHILD_PHOTOS", m_photos->path());
         env.insert("BACKUP_CHILD_INFO", info.toString());
+        env.insert("BACKUP_CHILD_READY", beforeRenames ? ready : QString());
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), {"--child-restore"});
         QVERIFY(child.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(visibleFiles(m_photos->path()).size() >= 3, 15000);
+        if (beforeRenames)
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready), 15000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(visibleFiles(m_photos->path()).size() >= 3, 15000);
         child.kill();
         QVERIFY(child.waitForFinished());
         const int fetched = int(visibleFiles(m_photos->path()).size());
         QVERIFY2(fetched < photoCount, "the child finished before it was killed");
+        if (beforeRenames)
+            QCOMPARE(fetched, 0); // written whole, but none under its name
 
         platform::KeyValueStore::resetShared();
         QVERIFY(imagesOwed());

@@ -44,7 +44,8 @@ QQuickItem* visibleItem(QQuickItem* item, const QString& name) {
         return nullptr;
     if (item->objectName() == name)
         return item;
-    for (QQuickItem* child : item->childItems())
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
         if (QQuickItem* found = visibleItem(child, name))
             return found;
     return nullptr;

@@ -38,6 +38,7 @@ TransferStreamPtr makeTransferStream() {
     return TransferStreamPtr(new TransferStream, [](TransferStream* s) { s->deleteLater(); });
 }
 
+TransferBatch::~TransferBatch() = default;
 CloudContainer::~CloudContainer() = default;
 FileSink::~FileSink() = default;
 

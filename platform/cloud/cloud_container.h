@@ -67,6 +67,21 @@ public:
 // written. Runs on a worker thread; what it throws fails the transfer.
 using FileProducer = std::function<QString(FileSink&)>;
 
+// Transfers whose files are published together: each is written whole under a hidden name,
+// and `commit` gives every finished one its name, bytes and name on disk, for one flush of
+// the disk instead of one per file. A file is not seen under its name before its commit; one
+// not committed when the batch goes is removed. A batch does not outlive its container.
+class PLATFORM_CLOUD_EXPORT TransferBatch {
+public:
+    virtual ~TransferBatch();
+    virtual TransferStreamPtr upload(const QString& localPath, const QString& relativePath) = 0;
+    virtual TransferStreamPtr download(const QString& relativePath, const QString& localPath) = 0;
+    // Publishes the transfers that finished since the last commit; the batch goes on after it.
+    virtual QCoro::Task<void> commit() = 0;
+};
+
+using TransferBatchPtr = std::shared_ptr<TransferBatch>;
+
 // The user's cloud document container of the app. Failures are PlatformExceptions
 // with the codes above (for transfers: on the stream).
 class PLATFORM_CLOUD_EXPORT CloudContainer {
@@ -81,6 +96,10 @@ public:
     // The local file appears only when complete, its bytes on disk; the name itself is on disk
     // once its folder is synced (syncFolder), which the caller does after its last download.
     virtual TransferStreamPtr download(const QString& relativePath, const QString& localPath) = 0;
+    // The bytes of a file, read straight from the container.
+    virtual QCoro::Task<QByteArray> read(QString relativePath) = 0;
+    // Uploads and downloads published together (TransferBatch).
+    virtual TransferBatchPtr startBatch() = 0;
     virtual QCoro::Task<void> remove(QString relativePath) = 0;
     // Where the container is, for the user to look (a folder); empty when it has no such place.
     virtual QString location() const { return {}; }

@@ -149,10 +149,53 @@ TransferStreamPtr FaultInjectingContainer::uploadFrom(const QString& relativeFol
 
 TransferStreamPtr FaultInjectingContainer::download(const QString& relativePath, const QString& localPath) {
     return transfer(Download, [this, localPath, relativePath] {
-        if (m_vanish && m_listed.contains(relativePath))
-            QFile::remove(m_inner->root() + u'/' + relativePath);
+        vanishIfListed(relativePath);
         return m_inner->download(relativePath, localPath);
     });
+}
+
+void FaultInjectingContainer::vanishIfListed(const QString& relativePath) {
+    if (m_vanish && m_listed.contains(relativePath))
+        QFile::remove(m_inner->root() + u'/' + relativePath);
+}
+
+QCoro::Task<QByteArray> FaultInjectingContainer::read(QString relativePath) {
+    co_await before(Download);
+    vanishIfListed(relativePath);
+    co_return co_await m_inner->read(relativePath);
+}
+
+// The inner container's batch, its transfers and commits through the container's faults.
+class FaultInjectingBatch : public TransferBatch {
+public:
+    FaultInjectingBatch(FaultInjectingContainer& container, TransferBatchPtr inner)
+        : m_container(container)
+        , m_inner(std::move(inner)) {}
+
+    TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override {
+        return m_container.transfer(FaultInjectingContainer::Upload, [inner = m_inner, localPath, relativePath] {
+            return inner->upload(localPath, relativePath);
+        });
+    }
+    TransferStreamPtr download(const QString& relativePath, const QString& localPath) override {
+        return m_container.transfer(FaultInjectingContainer::Download,
+                                    [container = &m_container, inner = m_inner, localPath, relativePath] {
+                                        container->vanishIfListed(relativePath);
+                                        return inner->download(relativePath, localPath);
+                                    });
+    }
+    QCoro::Task<void> commit() override {
+        co_await m_container.before(FaultInjectingContainer::Publish);
+        co_await m_inner->commit();
+    }
+
+private:
+    FaultInjectingContainer& m_container;
+    TransferBatchPtr m_inner;
+};
+
+TransferBatchPtr FaultInjectingContainer::startBatch() {
+    return std::make_shared<FaultInjectingBatch>(*this, m_inner->startBatch());
 }
 
 QCoro::Task<void> FaultInjectingContainer::remove(QString relativePath) {

@@ -10,7 +10,8 @@ namespace platform::cloud {
 // Wraps a folder container and makes it misbehave on request (tests).
 class PLATFORM_CLOUD_EXPORT FaultInjectingContainer : public CloudContainer {
 public:
-    enum Operation { List = 1, Upload = 2, Download = 4, Delete = 8, All = 15 };
+    // Publish: a batch's commit; its transfers are uploads and downloads.
+    enum Operation { List = 1, Upload = 2, Download = 4, Delete = 8, Publish = 16, All = 31 };
 
     explicit FaultInjectingContainer(std::shared_ptr<FolderContainer> inner);
     ~FaultInjectingContainer() override;
@@ -40,10 +41,13 @@ public:
     TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override;
     TransferStreamPtr uploadFrom(const QString& relativeFolder, FileProducer produce) override;
     TransferStreamPtr download(const QString& relativePath, const QString& localPath) override;
+    QCoro::Task<QByteArray> read(QString relativePath) override;
+    TransferBatchPtr startBatch() override;
     QCoro::Task<void> remove(QString relativePath) override;
     QString location() const override { return m_inner->location(); }
 
 private:
+    friend class FaultInjectingBatch;
     struct Failure {
         QString code, message, details;
     };
@@ -52,6 +56,7 @@ private:
     bool hangs(Operation operation) const { return m_hang & operation; }
     QCoro::Task<void> before(Operation operation);
     TransferStreamPtr transfer(Operation operation, std::function<TransferStreamPtr()> start);
+    void vanishIfListed(const QString& relativePath);
 
     std::shared_ptr<FolderContainer> m_inner;
     std::optional<Failure> m_failure;
@@ -63,7 +68,7 @@ private:
     std::vector<Completer<Done>> m_held;
     bool m_vanish = false;
     QList<QString> m_listed;
-    int m_started[4] = {0, 0, 0, 0};
+    int m_started[5] = {0, 0, 0, 0, 0};
     std::unique_ptr<QObject> m_context; // owns the pending timers
 };
 

@@ -14,6 +14,7 @@
 #include <storage/atomic_file.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -90,6 +91,17 @@ public:
             platform::syncFolder(m_folder);
     }
 
+    // Closes the file unflushed and hands it over under its hidden name, for a batch to
+    // publish or remove.
+    QByteArray keep() {
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0)
+            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
+        m_published = true;
+        return m_path;
+    }
+
 private:
     void writeAll(const char* data, qint64 left) {
         while (left > 0) {
@@ -113,12 +125,40 @@ private:
     bool m_published = false;
 };
 
+} // namespace
+
+// The files of a batch written under hidden names, waiting for its commit; removed when
+// the batch goes without publishing them.
+struct FolderContainer::BatchFiles {
+    struct File {
+        QByteArray part;
+        QString target;
+    };
+    std::mutex mutex;
+    std::vector<File> written;
+
+    ~BatchFiles() {
+        for (const File& file : written)
+            ::unlink(file.part.constData());
+    }
+    void add(File file) {
+        const std::lock_guard lock(mutex);
+        written.push_back(std::move(file));
+    }
+    std::vector<File> take() {
+        const std::lock_guard lock(mutex);
+        return std::exchange(written, {});
+    }
+};
+
+namespace {
+
 // Copies `from` to `to` through a hidden file in the target's folder, published by rename once
-// flushed; the folder is left to sync. Throws PlatformException; nothing is left at `to` on
-// failure.
+// flushed (the folder is left to sync), or handed to `batch` unflushed. Throws
+// PlatformException; nothing is left at `to` on failure.
 template <typename Progress>
 void copyAtomically(const QString& from, const QString& to, qint64 chunkSize, qint64 failAfter,
-                    Progress progress) {
+                    Progress progress, FolderContainer::BatchFiles* batch) {
     QFile source(from);
     if (!QFileInfo(from).isFile())
         throw error(fileNotFound, QStringLiteral("File not found"), from);
@@ -142,7 +182,54 @@ void copyAtomically(const QString& from, const QString& to, qint64 chunkSize, qi
         part.write(buffer.constData(), buffer.size());
         progress(part.written(), total);
     }
-    part.publish(to, false);
+    if (batch)
+        batch->add({part.keep(), to});
+    else
+        part.publish(to, false);
+}
+
+// Puts the bytes of every file written so far in these folders on disk: one sync of each
+// disk, where a flush of each file would cost a flush of the disk's cache each.
+void syncDisksOf(const QSet<QString>& folders) {
+    QSet<dev_t> synced;
+    for (const QString& folder : folders) {
+        const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            const int err = errno;
+            if (fd >= 0)
+                ::close(fd);
+            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(err));
+        }
+        const bool done = synced.contains(st.st_dev) || ::syncfs(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!done)
+            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(err));
+        synced.insert(st.st_dev);
+    }
+}
+
+// Gives the written files their names, all on disk when it returns: their bytes, then the
+// renames, then each folder once. What is not renamed is left to `files` to remove.
+void publishAll(FolderContainer::BatchFiles& files, const std::function<void()>& beforeRenames) {
+    auto& written = files.written;
+    QSet<QString> folders;
+    for (const auto& file : written)
+        folders.insert(QFileInfo(file.target).absolutePath());
+    syncDisksOf(folders);
+    if (beforeRenames)
+        beforeRenames();
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (::rename(written[i].part.constData(), encoded(written[i].target).constData()) != 0) {
+            const int err = errno;
+            written.erase(written.begin(), written.begin() + qsizetype(i));
+            throw error(nativeError, QStringLiteral("Cannot publish the file"), systemMessage(err));
+        }
+    }
+    written.clear();
+    for (const QString& folder : std::as_const(folders))
+        platform::syncFolder(folder);
 }
 
 // Writes what `produce` makes into a hidden file of `folder`, in chunks, and publishes it under
@@ -336,7 +423,7 @@ TransferStreamPtr FolderContainer::download(const QString& relativePath, const Q
 }
 
 TransferStreamPtr FolderContainer::transfer(QString from, QString to, bool toContainer,
-                                            QString relativePath) {
+                                            QString relativePath, std::shared_ptr<BatchFiles> batch) {
     TransferStreamPtr stream = makeTransferStream();
     const qint64 chunk = m_chunkSize;
     const qint64 failAfter = m_failAfterBytes;
@@ -349,10 +436,13 @@ TransferStreamPtr FolderContainer::transfer(QString from, QString to, bool toCon
                 throw error(fileNotFound, QStringLiteral("File not found"), relativePath);
             // The folder is synced once after many files: by the caller after its last download, by
             // the next written file after uploads.
-            copyAtomically(from, to, chunk, failAfter, [&](qint64 done, qint64 total) {
-                post(keep, [done, total](TransferStream& s) { s.reportProgress(done, total); });
-            });
-            if (toContainer) {
+            copyAtomically(
+                from, to, chunk, failAfter,
+                [&](qint64 done, qint64 total) {
+                    post(keep, [done, total](TransferStream& s) { s.reportProgress(done, total); });
+                },
+                batch.get());
+            if (toContainer && !batch) {
                 const std::lock_guard lock(m_unsyncedMutex);
                 m_unsynced.insert(QFileInfo(to).absolutePath());
             }
@@ -366,6 +456,77 @@ QCoro::Task<void> discard(QCoro::Task<Done> task) {
     co_await std::move(task);
 }
 } // namespace
+
+QCoro::Task<QByteArray> FolderContainer::read(QString relativePath) {
+    // The bytes go into a block made on the calling thread: one made on a worker would stay in
+    // that worker's heap once the caller has freed it.
+    const QString path = m_root + u'/' + relativePath;
+    auto size = [root = m_root, create = m_createRoot, relativePath, path] {
+        checkRoot(root, create);
+        checkPath(relativePath);
+        if (!QFileInfo(path).isFile())
+            throw error(fileNotFound, QStringLiteral("File not found"), relativePath);
+        return QFileInfo(path).size();
+    };
+    const qint64 expected = co_await runInPool<qint64>(m_pool, std::move(size));
+    auto bytes = std::make_shared<QByteArray>(expected, Qt::Uninitialized);
+    auto fill = [bytes, path] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw error(nativeError, QStringLiteral("Cannot read the file"), file.errorString());
+        qint64 done = 0;
+        while (done < bytes->size()) {
+            const qint64 n = file.read(bytes->data() + done, bytes->size() - done);
+            if (n < 0)
+                throw error(nativeError, QStringLiteral("Cannot read the file"), file.errorString());
+            if (n == 0)
+                break;
+            done += n;
+        }
+        return done;
+    };
+    // A published file is never written again: its size is the one listed.
+    const qint64 read = co_await runInPool<qint64>(m_pool, std::move(fill));
+    bytes->truncate(read);
+    co_return std::move(*bytes);
+}
+
+// The batch of a folder container: its transfers run as single ones do, but hand their files
+// over unflushed; a commit publishes them on the container's threads.
+class FolderBatch : public TransferBatch {
+public:
+    explicit FolderBatch(FolderContainer& container)
+        : m_container(container)
+        , m_files(std::make_shared<FolderContainer::BatchFiles>()) {}
+
+    TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override {
+        return m_container.transfer(localPath, m_container.m_root + u'/' + relativePath, true, relativePath,
+                                    m_files);
+    }
+    TransferStreamPtr download(const QString& relativePath, const QString& localPath) override {
+        return m_container.transfer(m_container.m_root + u'/' + relativePath, localPath, false, relativePath,
+                                    m_files);
+    }
+    QCoro::Task<void> commit() override {
+        // The files finished by now; one finishing later waits for the next commit.
+        auto files = std::make_shared<FolderContainer::BatchFiles>();
+        files->written = m_files->take();
+        return discard(runInPool<Done>(m_container.m_pool,
+                                       [files, hook = m_container.m_beforeBatchRenames] {
+                                           if (!files->written.empty())
+                                               publishAll(*files, hook);
+                                           return Done{};
+                                       }));
+    }
+
+private:
+    FolderContainer& m_container;
+    std::shared_ptr<FolderContainer::BatchFiles> m_files;
+};
+
+TransferBatchPtr FolderContainer::startBatch() {
+    return std::make_shared<FolderBatch>(*this);
+}
 
 QCoro::Task<void> FolderContainer::remove(QString relativePath) {
     // Not a coroutine itself: the work is built before anything waits.

@@ -13,8 +13,9 @@ namespace platform::cloud {
 // A file is published by writing it under a hidden name in its folder, flushing it to
 // disk and renaming it; hidden files are never listed. The names of uploaded files reach the
 // disk with the next written file (uploadFrom), which syncs their folders before it is
-// published itself: an entries file is never on disk before the photos it names. All file work runs off the
-// calling thread.
+// published itself: an entries file is never on disk before the photos it names. A batch's
+// files are flushed together, with one sync of each disk they are on, then renamed, then
+// their folders synced. All file work runs off the calling thread.
 class PLATFORM_CLOUD_EXPORT FolderContainer : public CloudContainer {
 public:
     // A file in the root that marks the container signed out.
@@ -34,6 +35,8 @@ public:
     TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override;
     TransferStreamPtr uploadFrom(const QString& relativeFolder, FileProducer produce) override;
     TransferStreamPtr download(const QString& relativePath, const QString& localPath) override;
+    QCoro::Task<QByteArray> read(QString relativePath) override;
+    TransferBatchPtr startBatch() override;
     QCoro::Task<void> remove(QString relativePath) override;
     QString location() const override { return m_root; }
 
@@ -46,9 +49,17 @@ public:
     // this many bytes (-1: never).
     void setFailAfterBytes(qint64 bytes) { m_failAfterBytes = bytes; }
     void setChunkSize(qint64 bytes) { m_chunkSize = bytes; }
+    // Test hook: runs on the worker of a batch's commit once its files' bytes are on disk,
+    // before the first is renamed.
+    void setBeforeBatchRenames(std::function<void()> hook) { m_beforeBatchRenames = std::move(hook); }
+
+    // The files a batch has written, waiting for its commit.
+    struct BatchFiles;
 
 private:
-    TransferStreamPtr transfer(QString from, QString to, bool toContainer, QString relativePath);
+    friend class FolderBatch;
+    TransferStreamPtr transfer(QString from, QString to, bool toContainer, QString relativePath,
+                               std::shared_ptr<BatchFiles> batch = nullptr);
     void syncUploadedFolders();
 
     // Folders of the container holding uploaded files whose names are not yet on disk.
@@ -59,6 +70,7 @@ private:
     bool m_createRoot;
     std::atomic<qint64> m_failAfterBytes{-1};
     std::atomic<qint64> m_chunkSize{256 * 1024};
+    std::function<void()> m_beforeBatchRenames;
     QThreadPool m_pool;
 };
 

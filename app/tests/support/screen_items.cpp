@@ -13,8 +13,24 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
         return;
     if (item->objectName() == name)
         out << item;
-    for (QQuickItem* child : item->childItems())
+    // Walked as a const list: a range-for over the returned temporary detaches it, a copy of
+    // every child list on each poll of a wait.
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
         collect(child, name, out);
+}
+
+// The first of findItems' order, without walking the rest of the tree: waits poll it.
+QQuickItem* first(QQuickItem* item, const QString& name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = first(child, name))
+            return found;
+    return nullptr;
 }
 
 // An image or a loader whose status is Loading (2 in both enums).
@@ -23,7 +39,8 @@ bool anyLoading(QQuickItem* item) {
         return false;
     if ((item->inherits("QQuickImageBase") || item->inherits("QQuickLoader")) && item->property("status").toInt() == 2)
         return true;
-    for (QQuickItem* child : item->childItems())
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
         if (anyLoading(child))
             return true;
     return false;
@@ -42,8 +59,7 @@ QList<QQuickItem*> findItems(QQuickItem* root, const QString& name) {
 }
 
 QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    const auto all = findItems(root, name);
-    return all.isEmpty() ? nullptr : all.first();
+    return first(root, name);
 }
 
 QQuickItem* currentPage(QQuickItem* root) {
@@ -58,7 +74,8 @@ QQuickItem* topDialog(QQuickItem* root) {
             return;
         if (item->objectName().startsWith(QLatin1String("dialog:")))
             found = item; // later in the tree: drawn above
-        for (QQuickItem* child : item->childItems())
+        const QList<QQuickItem*> children = item->childItems();
+        for (QQuickItem* child : children)
             walk(child);
     };
     walk(root);

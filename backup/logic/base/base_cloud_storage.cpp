@@ -7,11 +7,10 @@
 #include <backup/logic/base/heap_release.h>
 #include <backup/logic/interruption_controller.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
-#include <async/run_in_pool.h>
 #include <async/spawn.h>
-#include <storage/atomic_file.h>
 #include <time/clock.h>
 
 namespace backup {
@@ -27,16 +26,6 @@ QStringList referencedImageNames(const BackupItemList& items) {
                 names << name;
             }
     return names;
-}
-
-// Not a coroutine itself: the work is made before anything waits.
-QCoro::Task<bool> syncFolders(QStringList folders) {
-    auto work = [folders = std::move(folders)] {
-        for (const QString& folder : folders)
-            platform::syncFolder(folder);
-        return true;
-    };
-    return platform::runInPool<bool>(*QThreadPool::globalInstance(), std::move(work));
 }
 } // namespace
 
@@ -84,10 +73,22 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::sendDataToCloud() {
 }
 
 QCoro::Task<void> BaseCloudStorage::sendImagesToCloud(QStringList names) {
-    std::vector<std::function<QCoro::Task<void>()>> uploads;
-    for (const QString& name : names)
-        uploads.push_back([this, name] { return createCloudImageFile(name); });
-    co_await inBatches(std::move(uploads));
+    if (names.isEmpty())
+        co_return;
+    const platform::cloud::TransferBatchPtr batch = startImageBatch();
+    QElapsedTimer sincePublished;
+    sincePublished.start();
+    for (qsizetype start = 0; start < names.size(); start += uploadBatchSize) {
+        std::vector<std::function<QCoro::Task<void>()>> uploads;
+        for (const QString& name : names.mid(start, uploadBatchSize))
+            uploads.push_back([this, name, batch] { return createCloudImageFile(name, batch); });
+        co_await inBatches(std::move(uploads));
+        const bool last = start + uploadBatchSize >= names.size();
+        if (last || sincePublished.elapsed() >= publishInterval.count()) {
+            co_await publishImages(batch);
+            sincePublished.restart();
+        }
+    }
 }
 
 QCoro::Task<void> BaseCloudStorage::inBatches(std::vector<std::function<QCoro::Task<void>()>> transfers) {
@@ -197,32 +198,34 @@ QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> ph
     m_states->setValue(states);
 
     auto& media = BackupDependencies::get().mediaHelper();
-    QSet<QString> folders; // of the photos downloaded, to sync once at the end
+    const platform::cloud::TransferBatchPtr batch = startImageBatch();
+    QElapsedTimer sincePublished;
+    sincePublished.start();
+    qsizetype unpublished = 0; // the first photo not yet published
     for (qsizetype start = 0; start < photos.size() && !m_stopped; start += downloadBatchSize) {
-        const QList<CloudFileWrapper> batch = photos.mid(start, downloadBatchSize);
-        QStringList locals;
         std::vector<std::function<QCoro::Task<void>()>> downloads;
-        for (const auto& photo : batch) {
+        for (const auto& photo : photos.mid(start, downloadBatchSize)) {
             const QString local = media.getFileFromImage(photo.name);
-            locals << local;
-            if (QFileInfo::exists(local))
-                continue;
-            folders.insert(QFileInfo(local).absolutePath());
-            downloads.push_back([this, photo, local] { return downloadImage(photo, local); });
+            if (!QFileInfo::exists(local))
+                downloads.push_back([this, photo, local, batch] { return downloadImage(photo, local, batch); });
         }
         co_await inBatches(std::move(downloads));
         if (m_stopped)
             break;
-        for (qsizetype i = 0; i < batch.size(); ++i) {
-            co_await media.onMediaFileReceived(locals[i]);
-            states.insert(batch[i].name, ImageDownloadingState::finished);
+        const qsizetype end = std::min(photos.size(), start + downloadBatchSize);
+        if (end < photos.size() && sincePublished.elapsed() < publishInterval.count())
+            continue;
+        // The photos' bytes and names reach the disk before they count as here.
+        co_await publishImages(batch);
+        sincePublished.restart();
+        for (; unpublished < end; ++unpublished) {
+            const CloudFileWrapper& photo = photos[unpublished];
+            co_await media.onMediaFileReceived(media.getFileFromImage(photo.name));
+            states.insert(photo.name, ImageDownloadingState::finished);
             if (states != m_states->value())
                 m_states->setValue(states);
         }
     }
-    // The photos' names reach the disk before the download counts as done.
-    QStringList toSync(folders.begin(), folders.end());
-    co_await syncFolders(std::move(toSync));
 }
 
 } // namespace backup

@@ -2,6 +2,7 @@
 #include <backup/logic/base/cloud_storage.h>
 #include <backup/logic/folder/icloud_api_base.h>
 
+#include <chrono>
 #include <memory>
 
 namespace backup {
@@ -21,6 +22,9 @@ public:
     static constexpr const char* imagesNotLoadedKey = "backupImagesNotLoaded";
     static constexpr int uploadBatchSize = 5;
     static constexpr int downloadBatchSize = uploadBatchSize;
+    // Photos sent or fetched are published at most this often, and once at the end: each
+    // publication costs a flush of the disk.
+    static constexpr std::chrono::milliseconds publishInterval{250};
 
     BaseCloudStorage(std::shared_ptr<CachedBackupInfoListField> cachedList,
                      std::shared_ptr<InterruptionController> interruption);
@@ -40,7 +44,10 @@ public:
 
 protected:
     virtual QCoro::Task<QList<CloudFileWrapper>> getCloudImageFiles() = 0;
-    virtual QCoro::Task<void> createCloudImageFile(QString imageName) = 0;
+    // Photos travel in a batch: none is seen under its name before `publishImages`.
+    virtual platform::cloud::TransferBatchPtr startImageBatch() = 0;
+    virtual QCoro::Task<void> publishImages(platform::cloud::TransferBatchPtr batch) = 0;
+    virtual QCoro::Task<void> createCloudImageFile(QString imageName, platform::cloud::TransferBatchPtr batch) = 0;
     // Writes the entries file of `items` under the name `nameFor` gives its length; completes
     // with that length. The items are encoded on a worker thread.
     virtual QCoro::Task<qint64> createCloudNotesFile(BackupItemList items,
@@ -49,7 +56,8 @@ protected:
     virtual QCoro::Task<QByteArray> getCloudNoteFileBytes(QString name) = 0;
     virtual QCoro::Task<QStringList> getCloudNoteFileNames() = 0;
     virtual QCoro::Task<void> deleteCloudBackupFiles() = 0;
-    virtual QCoro::Task<void> downloadImage(CloudFileWrapper photo, QString localFile) = 0;
+    virtual QCoro::Task<void> downloadImage(CloudFileWrapper photo, QString localFile,
+                                            platform::cloud::TransferBatchPtr batch) = 0;
 
 private:
     QCoro::Task<void> sendImagesToCloud(QStringList names);

@@ -29,12 +29,20 @@ QCoro::Task<QList<CloudFileWrapper>> DiaryICloudStorage::getCloudImageFiles() {
     co_return photos;
 }
 
-QCoro::Task<void> DiaryICloudStorage::createCloudImageFile(QString imageName) {
+platform::cloud::TransferBatchPtr DiaryICloudStorage::startImageBatch() {
+    return m_api->startBatch();
+}
+
+QCoro::Task<void> DiaryICloudStorage::publishImages(platform::cloud::TransferBatchPtr batch) {
+    return m_api->commitBatch(std::move(batch));
+}
+
+QCoro::Task<void> DiaryICloudStorage::createCloudImageFile(QString imageName, platform::cloud::TransferBatchPtr batch) {
     const QString local = BackupDependencies::get().mediaHelper().getFileFromImage(imageName);
     // A photo whose file is gone is left out quietly.
     if (!QFileInfo(local).isFile())
         co_return;
-    co_await m_api->createFile(local, folder(imagesFolder) + u'/' + QFileInfo(imageName).fileName());
+    co_await m_api->createFile(local, folder(imagesFolder) + u'/' + QFileInfo(imageName).fileName(), std::move(batch));
 }
 
 QCoro::Task<qint64> DiaryICloudStorage::createCloudNotesFile(BackupItemList items,
@@ -70,8 +78,9 @@ QCoro::Task<void> DiaryICloudStorage::deleteCloudBackupFiles() {
             co_await m_api->deleteFile(file.relativePath);
 }
 
-QCoro::Task<void> DiaryICloudStorage::downloadImage(CloudFileWrapper photo, QString localFile) {
-    co_await m_api->downloadFile(std::move(photo.file), std::move(localFile));
+QCoro::Task<void> DiaryICloudStorage::downloadImage(CloudFileWrapper photo, QString localFile,
+                                                  platform::cloud::TransferBatchPtr batch) {
+    co_await m_api->downloadFile(std::move(photo.file), std::move(localFile), std::move(batch));
 }
 
 } // namespace backup

@@ -15,13 +15,16 @@ public:
 
 protected:
     QCoro::Task<QList<CloudFileWrapper>> getCloudImageFiles() override;
-    QCoro::Task<void> createCloudImageFile(QString imageName) override;
+    platform::cloud::TransferBatchPtr startImageBatch() override;
+    QCoro::Task<void> publishImages(platform::cloud::TransferBatchPtr batch) override;
+    QCoro::Task<void> createCloudImageFile(QString imageName, platform::cloud::TransferBatchPtr batch) override;
     QCoro::Task<qint64> createCloudNotesFile(BackupItemList items,
                                              std::function<QString(qint64 length)> nameFor) override;
     QCoro::Task<QByteArray> getCloudNoteFileBytes(QString name) override;
     QCoro::Task<QStringList> getCloudNoteFileNames() override;
     QCoro::Task<void> deleteCloudBackupFiles() override;
-    QCoro::Task<void> downloadImage(CloudFileWrapper photo, QString localFile) override;
+    QCoro::Task<void> downloadImage(CloudFileWrapper photo, QString localFile,
+                                    platform::cloud::TransferBatchPtr batch) override;
 
 private:
     std::shared_ptr<ICloudApiBase> m_api;

@@ -28,20 +28,6 @@ QString describe(const ICloudFile& file) {
         .arg(file.relativePath, file.creationDate.toString(Qt::ISODateWithMs));
 }
 
-QString ICloudHelper::createTemporaryFile(const QString& name) {
-    const QString base = QFileInfo(name).fileName();
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
-        throw platform::Exception("Invalid temporary file name");
-    const QString folder = platform::AppPaths::ensurePrivateDir(platform::AppPaths::temporary() +
-                                                                QStringLiteral("/backup_diary"));
-    const QString path = folder + u'/' + base;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw platform::Exception("Cannot create the temporary file: " + file.errorString().toStdString());
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return path;
-}
-
 ICloudApi::ICloudApi(std::shared_ptr<platform::cloud::CloudContainer> container)
     : m_container(std::move(container)) {}
 
@@ -63,20 +49,12 @@ QCoro::Task<QList<ICloudFile>> ICloudApi::getFileList(std::optional<QString> nam
 }
 
 QCoro::Task<QByteArray> ICloudApi::getFileBytes(ICloudFile file) {
-    const QString temporary = ICloudHelper::createTemporaryFile(ICloudFilename::name(file));
-    const auto stream = m_container->download(file.relativePath, temporary);
-    co_await stream->untilEnd();
-    QFile read(temporary);
-    if (!read.open(QIODevice::ReadOnly))
-        throw platform::Exception("Cannot read the downloaded file: " + read.errorString().toStdString());
-    QByteArray bytes = read.readAll();
-    read.close();
-    QFile::remove(temporary);
-    co_return bytes;
+    return m_container->read(std::move(file.relativePath));
 }
 
-QCoro::Task<QString> ICloudApi::createFile(QString localFile, QString destination) {
-    const auto stream = m_container->upload(localFile, destination);
+QCoro::Task<QString> ICloudApi::createFile(QString localFile, QString destination,
+                                           platform::cloud::TransferBatchPtr batch) {
+    const auto stream = batch ? batch->upload(localFile, destination) : m_container->upload(localFile, destination);
     co_await stream->untilEnd();
     co_return localFile;
 }
@@ -112,10 +90,16 @@ QCoro::Task<qint64> ICloudApi::createFileFrom(QString destinationFolder,
     co_return outcome->length;
 }
 
-QCoro::Task<QString> ICloudApi::downloadFile(ICloudFile file, QString localFile) {
-    const auto stream = m_container->download(file.relativePath, localFile);
+QCoro::Task<QString> ICloudApi::downloadFile(ICloudFile file, QString localFile,
+                                             platform::cloud::TransferBatchPtr batch) {
+    const auto stream =
+        batch ? batch->download(file.relativePath, localFile) : m_container->download(file.relativePath, localFile);
     co_await stream->untilEnd();
     co_return localFile;
+}
+
+QCoro::Task<void> ICloudApi::commitBatch(platform::cloud::TransferBatchPtr batch) {
+    co_await batch->commit();
 }
 
 QCoro::Task<void> ICloudApi::deleteFile(QString relativePath) {

@@ -5,12 +5,6 @@
 
 namespace backup {
 
-// A private temporary folder for whole files read from the cloud.
-namespace ICloudHelper {
-// An empty file of that name in "backup_diary" under the app's own temporary folder.
-QString createTemporaryFile(const QString& name);
-} // namespace ICloudHelper
-
 // The plain calls on the cloud container.
 class ICloudApi : public ICloudApiBase {
 public:
@@ -19,9 +13,13 @@ public:
     QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
-    QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<QString> createFile(QString localFile, QString destination,
+                                    platform::cloud::TransferBatchPtr batch = nullptr) override;
     QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
-    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
+    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile,
+                                      platform::cloud::TransferBatchPtr batch = nullptr) override;
+    platform::cloud::TransferBatchPtr startBatch() override { return m_container->startBatch(); }
+    QCoro::Task<void> commitBatch(platform::cloud::TransferBatchPtr batch) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
     QString location() const override { return m_container->location(); }
 

@@ -116,9 +116,11 @@ QCoro::Task<QByteArray> ICloudApiInterruptionProxy::getFileBytes(ICloudFile file
     co_return co_await untilStopped(m_inner->getFileBytes(std::move(file)), m_inner, m_controller);
 }
 
-QCoro::Task<QString> ICloudApiInterruptionProxy::createFile(QString localFile, QString destination) {
+QCoro::Task<QString> ICloudApiInterruptionProxy::createFile(QString localFile, QString destination,
+                                                            platform::cloud::TransferBatchPtr batch) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await untilStopped(m_inner->createFile(std::move(localFile), std::move(destination)), m_inner, m_controller);
+    co_return co_await untilStopped(m_inner->createFile(std::move(localFile), std::move(destination), std::move(batch)),
+                                    m_inner, m_controller);
 }
 
 QCoro::Task<qint64> ICloudApiInterruptionProxy::createFileFrom(QString destinationFolder,
@@ -128,9 +130,16 @@ QCoro::Task<qint64> ICloudApiInterruptionProxy::createFileFrom(QString destinati
                                     m_inner, m_controller);
 }
 
-QCoro::Task<QString> ICloudApiInterruptionProxy::downloadFile(ICloudFile file, QString localFile) {
+QCoro::Task<QString> ICloudApiInterruptionProxy::downloadFile(ICloudFile file, QString localFile,
+                                                              platform::cloud::TransferBatchPtr batch) {
     m_controller->handleInterruptionIfNeeded();
-    co_return co_await untilStopped(m_inner->downloadFile(std::move(file), std::move(localFile)), m_inner, m_controller);
+    co_return co_await untilStopped(m_inner->downloadFile(std::move(file), std::move(localFile), std::move(batch)),
+                                    m_inner, m_controller);
+}
+
+QCoro::Task<void> ICloudApiInterruptionProxy::commitBatch(platform::cloud::TransferBatchPtr batch) {
+    m_controller->handleInterruptionIfNeeded();
+    co_await untilStopped(m_inner->commitBatch(std::move(batch)), m_inner, m_controller);
 }
 
 QCoro::Task<void> ICloudApiInterruptionProxy::deleteFile(QString relativePath) {
@@ -153,8 +162,10 @@ QCoro::Task<QByteArray> ICloudApiTimeoutProxy::getFileBytes(ICloudFile file) {
     return withTimeout(m_inner->getFileBytes(std::move(file)), m_inner, m_limits.transfer);
 }
 
-QCoro::Task<QString> ICloudApiTimeoutProxy::createFile(QString localFile, QString destination) {
-    return withTimeout(m_inner->createFile(std::move(localFile), std::move(destination)), m_inner, m_limits.transfer);
+QCoro::Task<QString> ICloudApiTimeoutProxy::createFile(QString localFile, QString destination,
+                                                       platform::cloud::TransferBatchPtr batch) {
+    return withTimeout(m_inner->createFile(std::move(localFile), std::move(destination), std::move(batch)), m_inner,
+                       m_limits.transfer);
 }
 
 QCoro::Task<qint64> ICloudApiTimeoutProxy::createFileFrom(QString destinationFolder,
@@ -163,8 +174,14 @@ QCoro::Task<qint64> ICloudApiTimeoutProxy::createFileFrom(QString destinationFol
                        m_limits.transfer);
 }
 
-QCoro::Task<QString> ICloudApiTimeoutProxy::downloadFile(ICloudFile file, QString localFile) {
-    return withTimeout(m_inner->downloadFile(std::move(file), std::move(localFile)), m_inner, m_limits.transfer);
+QCoro::Task<QString> ICloudApiTimeoutProxy::downloadFile(ICloudFile file, QString localFile,
+                                                         platform::cloud::TransferBatchPtr batch) {
+    return withTimeout(m_inner->downloadFile(std::move(file), std::move(localFile), std::move(batch)), m_inner,
+                       m_limits.transfer);
+}
+
+QCoro::Task<void> ICloudApiTimeoutProxy::commitBatch(platform::cloud::TransferBatchPtr batch) {
+    return withTimeout(m_inner->commitBatch(std::move(batch)), m_inner, m_limits.transfer);
 }
 
 QCoro::Task<void> ICloudApiTimeoutProxy::deleteFile(QString relativePath) {
@@ -199,9 +216,10 @@ QCoro::Task<QByteArray> ICloudApiLoggingProxy::getFileBytes(ICloudFile file) {
         });
 }
 
-QCoro::Task<QString> ICloudApiLoggingProxy::createFile(QString localFile, QString destination) {
+QCoro::Task<QString> ICloudApiLoggingProxy::createFile(QString localFile, QString destination,
+                                                       platform::cloud::TransferBatchPtr batch) {
     return m_logger->logAction<QString>(
-        m_inner->createFile(std::move(localFile), std::move(destination)), QStringLiteral("createFile"),
+        m_inner->createFile(std::move(localFile), std::move(destination), std::move(batch)), QStringLiteral("createFile"),
         QStringLiteral("File"), std::nullopt,
         [](const QString& path) { return std::optional<QString>(fileLengthText(path)); });
 }
@@ -216,13 +234,23 @@ QCoro::Task<qint64> ICloudApiLoggingProxy::createFileFrom(QString destinationFol
         });
 }
 
-QCoro::Task<QString> ICloudApiLoggingProxy::downloadFile(ICloudFile file, QString localFile) {
+QCoro::Task<QString> ICloudApiLoggingProxy::downloadFile(ICloudFile file, QString localFile,
+                                                         platform::cloud::TransferBatchPtr batch) {
     LogParameters parameters{{QStringLiteral("file"), describe(file)},
                              {QStringLiteral("destinationFile"), localFile}};
+    // A batch's file is still under its hidden name: its length is the source's.
+    const qint64 length = file.size;
+    const bool published = !batch;
     return m_logger->logAction<QString>(
-        m_inner->downloadFile(std::move(file), std::move(localFile)), QStringLiteral("getFile"),
-        QStringLiteral("File"), std::move(parameters),
-        [](const QString& path) { return std::optional<QString>(fileLengthText(path)); });
+        m_inner->downloadFile(std::move(file), std::move(localFile), std::move(batch)), QStringLiteral("getFile"),
+        QStringLiteral("File"), std::move(parameters), [length, published](const QString& path) {
+            return std::optional<QString>(published ? fileLengthText(path)
+                                                    : QStringLiteral("File(length = %1)").arg(length));
+        });
+}
+
+QCoro::Task<void> ICloudApiLoggingProxy::commitBatch(platform::cloud::TransferBatchPtr batch) {
+    return m_logger->logAction(m_inner->commitBatch(std::move(batch)), QStringLiteral("publishFiles"));
 }
 
 QCoro::Task<void> ICloudApiLoggingProxy::deleteFile(QString relativePath) {
@@ -296,15 +324,29 @@ QCoro::Task<QList<ICloudFile>> ICloudErrorHandlerProxy::getFileList(std::optiona
 QCoro::Task<QByteArray> ICloudErrorHandlerProxy::getFileBytes(ICloudFile file){
     BACKUP_PASS_ERRORS(m_inner->getFileBytes(std::move(file)))}
 
-QCoro::Task<QString> ICloudErrorHandlerProxy::createFile(QString localFile, QString destination){
-    BACKUP_PASS_ERRORS(m_inner->createFile(std::move(localFile), std::move(destination)))}
+QCoro::Task<QString> ICloudErrorHandlerProxy::createFile(QString localFile, QString destination,
+                                                         platform::cloud::TransferBatchPtr batch){
+    BACKUP_PASS_ERRORS(m_inner->createFile(std::move(localFile), std::move(destination), std::move(batch)))}
 
 QCoro::Task<qint64> ICloudErrorHandlerProxy::createFileFrom(QString destinationFolder,
                                                             platform::cloud::FileProducer produce){
     BACKUP_PASS_ERRORS(m_inner->createFileFrom(std::move(destinationFolder), std::move(produce)))}
 
-QCoro::Task<QString> ICloudErrorHandlerProxy::downloadFile(ICloudFile file, QString localFile){
-    BACKUP_PASS_ERRORS(m_inner->downloadFile(std::move(file), std::move(localFile)))}
+QCoro::Task<QString> ICloudErrorHandlerProxy::downloadFile(ICloudFile file, QString localFile,
+                                                           platform::cloud::TransferBatchPtr batch){
+    BACKUP_PASS_ERRORS(m_inner->downloadFile(std::move(file), std::move(localFile), std::move(batch)))}
+
+QCoro::Task<void> ICloudErrorHandlerProxy::commitBatch(platform::cloud::TransferBatchPtr batch) {
+    std::exception_ptr failure;
+    try {
+        co_await m_inner->commitBatch(std::move(batch));
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    onError(failure);
+    std::rethrow_exception(failure);
+}
 
 QCoro::Task<void> ICloudErrorHandlerProxy::deleteFile(QString relativePath) {
     std::exception_ptr failure;

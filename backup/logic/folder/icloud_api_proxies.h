@@ -23,6 +23,7 @@ public:
         : m_inner(std::move(inner)) {}
     ICloudApiBase& inner() const { return *m_inner; }
     QString location() const override { return m_inner->location(); }
+    platform::cloud::TransferBatchPtr startBatch() override { return m_inner->startBatch(); }
 
 protected:
     std::shared_ptr<ICloudApiBase> m_inner;
@@ -37,9 +38,12 @@ public:
     QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
-    QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<QString> createFile(QString localFile, QString destination,
+                                    platform::cloud::TransferBatchPtr batch = nullptr) override;
     QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
-    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
+    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile,
+                                      platform::cloud::TransferBatchPtr batch = nullptr) override;
+    QCoro::Task<void> commitBatch(platform::cloud::TransferBatchPtr batch) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
 
 private:
@@ -61,9 +65,12 @@ public:
     QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
-    QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<QString> createFile(QString localFile, QString destination,
+                                    platform::cloud::TransferBatchPtr batch = nullptr) override;
     QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
-    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
+    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile,
+                                      platform::cloud::TransferBatchPtr batch = nullptr) override;
+    QCoro::Task<void> commitBatch(platform::cloud::TransferBatchPtr batch) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
 
 private:
@@ -80,9 +87,12 @@ public:
     QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
-    QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<QString> createFile(QString localFile, QString destination,
+                                    platform::cloud::TransferBatchPtr batch = nullptr) override;
     QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
-    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
+    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile,
+                                      platform::cloud::TransferBatchPtr batch = nullptr) override;
+    QCoro::Task<void> commitBatch(platform::cloud::TransferBatchPtr batch) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
 
 private:
@@ -99,9 +109,12 @@ public:
     QCoro::Task<QList<ICloudFile>> getFileList(std::optional<QString> name,
                                                std::optional<QString> parent) override;
     QCoro::Task<QByteArray> getFileBytes(ICloudFile file) override;
-    QCoro::Task<QString> createFile(QString localFile, QString destination) override;
+    QCoro::Task<QString> createFile(QString localFile, QString destination,
+                                    platform::cloud::TransferBatchPtr batch = nullptr) override;
     QCoro::Task<qint64> createFileFrom(QString destinationFolder, platform::cloud::FileProducer produce) override;
-    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile) override;
+    QCoro::Task<QString> downloadFile(ICloudFile file, QString localFile,
+                                      platform::cloud::TransferBatchPtr batch = nullptr) override;
+    QCoro::Task<void> commitBatch(platform::cloud::TransferBatchPtr batch) override;
     QCoro::Task<void> deleteFile(QString relativePath) override;
 
     // The line written for a platform error of this code.

@@ -84,6 +84,31 @@ int writeUntilKilled(const QString& root, const QString& ready) {
     return QCoreApplication::exec();
 }
 
+constexpr const char* batchChildFlag = "--publish-until-killed";
+
+// The child of `killedBatchLeavesTheOldFiles`: writes a batch (uploads, or downloads into
+// `local`) and is killed in its commit, its files' bytes on disk and none renamed yet.
+int publishUntilKilled(const QString& root, const QString& local, const QString& ready) {
+    auto container = std::make_shared<FolderContainer>(root);
+    container->setBeforeBatchRenames([ready] {
+        writeFile(ready, "synced");
+        for (;;)
+            QThread::sleep(1);
+    });
+    const bool uploads = local.isEmpty();
+    auto batch = container->startBatch();
+    std::vector<TransferStreamPtr> streams;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i);
+        streams.push_back(uploads ? batch->upload(root + "/../source/" + name, "backup_diary/images/" + name)
+                                  : batch->download("backup_diary/images/" + name, local + u'/' + name));
+    }
+    for (auto& stream : streams)
+        cloudtest::runSync(stream->untilEnd());
+    cloudtest::runSync(batch->commit());
+    return 1; // never here
+}
+
 // Every file under `dir`, hidden ones included.
 QStringList everyFile(const QString& dir) {
     QStringList files;
@@ -370,6 +395,100 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(m_root + "/backup_diary/notes/" + part).size() >= 1024);
     }
 
+    // A batch's files are seen only once it commits, all of them whole; a commit publishes what
+    // has finished by then; a failed transfer, or one the batch drops uncommitted, leaves nothing.
+    void batchPublishesTogether() {
+        auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
+        m_container->setChunkSize(256);
+        for (int i = 0; i < 3; ++i)
+            writeFile(m_local + QStringLiteral("/p%1.jpg").arg(i), pattern(1000 + i));
+        writeFile(m_root + "/backup_diary/images/old.jpg", pattern(500));
+        writeFile(m_root + "/backup_diary/images/p0.jpg", "replaced");
+
+        auto batch = faulty->startBatch();
+        QCOMPARE(awaitStream(batch->upload(m_local + "/p0.jpg", "backup_diary/images/p0.jpg")), QString());
+        QCOMPARE(awaitStream(batch->upload(m_local + "/p1.jpg", "backup_diary/images/p1.jpg")), QString());
+        QCOMPARE(awaitStream(batch->download("backup_diary/images/old.jpg", m_local + "/back/old.jpg")), QString());
+        faulty->failAfterBytes(300);
+        QCOMPARE(awaitStream(batch->upload(m_local + "/p2.jpg", "backup_diary/images/p2.jpg")), "E_NAT");
+        faulty->failAfterBytes(-1);
+        QCOMPARE(listed(*faulty), (QStringList{"backup_diary/images/old.jpg", "backup_diary/images/p0.jpg"}));
+        QCOMPARE(readFile(m_root + "/backup_diary/images/p0.jpg"), QByteArray("replaced"));
+        QCOMPARE(everyFile(m_local + "/back").size(), 1);
+        QVERIFY(!QFileInfo::exists(m_local + "/back/old.jpg"));
+
+        cloudtest::runSync(batch->commit());
+        QCOMPARE(everyFile(m_root), (QStringList{"backup_diary/images/old.jpg", "backup_diary/images/p0.jpg",
+                                                 "backup_diary/images/p1.jpg"}));
+        QCOMPARE(readFile(m_root + "/backup_diary/images/p0.jpg"), pattern(1000));
+        QCOMPARE(readFile(m_root + "/backup_diary/images/p1.jpg"), pattern(1001));
+        QCOMPARE(everyFile(m_local + "/back"), QStringList{"old.jpg"});
+        QCOMPARE(readFile(m_local + "/back/old.jpg"), pattern(500));
+        QCOMPARE(faulty->started(FaultInjectingContainer::Publish), 1);
+
+        // The batch goes on after a commit; what it drops unpublished is removed.
+        QCOMPARE(awaitStream(batch->upload(m_local + "/p2.jpg", "backup_diary/images/p2.jpg")), QString());
+        cloudtest::runSync(batch->commit());
+        QCOMPARE(readFile(m_root + "/backup_diary/images/p2.jpg"), pattern(1002));
+        QCOMPARE(awaitStream(batch->upload(m_local + "/p2.jpg", "backup_diary/images/dropped.jpg")), QString());
+        QCOMPARE(everyFile(m_root).size(), 5);
+        batch.reset();
+        QCOMPARE(everyFile(m_root).size(), 4);
+        QVERIFY(!QFileInfo::exists(m_root + "/backup_diary/images/dropped.jpg"));
+
+        // A failed commit publishes nothing of it.
+        batch = faulty->startBatch();
+        QCOMPARE(awaitStream(batch->upload(m_local + "/p1.jpg", "backup_diary/images/late.jpg")), QString());
+        faulty->failWith("E_NAT", "Input/output error", {}, FaultInjectingContainer::Publish);
+        QCOMPARE(codeOf([&] { cloudtest::runSync(batch->commit()); }), QStringLiteral("E_NAT"));
+        batch.reset();
+        QCOMPARE(everyFile(m_root).size(), 4);
+    }
+
+    // A process killed in a batch's commit, its files' bytes on disk but none renamed, leaves no
+    // file of the batch under its name and the files before it as they were.
+    void killedBatchLeavesTheOldFiles_data() {
+        QTest::addColumn<bool>("uploads");
+        QTest::newRow("uploads") << true;
+        QTest::newRow("downloads") << false;
+    }
+    void killedBatchLeavesTheOldFiles() {
+        QFETCH(bool, uploads);
+        const QString source = m_dir->filePath("source");
+        for (int i = 0; i < 3; ++i) {
+            writeFile(source + QStringLiteral("/p%1.jpg").arg(i), pattern(100000 + i));
+            if (!uploads)
+                writeFile(m_root + QStringLiteral("/backup_diary/images/p%1.jpg").arg(i), pattern(100000 + i));
+        }
+        writeFile(m_root + "/backup_diary/images/p0.jpg", uploads ? QByteArray("old") : pattern(100000));
+        writeFile(m_local + "/p1.jpg", "old");
+        const QStringList containerBefore = everyFile(m_root);
+        const QString ready = m_dir->filePath("ready");
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(batchChildFlag), m_root, uploads ? QString() : m_local, ready});
+        QVERIFY(child.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ready), 15000);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+
+        const QString written = uploads ? m_root : m_local;
+        QStringList parts = everyFile(written);
+        parts.removeIf([](const QString& f) { return !f.endsWith(".part"); });
+        QCOMPARE(parts.size(), 3); // whole, and hidden
+        for (const QString& part : std::as_const(parts))
+            QVERIFY2(QFileInfo(part).fileName().startsWith(u'.'), qPrintable(part));
+        QStringList containerAfter = everyFile(m_root);
+        containerAfter.removeIf([](const QString& f) { return f.endsWith(".part"); });
+        QCOMPARE(containerAfter, containerBefore);
+        QCOMPARE(readFile(m_root + "/backup_diary/images/p0.jpg"), uploads ? QByteArray("old") : pattern(100000));
+        QStringList localAfter = everyFile(m_local);
+        localAfter.removeIf([](const QString& f) { return f.endsWith(".part"); });
+        QCOMPARE(localAfter, QStringList{"p1.jpg"});
+        QCOMPARE(readFile(m_local + "/p1.jpg"), QByteArray("old"));
+    }
+
     void leftoversOfKilledCopiesAreSwept_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("quietMinutes"); // since its last change
@@ -496,6 +615,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String(childFlag))
         return writeUntilKilled(args.at(2), args.at(3));
+    if (args.size() == 5 && args.at(1) == QLatin1String(batchChildFlag))
+        return publishUntilKilled(args.at(2), args.at(3), args.at(4));
     TestCloudContainer test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
