@@ -1,18 +1,7 @@
-// The app's types as QML sees them (import Diary); the core's types are declared in their own
-// headers (Diary.Core). The singletons hand out the objects that the composition root built;
+// The app's types as QML sees them (import Diary); the core's and the screen kit's types are
+// declared in their own headers (Diary.Core, Diary.ScreenKit). The singletons hand out the objects that the composition root built;
 // QML never creates a second one.
 #pragma once
-#include "navigation/navigator.h"
-#include "navigation/page_stack.h"
-#include "navigation/route_arguments.h"
-#include "navigation/route_settings.h"
-#include "ui/app/app_banner_state.h"
-#include "ui/app/app_texts_state.h"
-#include "ui/app/app_theme_state.h"
-#include "ui/common/expandable_text_state.h"
-#include "ui/common/header_title_state.h"
-#include "ui/common/toast_host.h"
-#include "ui/common/view_insets.h"
 #include "models/model_scope.h"
 #include "ui/screens/main/calendar/calendar_tab_state.h"
 #include "ui/screens/main/insights/insights_tab_state.h"
@@ -41,18 +30,6 @@
 #include "ui/screens/settings/secure_access/secure_access_screen_controller.h"
 #include "ui/screens/settings/settings_tab_controller.h"
 #include "ui/screens/themes/themes_screen_controller.h"
-#include "themes/theme_notifier.h"
-#include "ui/widgets/dialogs/calendar_date_selector_dialog_state.h"
-#include "ui/widgets/dialogs/diary_custom_dialog_state.h"
-#include "ui/widgets/dialogs/selector_dialog_state.h"
-#include "ui/widgets/dialogs/text_input_dialog_state.h"
-#include "ui/widgets/pickers/arrow_button_state.h"
-#include "ui/widgets/pickers/date_picker_state.h"
-#include "ui/widgets/pickers/horizontal_picker_state.h"
-#include "ui/widgets/pickers/observables.h"
-#include "ui/widgets/pickers/time_picker_state.h"
-#include "ui/widgets/pin/pin_controller.h"
-#include "ui/widgets/pin/pin_icon.h"
 // day previews, photo strip and photo viewer
 #include "ui/screens/day_preview/note_day_preview_list_model.h"
 #include "ui/screens/day_preview/note_day_preview_state.h"
@@ -77,126 +54,12 @@
 
 namespace diary::qml {
 
-// The object the root registered in the locator, owned by C++.
-template <typename T> T* rootBuilt()
-{
-    T* object = platform::ServiceLocator::instance().get<T>().get();
-    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-    return object;
-}
-
 template <typename T> T* providedModel()
 {
     return platform::ServiceLocator::instance().get<ModelScope>()->get<T>();
 }
 
-template <typename T> T* processWide(T& object)
-{
-    QJSEngine::setObjectOwnership(&object, QJSEngine::CppOwnership);
-    return &object;
-}
-
-// --- singletons ---------------------------------------------------------------------------
-struct NavigatorForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::Navigator)
-    QML_NAMED_ELEMENT(Navigator)
-    QML_SINGLETON
-public:
-    static Navigator* create(QQmlEngine*, QJSEngine*) { return processWide(NavigationService::navigator()); }
-};
-
-struct ToastHostForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ToastHost)
-    QML_NAMED_ELEMENT(ToastHost)
-    QML_SINGLETON
-public:
-    static ToastHost* create(QQmlEngine*, QJSEngine*) { return rootBuilt<ToastHost>(); }
-};
-
-struct AppThemeStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::AppThemeState)
-    QML_NAMED_ELEMENT(AppThemeState)
-    QML_SINGLETON
-public:
-    static AppThemeState* create(QQmlEngine*, QJSEngine*) { return rootBuilt<AppThemeState>(); }
-};
-
-struct AppBannerStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::AppBannerState)
-    QML_NAMED_ELEMENT(AppBannerState)
-    QML_SINGLETON
-public:
-    static AppBannerState* create(QQmlEngine*, QJSEngine*) { return rootBuilt<AppBannerState>(); }
-};
-
-struct AppTextsStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::AppTextsState)
-    QML_NAMED_ELEMENT(AppTextsState)
-    QML_SINGLETON
-public:
-    static AppTextsState* create(QQmlEngine*, QJSEngine*) { return rootBuilt<AppTextsState>(); }
-};
-
-struct ThemeNotifierForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ThemeNotifier)
-    QML_NAMED_ELEMENT(ThemeNotifier)
-    QML_SINGLETON
-public:
-    static ThemeNotifier* create(QQmlEngine*, QJSEngine*) { return processWide(ThemeNotifier::instance()); }
-};
-
-struct StatusBarColorNotifierForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::StatusBarColorNotifier)
-    QML_NAMED_ELEMENT(StatusBarColorNotifier)
-    QML_SINGLETON
-public:
-    static StatusBarColorNotifier* create(QQmlEngine*, QJSEngine*)
-    {
-        return rootBuilt<StatusBarColorNotifier>();
-    }
-};
-
-struct ViewInsetsForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ViewInsets)
-    QML_NAMED_ELEMENT(ViewInsets)
-    QML_SINGLETON
-public:
-    static ViewInsets* create(QQmlEngine*, QJSEngine*)
-    {
-        ViewInsets* insets = ViewInsets::fromLocator().get();
-        QJSEngine::setObjectOwnership(insets, QJSEngine::CppOwnership);
-        return insets;
-    }
-};
-
 // --- types QML creates or receives --------------------------------------------------------
-struct RouteHandleForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::RouteHandle)
-    QML_NAMED_ELEMENT(RouteHandle)
-    QML_UNCREATABLE("made by Navigator")
-};
-
-struct PageStackForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PageStack)
-    QML_NAMED_ELEMENT(PageStack)
-};
-
-struct PageStackAttachedForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PageStackAttached)
-    QML_ANONYMOUS
-};
-
 struct RichTextControllerForeign {
     Q_GADGET
     QML_FOREIGN(diary::RichTextController)
@@ -281,18 +144,6 @@ struct CongratulationStreakDialogControllerForeign {
     QML_NAMED_ELEMENT(CongratulationStreakDialogController)
 };
 
-struct PinControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PinController)
-    QML_NAMED_ELEMENT(PinController)
-};
-
-struct PinIconForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PinIcon)
-    QML_NAMED_ELEMENT(PinIcon)
-};
-
 // Settings and themes screens.
 struct SettingsTabControllerForeign {
     Q_GADGET
@@ -374,84 +225,6 @@ struct PinEntryControllerForeign {
 };
 
 // Shared elements, pickers and dialogs.
-struct DateTimeObservableForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::DateTimeObservable)
-    QML_NAMED_ELEMENT(DateTimeObservable)
-};
-
-struct IntObservableForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::IntObservable)
-    QML_NAMED_ELEMENT(IntObservable)
-};
-
-struct ArrowButtonStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ArrowButtonState)
-    QML_NAMED_ELEMENT(ArrowButtonState)
-};
-
-struct DatePickerStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::DatePickerState)
-    QML_NAMED_ELEMENT(DatePickerState)
-};
-
-struct TimePickerStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::TimePickerState)
-    QML_NAMED_ELEMENT(TimePickerState)
-};
-
-struct HorizontalPickerStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::HorizontalPickerState)
-    QML_NAMED_ELEMENT(HorizontalPickerState)
-};
-
-struct DiaryCustomDialogStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::DiaryCustomDialogState)
-    QML_NAMED_ELEMENT(DiaryCustomDialogState)
-};
-
-struct TextInputDialogStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::TextInputDialogState)
-    QML_NAMED_ELEMENT(TextInputDialogState)
-};
-
-struct SelectorDialogStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::SelectorDialogState)
-    QML_NAMED_ELEMENT(SelectorDialogState)
-};
-
-struct DateSelectorDialogStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::DateSelectorDialogState)
-    QML_NAMED_ELEMENT(DateSelectorDialogState)
-};
-
-struct CalendarDateSelectorDialogStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::CalendarDateSelectorDialogState)
-    QML_NAMED_ELEMENT(CalendarDateSelectorDialogState)
-};
-
-struct ExpandableTextStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ExpandableTextState)
-    QML_NAMED_ELEMENT(ExpandableTextState)
-};
-
-struct HeaderTitleStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::HeaderTitleState)
-    QML_NAMED_ELEMENT(HeaderTitleState)
-};
-
 // Calendar and insights tabs.
 struct CalendarTabStateForeign {
     Q_GADGET
@@ -476,44 +249,6 @@ struct MoodRingChartForeign {
     QML_FOREIGN(diary::MoodRingChart)
     QML_NAMED_ELEMENT(MoodRingChart)
 };
-
-// --- value types --------------------------------------------------------------------------
-struct RouteSettingsForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::RouteSettings)
-    QML_VALUE_TYPE(routeSettings)
-};
-
-struct MainScreenArgumentsForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::MainScreenArguments)
-    QML_VALUE_TYPE(mainScreenArguments)
-};
-
-struct MainScreenResultsForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::MainScreenResults)
-    QML_VALUE_TYPE(mainScreenResults)
-};
-
-struct NoteScreenArgumentsForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NoteScreenArguments)
-    QML_VALUE_TYPE(noteScreenArguments)
-};
-
-struct PinScreenArgumentsForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::PinScreenArguments)
-    QML_VALUE_TYPE(pinScreenArguments)
-};
-
-struct ImagePreviewScreenArgumentsForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ImagePreviewScreenArguments)
-    QML_VALUE_TYPE(imagePreviewScreenArguments)
-};
-
 
 // --- day previews, photo strip and photo viewer -------------------------------------------
 struct NoteDayPreviewStateForeign {
@@ -555,12 +290,6 @@ struct PhotoStripModelForeign {
     Q_GADGET
     QML_FOREIGN(diary::PhotoStripModel)
     QML_NAMED_ELEMENT(PhotoStripModel)
-};
-
-struct StreakScreenArgumentsForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::StreakScreenArguments)
-    QML_VALUE_TYPE(streakScreenArguments)
 };
 
 // --- backup models (the backup screens read them from the app root) -------------------------

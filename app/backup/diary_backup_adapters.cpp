@@ -12,7 +12,7 @@
 #include "localizations/gen/app_localizations.h"
 #include "localizations/localization_strings.h"
 #include "navigation/navigator.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 
 #include <async/spawn.h>
 #include <plinth_theme.h>

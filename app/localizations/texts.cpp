@@ -78,7 +78,8 @@ void registerTextsQmlSingleton() {
         return;
     texts = new Texts(QCoreApplication::instance());
     QQmlEngine::setObjectOwnership(texts, QQmlEngine::CppOwnership);
-    qmlRegisterSingletonInstance("Diary", 1, 0, "Texts", texts);
+    // In the lowest of the app's modules: every screen module imports it.
+    qmlRegisterSingletonInstance("Diary.Core", 1, 0, "Texts", texts);
 }
 
 } // namespace diary

@@ -2,7 +2,7 @@
 // link taps. Saves body_editor.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "screen_items.h"
 #include "service/analytics_service.h"
-#include "ui/common/svg_image_provider.h"
+#include "common/svg_image_provider.h"
 #include "ui/screens/note/rich_text_controller.h"
 
 #include <QClipboard>

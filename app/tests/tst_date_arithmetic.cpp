@@ -1,7 +1,7 @@
 // The date arithmetic of the pickers and the calendar as tables, run under two zones (see
 // CMakeLists: Europe/Berlin with both 2024 daylight-saving days, and Pacific/Kiritimati, where
 // 12:00 UTC is already the next local day). Values are ISO texts: "Z" for UTC, none for local.
-#include "ui/widgets/pickers/date_picker_state.h"
+#include "widgets/pickers/date_picker_state.h"
 #include "util/date_helper.h"
 
 #include <QTest>

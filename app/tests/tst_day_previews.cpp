@@ -10,7 +10,7 @@
 #include "repository/note_text_style.h"
 #include "repository/sqlite_database_provider.h"
 #include "screen_items.h"
-#include "ui/common/toast_host.h"
+#include "common/toast_host.h"
 #include "ui/screens/day_preview/note_day_preview_list_model.h"
 #include "ui/screens/day_preview/note_day_preview_state.h"
 #include "models/settings_model.h"

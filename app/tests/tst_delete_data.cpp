@@ -13,7 +13,7 @@
 #include "secure_access/in_memory_secure_store.h"
 #include "secure_access/secure_access_model.h"
 #include "tst_notes_support.h"
-#include "ui/common/toast_host.h"
+#include "common/toast_host.h"
 #include "models/settings_model.h"
 #include "util/image_helper.h"
 

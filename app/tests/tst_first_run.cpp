@@ -12,11 +12,11 @@
 #include "secure_access/in_memory_secure_store.h"
 #include "secure_access/secure_access_model.h"
 #include "tst_notes_support.h"
-#include "ui/common/view_insets.h"
+#include "common/view_insets.h"
 #include "models/settings_model.h"
 #include "ui/screens/onboarding/onboarding_controller.h"
 #include "themes/theme_manager.h"
-#include "ui/widgets/pin/pin_controller.h"
+#include "widgets/pin/pin_controller.h"
 
 #include <QDir>
 #include <QQuickItem>

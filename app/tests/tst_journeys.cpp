@@ -35,11 +35,13 @@
 #include <QApplication>
 #endif
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTest>
 #include <QPointer>
 #include <QVariantMap>
 #include <SQLiteCpp/Database.h>
+#include <async/errors.h>
 #include <backup/logic/backup_model.h>
 #include <backup/ui/dialogs/backup_dialogs.h>
 #include <backup/ui/dialogs/load_state_dialog_state.h>
@@ -353,6 +355,7 @@ private Q_SLOTS:
     void shrunkJourneys();
     void storedTextLastsTheAfternoon_data();
     void storedTextLastsTheAfternoon();
+    void unreadEarlierDaysNeverReplaceTheLastBackup();
 
 public:
     // The child that is killed: saves a new entry or restores the newest backup.
@@ -395,6 +398,8 @@ private:
     std::shared_ptr<InMemorySecureStore> m_keyring = std::make_shared<InMemorySecureStore>();
     std::shared_ptr<platform::Clock> m_clock;
     Reference m_ref;
+    // A restart reads the store as the app's start does: the latest days, then the rest.
+    bool m_stagedStart = false;
     int m_pictures = 0;
     bool m_child = false;
 };
@@ -453,7 +458,10 @@ void TestJourneys::newRoot() {
     runTask(Dependencies::init());
     locator.registerSingleton<SecureStore>(m_keyring, "SecureStore");
     AppRoot::buildNotesModel();
-    runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));
+    auto store = std::make_shared<SQLiteDatabaseProvider>();
+    if (m_stagedStart)
+        store->startOpening();
+    runTask(NotesModel::instance().initialize(store));
     runTask(NotesModel::instance().loadDataFromDatabase());
     AppRoot::buildModels();
     runTask(backupModel().init());
@@ -1167,6 +1175,57 @@ void TestJourneys::storedTextLastsTheAfternoon() {
         stepsFrom("editMood 0 2 0; restart; editText 0 0 0; restart; backUp; deleteDataFromPhone; restart; "
                   "restore 0 3 0; restart; editTitle 0 0 0; backUp; restart; restore 0 3 0");
     for (const Step& step : afternoon) {
+        QString failure = perform(step);
+        if (failure.isEmpty())
+            failure = check();
+        QVERIFY2(failure.isEmpty(), qPrintable(describe(step) + QStringLiteral(": ") + failure));
+    }
+}
+
+void TestJourneys::unreadEarlierDaysNeverReplaceTheLastBackup() {
+    // The start shows the latest days and the read of the earlier ones fails (a bad disk): a
+    // backup made then must fail rather than put the latest days in the container as the diary.
+    startOver();
+    QString steps =
+        QStringLiteral("newEntry 0 0 1; newEntry 0 0 1; newEntry 0 0 1; newEntry 0 0 1; newEntry 0 0 1; "
+                       "newEntry 0 0 1; ");
+    for (int i = 0; i < 6; ++i)
+        steps += QStringLiteral("editDate %1 %2 1; ").arg(i).arg(i * 10);
+    steps += QStringLiteral("restart; backUp");
+    QCOMPARE(run(stepsFrom(steps)), QString());
+    QCOMPARE(check(), QString());
+
+    SQLiteDatabaseProvider::firstScreenEntries = 1;
+    SQLiteDatabaseProvider::beforeReadingRest = [] { throw platform::Exception("disk I/O error"); };
+    m_stagedStart = true;
+    const auto back = qScopeGuard([this] {
+        SQLiteDatabaseProvider::firstScreenEntries = 40;
+        SQLiteDatabaseProvider::beforeReadingRest = nullptr;
+        m_stagedStart = false;
+    });
+    QCOMPARE(perform(Step{Kind::restart}), QString());
+    NotesModel& notes = NotesModel::instance();
+    QVERIFY(!notes.isComplete());
+    notes.startReadingRest();
+    QCOMPARE(notes.storage().trackedDatesList().size(), 1); // the read has ended, and failed
+    QString failure;
+    try {
+        runTask(backup::backupData(backupModels(), QStringLiteral("settings")));
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(failure.contains(QStringLiteral("disk I/O error")), qPrintable(failure));
+    QCOMPARE(backupModel().processState(), backup::BackupProcessState::errorUnknown);
+    QVERIFY(m_dependencies->scripted.progress); // the dialog shows the failure
+    QVERIFY(!notes.isComplete());
+    runTask(backupModel().updateBackupInfoList());
+    QCOMPARE(backupModel().cachedBackupInfoList().size(), std::size_t(1));
+    QCOMPARE(backupModel().cachedBackupInfoList().front().noteCount, qint64(6));
+
+    // The next start reads every entry, and the backup still restores all of them.
+    SQLiteDatabaseProvider::beforeReadingRest = nullptr;
+    m_stagedStart = false;
+    for (const Step& step : stepsFrom(QStringLiteral("restart; restore 0 3 0"))) {
         QString failure = perform(step);
         if (failure.isEmpty())
             failure = check();

@@ -11,14 +11,14 @@
 #include "repository/notes_model.h"
 #include "secure_access/biometric_authentication.h"
 #include "secure_access/secure_access_model.h"
-#include "ui/common/toast_host.h"
+#include "common/toast_host.h"
 #include "ui/screens/main/diary/diary_tab_state.h"
 #include "ui/screens/main/launch_screen_logic_wrapper.h"
 #include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/main/main_screen_dialogs.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "themes/theme_manager.h"
-#include "ui/widgets/pin/pin_controller.h"
+#include "widgets/pin/pin_controller.h"
 
 #include <backup/logic/base/backup_process_state.h>
 #include <backup/ui/model/auto_backup_model.h>

@@ -20,7 +20,7 @@
 #include "ui/screens/main/insights/insights_tab_state.h"
 #include "ui/screens/main/insights/mood_chart_geometry.h"
 #include "ui/screens/main/insights/moods_line_chart.h"
-#include "ui/widgets/pickers/observables.h"
+#include "widgets/pickers/observables.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -4,7 +4,7 @@
 #include "navigation/navigator_route_observer.h"
 #include "navigation/route_arguments.h"
 #include "routes/route_names.h"
-#include "ui/base/base_page_state.h"
+#include "base/base_page_state.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -282,7 +282,7 @@ void TestNavigation::aFailingBuilderShowsTheErrorPageAndIsReported()
     QVERIFY(reports[0].unhandled);
     QVERIFY(QString::fromStdString(reports[0].message).contains("/streak"));
     QCOMPARE(pushed.size(), 1);
-    QCOMPARE(pushed[0][1].toUrl(), QUrl("qrc:/qt/qml/Diary/ui/app/RouteErrorPage.qml"));
+    QCOMPARE(pushed[0][1].toUrl(), QUrl("qrc:/qt/qml/Diary/ScreenKit/navigation/RouteErrorPage.qml"));
     // The route is on the stack all the same.
     QCOMPARE(f.observer.lastRouteName(), QStringLiteral("/streak"));
 }
@@ -344,7 +344,7 @@ void TestNavigation::aPageTheViewCannotLoadGivesWayToTheErrorPage()
     const QVariantMap shown = f.navigator.pageLoadFailed(note, QStringLiteral("Type NoteBody unavailable"));
     platform::resetErrorSink();
 
-    const QUrl errorUrl("qrc:/qt/qml/Diary/ui/app/RouteErrorPage.qml");
+    const QUrl errorUrl("qrc:/qt/qml/Diary/ScreenKit/navigation/RouteErrorPage.qml");
     QCOMPARE(shown.value("url").toUrl(), errorUrl);
     QCOMPARE(shown.value("properties").toMap(),
              (QVariantMap{{"routeName", "/note"}, {"message", "Type NoteBody unavailable"}}));

@@ -132,7 +132,7 @@ void TestNavigationPages::removeUntilKeepsThePagesBelow()
     QFETCH(QString, kept);
     QFETCH(QStringList, pages);
     navigator().pushNamed("/secure_access");
-    navigator().showDialog(QUrl("qrc:/qt/qml/Diary/ui/app/RoutePlaceholderPage.qml"));
+    navigator().showDialog(QUrl("qrc:/qt/qml/Diary/ScreenKit/navigation/RoutePlaceholderPage.qml"));
     QVERIFY(waitUntil([&] { return settled(); }));
     navigator().pushNamedAndRemoveUntil("/welcome",
                                         [&](const Route& r) { return r.settings.name == std::optional(kept); });

@@ -5,8 +5,12 @@
 #include "service/preferences_service.h"
 #include "tst_notes_support.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <async/error_sink.h>
+#include <async/spawn.h>
 #include <storage/key_value_store.h>
 
 #include <algorithm>
@@ -66,6 +70,11 @@ private Q_SLOTS:
     void searchFromTheStartFindsWhatTheDiaryHolds_data();
     void searchFromTheStartFindsWhatTheDiaryHolds();
     void imageColumnBecomesBaseNames();
+    void stagedStartShowsTheLatestDaysThenEveryEntry();
+    void stagedStartLosesNothingToWhatRunsBeforeTheRest_data();
+    void stagedStartLosesNothingToWhatRunsBeforeTheRest();
+    void failedReadOfTheRestIsNeverTakenForTheWholeDiary_data();
+    void failedReadOfTheRestIsNeverTakenForTheWholeDiary();
 
     void replaceNotifiesEmptyThenRestored();
     void replaceWhoseStickerInsertFailsKeepsThePreviousDiary();
@@ -77,6 +86,13 @@ private Q_SLOTS:
 private:
     // A model over the fixture's store and preferences file, as after a start.
     std::unique_ptr<NotesModel> startModel();
+    // The same as the app starts: the store opened and read early, a first screen of
+    // `firstScreen` entries first; the rest waits `restDelayMs` on its worker (or less when
+    // `m_restGate` is released).
+    std::unique_ptr<NotesModel> startModelStaged(int firstScreen, int restDelayMs);
+    // Twenty entries, two a day over ten days, stickers on every third.
+    QList<Note> storeTwentyDays();
+    QSemaphore m_restGate;
     QStringList storedDiary();
 
     std::unique_ptr<StoreFixture> m_fixture;
@@ -91,6 +107,8 @@ void TestNotesModel::init() {
 }
 
 void TestNotesModel::cleanup() {
+    SQLiteDatabaseProvider::firstScreenEntries = 40;
+    SQLiteDatabaseProvider::beforeReadingRest = nullptr;
     m_prefs.reset();
     m_fixture.reset();
 }
@@ -100,6 +118,213 @@ std::unique_ptr<NotesModel> TestNotesModel::startModel() {
     runTask(model->initialize(std::make_shared<SQLiteDatabaseProvider>()));
     runTask(model->loadDataFromDatabase());
     return model;
+}
+
+std::unique_ptr<NotesModel> TestNotesModel::startModelStaged(int firstScreen, int restDelayMs) {
+    SQLiteDatabaseProvider::firstScreenEntries = firstScreen;
+    m_restGate.tryAcquire(m_restGate.available());
+    SQLiteDatabaseProvider::beforeReadingRest = [this, restDelayMs] { m_restGate.tryAcquire(1, restDelayMs); };
+    auto provider = std::make_shared<SQLiteDatabaseProvider>();
+    provider->startOpening();
+    auto model = std::make_unique<NotesModel>(m_prefs);
+    runTask(model->initialize(provider));
+    runTask(model->loadDataFromDatabase());
+    return model;
+}
+
+QList<Note> TestNotesModel::storeTwentyDays() {
+    QList<Note> notes;
+    std::vector<StickerData> stickers;
+    for (int id = 1; id <= 20; ++id) {
+        // Ids not in day order: the store's order is not the diary's.
+        const int day = 1 + (id * 7) % 10;
+        notes << note(id, key(2024, 3, day, id % 2 ? 9 : 18), QStringLiteral("entry %1").arg(id));
+        if (id % 3 == 0)
+            stickers.push_back(sticker(100 + id, id));
+    }
+    auto writer = m_fixture->openProvider();
+    runTask(writer->insertNotes(notes));
+    runTask(writer->insertStickers(stickers));
+    return runTask(writer->getNotes());
+}
+
+void TestNotesModel::stagedStartShowsTheLatestDaysThenEveryEntry() {
+    const QList<Note> stored = storeTwentyDays();
+    const auto whole = startModel();
+    auto model = startModelStaged(3, 5000);
+    QSignalSpy changed(model.get(), &NotesModel::changed);
+    QSignalSpy completed(model.get(), &NotesModel::completed);
+
+    // The first screen: the latest days, each with all its entries.
+    QVERIFY(!model->isComplete());
+    QCOMPARE(daysOf(model->loadedStorage().trackedDatesList()), (QStringList{"2024-03-10", "2024-03-09"}));
+    QCOMPARE(idsOf(model->getNotes(0)), idsOf(whole->getNotes(0)));
+    QCOMPARE(idsOf(model->getNotes(1)), idsOf(whole->getNotes(1)));
+    bool waited = false;
+    platform::spawn([](NotesModel* model, bool* waited) -> QCoro::Task<void> {
+        co_await model->whenComplete();
+        *waited = true;
+    }(model.get(), &waited));
+    QCoreApplication::processEvents();
+    QVERIFY(!waited);
+
+    // The rest, read on a worker once asked for: the index a whole read makes, told once.
+    model->startReadingRest();
+    m_restGate.release();
+    QTRY_VERIFY(model->isComplete());
+    QTRY_COMPARE(completed.count(), 1);
+    QVERIFY(waited);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(daysOf(model->loadedStorage().notesByDate().days()), daysOf(whole->storage().notesByDate().days()));
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), daysOf(whole->storage().trackedDatesList()));
+    for (qsizetype i = 0; i < whole->storage().trackedDatesList().size(); ++i)
+        QCOMPARE(describe(model->getNotes(i)), describe(whole->getNotes(i)));
+    QCOMPARE(describe(model->notesExpanded()), describe(stored));
+}
+
+void TestNotesModel::stagedStartLosesNothingToWhatRunsBeforeTheRest_data() {
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<bool>("restStarted"); // on its worker, else waited for on the model's thread
+    for (const bool started : {false, true}) {
+        const char* how = started ? ", the rest reading" : ", the rest not begun";
+        QTest::addRow("edit of a first-screen entry%s", how) << QStringLiteral("edit latest") << started;
+        QTest::addRow("edit of an earlier entry%s", how) << QStringLiteral("edit earlier") << started;
+        QTest::addRow("deletion of an earlier entry%s", how) << QStringLiteral("delete") << started;
+        QTest::addRow("new entry%s", how) << QStringLiteral("add") << started;
+        QTest::addRow("search%s", how) << QStringLiteral("search") << started;
+        QTest::addRow("backup%s", how) << QStringLiteral("backup") << started;
+        QTest::addRow("calendar%s", how) << QStringLiteral("calendar") << started;
+    }
+}
+
+void TestNotesModel::stagedStartLosesNothingToWhatRunsBeforeTheRest() {
+    // Whatever needs the whole diary before the rest is read waits for it: edits and deletions
+    // of entries not read yet land, and reads see every entry.
+    QFETCH(QString, use);
+    QFETCH(bool, restStarted);
+    QList<Note> expected = storeTwentyDays();
+    auto model = startModelStaged(3, 300);
+    QSignalSpy completed(model.get(), &NotesModel::completed);
+    QVERIFY(!model->isComplete());
+    if (restStarted)
+        model->startReadingRest(); // held on its worker for a while
+    const Note latest = model->getNotes(0).first();
+    const Note earlier = *std::find_if(expected.cbegin(), expected.cend(), [](const Note& n) {
+        return n.date() == DiaryDate::fromDate(QDate(2024, 3, 2));
+    });
+    const auto edited = [](const Note& n) {
+        return Note(NoteFields{.id = n.id(),
+                               .dateTimeKey = n.dateTimeKey(),
+                               .creationDateTimeKey = n.creationDateTimeKey(),
+                               .mood = 5,
+                               .title = QStringLiteral("edited"),
+                               .content = content(QStringLiteral("edited")),
+                               .stickers = n.stickers()});
+    };
+    const auto replace = [&](const Note& n) {
+        std::replace_if(expected.begin(), expected.end(), [&](const Note& old) { return old.id() == n.id(); }, n);
+    };
+    if (use == u"edit latest") {
+        runTask(model->updateNote(edited(latest)));
+        replace(edited(latest));
+    } else if (use == u"edit earlier") {
+        runTask(model->updateNote(edited(earlier)));
+        replace(edited(earlier));
+    } else if (use == u"delete") {
+        runTask(model->deleteNote(earlier));
+        expected.removeIf([&](const Note& n) { return n.id() == earlier.id(); });
+    } else if (use == u"add") {
+        const qint64 id = runTask(model->addNote(note(-1, key(2024, 2, 1), QStringLiteral("new"))));
+        expected << note(id, key(2024, 2, 1), QStringLiteral("new"));
+    } else if (use == u"search") {
+        QCOMPARE(model->search(QStringLiteral("entry")).size(), 20);
+    } else if (use == u"backup") {
+        QCOMPARE(model->notesExpanded().size(), 20);
+    } else if (use == u"calendar") {
+        QVERIFY(model->hasTrackedNotes(QDateTime(QDate(2024, 3, 2), QTime(20, 0))));
+        QCOMPARE(model->getNotesForDay(QDateTime(QDate(2024, 3, 1), QTime(8, 0))).size(), 2);
+        QCOMPARE(model->dateToIndex(QDateTime(QDate(2024, 3, 1), QTime(8, 0))), 9);
+    }
+    QVERIFY(model->isComplete());
+    QCOMPARE(describe(model->notesExpanded()), describe(expected));
+    QCOMPARE(storedDiary(), describe(expected));
+    // The listeners that saw the first screen hear of the rest.
+    QTRY_COMPARE(completed.count(), 1);
+    // A restart reads what the store holds.
+    QCOMPARE(describe(startModel()->notesExpanded()), describe(expected));
+}
+
+void TestNotesModel::failedReadOfTheRestIsNeverTakenForTheWholeDiary_data() {
+    QTest::addColumn<QString>("use");
+    for (const char* use : {"backup", "merge", "photo names rewrite", "first launch time",
+                            "wait for the whole diary", "edit latest", "restore"})
+        QTest::newRow(use) << QString::fromLatin1(use);
+}
+
+void TestNotesModel::failedReadOfTheRestIsNeverTakenForTheWholeDiary() {
+    // The earlier days fail to read after the first screen: what would write or export the
+    // diary from the latest days alone fails instead, and the store keeps every entry.
+    QFETCH(QString, use);
+    QList<Note> expected = storeTwentyDays();
+    QStringList reported;
+    platform::setErrorSink(
+        [&](const platform::ErrorReport& report) { reported << QString::fromStdString(report.message); });
+    const auto sinkBack = qScopeGuard([] { platform::resetErrorSink(); });
+    auto model = startModelStaged(3, 0);
+    SQLiteDatabaseProvider::beforeReadingRest = [] { throw platform::Exception("disk I/O error"); };
+    QSignalSpy completed(model.get(), &NotesModel::completed);
+    model->startReadingRest();
+    QTRY_COMPARE(reported.size(), 1);
+    QVERIFY2(reported.first().contains("disk I/O error"), qPrintable(reported.first()));
+    QVERIFY(!model->isComplete());
+    // What is shown keeps the latest days.
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), (QStringList{"2024-03-10", "2024-03-09"}));
+
+    const auto failsWithTheReadError = [](auto&& run) {
+        try {
+            run();
+        } catch (const platform::Exception& e) {
+            return QString::fromUtf8(e.what()).contains("disk I/O error");
+        }
+        return false;
+    };
+    if (use == u"backup") {
+        QVERIFY(failsWithTheReadError([&] { model->notesExpanded(); }));
+    } else if (use == u"merge") {
+        QVERIFY(failsWithTheReadError(
+            [&] { runTask(model->mergeWith({note(-1, key(2024, 1, 1), QStringLiteral("merged"))})); }));
+    } else if (use == u"photo names rewrite") {
+        QVERIFY(failsWithTheReadError([&] { runTask(model->updateImageColumn()); }));
+    } else if (use == u"first launch time") {
+        QVERIFY(failsWithTheReadError([&] { model->firstCreationNoteDate(); }));
+    } else if (use == u"wait for the whole diary") {
+        QVERIFY(failsWithTheReadError([&] { runTask(model->whenComplete()); }));
+    } else if (use == u"edit latest") {
+        // Entries shown can still be written.
+        const Note latest = model->getNotes(0).first();
+        const Note edited(NoteFields{.id = latest.id(),
+                                     .dateTimeKey = latest.dateTimeKey(),
+                                     .creationDateTimeKey = latest.creationDateTimeKey(),
+                                     .title = QStringLiteral("edited"),
+                                     .content = content(QStringLiteral("edited")),
+                                     .stickers = latest.stickers()});
+        runTask(model->updateNote(edited));
+        std::replace_if(
+            expected.begin(), expected.end(), [&](const Note& n) { return n.id() == edited.id(); }, edited);
+    } else if (use == u"restore") {
+        // A restore replaces the whole diary: nothing is missing afterwards.
+        expected = {note(-1, key(2024, 1, 1), QStringLiteral("restored"))};
+        runTask(model->replaceWith(expected));
+        expected = runTask(m_fixture->openProvider()->getNotes());
+        QVERIFY(model->isComplete());
+        QCOMPARE(describe(model->notesExpanded()), describe(expected));
+    }
+    QCOMPARE(model->isComplete(), use == u"restore");
+    QCOMPARE(completed.count(), 0);
+    QCOMPARE(storedDiary(), describe(expected));
+    // The next start reads the whole store.
+    SQLiteDatabaseProvider::beforeReadingRest = nullptr;
+    QCOMPARE(describe(startModel()->notesExpanded()), describe(expected));
 }
 
 QStringList TestNotesModel::storedDiary() {

@@ -7,7 +7,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "screen_items.h"
-#include "ui/common/toast_host.h"
+#include "common/toast_host.h"
 #include "models/settings_model.h"
 #include "ui/screens/image_preview/image_preview_controller.h"
 #include "ui/screens/note/image_paths_observable.h"

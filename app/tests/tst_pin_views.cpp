@@ -2,7 +2,7 @@
 #include "screen_items.h"
 #include "themes/diary_theme.h"
 #include "themes/theme_notifier.h"
-#include "ui/widgets/pin/pin_controller.h"
+#include "widgets/pin/pin_controller.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

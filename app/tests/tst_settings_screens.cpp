@@ -11,7 +11,7 @@
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "service/preferences_service.h"
-#include "ui/app/app_theme_state.h"
+#include "app_state/app_theme_state.h"
 #include "models/settings_model.h"
 #include "ui/screens/settings/settings_tab_controller.h"
 #include "themes/theme_manager.h"

@@ -7,14 +7,14 @@
 #include "navigation/route_arguments.h"
 #include "screen_items.h"
 #include "service/analytics_service.h"
-#include "ui/common/diary_toast.h"
-#include "ui/common/toast_host.h"
-#include "ui/common/view_insets.h"
-#include "ui/widgets/dialogs/diary_custom_dialog_state.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
-#include "ui/widgets/pickers/arrow_button_state.h"
-#include "ui/widgets/pickers/observables.h"
-#include "ui/widgets/pickers/time_picker_state.h"
+#include "common/diary_toast.h"
+#include "common/toast_host.h"
+#include "common/view_insets.h"
+#include "widgets/dialogs/diary_custom_dialog_state.h"
+#include "widgets/dialogs/diary_dialogs.h"
+#include "widgets/pickers/arrow_button_state.h"
+#include "widgets/pickers/observables.h"
+#include "widgets/pickers/time_picker_state.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

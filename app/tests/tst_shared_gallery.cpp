@@ -6,11 +6,11 @@
 #include "navigation/navigator.h"
 #include "screen_items.h"
 #include "service/analytics_service.h"
-#include "ui/common/text_cut.h"
+#include "common/text_cut.h"
 #include "models/settings_model.h"
 #include "themes/diary_theme.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
-#include "ui/widgets/dialogs/selector_dialog_state.h"
+#include "widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/selector_dialog_state.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

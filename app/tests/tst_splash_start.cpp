@@ -11,7 +11,7 @@
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/screens/splash/splash_screen_controller.h"
 #include "ui/screens/splash/startup_failure.h"
-#include "ui/widgets/pin/pin_controller.h"
+#include "widgets/pin/pin_controller.h"
 
 #include <QDir>
 #include <QProcess>

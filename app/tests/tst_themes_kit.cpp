@@ -1,10 +1,10 @@
 // The kit's button and ink splash, and the common utilities: swatches, texts, positions,
 // toasts and SVG pictures.
 #include "themes/color_materializer.h"
-#include "ui/common/offset_serialization.h"
+#include "common/offset_serialization.h"
 #include "util/string_extension.h"
-#include "ui/common/svg_image_provider.h"
-#include "ui/common/toast_host.h"
+#include "common/svg_image_provider.h"
+#include "common/toast_host.h"
 
 #include <QTemporaryDir>
 #include <QTest>

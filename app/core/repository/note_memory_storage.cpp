@@ -103,6 +103,21 @@ void NoteMemoryStorage::replaceWithMap(const NotesByDate& map) {
     m_trackedDates = QSet<DiaryDate>(map.days().begin(), map.days().end());
 }
 
+void NoteMemoryStorage::appendEarlier(const NoteMemoryStorage& earlier) {
+    const NotesByDate& map = earlier.notesByDate();
+    for (const DiaryDate& day : map.days()) {
+        const QList<Note>& notes = *map.find(day);
+        if (m_notesByDate.contains(day) || m_trackedDates.contains(day)) {
+            for (const Note& note : notes)
+                add(note);
+            continue;
+        }
+        m_notesByDate.insert(day, notes);
+        m_trackedDates.insert(day);
+        insertTrackedDate(day);
+    }
+}
+
 void NoteMemoryStorage::clear() {
     m_trackedDatesList.clear();
     m_trackedDates.clear();

@@ -50,6 +50,9 @@ public:
     // The index `replaceWithList` makes of `notes`.
     static NoteMemoryStorage ofList(const QList<Note>& notes);
     void replaceWithMap(const NotesByDate& map);
+    // Adds the entries of `earlier`, whose days come after every day here: the index becomes
+    // the one `ofList` makes of this one's entries followed by those.
+    void appendEarlier(const NoteMemoryStorage& earlier);
     void clear();
 
     // Drops a day from `trackedDatesList` once the feed has animated its deletion.

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <async/error_sink.h>
 #include <async/errors.h>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
@@ -113,13 +114,82 @@ QCoro::Task<void> NotesModel::initialize(std::shared_ptr<SQLiteDatabaseProvider>
 }
 
 QCoro::Task<void> NotesModel::loadDataFromDatabase() {
+    m_rest.reset(); // what it would file is read again now
+    m_restError = nullptr;
     m_storage.clear();
     clearLastModifiedNoteInfo();
-    m_storage = co_await provider().getNotesByDay();
+    m_storage = co_await provider().getFirstNotesByDay();
     m_searchedSinceBulkChange = false;
+    m_rest = provider().takePendingNotes();
+    if (!m_rest) {
+        for (platform::Completer<platform::Done>& waiter : std::exchange(m_completionWaiters, {}))
+            waiter.complete({});
+        co_return;
+    }
+    const std::weak_ptr<PendingNotes> rest = m_rest;
+    m_rest->onReady(this, [this, rest] {
+        if (m_rest && m_rest == rest.lock())
+            fileRest();
+    });
+}
+
+QCoro::Task<void> NotesModel::whenComplete() {
+    if (m_restError)
+        std::rethrow_exception(m_restError);
+    if (isComplete())
+        co_return;
+    platform::Completer<platform::Done> done;
+    m_completionWaiters.push_back(done);
+    co_await done;
+}
+
+void NotesModel::startReadingRest() {
+    if (m_rest)
+        m_rest->start();
+}
+
+void NotesModel::completeNow() const {
+    if (m_rest)
+        const_cast<NotesModel*>(this)->fileRest();
+}
+
+void NotesModel::requireWhole() const {
+    completeNow();
+    if (m_restError)
+        std::rethrow_exception(m_restError);
+}
+
+void NotesModel::fileRest() {
+    const std::shared_ptr<PendingNotes> rest = std::exchange(m_rest, nullptr);
+    if (!rest)
+        return;
+    try {
+        m_storage.appendEarlier(NoteMemoryStorage::ofList(rest->take()));
+    } catch (...) {
+        // The earlier days stay unread and the store as it was: what needs the whole diary fails
+        // from now on instead of taking the latest days for all of it.
+        m_restError = std::current_exception();
+        platform::reportError(m_restError, false);
+        for (platform::Completer<platform::Done>& waiter : std::exchange(m_completionWaiters, {}))
+            waiter.fail(m_restError);
+        return;
+    }
+    m_searchedSinceBulkChange = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            notifyListeners();
+            if (!isComplete())
+                return; // a new read began meanwhile
+            Q_EMIT completed();
+            for (platform::Completer<platform::Done>& waiter : std::exchange(m_completionWaiters, {}))
+                waiter.complete({});
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<qint64> NotesModel::addNote(Note note) {
+    completeNow();
     const qint64 id = co_await provider().insertNote(note);
     // Stickers placed before the entry was stored name no entry yet; the index's copy is what
     // the next save rewrites their rows from.
@@ -131,6 +201,7 @@ QCoro::Task<qint64> NotesModel::addNote(Note note) {
 }
 
 QCoro::Task<void> NotesModel::updateNote(Note note) {
+    completeNow();
     // The kept copy is the row as last written: only what changed since goes to the store.
     const std::optional<Note> old = m_storage.find(note.id());
     SQLiteDatabaseProvider& store = provider();
@@ -174,6 +245,7 @@ QCoro::Task<void> NotesModel::inOneChange(std::function<QCoro::Task<void>()> wor
 }
 
 QCoro::Task<void> NotesModel::deleteNote(Note note) {
+    completeNow();
     co_await provider().deleteNote(note);
     m_lastDeletedNoteCreationDates.append(note.creationDateTimeKey());
     QPointer<NotesModel> self(this);
@@ -188,12 +260,15 @@ QCoro::Task<void> NotesModel::deleteNote(Note note) {
 }
 
 QCoro::Task<void> NotesModel::clearDatabase() {
+    completeNow();
     co_await provider().clearDatabase();
     m_storage.clear();
+    m_restError = nullptr; // no earlier days are left to miss
     notifyListeners();
 }
 
 QCoro::Task<void> NotesModel::updateImageColumn() {
+    requireWhole(); // the store is rewritten from the index
     QList<Note> notes = notesExpanded();
     for (Note& note : notes)
         note = note.copyWith({.images = basenames(note.imagePathList())});
@@ -232,6 +307,7 @@ const QList<Note>& NotesModel::getNotes(qsizetype index) const {
 }
 
 qsizetype NotesModel::dateToIndex(const QDateTime& date) const {
+    completeNow();
     const auto& days = m_storage.trackedDatesList();
     for (qsizetype i = 0; i < days.size(); ++i)
         if (DateHelper::isTheSameDay(days[i], date))
@@ -240,11 +316,13 @@ qsizetype NotesModel::dateToIndex(const QDateTime& date) const {
 }
 
 const QList<Note>& NotesModel::getNotesForDay(const QDateTime& date) const {
+    completeNow();
     const QList<Note>* notes = m_storage.notesByDate().find(DiaryDate::fromDateTime(date));
     return notes ? *notes : noNotes();
 }
 
 bool NotesModel::hasTrackedNotes(const QDateTime& date) const {
+    completeNow();
     if (m_storage.trackedDates().contains(DiaryDate::fromDateTime(date)))
         return true;
     return m_lastDeletedNote && DateHelper::isTheSameDay(m_lastDeletedNote->dateTime(), date);
@@ -270,6 +348,7 @@ std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) {
 }
 
 QList<Note> NotesModel::search(const QString& query) const {
+    completeNow();
     const NoteQuery needle(query);
     // Days latest first (as a load leaves them, else sorted here) and each day's entries in
     // order give the result in order; a day whose entries are out of order (possible after
@@ -323,6 +402,7 @@ QList<Note> NotesModel::search(const QString& query) const {
 }
 
 QList<Note> NotesModel::notesExpanded() const {
+    requireWhole();
     QList<Note> all;
     const NotesByDate& byDate = m_storage.notesByDate();
     for (const DiaryDate& day : byDate.days())
@@ -331,6 +411,7 @@ QList<Note> NotesModel::notesExpanded() const {
 }
 
 qint64 NotesModel::firstCreationNoteDate() const {
+    requireWhole(); // kept as the first launch's time
     std::optional<qint64> first;
     const NotesByDate& byDate = m_storage.notesByDate();
     for (const DiaryDate& day : byDate.days())
@@ -341,6 +422,7 @@ qint64 NotesModel::firstCreationNoteDate() const {
 }
 
 QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
+    completeNow();
     SQLiteDatabaseProvider& store = provider();
     const NotesByDate previous = m_storage.notesByDate();
     m_storage.clear();
@@ -353,6 +435,7 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
             co_await store.insertStickers(stickersOf(notes));
         });
         m_storage.replaceWithList(notes);
+        m_restError = nullptr;
         m_searchedSinceBulkChange = false;
     } catch (...) {
         m_storage.replaceWithMap(previous);
@@ -365,6 +448,7 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
 }
 
 QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
+    requireWhole(); // else entries not read would come in again
     NoteMergeHelper helper(m_lastDeletedNoteCreationDates, std::move(notes), m_storage);
     helper.calculate();
 

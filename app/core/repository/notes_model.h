@@ -4,7 +4,9 @@
 
 #include <QtQml/qqml.h>
 
+#include <async/completer.h>
 #include <QCoroTask>
+#include <exception>
 #include <functional>
 #include <QObject>
 #include <QStringList>
@@ -16,6 +18,7 @@ namespace diary {
 
 class PreferencesService;
 class SQLiteDatabaseProvider;
+class PendingNotes;
 
 // The face of the diary's entries: every change goes through it to the store and into
 // the in-memory day index, which all screens read. `changed` follows every change.
@@ -35,8 +38,18 @@ public:
 
     // Opens the store (once; a second call fails) and loads the deleted creation keys.
     QCoro::Task<void> initialize(std::shared_ptr<SQLiteDatabaseProvider> provider);
-    // Refills the index from the store. Does not notify.
+    // Refills the index from the store. Does not notify. After the start's early read of a long
+    // diary the index may hold only the latest days: the rest is read once `startReadingRest`
+    // or anything that needs the whole diary asks for it, and `completed` follows.
     QCoro::Task<void> loadDataFromDatabase();
+    // Whether the index holds every entry (not only the first screen's).
+    bool isComplete() const { return !m_rest && !m_restError; }
+    // Done once the index holds every entry. It does not start the read of the rest: the first
+    // screen does, after its first frame, or a read of the whole diary. Throws what the read of
+    // the rest threw when it failed.
+    QCoro::Task<void> whenComplete();
+    // Begins reading the entries of the earlier days on a worker (after the first frame).
+    void startReadingRest();
 
     // Stores a new entry and returns its id. Its stickers follow with `addStickers`.
     QCoro::Task<qint64> addNote(Note note);
@@ -66,7 +79,8 @@ public:
     std::optional<Note> getLastDeletedNote(qsizetype index);
     // Entries whose title or plain text holds the query, ignoring case; latest first.
     QList<Note> search(const QString& query) const;
-    // Every entry, days in the order of `notesByDate`.
+    // Every entry, days in the order of `notesByDate`. Throws what the read of the earlier days
+    // threw when it failed: a backup or a merge must not take the latest days for the diary.
     QList<Note> notesExpanded() const;
     // The smallest creation key, 0 without entries.
     qint64 firstCreationNoteDate() const;
@@ -78,7 +92,16 @@ public:
     // later in the backup. Deleted entries stay deleted.
     QCoro::Task<void> mergeWith(QList<Note> notes);
 
-    const NoteMemoryStorage& storage() const { return m_storage; }
+    // The whole index: waits for the rest of a staged read (the latest days only when it failed:
+    // for showing, not for writing or exporting the diary).
+    const NoteMemoryStorage& storage() const {
+        completeNow();
+        return m_storage;
+    }
+    // The entries read so far, without waiting: every one once `isComplete`, until then the
+    // latest days, each with all its entries. A view of the first screen reads this and
+    // follows `changed`.
+    const NoteMemoryStorage& loadedStorage() const { return m_storage; }
     const QStringList& thumbnailsToClear() const { return m_thumbnailsToClear; }
     // Oldest first.
     const QList<qint64>& lastDeletedNoteCreationDates() const { return m_lastDeletedNoteCreationDates; }
@@ -91,14 +114,29 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The rest of a staged read came in (after its `changed`).
+    void completed();
 
 private:
     SQLiteDatabaseProvider& provider() const;
     void notifyListeners() { Q_EMIT changed(); }
+    // Files the rest of a staged read (waiting for it) and tells the listeners on a later turn:
+    // a caller reading the index should not find them running inside its call. Reading the
+    // whole diary is no change to it, hence const.
+    void completeNow() const;
+    // `completeNow`, then throws what the read of the rest threw when it failed.
+    void requireWhole() const;
+    void fileRest();
 
     std::shared_ptr<SQLiteDatabaseProvider> m_databaseProvider;
     std::shared_ptr<PreferencesService> m_preferences;
     NoteMemoryStorage m_storage;
+    // The entries of earlier days a staged read has yet to file.
+    std::shared_ptr<PendingNotes> m_rest;
+    // Why the rest of a staged read failed: the index holds the latest days only until it is
+    // read or replaced whole again.
+    std::exception_ptr m_restError;
+    std::vector<platform::Completer<platform::Done>> m_completionWaiters;
     QStringList m_thumbnailsToClear;
     QList<qint64> m_lastDeletedNoteCreationDates;
     std::optional<Note> m_lastInsertedNote;

@@ -14,6 +14,7 @@
 #include <SQLiteCpp/Transaction.h>
 #include <async/errors.h>
 #include <async/run_in_pool.h>
+#include <async/spawn.h>
 #include <paths/app_paths.h>
 #include <sqlite3.h>
 
@@ -172,7 +173,17 @@ public:
     double real(const char* key) const override { return sqlite3_column_double(m_statement, index(key)); }
     QString text(const char* key) const override {
         const std::string_view bytes = *utf8(key);
-        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        // A column whose few values recur on many rows (a style, a list kind) gives each row
+        // a share of one text instead of a copy of its own.
+        if (bytes.empty() || bytes.size() > maxSharedBytes || !isShared(key))
+            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        for (const auto& [known, text] : m_shared)
+            if (known == bytes)
+                return text;
+        QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (m_shared.size() < maxSharedTexts)
+            m_shared.emplace_back(std::string(bytes), text);
+        return text;
     }
     // As SQLite holds it, valid until the next step.
     std::optional<std::string_view> utf8(const char* key) const override {
@@ -202,6 +213,16 @@ private:
     const std::array<const char*, N>& m_columns;
     mutable std::size_t m_hint = 0;
     mutable const char* m_lastKey = nullptr;
+
+    static constexpr std::size_t maxSharedBytes = 256;
+    static constexpr std::size_t maxSharedTexts = 32;
+    static bool isShared(const char* key) {
+        for (const char* column : {"style", "background", "listType"})
+            if (std::strcmp(key, column) == 0)
+                return true;
+        return false;
+    }
+    mutable std::vector<std::pair<std::string, QString>> m_shared;
 };
 
 void bindVariant(SQLite::Statement& statement, int index, const QVariant& value) {
@@ -362,9 +383,10 @@ private:
     int m_pages;
 };
 
-// The rows of the entries, in the table's order; only those with ids
-// from `first` to `last` when given.
-std::vector<NoteData> readNoteRows(SQLite::Database& db, std::optional<std::pair<qint64, qint64>> ids = {}) {
+// The rows of the entries, in the table's order; only those with ids from `first` to `last`,
+// or with a day key below `keyBelow`, when given.
+std::vector<NoteData> readNoteRows(SQLite::Database& db, std::optional<std::pair<qint64, qint64>> ids = {},
+                                   std::optional<qint64> keyBelow = {}) {
     const ScanPageCache scanning(db);
     std::vector<NoteData> rows;
     if (ids) {
@@ -377,11 +399,18 @@ std::vector<NoteData> readNoteRows(SQLite::Database& db, std::optional<std::pair
             rows.reserve(std::size_t(std::clamp<sqlite3_int64>(sqlite3_column_int64(largest.statement(), 0), 0, 1 << 16)));
     }
     // In the table's order, sorted later: SQLite's sorter would copy every row once more.
-    RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes" + (ids ? " WHERE id BETWEEN ?1 AND ?2" : ""));
+    std::string sql = "SELECT " + joined(noteColumns) + " FROM notes";
+    if (ids)
+        sql += " WHERE id BETWEEN ?1 AND ?2";
+    if (keyBelow)
+        sql += ids ? " AND datetimekey < ?3" : " WHERE datetimekey < ?3";
+    RowQuery query(db, sql);
     if (ids) {
         sqlite3_bind_int64(query.statement(), 1, ids->first);
         sqlite3_bind_int64(query.statement(), 2, ids->second);
     }
+    if (keyBelow)
+        sqlite3_bind_int64(query.statement(), 3, *keyBelow);
     const RowFieldSource source(query, noteColumns);
     while (query.next())
         rows.push_back(NoteData::read(source));
@@ -415,8 +444,10 @@ void runSideBySide(int parts, const std::function<void(int)>& work) {
 
 // Every entry with its stickers, latest day key first, made of `runs` of rows (each in the
 // table's order, the runs in id order); the entries are made by `parts` threads. The runs are
-// read where they lie: joining them would hold every row twice for a moment.
-QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>> runs, int parts = 1) {
+// read where they lie: joining them would hold every row twice for a moment. `few`: the rows
+// are a few of the table's, whose stickers SQLite picks out.
+QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>> runs, int parts = 1,
+                        bool few = false) {
     std::vector<NoteData*> rows;
     rows.reserve(std::accumulate(runs.cbegin(), runs.cend(), std::size_t(0),
                                  [](std::size_t sum, const std::vector<NoteData>& run) { return sum + run.size(); }));
@@ -431,7 +462,14 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>>
     // All stickers in one pass, grouped by entry; rows of no listed entry are not read.
     std::vector<std::vector<StickerData>> stickers(rows.size());
     {
-        RowQuery query(db, "SELECT " + joined(stickerColumns) + " FROM stickers");
+        std::string sql = "SELECT " + joined(stickerColumns) + " FROM stickers";
+        if (few) {
+            sql += " WHERE stickerNoteId IN (";
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                sql += (i ? "," : "") + std::to_string(rows[i]->id);
+            sql += ")";
+        }
+        RowQuery query(db, sql);
         const RowFieldSource source(query, stickerColumns);
         while (query.next()) {
             if (source.kind("stickerNoteId") != FieldKind::integer)
@@ -465,6 +503,40 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>>
     notes.reserve(qsizetype(made.size()));
     for (std::optional<Note>& note : made)
         notes.append(std::move(*note));
+    return notes;
+}
+
+// The entries whose day key is below `keyBelow`, with their stickers, latest day key first (as
+// `readNotes` orders them). Read a run of ids at a time, so that rows wait to become entries a
+// run at a time: this read may end while the first screen is at its largest.
+QList<Note> readNotesBelow(SQLite::Database& db, qint64 keyBelow) {
+    QHash<qint64, std::vector<StickerData>> stickers;
+    {
+        RowQuery query(db, "SELECT " + joined(stickerColumns) + " FROM stickers");
+        const RowFieldSource source(query, stickerColumns);
+        while (query.next())
+            if (source.kind("stickerNoteId") == FieldKind::integer)
+                stickers[source.integer("stickerNoteId")].push_back(StickerData::read(source));
+    }
+    RowQuery span(db, "SELECT min(id), max(id) FROM notes");
+    span.next();
+    const qint64 first = sqlite3_column_int64(span.statement(), 0);
+    const qint64 last = sqlite3_column_int64(span.statement(), 1);
+    constexpr qint64 idsPerRun = 2048;
+    QList<Note> notes;
+    for (qint64 from = first; from <= last; from += idsPerRun) {
+        std::vector<NoteData> rows = readNoteRows(db, std::pair(from, std::min(last, from + idsPerRun - 1)), keyBelow);
+        for (NoteData& row : rows) {
+            const auto own = stickers.find(row.id);
+            StickerList list = own == stickers.end() ? emptyStickerList() : makeStickerList(std::move(own.value()));
+            notes.append(Note::fromData(std::move(row), std::move(list)));
+        }
+        if (last - from < idsPerRun)
+            break; // no overflow past the largest id
+    }
+    // Equal keys keep the table's order.
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const Note& a, const Note& b) { return a.dateTimeKey() > b.dateTimeKey(); });
     return notes;
 }
 
@@ -505,6 +577,47 @@ QList<Note> readNotesSideBySide(SQLite::Database& db, const QString& path) {
     return notesOfRows(db, std::move(runs), parts);
 }
 
+// The rows of a first screen: the latest days holding at least `entries` entries, in the
+// table's order, and the day key below which the rest lie. None when the diary is short.
+struct FirstScreen {
+    std::vector<NoteData> rows;
+    qint64 restBelow = 0;
+};
+std::optional<FirstScreen> firstScreenOf(SQLite::Database& db, int entries) {
+    const ScanPageCache scanning(db);
+    std::vector<std::pair<qint64, qint64>> keys; // day key, id
+    {
+        RowQuery query(db, "SELECT datetimekey, id FROM notes");
+        while (query.next())
+            keys.emplace_back(sqlite3_column_int64(query.statement(), 0), sqlite3_column_int64(query.statement(), 1));
+    }
+    // A short diary is read at once: the second read would cost more than it saves.
+    if (entries < 1 || keys.size() <= std::size_t(entries) * 4)
+        return std::nullopt;
+    const auto last = keys.begin() + (entries - 1);
+    std::nth_element(keys.begin(), last, keys.end(), std::greater<>());
+    // Whole days: from the local midnight of the last one's day on.
+    FirstScreen first;
+    first.restBelow = DiaryDate::localTimeFromDateTimeKey(last->first).toDateTime().toSecsSinceEpoch();
+    std::vector<qint64> ids;
+    for (const auto& [key, id] : keys)
+        if (key >= first.restBelow)
+            ids.push_back(id);
+    if (ids.size() == keys.size())
+        return std::nullopt;
+    std::sort(ids.begin(), ids.end());
+    first.rows.reserve(ids.size());
+    RowQuery query(db, "SELECT " + joined(noteColumns) + " FROM notes WHERE id = ?1");
+    const RowFieldSource source(query, noteColumns);
+    for (const qint64 id : ids) {
+        sqlite3_reset(query.statement());
+        sqlite3_bind_int64(query.statement(), 1, id);
+        if (query.next())
+            first.rows.push_back(NoteData::read(source));
+    }
+    return first;
+}
+
 // Runs `work` on the store at `path`; SQLite's "malformed" and "not a database" become a
 // DamagedStoreError that names the file.
 template <typename Work> auto readingStoreAt(const QString& path, Work&& work) {
@@ -541,6 +654,67 @@ DamagedStoreError::DamagedStoreError(QString path, const std::string& cause)
 
 SQLiteDatabaseProvider::SQLiteDatabaseProvider() = default;
 SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;
+
+PendingNotes::PendingNotes(std::function<QList<Note>()> read)
+    : m_read(std::move(read)) {}
+
+void PendingNotes::start() {
+    if (m_claimed)
+        return;
+    platform::spawn(platform::runInPool<platform::Done>(*QThreadPool::globalInstance(), [self = shared_from_this()] {
+        self->run();
+        return platform::Done{};
+    }));
+}
+
+void PendingNotes::run() {
+    if (m_claimed.exchange(true))
+        return;
+    QList<Note> notes;
+    std::exception_ptr error;
+    try {
+        notes = m_read();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_notes = std::move(notes);
+        m_error = error;
+        m_done = true;
+        waiting = std::move(m_waiting);
+    }
+    m_ended.notify_all();
+    for (auto& [context, done] : waiting)
+        if (context)
+            QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+}
+
+void PendingNotes::wait() {
+    run();
+    std::unique_lock lock(m_mutex);
+    m_ended.wait(lock, [this] { return m_done; });
+}
+
+QList<Note> PendingNotes::take() {
+    wait();
+    const std::lock_guard lock(m_mutex);
+    if (m_error)
+        std::rethrow_exception(m_error);
+    return std::move(m_notes);
+}
+
+void PendingNotes::onReady(QObject* context, std::function<void()> done) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_done) {
+            m_waiting.emplace_back(context, std::move(done));
+            return;
+        }
+    }
+    QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+}
 
 struct SQLiteDatabaseProvider::Opened {
     QString path;
@@ -590,9 +764,27 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
         opened->path = std::move(path);
         opened->database = std::move(database);
         try {
-            QList<Note> notes = readNotesSideBySide(*opened->database, opened->path);
-            NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
-            opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay)});
+            SQLite::Database& db = *opened->database;
+            if (std::optional<FirstScreen> first = firstScreenOf(db, firstScreenEntries)) {
+                std::vector<std::vector<NoteData>> runs;
+                runs.push_back(std::move(first->rows));
+                QList<Note> notes = notesOfRows(db, std::move(runs), 1, true);
+                NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
+                // Over a connection of its own: the model's may be in use by then.
+                auto rest = std::make_shared<PendingNotes>([path = opened->path, below = first->restBelow] {
+                    if (beforeReadingRest)
+                        beforeReadingRest();
+                    return readingStoreAt(path, [&] {
+                        SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+                        return readNotesBelow(own, below);
+                    });
+                });
+                opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay), std::move(rest)});
+            } else {
+                QList<Note> notes = readNotesSideBySide(db, opened->path);
+                NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
+                opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay), nullptr});
+            }
         } catch (...) {
         }
         return opened;
@@ -630,6 +822,8 @@ SQLiteDatabaseProvider::openOnWorker(QCoro::Task<std::shared_ptr<Opened>> usual)
 SQLite::Database& SQLiteDatabaseProvider::database() {
     if (!m_database)
         throw NotOpenError();
+    if (const auto pending = std::exchange(m_pendingRead, nullptr))
+        pending->wait();
     m_earlyRead.reset();
     return *m_database;
 }
@@ -646,6 +840,8 @@ QCoro::Task<void> SQLiteDatabaseProvider::initializeDatabase() {
             const std::shared_ptr<Opened> opened = co_await opening;
             m_database = std::move(opened->database);
             m_earlyRead = std::move(opened->read);
+            if (m_earlyRead)
+                m_pendingRead = m_earlyRead->rest;
             m_path = opened->path;
         } else {
             const QString path = co_await databasePathToOpen();
@@ -661,15 +857,27 @@ QCoro::Task<void> SQLiteDatabaseProvider::initializeDatabase() {
 QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
     if (m_earlyRead) {
         QList<Note> notes = std::move(m_earlyRead->notes);
+        const std::shared_ptr<PendingNotes> rest = std::move(m_earlyRead->rest);
         m_earlyRead.reset();
+        if (rest)
+            notes.append(rest->take()); // every one of them on an earlier day
         co_return notes;
     }
     co_return readingStoreAt(m_path, [this] { return readNotes(database()); });
 }
 
 QCoro::Task<NoteMemoryStorage> SQLiteDatabaseProvider::getNotesByDay() {
+    NoteMemoryStorage byDay = co_await getFirstNotesByDay();
+    if (const std::shared_ptr<PendingNotes> rest = takePendingNotes())
+        byDay.appendEarlier(NoteMemoryStorage::ofList(rest->take()));
+    co_return byDay;
+}
+
+QCoro::Task<NoteMemoryStorage> SQLiteDatabaseProvider::getFirstNotesByDay() {
+    m_pendingForModel.reset();
     if (m_earlyRead) {
         NoteMemoryStorage byDay = std::move(m_earlyRead->byDay);
+        m_pendingForModel = std::move(m_earlyRead->rest);
         m_earlyRead.reset();
         co_return byDay;
     }

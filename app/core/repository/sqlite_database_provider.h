@@ -5,10 +5,14 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <async/errors.h>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -28,6 +32,33 @@ private:
     QString m_path;
 };
 
+// Entries read on a worker after the first screen's: a start reads the latest days first and
+// these once the first frame is shown (or as soon as anyone needs them).
+class PendingNotes : public std::enable_shared_from_this<PendingNotes> {
+public:
+    explicit PendingNotes(std::function<QList<Note>()> read);
+    // Starts the read on a worker (once).
+    void start();
+    // Until the read has ended; it runs on this thread when no worker has begun it.
+    void wait();
+    // After `wait`: the entries, latest day key first; throws what the read threw.
+    QList<Note> take();
+    // `done` runs on `context`'s thread once the read has ended.
+    void onReady(QObject* context, std::function<void()> done);
+
+private:
+    void run();
+
+    std::function<QList<Note>()> m_read;
+    std::atomic<bool> m_claimed = false;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    QList<Note> m_notes;
+    std::exception_ptr m_error;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
+};
+
 // The diary's entries on disk: "database.db" with the tables "notes" and "stickers".
 // Keeps no data in memory (but an early read, until the first read takes it); `NotesModel` is
 // its one user. Failures are not caught here.
@@ -39,6 +70,11 @@ public:
     // Rows per bulk insert statement.
     static constexpr int notesPerStatement = 14;
     static constexpr int stickersPerStatement = 40;
+    // An early read of a diary longer than a few screens reads the latest days holding at least
+    // this many entries first, and the rest on a worker afterwards (see `takePendingNotes`).
+    static inline int firstScreenEntries = 40;
+    // Runs on the worker just before it reads the rest (tests hold the read there).
+    static inline std::function<void()> beforeReadingRest;
 
     SQLiteDatabaseProvider();
     ~SQLiteDatabaseProvider();
@@ -68,6 +104,12 @@ public:
     QCoro::Task<QList<Note>> getNotes();
     // The same entries filed by local day (`NoteMemoryStorage::ofList`).
     QCoro::Task<NoteMemoryStorage> getNotesByDay();
+    // The same, but after an early read of a long diary only the latest days: the rest follow
+    // through `takePendingNotes`.
+    QCoro::Task<NoteMemoryStorage> getFirstNotesByDay();
+    // The entries the last `getFirstNotesByDay` left out (all on earlier days); none when it
+    // gave every entry.
+    std::shared_ptr<PendingNotes> takePendingNotes() { return std::exchange(m_pendingForModel, nullptr); }
     // The new row id. The entry's stickers are not written.
     QCoro::Task<qint64> insertNote(Note note);
     // Rows with their own ids; a clash with a stored id fails. Stickers are not written.
@@ -93,6 +135,8 @@ private:
     struct EarlyRead {
         QList<Note> notes;
         NoteMemoryStorage byDay;
+        // The entries of earlier days, when `notes` holds only the first screen's.
+        std::shared_ptr<PendingNotes> rest;
     };
     // What a worker opened and read.
     struct Opened;
@@ -102,6 +146,7 @@ private:
     static QCoro::Task<std::shared_ptr<Opened>> openOnWorker(QCoro::Task<std::shared_ptr<Opened>> usual);
 
     // The open connection. Drops an early read: what is done through it may make that stale.
+    // Waits for the read of the rest, whose connection would keep a change from committing.
     SQLite::Database& database();
 
     std::unique_ptr<SQLite::Database> m_database;
@@ -110,6 +155,8 @@ private:
     std::optional<QCoro::Task<std::shared_ptr<Opened>>> m_usualRead;
     std::optional<QCoro::Task<std::shared_ptr<Opened>>> m_opening;
     std::optional<EarlyRead> m_earlyRead;
+    std::shared_ptr<PendingNotes> m_pendingRead;
+    std::shared_ptr<PendingNotes> m_pendingForModel;
 };
 
 } // namespace diary

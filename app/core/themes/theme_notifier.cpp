@@ -19,6 +19,13 @@ ThemeNotifier& ThemeNotifier::instance()
     return *notifier;
 }
 
+ThemeNotifier* ThemeNotifier::create(QQmlEngine*, QJSEngine*)
+{
+    ThemeNotifier* notifier = &instance();
+    QJSEngine::setObjectOwnership(notifier, QJSEngine::CppOwnership);
+    return notifier;
+}
+
 
 void ThemeNotifier::setValue(const DiaryTheme& theme)
 {
@@ -31,6 +38,13 @@ void ThemeNotifier::setValue(const DiaryTheme& theme)
 StatusBarColorNotifier& StatusBarColorNotifier::instance()
 {
     return *platform::ServiceLocator::instance().get<StatusBarColorNotifier>();
+}
+
+StatusBarColorNotifier* StatusBarColorNotifier::create(QQmlEngine*, QJSEngine*)
+{
+    StatusBarColorNotifier* notifier = &instance();
+    QJSEngine::setObjectOwnership(notifier, QJSEngine::CppOwnership);
+    return notifier;
 }
 
 

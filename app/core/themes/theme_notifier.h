@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QtQml/qqml.h>
 #include <optional>
 
 class QQmlEngine;
@@ -14,9 +15,13 @@ namespace diary {
 // differs (by name and dark flag) from the one it holds.
 class ThemeNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(diary::DiaryTheme value READ value NOTIFY valueChanged)
 public:
     static ThemeNotifier& instance();
+    // QML reads the process-wide one.
+    static ThemeNotifier* create(QQmlEngine*, QJSEngine*);
 
     const DiaryTheme& value() const { return m_value; }
     void setValue(const DiaryTheme& theme);
@@ -39,6 +44,7 @@ public:
 
     // The one the app root built.
     static StatusBarColorNotifier& instance();
+    static StatusBarColorNotifier* create(QQmlEngine*, QJSEngine*);
 
     const std::optional<QColor>& value() const { return m_value; }
     void setValue(std::optional<QColor> color);
@@ -50,6 +56,20 @@ Q_SIGNALS:
 
 private:
     std::optional<QColor> m_value;
+};
+
+// QML's StatusBarColorNotifier: the one the root built. A wrapper, because the engine would build a
+// default-constructible singleton itself rather than ask create().
+struct StatusBarColorNotifierSingleton {
+    Q_GADGET
+    QML_FOREIGN(diary::StatusBarColorNotifier)
+    QML_NAMED_ELEMENT(StatusBarColorNotifier)
+    QML_SINGLETON
+public:
+    static StatusBarColorNotifier* create(QQmlEngine* engine, QJSEngine* js)
+    {
+        return StatusBarColorNotifier::create(engine, js);
+    }
 };
 
 } // namespace diary

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Diary
+import Diary.Core
 import Plinth.Ui
 
 TestCase {

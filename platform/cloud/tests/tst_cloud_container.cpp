@@ -435,7 +435,8 @@ private Q_SLOTS:
         QCOMPARE(awaitStream(batch->upload(m_local + "/p2.jpg", "backup_diary/images/dropped.jpg")), QString());
         QCOMPARE(everyFile(m_root).size(), 5);
         batch.reset();
-        QCOMPARE(everyFile(m_root).size(), 4);
+        // Removed when the last holder lets go, which may be the finished transfer's worker.
+        QTRY_COMPARE(everyFile(m_root).size(), 4);
         QVERIFY(!QFileInfo::exists(m_root + "/backup_diary/images/dropped.jpg"));
 
         // A failed commit publishes nothing of it.
@@ -444,7 +445,7 @@ private Q_SLOTS:
         faulty->failWith("E_NAT", "Input/output error", {}, FaultInjectingContainer::Publish);
         QCOMPARE(codeOf([&] { cloudtest::runSync(batch->commit()); }), QStringLiteral("E_NAT"));
         batch.reset();
-        QCOMPARE(everyFile(m_root).size(), 4);
+        QTRY_COMPARE(everyFile(m_root).size(), 4);
     }
 
     // A process killed in a batch's commit, its files' bytes on disk but none renamed, leaves no

@@ -1,4 +1,5 @@
 import QtQuick
+import Diary
 import Plinth.Ui
 
 // An entry's photo row: as many 50 x 50 tiles as fit, the last one counting the photos left

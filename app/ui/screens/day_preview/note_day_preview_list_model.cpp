@@ -51,7 +51,8 @@ std::optional<int> NoteDayPreviewListModel::promotionPositionFor(const std::vect
 
 std::vector<NoteDayPreviewListModel::Row> NoteDayPreviewListModel::buildRows()
 {
-    const auto& days = m_model.storage().trackedDatesList();
+    // The days read so far: a long diary's earlier days follow with a `changed`.
+    const auto& days = m_model.loadedStorage().trackedDatesList();
     std::vector<Row> rows;
     rows.reserve(size_t(days.size()) + 1);
     // Only the first days are walked to place the slot.

@@ -5,12 +5,12 @@
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
 #include "navigation/route_arguments.h"
-#include "photo_sources.h"
+#include "photo_lists/photo_sources.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "service/insights_service.h"
 #include "ui/screens/main/note_opening.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/diary_dialogs.h"
 
 #include <QFile>
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "note_day_preview_state.h"
 #include "painted_text.h"
 
-#include "ui/common/svg_image_provider.h"
-#include "ui/common/text_cut.h"
+#include "common/svg_image_provider.h"
+#include "common/text_cut.h"
 
 #include <QHash>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "backup_debug_screen_controller.h"
 
-#include "ui/common/diary_toast.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "common/diary_toast.h"
+#include "widgets/dialogs/diary_dialogs.h"
 #include "util/logger.h"
 
 #include <QClipboard>

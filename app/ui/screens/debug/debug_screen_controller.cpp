@@ -15,10 +15,10 @@
 #include "service/user_name_field.h"
 #include "streak/streak_service.h"
 #include "service/templates/template.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 #include "ui/screens/note/templates/template_views.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/diary_dialogs.h"
 #include "util/image_helper.h"
 #include "util/logger.h"
 
@@ -75,7 +75,13 @@ QString notesModelText()
     QStringList lines{QStringLiteral("Tracked dates list: ")};
     QStringList days;
     QStringList rows;
-    for (const Note& note : model.notesExpanded()) {
+    QList<Note> notes;
+    try {
+        notes = model.notesExpanded();
+    } catch (...) { // the earlier days could not be read
+        return QString::fromStdString(platform::describe(std::current_exception()));
+    }
+    for (const Note& note : std::as_const(notes)) {
         const QString day = note.dateTime().date().toString(Qt::ISODate);
         if (!days.contains(day))
             days << day;

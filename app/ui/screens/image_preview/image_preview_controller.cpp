@@ -5,9 +5,9 @@
 #include "localizations/gen/app_localizations.h"
 #include "navigation/navigator.h"
 #include "service/analytics_service.h"
-#include "ui/screens/day_preview/photo_sources.h"
+#include "photo_lists/photo_sources.h"
 #include "ui/screens/note/image_paths_observable.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>
 #include <QTimer>

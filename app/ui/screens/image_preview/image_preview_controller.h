@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/screens/day_preview/photo_list_model.h"
+#include "photo_lists/photo_list_model.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>

@@ -18,7 +18,7 @@
 #include "service/insights_service.h"
 #include "service/templates/templates_model.h"
 #include "ui/screens/streak/streak_presentation.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 #include "models/model_scope.h"
 
 #include <backup/logic/backup_model.h>
@@ -173,6 +173,9 @@ void MainScreenController::firstFrameShown()
     if (m_firstFrame)
         return;
     m_firstFrame = true;
+    // The feed's first screen is shown: the diary's earlier days are read now.
+    if (mainScreenModels().has<NotesModel>())
+        mainScreenModels().get<NotesModel>()->startReadingRest();
     // The start-up benchmark ends the process at the first frame shown: no post-start actions.
     if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME"))
         return;

@@ -5,7 +5,7 @@
 #include "analytics/analytics_helper.h"
 #include "localizations/app_localizations.h"
 #include "service/analytics_service.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 
 #include <QCborArray>
 #include <QCborMap>

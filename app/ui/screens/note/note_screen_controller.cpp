@@ -16,7 +16,7 @@
 #include "models/model_scope.h"
 #include "models/privacy_model.h"
 #include "models/settings_model.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/diary_dialogs.h"
 #include "util/date_helper.h"
 #include "util/image_helper.h"
 

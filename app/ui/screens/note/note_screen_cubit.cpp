@@ -14,7 +14,7 @@
 #include "util/image_helper.h"
 #include "localizations/app_localizations.h"
 #include "localizations/date_format.h"
-#include "ui/widgets/pickers/picker_locale.h"
+#include "widgets/pickers/picker_locale.h"
 
 #include <QTextBoundaryFinder>
 #include <async/spawn.h>

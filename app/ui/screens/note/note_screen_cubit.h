@@ -9,8 +9,8 @@
 #include "sticker_layer.h"
 #include "template_tutorial.h"
 #include "service/new_feature_manager.h"
-#include "ui/base/base_cubit.h"
-#include "ui/widgets/pickers/observables.h"
+#include "base/base_cubit.h"
+#include "widgets/pickers/observables.h"
 
 #include <QCoroTask>
 #include <QPointF>

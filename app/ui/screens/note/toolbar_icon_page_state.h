@@ -1,6 +1,6 @@
 #pragma once
 #include "note_screen_cubit.h"
-#include "ui/base/base_page_state.h"
+#include "base/base_page_state.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -14,8 +14,8 @@
 #include "service/analytics_service.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
 #include "themes/theme_manager.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
-#include "ui/widgets/pickers/observables.h"
+#include "widgets/dialogs/diary_dialogs.h"
+#include "widgets/pickers/observables.h"
 
 #include <async/spawn.h>
 

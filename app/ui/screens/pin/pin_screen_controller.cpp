@@ -8,9 +8,9 @@
 #include "host_channels/native_interaction.h"
 #include "secure_access/biometric_authentication.h"
 #include "secure_access/secure_access_model.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 #include "models/model_scope.h"
-#include "ui/widgets/pin/pin_controller.h"
+#include "widgets/pin/pin_controller.h"
 
 #include <QPointer>
 #include <async/spawn.h>

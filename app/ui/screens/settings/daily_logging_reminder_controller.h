@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/widgets/pickers/observables.h"
+#include "widgets/pickers/observables.h"
 
 #include <QObject>
 

@@ -14,7 +14,7 @@
 #include "service/analytics_service.h"
 #include "models/model_scope.h"
 #include "models/settings_model.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>
 #include <async/spawn.h>

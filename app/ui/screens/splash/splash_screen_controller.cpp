@@ -57,6 +57,13 @@ int imageCount(const NotesModel& notes)
 
 QCoro::Task<void> trackAppOpenEvent(ModelScope& models)
 {
+    // Counted over the whole diary, once its earlier days are read after the first screen. When
+    // they could not be read there is no count to send; the failure was reported where it happened.
+    try {
+        co_await models.get<NotesModel>()->whenComplete();
+    } catch (...) {
+        co_return;
+    }
     const auto& notes = *models.get<NotesModel>();
     const auto* secure = models.get<SecureAccessModel>();
     const DiaryTheme& theme = ThemeManager::instance().theme();
@@ -141,6 +148,10 @@ QCoro::Task<void> runAndReplace(QPointer<SplashScreenController> self)
     if (!self)
         co_return;
     NavigationService::navigator().pushReplacementNamed(first.nameOrEmpty(), first.arguments);
+    // The main screen asks for the diary's earlier days after its first frame; other first
+    // screens show no entries.
+    if (first.name != QString(routes::main))
+        models->get<NotesModel>()->startReadingRest();
 }
 
 } // namespace

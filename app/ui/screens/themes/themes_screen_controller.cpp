@@ -11,7 +11,7 @@
 #include "service/analytics_service.h"
 #include "service/new_feature_manager.h"
 #include "streak/streak_service.h"
-#include "ui/app/app_theme_state.h"
+#include "app_state/app_theme_state.h"
 #include "models/model_scope.h"
 #include "models/settings_model.h"
 #include "themes/theme_manager.h"

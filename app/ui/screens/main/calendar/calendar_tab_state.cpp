@@ -1,5 +1,5 @@
 #include "calendar_tab_state.h"
-#include "calendar_month.h"
+#include "widgets/calendar/calendar_month.h"
 
 #include "analytics/analytics_events.h"
 #include "localizations/app_localizations.h"
@@ -8,9 +8,9 @@
 #include "service/analytics_service.h"
 #include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/main/note_opening.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
-#include "ui/widgets/pickers/observables.h"
-#include "ui/widgets/pickers/picker_locale.h"
+#include "widgets/dialogs/diary_dialogs.h"
+#include "widgets/pickers/observables.h"
+#include "widgets/pickers/picker_locale.h"
 #include "util/date_helper.h"
 
 #include <async/spawn.h>

@@ -126,7 +126,8 @@ void DiaryTabState::setQuery(const QString& query)
 
 void DiaryTabState::updateHasDays()
 {
-    const bool has = !tabModels().get<NotesModel>()->storage().notesByDate().days().empty();
+    // The latest day is read first: any day read tells.
+    const bool has = !tabModels().get<NotesModel>()->loadedStorage().notesByDate().days().empty();
     if (has == m_hasDays)
         return;
     m_hasDays = has;

@@ -9,7 +9,7 @@
 #include "service/analytics_service.h"
 #include "ui/screens/main/main_screen_controller.h"
 #include "ui/screens/main/note_opening.h"
-#include "ui/widgets/pickers/picker_locale.h"
+#include "widgets/pickers/picker_locale.h"
 #include "util/date_helper.h"
 
 #include <async/spawn.h>

@@ -6,7 +6,7 @@
 #include "routes/route_names.h"
 #include "ui/screens/note/image_paths_observable.h"
 #include "service/analytics_service.h"
-#include "ui/screens/day_preview/photo_sources.h"
+#include "photo_lists/photo_sources.h"
 
 #include <async/spawn.h>
 

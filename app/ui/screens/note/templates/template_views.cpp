@@ -7,7 +7,7 @@
 #include "service/templates/templates_model.h"
 #include "models/model_scope.h"
 #include "ui/screens/note/note_screen_cubit.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>
 #include <async/spawn.h>

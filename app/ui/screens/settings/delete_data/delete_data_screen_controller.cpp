@@ -8,9 +8,9 @@
 #include "navigation/navigator.h"
 #include "navigation/navigator_observer.h"
 #include "routes/route_names.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>
 #include <async/spawn.h>

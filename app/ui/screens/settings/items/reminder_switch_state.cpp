@@ -2,7 +2,7 @@
 
 #include "host_channels/native_interaction.h"
 #include "host_channels/notifications_plugin.h"
-#include "ui/widgets/dialogs/diary_dialogs.h"
+#include "widgets/dialogs/diary_dialogs.h"
 
 #include <async/spawn.h>
 

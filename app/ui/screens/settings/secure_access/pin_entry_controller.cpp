@@ -7,7 +7,7 @@
 #include "secure_access/secure_access_model.h"
 #include "secure_access/secure_access_validator.h"
 #include "service/analytics_service.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
 
 #include <async/spawn.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/widgets/pin/pin_controller.h"
+#include "widgets/pin/pin_controller.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -7,7 +7,7 @@
 #include "secure_access/biometric_authentication.h"
 #include "secure_access/pin_service.h"
 #include "secure_access/secure_access_model.h"
-#include "ui/common/diary_toast.h"
+#include "common/diary_toast.h"
 #include "ui/screens/settings/settings_screen_helpers.h"
 
 #include <QCoreApplication>

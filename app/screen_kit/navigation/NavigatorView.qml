@@ -1,0 +1,99 @@
+import QtQuick
+import Diary.ScreenKit
+import Plinth.Ui
+
+// Shows the navigator's stack: pages on a page stack (sliding in from the right, or up from
+// the bottom for full-screen dialogs), dialogs in a layer above them.
+Item {
+    id: view
+
+    // A route's page and its properties as the page stack takes them; a page that does not
+    // load gives way to the error page the navigator hands back.
+    function page(routeId, url, properties) {
+        const component = Qt.createComponent(url)
+        const error = component.status === Component.Error ? component.errorString() : ""
+        component.destroy()
+        if (!error)
+            return [url, properties]
+        const shown = Navigator.pageLoadFailed(routeId, error)
+        return [shown.url, shown.properties]
+    }
+
+    PageStack {
+        id: stack
+        objectName: "pageStack"
+        anchors.fill: parent
+    }
+
+    // Esc is the desktop's back gesture.
+    Shortcut {
+        sequence: StandardKey.Cancel
+        context: Qt.WindowShortcut
+        onActivated: Navigator.handleBack()
+    }
+
+    // The back-swipe from the left edge; the navigator refuses it for full-screen dialogs.
+    // Touch only: a mouse has Esc, and a mouse press here would keep a click on the page
+    // under the edge (a caret before the first letter) from ever landing.
+    Item {
+        objectName: "backSwipeArea"
+        width: 20
+        height: parent.height
+        DragHandler {
+            target: null
+            acceptedDevices: PointerDevice.TouchScreen
+            yAxis.enabled: false
+            onActiveChanged: if (!active && translation.x > view.width / 3) Navigator.handleBack()
+        }
+    }
+
+    Repeater {
+        objectName: "dialogLayer"
+        model: Navigator.dialogs
+        delegate: Item {
+            required property int routeId
+            required property url url
+            required property var initialProperties
+            anchors.fill: view
+
+            Rectangle {
+                objectName: "dialogBarrier"
+                anchors.fill: parent
+                color: ThemeProvider.theme.colors.scrim
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: Navigator.dismissDialog(routeId)
+                }
+            }
+            Loader {
+                objectName: "dialogLoader"
+                anchors.centerIn: parent
+                Component.onCompleted: setSource(url, initialProperties)
+            }
+        }
+    }
+
+    Connections {
+        target: Navigator
+        function onHomeSet(routeId, url, properties) {
+            stack.clear()
+            stack.push(...view.page(routeId, url, properties), false)
+        }
+        function onPagePushed(routeId, url, properties, fullscreenDialog) {
+            stack.slideUp = fullscreenDialog
+            stack.push(...view.page(routeId, url, properties))
+        }
+        function onPagePopped(routeId, fullscreenDialog) {
+            stack.slideUp = fullscreenDialog
+            stack.pop()
+        }
+        function onPageReplaced(oldRouteId, routeId, url, properties, fullscreenDialog) {
+            stack.slideUp = fullscreenDialog
+            stack.replace(stack.depth - 1, ...view.page(routeId, url, properties))
+        }
+        function onPagePushedAndRemovedUntil(keptPageCount, routeId, url, properties, fullscreenDialog) {
+            stack.slideUp = fullscreenDialog
+            stack.replace(keptPageCount, ...view.page(routeId, url, properties))
+        }
+    }
+}

@@ -1,0 +1,118 @@
+import QtQuick
+import Diary.ScreenKit
+import Plinth.Ui
+
+// The numeric keypad: 1-9, then clear, 0 and delete, in four rows of three.
+Item {
+    id: root
+
+    required property PinController controller
+    property color textColor: ThemeProvider.theme.colors.textPrimary
+
+    readonly property real padding: 8
+    readonly property real aspectRatio: 1.25
+
+    implicitWidth: 300
+    implicitHeight: implicitWidth / aspectRatio + 2 * padding
+
+    // With the keyboard focus: the digit keys (main row or keypad) type, Backspace deletes.
+    Keys.onPressed: (event) => {
+        if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9
+                && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))) {
+            root.controller.addSymbol(String(event.key - Qt.Key_0))
+            event.accepted = true
+        } else if (event.key === Qt.Key_Backspace) {
+            root.controller.deleteSymbol()
+            event.accepted = true
+        }
+    }
+
+    component KeyboardNumberButton: KeyArea {
+        id: numberKey
+        required property string number
+        objectName: "pinKey" + number
+        onTapped: root.controller.addSymbol(number)
+
+        Text {
+            anchors.centerIn: parent
+            text: numberKey.number
+            color: root.textColor
+            font.pixelSize: 24
+            font.weight: Font.DemiBold
+            font.family: ThemeProvider.theme.baseTextStyle.font.family
+        }
+    }
+
+    component KeyboardIconButton: KeyArea {
+        id: iconKey
+        required property string iconPath
+        PinIcon {
+            anchors.centerIn: parent
+            width: 24
+            height: 24
+            source: iconKey.iconPath
+            color: root.textColor
+        }
+    }
+
+    // A cell with a round ink highlight (black, 12 %) while pressed.
+    component KeyArea: Item {
+        id: area
+        signal tapped()
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(area.width, area.height)
+            height: width
+            radius: width / 2
+            color: Qt.rgba(0, 0, 0, 0.12)
+            opacity: tap.pressed ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+        }
+        TapHandler {
+            id: tap
+            onTapped: area.tapped()
+        }
+    }
+
+    Grid {
+        id: grid
+        // The largest 1.25:1 grid that fits, centred, with 8 above and below.
+        readonly property real gridWidth: Math.max(0, Math.min(root.width, (root.height - 2 * root.padding) * root.aspectRatio))
+        readonly property real cellWidth: width / 3
+        readonly property real cellHeight: height / 4
+        width: gridWidth
+        height: gridWidth / root.aspectRatio
+        anchors.centerIn: parent
+        columns: 3
+
+        Repeater {
+            model: 9
+            KeyboardNumberButton {
+                required property int index
+                number: String(index + 1)
+                width: grid.cellWidth
+                height: grid.cellHeight
+            }
+        }
+        KeyboardIconButton {
+            objectName: "pinKeyClear"
+            width: grid.cellWidth
+            height: grid.cellHeight
+            iconPath: "qrc:/qt/qml/Diary/assets/pin_screen/clear_pin_code.svg"
+            onTapped: root.controller.clear()
+        }
+        KeyboardNumberButton {
+            number: "0"
+            width: grid.cellWidth
+            height: grid.cellHeight
+        }
+        KeyboardIconButton {
+            objectName: "pinKeyDelete"
+            width: grid.cellWidth
+            height: grid.cellHeight
+            iconPath: "qrc:/qt/qml/Diary/assets/pin_screen/backspace_pin_code.svg"
+            onTapped: root.controller.deleteSymbol()
+        }
+    }
+}
