@@ -4,6 +4,7 @@
 #include "tst_notes_support.h"
 
 #include <nlohmann/json.hpp>
+#include <QFloat16> // QCOMPARE of json values weighs the qfloat16 overload too, which needs the full type
 #include <QTest>
 #include <sqlite3.h>
 
