@@ -3,7 +3,7 @@
 #include "analytics/analytics_helper.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <plinth_analytics.h>
 #include <plinth_analytics_platform.h>
 #include <testing/fake_host.h>

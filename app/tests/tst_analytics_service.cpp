@@ -6,7 +6,7 @@
 
 #include <QCborArray>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <async/error_sink.h>
 #include <testing/fake_host.h>
 

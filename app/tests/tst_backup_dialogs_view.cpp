@@ -15,7 +15,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
 #include <async/error_sink.h>
 #include <async/spawn.h>
 #include <backup/logic/backup_model.h>

@@ -11,7 +11,7 @@
 #include "util/image_helper.h"
 
 #include <QCborMap>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <backup/logic/backup_model.h>
 #include <backup/logic/base/cloud_storage.h>

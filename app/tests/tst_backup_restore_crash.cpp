@@ -9,7 +9,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <backup/logic/backup_model.h>
 #include <cloud/folder_container.h>
 

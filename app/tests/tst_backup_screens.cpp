@@ -15,7 +15,7 @@
 
 #include <QDir>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 #include <async/error_sink.h>
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>

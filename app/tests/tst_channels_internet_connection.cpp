@@ -3,7 +3,7 @@
 #include "service/internet_connection_service.h"
 
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 #include <testing/fake_host.h>
 
 using namespace diary;

@@ -6,7 +6,7 @@
 
 #include <QCborArray>
 #include <QCborMap>
-#include <QtTest>
+#include <QTest>
 #include <testing/fake_host.h>
 
 using namespace diary;

@@ -9,7 +9,7 @@
 #include "models/settings_model.h"
 
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 #include <logic/cross_promotion.h>
 #include <preferences_service.h>
 #include <storage/key_value_store.h>

@@ -4,7 +4,7 @@
 #include "widgets/pickers/date_picker_state.h"
 #include "util/date_helper.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace diary;
 

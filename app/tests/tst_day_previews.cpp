@@ -24,7 +24,8 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <font_loader.h>
 #include <nlohmann/json.hpp>
 #include <testing/fake_host.h>

@@ -29,7 +29,7 @@
 #include <QQuickItem>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 #include <backup/dependencies/backup_operation_logger.h>
 #include <backup/logic/backup_model.h>
 

@@ -20,7 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <cloud/fault_injecting_container.h>

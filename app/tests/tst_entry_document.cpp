@@ -1,6 +1,6 @@
 // The entry's rich-text document: parsing, writing, normalising, length, plain text and the
 // fix-ups of opening.
-#include <QtTest>
+#include <QTest>
 #include <document/delta.h>
 
 using namespace diary;

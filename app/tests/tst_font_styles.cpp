@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRawFont>
-#include <QtTest>
+#include <QTest>
 #include <plinth_theme.h>
 
 using namespace diary;

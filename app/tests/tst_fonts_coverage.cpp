@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRawFont>
-#include <QtTest>
+#include <QTest>
 #include <font_loader.h>
 #include <localizations/plinth_localizations.h>
 #include <plinth_theme.h>

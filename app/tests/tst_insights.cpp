@@ -4,7 +4,8 @@
 #include "repository/note_memory_storage.h"
 #include "service/insights_service.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 #include <locator/service_locator.h>
 #include <time/clock.h>
 

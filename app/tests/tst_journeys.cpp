@@ -37,7 +37,9 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QVariantMap>
 #include <SQLiteCpp/Database.h>
 #include <async/errors.h>
 #include <backup/logic/backup_model.h>

@@ -6,7 +6,7 @@
 #include "localizations/locale_id.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 

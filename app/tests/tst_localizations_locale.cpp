@@ -18,7 +18,8 @@
 #include "async/errors.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 

@@ -6,7 +6,8 @@
 #include "localizations/localization_strings.h"
 #include "localizations/string_utils.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 
 using namespace diary;
 

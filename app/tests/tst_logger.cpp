@@ -2,7 +2,7 @@
 #include "util/logger.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
 

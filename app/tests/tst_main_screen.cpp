@@ -24,7 +24,7 @@
 #include <backup/ui/model/auto_backup_model.h>
 #include <QQuickItem>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 #include <time/clock.h>
 
 using namespace diary;

@@ -26,7 +26,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
+#include <QEasingCurve>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QVariantList>
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>

@@ -7,7 +7,9 @@
 #include "base/base_page_state.h"
 
 #include <QAbstractItemModelTester>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QVariantMap>
 #include <async/error_sink.h>
 #include <locator/service_locator.h>
 #include <testing/fake_host.h>

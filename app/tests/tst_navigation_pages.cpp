@@ -7,7 +7,7 @@
 
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
 #include <async/error_sink.h>
 
 using namespace diary;

@@ -1,7 +1,7 @@
 #include "service/new_feature_manager.h"
 #include "service/preferences_service.h"
 
-#include <QtTest>
+#include <QTest>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
 

@@ -21,7 +21,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
 #include <paths/app_paths.h>
 #include <storage/key_value_store.h>
 #include <sqlite3.h>

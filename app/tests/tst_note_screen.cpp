@@ -28,7 +28,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <locator/service_locator.h>
 #include <algorithm>
 #include <nlohmann/json.hpp>

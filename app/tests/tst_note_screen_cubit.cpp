@@ -29,7 +29,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <locator/service_locator.h>

@@ -9,7 +9,9 @@
 #include "sticker_layer.h"
 #include "themes/theme_notifier.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
 #include <locator/service_locator.h>
 #include <nlohmann/json.hpp>
 

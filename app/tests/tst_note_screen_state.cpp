@@ -3,7 +3,7 @@
 #include "note_screen_state.h"
 #include "rich_text_controller.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace diary;
 

@@ -10,7 +10,9 @@
 #include "util/diary_date.h"
 
 #include <nlohmann/json.hpp>
-#include <QtTest>
+#include <QFloat16> // QCOMPARE of json values weighs the qfloat16 overload too, which needs the full type
+#include <QTest>
+#include <QVariantList>
 
 #include <array>
 #include <thread>

@@ -8,7 +8,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <async/error_sink.h>
 #include <async/spawn.h>
 #include <storage/key_value_store.h>

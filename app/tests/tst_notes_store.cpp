@@ -4,7 +4,8 @@
 #include "tst_notes_support.h"
 
 #include <nlohmann/json.hpp>
-#include <QtTest>
+#include <QFloat16> // QCOMPARE of json values weighs the qfloat16 overload too, which needs the full type
+#include <QTest>
 #include <sqlite3.h>
 
 using namespace diary;

@@ -7,7 +7,7 @@
 #include "themes/theme_manager.h"
 
 #include <QCborArray>
-#include <QtTest>
+#include <QTest>
 #include <nlohmann/json.hpp>
 #include <testing/fake_host.h>
 

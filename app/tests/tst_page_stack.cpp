@@ -5,7 +5,9 @@
 #include <QQmlContext>
 #include <QQuickView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
+#include <QSignalSpy>
 #include <memory>
 
 using namespace diary;

@@ -18,7 +18,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
 #include <testing/fake_host.h>
 
 using namespace diary;

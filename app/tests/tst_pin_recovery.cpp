@@ -17,7 +17,7 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 #include <channels/messenger.h>
 #include <locator/service_locator.h>
 #include <testing/fake_host.h>

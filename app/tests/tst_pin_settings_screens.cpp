@@ -26,7 +26,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <locator/service_locator.h>
 
 using namespace diary;

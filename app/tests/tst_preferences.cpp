@@ -2,7 +2,7 @@
 #include "service/preferences_service.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 #include <preferences_service.h>
 #include <storage/key_value_store.h>
 #include <paths/app_paths.h>

@@ -8,7 +8,8 @@
 #include "daily_reminders/themes_reminder_model.h"
 #include "tst_streak_support.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace streak_test;
 using namespace std::chrono_literals;

@@ -12,7 +12,7 @@
 #include <QTextBlock>
 #include <QTextList>
 #include <nlohmann/json.hpp>
-#include <QtTest>
+#include <QTest>
 
 using namespace diary;
 

@@ -9,7 +9,7 @@
 #include "service/preferences_service.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <channels/messenger.h>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>

@@ -12,7 +12,8 @@
 #include <QDBusReply>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 #include <async/spawn.h>
 #include <paths/app_paths.h>
 #include <storage/key_value_store.h>

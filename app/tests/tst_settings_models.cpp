@@ -16,7 +16,8 @@
 #include "themes/theme_notifier.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <channels/messenger.h>
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>

@@ -20,7 +20,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 #include <locator/service_locator.h>
 #include <time/clock.h>
 

@@ -20,7 +20,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 #include <async/spawn.h>
 #include <testing/fake_host.h>
 #include <time/clock.h>

@@ -16,7 +16,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
+#include <QVariantMap>
 #include <testing/fake_host.h>
 
 using namespace diary;

@@ -16,7 +16,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QQuickItem>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 #include <cstdio>
 
 using namespace diary;

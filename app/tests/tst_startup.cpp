@@ -7,7 +7,7 @@
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
 
-#include <QtTest>
+#include <QTest>
 #include <locator/service_locator.h>
 #include <preferences_service.h>
 #include <storage/key_value_store.h>

@@ -4,7 +4,8 @@
 #include "tst_streak_support.h"
 #include "models/settings_model.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 
 using namespace streak_test;
 

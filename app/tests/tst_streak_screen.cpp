@@ -18,7 +18,8 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 #include <testing/fake_host.h>

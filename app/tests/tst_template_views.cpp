@@ -21,7 +21,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 

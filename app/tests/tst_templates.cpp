@@ -16,7 +16,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
 #include <functional>
 #include <plinth_theme.h>
 #include <storage/key_value_store.h>

@@ -7,7 +7,8 @@
 #include "ui/themes/theme_picture_provider.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <channels/messenger.h>
 #include <localizations/plinth_localizations.h>
 #include <plinth_theme.h>

@@ -7,7 +7,8 @@
 #include "common/toast_host.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <animated_rounded_button_state.h>
 #include <plinth_ink_splash_geometry.h>
 #include <plinth_theme.h>

@@ -17,7 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
 #include <channels/messenger.h>
 #include <font_loader.h>
 #include <paths/app_paths.h>

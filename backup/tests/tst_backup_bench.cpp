@@ -8,7 +8,7 @@
 #include <backup/logic/base/cloud_storage.h>
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 #include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>

@@ -9,7 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 #include <channels/method_codec.h>
 #include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>

@@ -1,7 +1,8 @@
 #include "backup_test_doubles.h"
 
 #include <QCborMap>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 #include <backup/logic/backup_model.h>
 #include <backup/logic/base/backup_fields.h>
 #include <backup/ui/dialogs/backup_dialogs.h>

@@ -12,7 +12,7 @@
 #include <backup/ui/dialogs/backup_dialogs.h>
 #include <backup/ui/screens/backup_flows.h>
 
-#include <QtTest>
+#include <QTest>
 #include <async/completer.h>
 #include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>

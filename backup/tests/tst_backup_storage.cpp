@@ -11,7 +11,8 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 #include <channels/method_codec.h>
 #include <cloud/tests/cloud_test_support.h>
 #include <locator/service_locator.h>

@@ -12,7 +12,7 @@
 #include <backup/ui/model/backup_reminder_model.h>
 
 #include <QCoroTask>
-#include <QtTest>
+#include <QTest>
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -15,7 +15,9 @@
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWidget>
-#include <QtTest>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
 #include <app/url_opener.h>
 #include <app/velmora_application.h>
 #include <foundation/main_bundle.h>

@@ -20,7 +20,7 @@
 
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <channels/messenger.h>
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>

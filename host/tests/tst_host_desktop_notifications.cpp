@@ -12,7 +12,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <channels/messenger.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>

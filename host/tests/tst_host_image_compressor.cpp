@@ -6,7 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 #include <channels/messenger.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>

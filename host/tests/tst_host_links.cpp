@@ -15,7 +15,9 @@
 #include <QCborMap>
 #include <QFile>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
 #include <channels/messenger.h>
 #include <channels/method_channel.h>
 #include <testing/fake_host.h>

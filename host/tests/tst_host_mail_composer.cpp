@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <backup/logic/mail/backup_mail.h>
 #include <channels/messenger.h>
 #include <paths/app_paths.h>

@@ -26,7 +26,7 @@
 #include <QQuickWidget>
 #include <QDir>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 #include <channels/messenger.h>
 #include <testing/fake_host.h>
 

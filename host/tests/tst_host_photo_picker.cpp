@@ -5,7 +5,7 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <channels/method_channel.h>
 #include <testing/fake_host.h>
 

@@ -6,7 +6,7 @@
 #include "secure_access/biometric_authentication.h"
 #include "secure_access/pin_service.h"
 
-#include <QtTest>
+#include <QTest>
 #include <channels/messenger.h>
 #include <testing/fake_host.h>
 

@@ -7,7 +7,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 class TestHostStartProblems : public QObject {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickWidget>
-#include <QtTest>
+#include <QTest>
 #include <channels/messenger.h>
 #include <testing/fake_host.h>
 

@@ -5,7 +5,8 @@
 #include "async/spawn.h"
 #include "testing/fake_host.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 
 #include <QCborArray>
 #include <QCborMap>
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "listeners/listener_list.h"
 #include "locator/service_locator.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "time/clock.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

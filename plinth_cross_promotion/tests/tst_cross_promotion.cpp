@@ -3,7 +3,7 @@
 #include "logic/cross_promotion.h"
 
 #include <preferences_service.h>
-#include <QtTest>
+#include <QTest>
 #include <testing/fake_host.h>
 
 using namespace plinth;

@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
+#include <QVersionNumber>
 
 using namespace glancer;
 

@@ -1,7 +1,8 @@
 // The glancer program's command line, run with no display: it answers or refuses before it
 // would need one.
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 
 class TestGlancerProcess : public QObject {
     Q_OBJECT

@@ -17,7 +17,7 @@
 #include <QCborMap>
 #include <QFile>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
 #include <locator/service_locator.h>
 #include <backup/dependencies/backup_dependencies.h>
 #include <functional>

@@ -1,7 +1,7 @@
 // Headers that many of the core's tests include; compiled once for all of them.
 #pragma once
 #include <QCoroTask>
-#include <QtTest>
+#include <QTest>
 #include <nlohmann/json.hpp>
 #include <testing/fake_host.h>
 

@@ -8,7 +8,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
-#include <QtTest>
+#include <QTest>
 
 // A one-shot HTTPS server on 127.0.0.1 that records what it is asked and answers as told.
 class RecoveryTestServer : public QObject {

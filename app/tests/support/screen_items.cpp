@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtTest>
+#include <QTest>
 #include <testing/fake_host.h>
 
 namespace {

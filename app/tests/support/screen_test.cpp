@@ -3,7 +3,7 @@
 #include "navigation/navigator.h"
 #include "screen_items.h"
 
-#include <QtTest>
+#include <QTest>
 
 using diary::NavigationService;
 using platform::testing::waitUntil;

@@ -4,7 +4,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include <QTest>
 #include <nlohmann/json.hpp>
 #include <testing/fake_host.h>
 

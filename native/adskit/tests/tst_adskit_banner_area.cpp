@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 using namespace adskit;
 using namespace adskit::testing;

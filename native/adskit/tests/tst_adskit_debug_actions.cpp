@@ -11,7 +11,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace adskit;
 using namespace adskit::testing;

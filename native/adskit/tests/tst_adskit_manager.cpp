@@ -10,7 +10,7 @@
 #include "network/network_monitor.h"
 #include "settings/ads_mediator_debug_menu_settings.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace adskit;
 using namespace adskit::testing;

@@ -8,7 +8,7 @@
 #include "settings/ads_mediator_debug_menu_settings.h"
 #include "views/ui_padding_label.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace adskit;
 using namespace adskit::testing;

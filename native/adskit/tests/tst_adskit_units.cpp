@@ -4,7 +4,7 @@
 #include "mediation/ads_mediator_base.h"
 #include "settings/ads_mediator_debug_menu_settings.h"
 
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 using namespace adskit;

@@ -8,7 +8,8 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <qcorotask.h>
 
 using namespace configkit;

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QSysInfo>
 #include <QWindow>
-#include <QtTest>
+#include <QTest>
 
 using namespace corekit;
 

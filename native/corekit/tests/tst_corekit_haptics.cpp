@@ -4,7 +4,7 @@
 #include "settings/user_defaults_access.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace corekit;
 

@@ -2,7 +2,7 @@
 #include "foundation/user_defaults.h"
 #include "settings/user_experience_settings.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace corekit;
 

@@ -3,7 +3,9 @@
 #include "launch/launch_url_handler.h"
 #include "time/clock.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
 
 using namespace corekit;
 

@@ -1,7 +1,8 @@
 #include "network/ios_network_status.h"
 
 #include <QNetworkInformation>
-#include <QtTest>
+#include <QTest>
+#include <QPointer>
 
 using namespace corekit;
 

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace corekit;
 

@@ -7,7 +7,9 @@
 #include "settings/user_experience_settings.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
 #include <thread>
 
 using namespace corekit;

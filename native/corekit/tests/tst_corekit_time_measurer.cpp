@@ -1,7 +1,7 @@
 #include "foundation/clock.h"
 #include "time_measurer.h"
 
-#include <QtTest>
+#include <QTest>
 #include <thread>
 
 using namespace corekit;

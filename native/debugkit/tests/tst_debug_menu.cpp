@@ -32,7 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace settingskit;
 

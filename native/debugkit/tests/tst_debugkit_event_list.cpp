@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace debugkit;
 using Category = EventListItem::Category;

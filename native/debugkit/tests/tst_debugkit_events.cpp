@@ -11,7 +11,10 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
+#include <QVariantList>
+#include <QVariantMap>
 #include <thread>
 
 using namespace debugkit;

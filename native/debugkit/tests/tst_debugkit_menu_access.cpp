@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace debugkit;
 

@@ -8,7 +8,9 @@
 #include "recording_logger.h"
 #include "time/clock.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVariantList>
+#include <QVariantMap>
 #include <stdexcept>
 
 using namespace eventtrail;

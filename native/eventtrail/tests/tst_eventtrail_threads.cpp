@@ -2,7 +2,8 @@
 #include "recording_logger.h"
 
 #include <QHash>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <atomic>
 #include <thread>
 

@@ -2,7 +2,7 @@
 #include "feedback_screens.h"
 
 #include <QListWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace feedbackkit::testing {
 

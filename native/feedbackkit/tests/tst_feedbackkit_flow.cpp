@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace feedbackkit;
 using feedbackkit::testing::choose;

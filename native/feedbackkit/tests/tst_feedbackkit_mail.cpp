@@ -6,7 +6,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 
 using namespace feedbackkit;
 using feedbackkit::testing::expectedDiagnosticLine;

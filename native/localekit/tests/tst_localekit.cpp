@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
+#include <QJsonValue>
+#include <QProcessEnvironment>
 #include <cstdio>
 
 using localekit::Localization;

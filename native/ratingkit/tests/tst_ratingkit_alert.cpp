@@ -14,7 +14,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 
 using namespace ratingkit;
 using Choice = VelmoraRatingScreenUserChoice;

@@ -2,7 +2,7 @@
 #include "rating_fixture.h"
 #include "rating_settings.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ratingkit;
 using Choice = VelmoraRatingScreenUserChoice;

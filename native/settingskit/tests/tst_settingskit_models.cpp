@@ -6,7 +6,7 @@
 #include "test_doubles.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace settingskit;
 using settingskit::testing::RecordingScreen;

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace settingskit;
 

@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
+#include <QDirIterator>
+#include <QSignalSpy>
 #include <channels/method_codec.h>
 #include <paths/app_paths.h>
 
