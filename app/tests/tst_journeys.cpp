@@ -41,6 +41,7 @@
 #include <SQLiteCpp/Database.h>
 #include <async/errors.h>
 #include <backup/logic/backup_model.h>
+#include <backup/logic/base/cloud_storage.h>
 #include <backup/ui/dialogs/backup_dialogs.h>
 #include <backup/ui/dialogs/load_state_dialog_state.h>
 #include <backup/ui/model/auto_backup_model.h>
@@ -716,6 +717,14 @@ QString TestJourneys::restore(const Step& step) {
     if (!scripted.progress)
         return QStringLiteral("the restore failed");
     scripted.progress->tapButton();
+    // The photos come in after the entries, as the feed shows them: the last of them is awaited.
+    const auto photosIn = [this] {
+        const auto& states = backupModel().imageDownloadingStatesValueNotifier().value();
+        return std::none_of(states.cbegin(), states.cend(),
+                            [](backup::ImageDownloadingState s) { return s == backup::ImageDownloadingState::inProgress; });
+    };
+    if (!platform::testing::waitUntil(photosIn, 10000))
+        return QStringLiteral("the restored photos did not come in");
     settle(50);
     m_ref.entries = m_ref.backups.last();
     return {};

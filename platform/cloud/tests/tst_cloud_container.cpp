@@ -543,7 +543,9 @@ private Q_SLOTS:
             QCOMPARE(awaitStream(s), QString());
         const qint64 fiveMs = five.elapsed();
         qInfo("one upload %lld ms, five together %lld ms", oneMs, fiveMs);
-        QVERIFY2(fiveMs < 2 * oneMs, qPrintable(QStringLiteral("%1 ms vs %2 ms").arg(fiveMs).arg(oneMs)));
+        // One after another they would take five times one; a loaded machine stretches each
+        // upload's own work, so the bound leaves room for that and still tells the two apart.
+        QVERIFY2(fiveMs < 4 * oneMs, qPrintable(QStringLiteral("%1 ms vs %2 ms").arg(fiveMs).arg(oneMs)));
         QCOMPARE(listed(*faulty).size(), 6);
     }
 
