@@ -601,8 +601,10 @@ void TestNoteScreen::longEntryDrawsItsLinesWhereScrolled()
         }
         return rows;
     };
-    const qreal bottom = scroll->property("contentHeight").toReal() - scroll->height();
-    QVERIFY(bottom > 10 * scroll->height());
+    // The lines after the first screens go in after the first frame.
+    const auto bottomOfContent = [&] { return scroll->property("contentHeight").toReal() - scroll->height(); };
+    QVERIFY(waitUntil([&] { return bottomOfContent() > 10 * scroll->height(); }));
+    const qreal bottom = bottomOfContent();
     for (const qreal share : {0.6, 1.0, 0.3}) {
         scroll->setProperty("contentY", bottom * share);
         const QImage shot = saveScreenshot(m_root.view.get(), QStringLiteral("note_long_scrolled_%1").arg(int(share * 100)));
