@@ -601,8 +601,10 @@ void TestNoteScreen::longEntryDrawsItsLinesWhereScrolled()
         }
         return rows;
     };
-    const qreal bottom = scroll->property("contentHeight").toReal() - scroll->height();
-    QVERIFY(bottom > 10 * scroll->height());
+    // The lines after the first screens go in after the first frame.
+    const auto bottomOfContent = [&] { return scroll->property("contentHeight").toReal() - scroll->height(); };
+    QVERIFY(waitUntil([&] { return bottomOfContent() > 10 * scroll->height(); }));
+    const qreal bottom = bottomOfContent();
     for (const qreal share : {0.6, 1.0, 0.3}) {
         scroll->setProperty("contentY", bottom * share);
         const QImage shot = saveScreenshot(m_root.view.get(), QStringLiteral("note_long_scrolled_%1").arg(int(share * 100)));
@@ -1051,13 +1053,14 @@ void TestNoteScreen::openingBenchmark()
     timeToFirstFrame({}, false); // warms the QML caches
     std::vector<qint64> empty;
     std::vector<qint64> full;
-    for (int i = 0; i < 7; ++i) {
+    // Three rounds: the median already sets aside one slow open, and the check holds on any count.
+    for (int i = 0; i < 3; ++i) {
         empty.push_back(timeToFirstFrame({}, false));
         full.push_back(timeToFirstFrame(QVariant::fromValue(NoteScreenArguments::forEntry(big)), true));
     }
     const qint64 emptyMs = median(empty);
     const qint64 fullMs = median(full);
-    qInfo("note screen to first frame (median of 7): empty new entry %lld ms, 5000 words + 10 stickers + "
+    qInfo("note screen to first frame (median of 3): empty new entry %lld ms, 5000 words + 10 stickers + "
           "15 photos %lld ms, ratio %.1f",
           emptyMs, fullMs, double(fullMs) / double(qMax<qint64>(emptyMs, 1)));
     QVERIFY(fullMs > 0);

@@ -538,6 +538,8 @@ void TestSettingsScreens::themesGiftAndChoice()
     QCOMPARE(ThemeManager::instance().theme().toString(), QStringLiteral("pink"));
     NavigationService::navigator().pop();
     QVERIFY(waitForTop("/themes"));
+    // The streak screen's goodbye reaches the host after the page is gone.
+    QVERIFY(waitUntil([&] { return events().contains(QStringLiteral("StreakDialogClose action=back")); }));
 
     // A free tile applies the theme at once: stored, and the app's colours follow.
     m_root.host.clearCalls();

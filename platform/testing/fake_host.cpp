@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 namespace platform::testing {
 
@@ -88,10 +89,16 @@ Reply FakeHost::callAppSync(const QString& channel, const QString& method, const
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    // Sleeps in the event loop between looks instead of spinning (processEvents with a time limit
+    // never waits): a spinning wait takes a core from the frames and threads it waits for. The
+    // tick wakes it for what changes without an event, such as a file or the clock.
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(5);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -26,6 +26,10 @@ void ScreenTest::initTestCase()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(m_root.open());
+    // Page moves take a frame instead of their 350 ms: the screens are under test here, the
+    // move itself in the page stack's own test.
+    if (QQuickItem* stack = findItem(root(), QStringLiteral("pageStack")))
+        stack->setProperty("transitionMs", 1);
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == m_home && settled(); },
                       m_startTimeoutMs));
     started();
