@@ -337,17 +337,30 @@ void checkRoot(const QString& root, bool create) {
 
 // Removes the unfinished copies that no copy has written to for a while: what a killed copy
 // left. Other hidden files (a sync client's, the signed-out marker) are not ours.
-void sweepLeftovers(const QString& root) {
+void sweepLeftovers(const QString& root, QDirIterator::IteratorFlags depth = QDirIterator::Subdirectories) {
     static const QRegularExpression leftover(QStringLiteral("^\\..+\\.[0-9a-f]{1,16}\\.part$"));
     const QDateTime quietSince =
         QDateTime::currentDateTimeUtc().addSecs(-std::chrono::seconds(FolderContainer::leftoverQuietTime).count());
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, depth);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
         if (leftover.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < quietSince)
             ::unlink(encoded(info.absoluteFilePath()).constData());
     }
+}
+
+// Whether no download of this process has swept the local `folder` yet: a download killed before
+// its rename left its hidden copy beside the target, and the first download into that folder
+// sweeps it as a listing sweeps the container.
+bool takeUnsweptFolder(const QString& folder) {
+    static std::mutex mutex;
+    static QSet<QString> swept;
+    const std::lock_guard lock(mutex);
+    if (swept.contains(folder))
+        return false;
+    swept.insert(folder);
+    return true;
 }
 
 void checkPath(const QString& relativePath) {
@@ -450,6 +463,8 @@ TransferStreamPtr FolderContainer::transfer(QString from, QString to, bool toCon
             checkPath(relativePath);
             if (!toContainer && !QFileInfo(from).isFile())
                 throw error(fileNotFound, QStringLiteral("File not found"), relativePath);
+            if (!toContainer && takeUnsweptFolder(QFileInfo(to).absolutePath()))
+                sweepLeftovers(QFileInfo(to).absolutePath(), QDirIterator::NoIteratorFlags);
             // The folder is synced once after many files: by the caller after its last download, by
             // the next written file after uploads.
             copyAtomically(

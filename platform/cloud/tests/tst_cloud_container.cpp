@@ -501,23 +501,35 @@ private Q_SLOTS:
         QTest::newRow("a sync client's own hidden file") << ".sync/state.part" << quiet + 60 << false;
         QTest::newRow("not a copy of ours") << ".notes.part" << quiet + 60 << false;
         QTest::newRow("signed-out marker") << FolderContainer::signedOutMarker << quiet + 60 << false;
+        // A download's hidden copy lies beside its target, in the local folder.
+        QTest::newRow("killed download") << "local:.p0.jpg.77e1.part" << quiet + 1 << true;
+        QTest::newRow("download under way") << "local:.p0.jpg.77e1.part" << 0 << false;
+        QTest::newRow("not a copy of ours, locally") << "local:.p0.part" << quiet + 60 << false;
     }
     void leftoversOfKilledCopiesAreSwept() {
         QFETCH(QString, file);
         QFETCH(int, quietMinutes);
         QFETCH(bool, swept);
+        const bool local = file.startsWith(u"local:");
+        const QString path = local ? m_local + u'/' + file.mid(6) : m_root + u'/' + file;
         writeFile(m_root + "/backup_diary/images/kept.jpg", pattern(10));
-        writeFile(m_root + u'/' + file, pattern(1000));
-        QFile leftover(m_root + u'/' + file);
+        writeFile(path, pattern(1000));
+        QFile leftover(path);
         QVERIFY(leftover.open(QIODevice::ReadWrite));
         QVERIFY(leftover.setFileTime(QDateTime::currentDateTime().addSecs(-60 * quietMinutes),
                                      QFileDevice::FileModificationTime));
         leftover.close();
 
-        const QString code = codeOf([&] { cloudtest::runSync(m_container->gather()); });
-        if (file != QLatin1String(FolderContainer::signedOutMarker))
-            QCOMPARE(code, QString());
-        QCOMPARE(QFileInfo::exists(m_root + u'/' + file), !swept);
+        if (local) {
+            QCOMPARE(awaitStream(m_container->download("backup_diary/images/kept.jpg", m_local + "/p0.jpg")),
+                     QString());
+            QCOMPARE(readFile(m_local + "/p0.jpg"), pattern(10));
+        } else {
+            const QString code = codeOf([&] { cloudtest::runSync(m_container->gather()); });
+            if (file != QLatin1String(FolderContainer::signedOutMarker))
+                QCOMPARE(code, QString());
+        }
+        QCOMPARE(QFileInfo::exists(path), !swept);
         QVERIFY(QFileInfo::exists(m_root + "/backup_diary/images/kept.jpg"));
     }
 
