@@ -6,6 +6,7 @@
 #include <backup/logic/base/backup_info.h>
 #include <backup/logic/base/backup_item_codec.h>
 #include <backup/logic/base/backup_process_state.h>
+#include <backup/logic/base/json_element_reader.h>
 #include <backup/logic/interruption_controller.h>
 #include <backup/logic/folder/auth_observer.h>
 #include <backup/ui/model/auto_backup_model.h>
@@ -33,6 +34,22 @@ platform::KeyValueStore& store() {
 
 void clearStore() {
     QCoro::waitFor(store().clear());
+}
+
+// Equal values of equal kinds (an unsigned 5 is not a signed 5), members in the same order.
+bool sameJson(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+    if (a.type() != b.type() || a.size() != b.size() || a.dump() != b.dump())
+        return false;
+    if (a.is_object()) {
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+            if (x.key() != y.key() || !sameJson(x.value(), y.value()))
+                return false;
+    } else if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameJson(a[i], b[i]))
+                return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -352,6 +369,59 @@ private Q_SLOTS:
         QCOMPARE(BackupItemCodec::decode(expected, m_deps->builder).size(), items.size());
     }
 
+    // Odd but valid entries files read as the JSON library reads them, number kinds included;
+    // what the fast reader leaves to the library is read by the library.
+    void entriesFileOddButValid_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("fastReads");
+        const QByteArray required = R"("id":1,"datetimekey":2,"mood":3,"creationdatetimekey":4,)"
+                                    R"("lastupdateddatetimekey":5,"title":"t","content":"c","images":"")";
+        const auto one = [&](const QByteArray& extra) { return "[{" + required + extra + "}]"; };
+        QTest::newRow("empty list") << QByteArray(" [ ] ") << true;
+        QTest::newRow("keys in another order")
+            << QByteArray(R"([{"images":"a.jpg","title":"t","content":"[]","mood":1,"id":7,)"
+                          R"("lastupdateddatetimekey":9,"creationdatetimekey":8,"datetimekey":6}])")
+            << true;
+        QTest::newRow("unknown keys of every kind")
+            << one(R"(,"new":{"a":[1,-2,3.5,true,false,null,"x",[],{}]},"other":null)") << true;
+        QTest::newRow("whitespace everywhere")
+            << "\n[ \t{ " + QByteArray(required).replace(",", " ,\r\n ").replace(":", " : ") + " } ,\n{" + required + "} ]\n"
+            << true;
+        QTest::newRow("numbers as reals")
+            << one(R"(,"a":1.0,"b":-0.0,"c":1e2,"d":2.5E-3,"e":-1E+2,"f":0.1,"g":123456789.123456789)") << true;
+        QTest::newRow("integers at the edges")
+            << one(R"(,"a":0,"b":-0,"c":9223372036854775807,"d":9223372036854775808,)"
+                   R"("e":18446744073709551615,"f":-9223372036854775808)")
+            << true;
+        QTest::newRow("integers beyond 64 bits")
+            << one(R"(,"a":18446744073709551616,"b":-9223372036854775809)") << false;
+        QTest::newRow("escapes")
+            << one(",\"a\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\",\"b\":\"\\u00e9\\u4E2D\\ud83d\\ude00\\u0000\"") << true;
+        QTest::newRow("raw UTF-8") << one("," + QByteArray("\"a\":\"\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \x7F\"")) << true;
+        QTest::newRow("a repeated key keeps its place and its last value")
+            << one(R"(,"x":1,"y":2,"x":"again")") << true;
+        QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + one({}) << false;
+        QTest::newRow("deep nesting") << one(",\"deep\":" + QByteArray(100, '[') + QByteArray(100, ']')) << false;
+    }
+    void entriesFileOddButValid() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, fastReads);
+        const nlohmann::ordered_json expected = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+        std::vector<nlohmann::ordered_json> fast;
+        const bool read = readJsonObjectArray(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                              [&](nlohmann::ordered_json& element) { fast.push_back(element); });
+        QCOMPARE(read, fastReads);
+        if (read) {
+            QCOMPARE(fast.size(), expected.size());
+            for (std::size_t i = 0; i < fast.size(); ++i)
+                QVERIFY2(sameJson(fast[i], expected[i]), fast[i].dump().c_str());
+        }
+        const BackupItemList items = BackupItemCodec::decode(bytes, m_deps->builder);
+        QCOMPARE(items.size(), expected.size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            QVERIFY2(sameJson(items[i]->toMap(), expected[i]), items[i]->toMap().dump().c_str());
+    }
+
     void entriesFileUnreadable_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("formatError"); // else the entry builder's type error
@@ -363,6 +433,13 @@ private Q_SLOTS:
         QTest::newRow("not a list") << QByteArray("{\"id\":1}") << true;
         QTest::newRow("element not a map") << QByteArray("[1,2]") << true;
         QTest::newRow("bad utf-8") << QByteArray("[\"\xff\"]") << true;
+        QTest::newRow("bad utf-8 in an element") << QByteArray("[{\"a\":\"\xED\xA0\x80\"}]") << true;
+        QTest::newRow("control character in a text") << QByteArray("[{\"a\":\"\t\"}]") << true;
+        QTest::newRow("lone surrogate") << QByteArray(R"([{"a":"\udc00"}])") << true;
+        QTest::newRow("leading zero") << QByteArray(R"([{"a":01}])") << true;
+        QTest::newRow("bare fraction") << QByteArray(R"([{"a":1.}])") << true;
+        QTest::newRow("trailing comma") << QByteArray(R"([{"a":1},])") << true;
+        QTest::newRow("text after the list") << QByteArray(R"([{"a":1}] x)") << true;
         auto missing = entryMap(2);
         missing.erase("creationdatetimekey");
         QTest::newRow("second lacks a key")
@@ -395,6 +472,9 @@ private Q_SLOTS:
         QVERIFY(!result); // nothing is returned in part
         QCOMPARE(sawFormatError, formatError);
         QCOMPARE(sawOther, !formatError);
+        if (formatError) // the fast reader takes no broken text either
+            QVERIFY(!readJsonObjectArray(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                         [](nlohmann::ordered_json&) {}));
     }
 
     // A large entries file is read one element at a time: while the items are built, the heap

@@ -14,6 +14,7 @@
 #include <storage/atomic_file.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -32,6 +33,21 @@ QString systemMessage(int err) {
 
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
+}
+
+// Maps a fresh block's pages in one call before it is written: touching them one at a time
+// costs a fault each, which on a virtual machine can take longer than the copy itself.
+void populateForWriting(char* data, qint64 size) {
+#if defined(MADV_POPULATE_WRITE)
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(data) + page - 1) & ~(page - 1);
+    const quintptr to = (quintptr(data) + quintptr(size)) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); // best effort
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
 }
 
 PlatformException interrupted() {
@@ -489,6 +505,7 @@ QCoro::Task<QByteArray> FolderContainer::read(QString relativePath) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw error(nativeError, QStringLiteral("Cannot read the file"), file.errorString());
+        populateForWriting(bytes->data(), bytes->size());
         qint64 done = 0;
         while (done < bytes->size()) {
             const qint64 n = file.read(bytes->data() + done, bytes->size() - done);

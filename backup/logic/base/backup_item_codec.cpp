@@ -1,5 +1,7 @@
 #include "backup_item_codec.h"
 
+#include "json_element_reader.h"
+
 namespace backup {
 
 QByteArray BackupItemCodec::encode(const BackupItemList& items) {
@@ -24,6 +26,14 @@ void BackupItemCodec::encode(const BackupItemList& items,
 
 BackupItemList BackupItemCodec::decode(const QByteArray& bytes, const BackupItemBuilder& builder) {
     using json = nlohmann::ordered_json;
+    // A well-formed file of elements the builder takes is read by the fast reader; anything
+    // else is read again below, for the library's own values and the faults in their order.
+    {
+        BackupItemList items;
+        const auto add = [&](json& element) { items.push_back(builder.fromMap(element)); };
+        if (readJsonObjectArray(std::string_view(bytes.constData(), std::size_t(bytes.size())), add))
+            return items;
+    }
     // A large backup is far larger as a whole JSON tree than as items: each element is built
     // on its own, handed to the builder and dropped before the next one is read. The first
     // fault is kept and the rest only checked, so a broken text still wins over a bad element.

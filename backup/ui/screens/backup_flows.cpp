@@ -43,6 +43,10 @@ QVariantMap textDialogWithCancel(const QString& title, const QString& text, cons
 }
 } // namespace
 
+bool BackupModels::isComplete() const {
+    return backup && autoBackup && reminder;
+}
+
 bool BackupModels::isAutoBackupEnabled() const {
     return autoBackup && autoBackup->isAutoBackupEnabled();
 }

@@ -20,7 +20,7 @@ struct BackupModels {
     QPointer<AutoBackupModel> autoBackup;
     QPointer<BackupReminderModel> reminder;
 
-    bool isComplete() const { return backup && autoBackup && reminder; }
+    bool isComplete() const;
     bool isAutoBackupEnabled() const;
     // Reschedules the backup reminder for the automatic-backup switch in force (not awaited).
     void rescheduleReminder() const;

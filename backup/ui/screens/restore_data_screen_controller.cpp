@@ -13,6 +13,18 @@ namespace backup {
 
 RestoreDataScreenController::RestoreDataScreenController(QObject* parent) : QObject(parent) {}
 
+QObject* RestoreDataScreenController::backupModel() const {
+    return m_models.backup;
+}
+
+QObject* RestoreDataScreenController::autoBackupModel() const {
+    return m_models.autoBackup;
+}
+
+QObject* RestoreDataScreenController::reminderModel() const {
+    return m_models.reminder;
+}
+
 void RestoreDataScreenController::setBackupModel(QObject* model) {
     m_models.backup = qobject_cast<BackupModel*>(model);
     Q_EMIT modelsChanged();

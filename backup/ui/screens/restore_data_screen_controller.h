@@ -21,9 +21,10 @@ class RestoreDataScreenController : public QObject {
 public:
     explicit RestoreDataScreenController(QObject* parent = nullptr);
 
-    QObject* backupModel() const { return m_models.backup; }
-    QObject* autoBackupModel() const { return m_models.autoBackup; }
-    QObject* reminderModel() const { return m_models.reminder; }
+    // Defined where the models' classes are complete (a QPointer converts only then).
+    QObject* backupModel() const;
+    QObject* autoBackupModel() const;
+    QObject* reminderModel() const;
     void setBackupModel(QObject* model);
     void setAutoBackupModel(QObject* model);
     void setReminderModel(QObject* model);
