@@ -1,18 +1,10 @@
-// The app's types as QML sees them (import Diary); the core's and the screen kit's types are
-// declared in their own headers (Diary.Core, Diary.ScreenKit). The singletons hand out the objects that the composition root built;
-// QML never creates a second one.
+// The app's types as QML sees them (import Diary); the feature libraries' types are declared in
+// their own headers (Diary.Core, Diary.ScreenKit, Diary.Editor, Diary.Feed). The singletons hand
+// out the objects that the composition root built; QML never creates a second one.
 #pragma once
 #include "models/model_scope.h"
-#include "ui/screens/main/calendar/calendar_tab_state.h"
-#include "ui/screens/main/insights/insights_tab_state.h"
-#include "ui/screens/main/insights/moods_line_chart.h"
-#include "ui/screens/main/launch_screen_logic_wrapper.h"
-#include "ui/screens/main/main_screen_controller.h"
-#include "ui/screens/main/diary/diary_tab_state.h"
 #include "ui/screens/pin/pin_screen_controller.h"
 #include "ui/screens/splash/splash_screen_controller.h"
-#include "ui/screens/streak/congratulation_streak_dialog_controller.h"
-#include "ui/screens/streak/streak_screen_controller.h"
 #include "ui/screens/settings/daily_logging_reminder_controller.h"
 #include "ui/screens/settings/items/reminder_switch_state.h"
 #include "ui/screens/settings/logging_screen_controller.h"
@@ -23,12 +15,6 @@
 #include "ui/screens/settings/secure_access/secure_access_screen_controller.h"
 #include "ui/screens/settings/settings_tab_controller.h"
 #include "ui/screens/themes/themes_screen_controller.h"
-// day previews, photo strip and photo viewer
-#include "ui/screens/day_preview/note_day_preview_list_model.h"
-#include "ui/screens/day_preview/note_day_preview_state.h"
-#include "ui/screens/day_preview/note_day_preview_date.h"
-#include "ui/screens/day_preview/note_preview_body.h"
-#include "ui/screens/image_preview/image_preview_controller.h"
 
 // first run: welcome, sign-in and onboarding
 #include "ui/screens/onboarding/onboarding_controller.h"
@@ -52,47 +38,17 @@ template <typename T> T* providedModel()
 }
 
 // --- types QML creates or receives --------------------------------------------------------
-// Start, main screen and PIN lock.
+// Start and PIN lock.
 struct SplashScreenControllerForeign {
     Q_GADGET
     QML_FOREIGN(diary::SplashScreenController)
     QML_NAMED_ELEMENT(SplashScreenController)
 };
 
-struct LaunchScreenLogicWrapperForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::LaunchScreenLogicWrapper)
-    QML_NAMED_ELEMENT(LaunchScreenLogicWrapper)
-};
-
-struct MainScreenControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::MainScreenController)
-    QML_NAMED_ELEMENT(MainScreenController)
-};
-
-struct DiaryTabStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::DiaryTabState)
-    QML_NAMED_ELEMENT(DiaryTabState)
-};
-
 struct PinScreenControllerForeign {
     Q_GADGET
     QML_FOREIGN(diary::PinScreenController)
     QML_NAMED_ELEMENT(PinScreenController)
-};
-
-struct StreakScreenControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::StreakScreenController)
-    QML_NAMED_ELEMENT(StreakScreenController)
-};
-
-struct CongratulationStreakDialogControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::CongratulationStreakDialogController)
-    QML_NAMED_ELEMENT(CongratulationStreakDialogController)
 };
 
 // Settings and themes screens.
@@ -175,68 +131,6 @@ struct PinEntryControllerForeign {
     QML_UNCREATABLE("each PIN screen makes its own")
 };
 
-// Shared elements, pickers and dialogs.
-// Calendar and insights tabs.
-struct CalendarTabStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::CalendarTabState)
-    QML_NAMED_ELEMENT(CalendarTabState)
-};
-
-struct InsightsTabStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::InsightsTabState)
-    QML_NAMED_ELEMENT(InsightsTabState)
-};
-
-struct MoodsLineChartForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::MoodsLineChart)
-    QML_NAMED_ELEMENT(MoodsLineChart)
-};
-
-struct MoodRingChartForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::MoodRingChart)
-    QML_NAMED_ELEMENT(MoodRingChart)
-};
-
-// --- day previews, photo strip and photo viewer -------------------------------------------
-struct NoteDayPreviewStateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NoteDayPreviewState)
-    QML_NAMED_ELEMENT(NoteDayPreviewState)
-};
-struct NoteDayPreviewListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NoteDayPreviewListModel)
-    QML_NAMED_ELEMENT(NoteDayPreviewListModel)
-};
-struct NoteDayPreviewSearchListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NoteDayPreviewSearchListModel)
-    QML_NAMED_ELEMENT(NoteDayPreviewSearchListModel)
-};
-struct NoteDayPreviewDayForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NoteDayPreviewDay)
-    QML_NAMED_ELEMENT(NoteDayPreviewDay)
-};
-struct NoteDayPreviewDateForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NoteDayPreviewDate)
-    QML_NAMED_ELEMENT(NoteDayPreviewDate)
-};
-struct NotePreviewBodyForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::NotePreviewBody)
-    QML_NAMED_ELEMENT(NotePreviewBody)
-};
-struct ImagePreviewControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(diary::ImagePreviewController)
-    QML_NAMED_ELEMENT(ImagePreviewController)
-};
 // --- backup models (the backup screens read them from the app root) -------------------------
 struct BackupModelForeign {
     Q_GADGET

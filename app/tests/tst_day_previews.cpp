@@ -11,8 +11,8 @@
 #include "repository/sqlite_database_provider.h"
 #include "screen_items.h"
 #include "common/toast_host.h"
-#include "ui/screens/day_preview/note_day_preview_list_model.h"
-#include "ui/screens/day_preview/note_day_preview_state.h"
+#include "day_preview/note_day_preview_list_model.h"
+#include "day_preview/note_day_preview_state.h"
 #include "models/settings_model.h"
 #include "util/image_helper.h"
 

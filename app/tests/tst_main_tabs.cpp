@@ -15,11 +15,11 @@
 #include "screen_items.h"
 #include "service/insights_service.h"
 #include "models/settings_model.h"
-#include "ui/screens/main/calendar/calendar_tab_state.h"
-#include "ui/screens/main/main_screen_controller.h"
-#include "ui/screens/main/insights/insights_tab_state.h"
-#include "ui/screens/main/insights/mood_chart_geometry.h"
-#include "ui/screens/main/insights/moods_line_chart.h"
+#include "main/calendar/calendar_tab_state.h"
+#include "main/main_screen_controller.h"
+#include "main/insights/insights_tab_state.h"
+#include "main/insights/mood_chart_geometry.h"
+#include "main/insights/moods_line_chart.h"
 #include "widgets/pickers/observables.h"
 
 #include <QQmlComponent>
@@ -384,7 +384,7 @@ void TestMainTabs::monthGrid()
     seed({{0, {4}}, {-2, {1}}, {-20, {3}}});
     setLocale(locale);
     m_selected.setValue(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
-    QVERIFY(createTab(QStringLiteral("ui/screens/main/calendar/CalendarTab.qml")));
+    QVERIFY(createTab(QStringLiteral("Feed/main/calendar/CalendarTab.qml")));
     CalendarTabState* logic = calendarLogic();
 
     QCOMPARE(logic->weekdays(), weekdays);
@@ -413,7 +413,7 @@ void TestMainTabs::monthGrid()
 void TestMainTabs::dayTapKeepsThePage()
 {
     seed({{0, {4}}});
-    QVERIFY(createTab(QStringLiteral("ui/screens/main/calendar/CalendarTab.qml")));
+    QVERIFY(createTab(QStringLiteral("Feed/main/calendar/CalendarTab.qml")));
     CalendarTabState* logic = calendarLogic();
     const int page = logic->page();
     // Today selected in its month: no today icon.
@@ -441,7 +441,7 @@ void TestMainTabs::dayTapKeepsThePage()
 void TestMainTabs::swipeAndToday()
 {
     seed({});
-    QVERIFY(createTab(QStringLiteral("ui/screens/main/calendar/CalendarTab.qml")));
+    QVERIFY(createTab(QStringLiteral("Feed/main/calendar/CalendarTab.qml")));
     CalendarTabState* logic = calendarLogic();
     QQuickItem* pager = findItem(m_tab, "monthPager");
     QVERIFY(waitUntil([&] { return cell("2026-03-18"); }));
@@ -507,7 +507,7 @@ void TestMainTabs::swipeAndToday()
 void TestMainTabs::dateDialogCancelled()
 {
     seed({});
-    QVERIFY(createTab(QStringLiteral("ui/screens/main/calendar/CalendarTab.qml")));
+    QVERIFY(createTab(QStringLiteral("Feed/main/calendar/CalendarTab.qml")));
     tap("btn:chooseDate");
     QVERIFY(waitUntil([&] { return topDialog(view()->rootObject()); }));
     // The back gesture closes it without a date.
@@ -520,7 +520,7 @@ void TestMainTabs::dateDialogCancelled()
 void TestMainTabs::selectedDayFromOutside()
 {
     seed({});
-    QVERIFY(createTab(QStringLiteral("ui/screens/main/calendar/CalendarTab.qml")));
+    QVERIFY(createTab(QStringLiteral("Feed/main/calendar/CalendarTab.qml")));
     CalendarTabState* logic = calendarLogic();
     QVERIFY(waitUntil([&] { return cell("2026-03-18"); }));
 
@@ -545,7 +545,7 @@ void TestMainTabs::selectedDayFromOutside()
 void TestMainTabs::reTapOnTodayBringsTodaysMonthAndBounces()
 {
     seed({});
-    QVERIFY(createTab(QStringLiteral("ui/screens/main/calendar/CalendarTab.qml")));
+    QVERIFY(createTab(QStringLiteral("Feed/main/calendar/CalendarTab.qml")));
     CalendarTabState* logic = calendarLogic();
     QSignalSpy ended(m_tab, SIGNAL(bounceEnded()));
     // Browse to another month with today still selected.
@@ -638,7 +638,7 @@ void TestMainTabs::insideTheMainScreen()
 void TestMainTabs::insightsCards()
 {
     seed(seededMonth());
-    QVERIFY(createTab(QStringLiteral("ui/screens/main/insights/InsightsTab.qml")));
+    QVERIFY(createTab(QStringLiteral("Feed/main/insights/InsightsTab.qml")));
     auto* logic = m_tab->property("logic").value<InsightsTabState*>();
     // 26 days of writing, one with two entries, one with an entry without a mood.
     QCOMPARE(logic->entriesCount(), 27);
@@ -681,7 +681,7 @@ void TestMainTabs::insightsCards()
 void TestMainTabs::insightsTaps()
 {
     seed({{0, {0}}});
-    QVERIFY(createTab(QStringLiteral("ui/screens/main/insights/InsightsTab.qml")));
+    QVERIFY(createTab(QStringLiteral("Feed/main/insights/InsightsTab.qml")));
     auto* logic = m_tab->property("logic").value<InsightsTabState*>();
     QCOMPARE(logic->entriesCount(), 1);
     QCOMPARE(logic->moodsCount(), 0);
@@ -737,7 +737,7 @@ void TestMainTabs::screenshots()
     QFETCH(QString, theme);
     seed(seededMonth());
     runTask(appModels().get<SettingsModel>()->setTheme(themeNamed(theme)));
-    QVERIFY(createTab("ui/screens/main/" + tab));
+    QVERIFY(createTab("Feed/main/" + tab));
     const QImage shot = saveScreenshot(view(), QStringLiteral("main_tabs_") + QTest::currentDataTag());
     QVERIFY(!shot.isNull());
 }

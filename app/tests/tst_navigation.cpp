@@ -326,7 +326,7 @@ void TestNavigation::pageOfEachRoute()
 
 void TestNavigation::aBuiltRouteMissingItsPageFailsToBuild()
 {
-    const RouteDefinition misspelt{"/streak", "ui/screens/streak/StreakScren.qml", true,
+    const RouteDefinition misspelt{"/streak", "Feed/streak_screens/StreakScren.qml", true,
                                    [](const QVariant&) { return QVariantMap(); }};
     QVERIFY_THROWS_EXCEPTION(RoutePageError, RouteTable::buildPage(misspelt, {}));
     // Not built yet, the same path is only a placeholder.

@@ -13,7 +13,7 @@
 #include "screen_items.h"
 #include "service/preferences_service.h"
 #include "service/templates/templates_model.h"
-#include "ui/screens/day_preview/note_day_preview_state.h"
+#include "day_preview/note_day_preview_state.h"
 #include "image_selection_config.h"
 #include "note_screen_controller.h"
 #include "note_screen_cubit.h"

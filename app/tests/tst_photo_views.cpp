@@ -9,7 +9,7 @@
 #include "screen_items.h"
 #include "common/toast_host.h"
 #include "models/settings_model.h"
-#include "ui/screens/image_preview/image_preview_controller.h"
+#include "image_preview/image_preview_controller.h"
 #include "image_paths_observable.h"
 #include "util/image_helper.h"
 

@@ -1,6 +1,6 @@
 // The writing streak under a fixed clock in Europe/Berlin: counting days, breaks, the
 // complete streak, what is shown after a save, and the two daylight-saving changes.
-#include "ui/screens/streak/streak_presentation.h"
+#include "streak_screens/streak_presentation.h"
 #include "tst_streak_support.h"
 #include "models/settings_model.h"
 

@@ -6,11 +6,11 @@
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "service/preferences_service.h"
-#include "ui/screens/streak/streak_presentation.h"
+#include "streak_screens/streak_presentation.h"
 #include "app_models.h"
 #include "screen_items.h"
 #include "models/settings_model.h"
-#include "ui/screens/streak/streak_screen_controller.h"
+#include "streak_screens/streak_screen_controller.h"
 #include "themes/diary_theme.h"
 
 #include <QAbstractItemModelTester>

@@ -10,7 +10,7 @@
 #include "service/templates/template_string.h"
 #include "service/templates/templates_model.h"
 #include "models/settings_model.h"
-#include "ui/screens/main/main_screen_controller.h"
+#include "main/main_screen_controller.h"
 #include "note_screen_cubit.h"
 #include "rich_text_controller.h"
 #include "templates/template_views.h"

@@ -25,7 +25,7 @@
 #include "models/model_scope.h"
 #include "models/privacy_model.h"
 #include "models/settings_model.h"
-#include "ui/screens/main/main_screen_dialogs.h"
+#include "main/main_screen_dialogs.h"
 #include "templates/template_views.h"
 #include "themes/theme_notifier.h"
 

@@ -146,7 +146,7 @@ QCoro::Task<void> showTemplateOverlay(QVariantMap properties)
 
 QCoro::Task<void> showStreakCongratulationDialog()
 {
-    co_await showDiaryDialog(QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/streak/CongratulationStreakDialog.qml")));
+    co_await showDiaryDialog(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Feed/streak_screens/CongratulationStreakDialog.qml")));
 }
 
 } // namespace

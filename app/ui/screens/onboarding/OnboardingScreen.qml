@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Diary
+import Diary.Feed
 import Plinth.Ui
 
 // "/onboarding": five pages that only their buttons and back move, the page dots over them,

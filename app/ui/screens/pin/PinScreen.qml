@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Diary.Feed
 import Plinth.Ui
 
 // "/pin": the theme's header picture over the PIN form; the back gesture does nothing here.

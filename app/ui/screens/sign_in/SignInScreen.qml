@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Diary
+import Diary.Feed
 import Diary.Backup
 import Plinth.Ui
 

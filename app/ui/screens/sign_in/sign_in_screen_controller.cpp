@@ -19,7 +19,7 @@ using namespace settings_screens;
 
 namespace {
 
-backup::BackupModels backupModels()
+backup::BackupModels rootBackupModels()
 {
     return {models().get<backup::BackupModel>(), models().get<backup::AutoBackupModel>(),
             models().get<backup::BackupReminderModel>()};
@@ -54,7 +54,7 @@ void SignInScreenController::restoreTapped()
 
 QCoro::Task<void> SignInScreenController::signInAndConfigure(QPointer<SignInScreenController> self)
 {
-    const backup::BackupModels models = backupModels();
+    const backup::BackupModels models = rootBackupModels();
     backup::BackupSignAndConfigureService::Options options;
     options.onSuccess = [models] {
         // Without the success layout the progress dialog has no OK: it closes here.

@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Diary.Feed
 import Plinth.Ui
 
 // "/welcome": the greeting with the app's name, the start of the onboarding and the way to a

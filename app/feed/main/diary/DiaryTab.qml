@@ -1,0 +1,228 @@
+import QtQuick
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Editor
+import Diary.Feed
+import Plinth.Ui
+
+// The diary tab: the pinned header (title, backup icon, search), the theme picture that opens
+// the themes screen, and the feed, the search results or the empty diary.
+Item {
+    id: tab
+    property MainScreenController mainController
+    readonly property alias state: tabState
+
+    DiaryTabState {
+        id: tabState
+        mainController: tab.mainController
+        onIsSearchModeChanged: {
+            picture.shown = !isSearchMode
+            if (!isSearchMode)
+                searchField.focus = false
+        }
+    }
+
+    Connections {
+        target: tab.mainController
+        function onScrollDiaryToTop() { scrollBack.restart() }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: ThemeProvider.theme.colors.backgroundFloor2
+    }
+
+    TabHeader {
+        id: header
+        objectName: "diaryTabHeader"
+        z: 1
+        y: AppBannerState.pageTopPadding
+        width: parent.width
+        title: Texts.diary
+        searchMode: tabState.isSearchMode
+        scrollTarget: content.item
+
+        row: [
+            DiaryIcon {
+                objectName: "btn:searchBack"
+                anchors.verticalCenter: parent.verticalCenter
+                assetName: "assets/common/back_icon.svg"
+                onTapped: tabState.backTapped()
+            },
+            // A plain text input with its own placeholder: a control would load the controls'
+            // modules at start.
+            TextInput {
+                id: searchField
+                objectName: "field:search"
+                x: 44
+                width: parent.width - 44
+                height: Math.max(contentHeight, searchPlaceholder.implicitHeight)
+                anchors.verticalCenter: parent.verticalCenter
+                verticalAlignment: TextInput.AlignVCenter
+                clip: true
+                selectByMouse: true
+                color: ThemeProvider.theme.colors.textPrimary
+                font.family: ThemeProvider.theme.baseTextStyle.font.family
+                font.pixelSize: 18
+                text: tabState.query
+                onTextEdited: tabState.query = text
+                onActiveFocusChanged: if (tab.mainController) tab.mainController.searchFocusChanged(activeFocus)
+                Text {
+                    id: searchPlaceholder
+                    width: parent.width
+                    height: parent.height
+                    text: Texts.searchHint
+                    font: searchField.font
+                    color: ThemeProvider.theme.colors.textSecondary
+                    verticalAlignment: searchField.verticalAlignment
+                    visible: !searchField.length && !searchField.preeditText
+                    elide: Text.ElideRight
+                }
+            }
+        ]
+
+        TabBackupSyncIcon {
+            objectName: "btn:backupSync"
+            visible: !tabState.isSearchMode
+            shown: tabState.showSyncIcon
+            symbol: tabState.syncSymbol
+            onTapped: tabState.syncIconTapped()
+        }
+        DiaryIcon {
+            objectName: "btn:search"
+            visible: !tabState.isSearchMode && tabState.hasDays
+            assetName: "assets/common/search_icon.svg"
+            onTapped: {
+                tabState.searchTapped()
+                searchField.forceActiveFocus()
+            }
+        }
+        DiaryIcon {
+            objectName: "btn:clearSearch"
+            visible: tabState.isSearchMode && tabState.query !== ""
+            assetName: "assets/common/close_icon.svg"
+            onTapped: {
+                tabState.clearTapped()
+                searchField.focus = false
+            }
+        }
+    }
+
+    // The theme's picture: fades and folds away while searching.
+    Component {
+        id: pictureComponent
+        Item {
+            id: pictureBox
+            objectName: "themePicture"
+            width: ListView.view ? ListView.view.width : tab.width
+            height: (16 + image.height) * picture.progress
+            opacity: picture.progress
+            clip: true
+            Image {
+                id: image
+                x: 20
+                y: 16
+                width: parent.width - 40
+                fillMode: Image.PreserveAspectFit
+                source: "image://themepicture/" + AppThemeState.theme.diaryBackgroundImagePath
+                layer.enabled: true
+                Rectangle {
+                    anchors.fill: parent
+                    color: ThemeProvider.theme.isDark ? Qt.rgba(0, 0, 0, 0.24) : Qt.rgba(1, 1, 1, 0.24)
+                    visible: pictureTap.pressed
+                    radius: 8
+                }
+                Rectangle {
+                    objectName: "paletteBadge"
+                    x: parent.width - width - 10
+                    y: 10
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: ThemeProvider.theme.colors.backgroundFloor2
+                    border.width: 1
+                    border.color: ThemeProvider.theme.colors.stroke
+                    DiarySvgPicture {
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        assetName: "assets/main_screen/palette.svg"
+                        color: AppThemeState.theme.colors.primary
+                    }
+                }
+                MouseArea {
+                    id: pictureTap
+                    anchors.fill: parent
+                    onClicked: tabState.themeImageTapped()
+                }
+            }
+        }
+    }
+
+    QtObject {
+        id: picture
+        property bool shown: true
+        property real progress: shown ? 1 : 0
+        Behavior on progress { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+    }
+
+    Loader {
+        id: content
+        objectName: "diaryContent"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        sourceComponent: tabState.isSearchMode && tabState.query !== "" ? searchResults
+                       : tabState.hasDays ? feed : emptyDiary
+    }
+
+    NumberAnimation {
+        id: scrollBack
+        target: content.item
+        property: "contentY"
+        to: content.item ? content.item.originY : 0
+        duration: 500
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1.0, 1.0]
+    }
+
+    Component {
+        id: feed
+        NoteDayPreviewList {
+            isSearchMode: tabState.isSearchMode
+            header: pictureComponent
+            bottomMargin: 56 + 28
+            promotionBanner: Component {
+                DiaryCrossPromotionBanner { launchNumber: SettingsModel.launchCount; placement: "main" }
+            }
+        }
+    }
+    Component {
+        id: searchResults
+        NoteDayPreviewSearchList {
+            query: tabState.query
+            bottomMargin: 56 + 28
+        }
+    }
+    Component {
+        id: emptyDiary
+        Flickable {
+            id: emptyFlick
+            contentHeight: emptyColumn.height
+            // Scrolls only when the window is too small for the text.
+            boundsBehavior: Flickable.StopAtBounds
+            Column {
+                id: emptyColumn
+                width: parent.width
+                Loader { id: emptyPicture; sourceComponent: pictureComponent; width: parent.width }
+                EmptyDataStateWidget {
+                    width: parent.width
+                    // The rest of the view below the picture.
+                    height: Math.max(implicitHeight, emptyFlick.height - emptyPicture.height)
+                    title: Texts.emptyDataStateTitle
+                    subtitle: Texts.emptyDataStateDiaryTabSubtitle
+                }
+            }
+        }
+    }
+}
