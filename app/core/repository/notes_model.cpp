@@ -122,8 +122,7 @@ QCoro::Task<void> NotesModel::loadDataFromDatabase() {
     m_searchedSinceBulkChange = false;
     m_rest = provider().takePendingNotes();
     if (!m_rest) {
-        for (platform::Completer<platform::Done>& waiter : std::exchange(m_completionWaiters, {}))
-            waiter.complete({});
+        releaseCompletionWaiters();
         co_return;
     }
     const std::weak_ptr<PendingNotes> rest = m_rest;
@@ -153,6 +152,15 @@ void NotesModel::completeNow() const {
         const_cast<NotesModel*>(this)->fileRest();
 }
 
+void NotesModel::releaseCompletionWaiters() {
+    for (platform::Completer<platform::Done>& waiter : std::exchange(m_completionWaiters, {})) {
+        if (m_restError)
+            waiter.fail(m_restError);
+        else
+            waiter.complete({});
+    }
+}
+
 void NotesModel::requireWhole() const {
     completeNow();
     if (m_restError)
@@ -170,8 +178,7 @@ void NotesModel::fileRest() {
         // from now on instead of taking the latest days for all of it.
         m_restError = std::current_exception();
         platform::reportError(m_restError, false);
-        for (platform::Completer<platform::Done>& waiter : std::exchange(m_completionWaiters, {}))
-            waiter.fail(m_restError);
+        releaseCompletionWaiters();
         return;
     }
     m_searchedSinceBulkChange = false;
@@ -182,8 +189,7 @@ void NotesModel::fileRest() {
             if (!isComplete())
                 return; // a new read began meanwhile
             Q_EMIT completed();
-            for (platform::Completer<platform::Done>& waiter : std::exchange(m_completionWaiters, {}))
-                waiter.complete({});
+            releaseCompletionWaiters();
         },
         Qt::QueuedConnection);
 }

@@ -127,6 +127,8 @@ private:
     // `completeNow`, then throws what the read of the rest threw when it failed.
     void requireWhole() const;
     void fileRest();
+    // Resumes whoever waits for the whole diary: with the rest's read error when it failed.
+    void releaseCompletionWaiters();
 
     std::shared_ptr<SQLiteDatabaseProvider> m_databaseProvider;
     std::shared_ptr<PreferencesService> m_preferences;
