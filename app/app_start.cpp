@@ -14,10 +14,10 @@
 #include "secure_access/secure_store.h"
 #include "service/analytics_service.h"
 #include "service/font_styles.h"
-#include "ui/app/app_root.h"
+#include "root/app_root.h"
 #include "models/model_scope.h"
-#include "ui/screens/splash/startup_failure.h"
-#include "ui/themes/theme_picture_provider.h"
+#include "root/splash/startup_failure.h"
+#include "root/themes/theme_picture_provider.h"
 #include "util/logger.h"
 
 #include <QCborArray>
@@ -63,7 +63,7 @@ void requestImageCacheLimit()
 // the pages after the splash are queued once the root page has compiled, so that it works for
 // the page needed first.
 constexpr const char* rootPage = "Main.qml";
-constexpr const char* splashPage = "ui/screens/splash/SplashScreen.qml";
+constexpr const char* splashPage = "root/splash/SplashScreen.qml";
 constexpr const char* followingPages[] = {"Feed/main/MainScreen.qml", "Settings/pin/PinScreen.qml"};
 
 QUrl pageUrl(const char* page)

@@ -9,8 +9,8 @@
 #include "secure_access/secure_access_model.h"
 #include "secure_access/secure_store.h"
 #include "pin/pin_screen_controller.h"
-#include "ui/screens/splash/splash_screen_controller.h"
-#include "ui/screens/splash/startup_failure.h"
+#include "root/splash/splash_screen_controller.h"
+#include "root/splash/startup_failure.h"
 #include "widgets/pin/pin_controller.h"
 
 #include <QDir>

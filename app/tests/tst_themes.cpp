@@ -4,7 +4,7 @@
 #include "themes/diary_theme.h"
 #include "themes/theme_manager.h"
 #include "themes/theme_notifier.h"
-#include "ui/themes/theme_picture_provider.h"
+#include "root/themes/theme_picture_provider.h"
 
 #include <QImage>
 #include <QTest>

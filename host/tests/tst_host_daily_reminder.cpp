@@ -14,7 +14,7 @@
 #include "locator/dependencies.h"
 #include "host_channels/native_interaction.h"
 #include "host_channels/notifications_plugin.h"
-#include "ui/app/app_root.h"
+#include "root/app_root.h"
 #include "models/model_scope.h"
 #include "themes/theme_manager.h"
 

@@ -136,7 +136,7 @@ const std::vector<RouteDefinition>& RouteTable::routes()
         built(routes::recoverPin, "Settings/secure_access/RecoverPinScreen.qml"),
         built(routes::removePin, "Settings/secure_access/RemovePinScreen.qml"),
         built(routes::dailyLoggingReminder, "Settings/settings/DailyLoggingReminderScreen.qml"),
-        built(routes::themes, "ui/screens/themes/ThemesScreen.qml"),
+        built(routes::themes, "root/themes/ThemesScreen.qml"),
         built(routes::logging, "Settings/settings/LoggingScreen.qml"),
         built(routes::backupScreen, "Settings/backup_screens/BackupScreen.qml"),
         built(routes::restoreData, "Settings/backup_screens/RestoreDataScreen.qml"),

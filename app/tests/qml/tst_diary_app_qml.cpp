@@ -4,7 +4,7 @@
 #include "navigation/navigation_stack.h"
 #include "navigation/navigator_route_observer.h"
 #include "host_channels/native_interaction.h"
-#include "ui/app/app_root.h"
+#include "root/app_root.h"
 
 #include <QDir>
 #include <QQmlContext>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/app/app_root.h"
+#include "root/app_root.h"
 #include "models/model_scope.h"
 #include "themes/diary_theme.h"
 

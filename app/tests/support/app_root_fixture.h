@@ -11,7 +11,7 @@
 #include "service/analytics_service.h"
 #include "backup/diary_backup_dependencies.h"
 #include "repository/notes_model.h"
-#include "ui/app/app_root.h"
+#include "root/app_root.h"
 
 #include <QCborArray>
 #include <QCborMap>

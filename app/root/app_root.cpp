@@ -17,7 +17,7 @@
 #include "service/user_name_field.h"
 #include "common/rounded_picture_provider.h"
 #include "common/svg_image_provider.h"
-#include "ui/themes/theme_picture_provider.h"
+#include "root/themes/theme_picture_provider.h"
 #include "common/diary_toast.h"
 #include "common/toast_host.h"
 #include "common/view_insets.h"
@@ -78,7 +78,7 @@ public:
 // The home page: the splash screen, which replaces itself with the first route.
 QUrl homePageUrl()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/splash/SplashScreen.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/root/splash/SplashScreen.qml"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 
 namespace diary {
@@ -12,6 +13,7 @@ namespace diary {
 // dark-mode switch, and the leaving steps, run once whichever way the screen is left.
 class ThemesScreenController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     // One map per tile: "textForm", "name", "picture", "isDark", "gift", "selected", "isNew".
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY tilesChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY tilesChanged)

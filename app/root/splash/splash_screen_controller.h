@@ -3,6 +3,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,7 @@ class ModelScope;
 // and replaces the splash page with the first route.
 class SplashScreenController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
 public:
     static constexpr const char* templateWhatsNewDialog = "template_whats_new";
 
