@@ -36,14 +36,20 @@ QByteArray encoded(const QString& path) {
 }
 
 // Maps a fresh block's pages in one call before it is written: touching them one at a time
-// costs a fault each, which on a virtual machine can take longer than the copy itself.
+// costs a fault each, which on a virtual machine can take longer than the copy itself. Large
+// pages where the system gives them on request: an entries file of megabytes then takes a few
+// mappings instead of thousands, each of which its reader would otherwise pay for again.
 void populateForWriting(char* data, qint64 size) {
 #if defined(MADV_POPULATE_WRITE)
     const auto page = quintptr(sysconf(_SC_PAGESIZE));
     const quintptr from = (quintptr(data) + page - 1) & ~(page - 1);
     const quintptr to = (quintptr(data) + quintptr(size)) & ~(page - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); // best effort
+    if (to <= from)
+        return;
+#if defined(MADV_HUGEPAGE)
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // best effort
+#endif
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); // best effort
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
