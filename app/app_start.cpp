@@ -64,7 +64,7 @@ void requestImageCacheLimit()
 // the page needed first.
 constexpr const char* rootPage = "Main.qml";
 constexpr const char* splashPage = "ui/screens/splash/SplashScreen.qml";
-constexpr const char* followingPages[] = {"Feed/main/MainScreen.qml", "ui/screens/pin/PinScreen.qml"};
+constexpr const char* followingPages[] = {"Feed/main/MainScreen.qml", "Settings/pin/PinScreen.qml"};
 
 QUrl pageUrl(const char* page)
 {

@@ -286,7 +286,7 @@ void DiaryBackupWidgets::closeTopDialog(QVariant result) {
 }
 
 QUrl DiaryBackupWidgets::buttonComponent() const {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/backup/DiaryBackupButton.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/Settings/backup_screens/DiaryBackupButton.qml"));
 }
 
 QString DiaryBackupWidgets::toHoursAndMinutes(const QTime& time) const {

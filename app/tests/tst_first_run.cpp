@@ -14,7 +14,7 @@
 #include "tst_notes_support.h"
 #include "common/view_insets.h"
 #include "models/settings_model.h"
-#include "ui/screens/onboarding/onboarding_controller.h"
+#include "first_run/onboarding/onboarding_controller.h"
 #include "themes/theme_manager.h"
 #include "widgets/pin/pin_controller.h"
 

@@ -21,7 +21,7 @@
 #include "service/preferences_service.h"
 #include "tst_killed_child_support.h"
 #include "note_screen_cubit.h"
-#include "ui/screens/settings/delete_data/app_data_reset.h"
+#include "delete_data/app_data_reset.h"
 #include "util/image_helper.h"
 
 #include <QCborMap>

@@ -16,7 +16,7 @@
 #include "main/launch_screen_logic_wrapper.h"
 #include "main/main_screen_controller.h"
 #include "main/main_screen_dialogs.h"
-#include "ui/screens/pin/pin_screen_controller.h"
+#include "pin/pin_screen_controller.h"
 #include "themes/theme_manager.h"
 #include "widgets/pin/pin_controller.h"
 

@@ -16,7 +16,7 @@
 #include "common/diary_toast.h"
 #include "common/toast_host.h"
 #include "models/settings_model.h"
-#include "ui/screens/settings/secure_access/pin_entry_controller.h"
+#include "secure_access/pin_entry_controller.h"
 #include "themes/theme_manager.h"
 
 #include <QCborArray>

@@ -13,7 +13,7 @@
 #include "service/preferences_service.h"
 #include "app_state/app_theme_state.h"
 #include "models/settings_model.h"
-#include "ui/screens/settings/settings_tab_controller.h"
+#include "settings/settings_tab_controller.h"
 #include "themes/theme_manager.h"
 
 #include <QCborArray>
@@ -43,7 +43,7 @@ QColor rootThemeColor()
 
 QUrl settingsTabUrl()
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/ui/screens/settings/SettingsTab.qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/Settings/settings/SettingsTab.qml"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "navigation/route_arguments.h"
 #include "secure_access/secure_access_model.h"
 #include "secure_access/secure_store.h"
-#include "ui/screens/pin/pin_screen_controller.h"
+#include "pin/pin_screen_controller.h"
 #include "ui/screens/splash/splash_screen_controller.h"
 #include "ui/screens/splash/startup_failure.h"
 #include "widgets/pin/pin_controller.h"

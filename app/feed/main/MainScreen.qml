@@ -56,7 +56,7 @@ Rectangle {
             "",
             "qrc:/qt/qml/Diary/Feed/main/calendar/CalendarTab.qml",
             "qrc:/qt/qml/Diary/Feed/main/insights/InsightsTab.qml",
-            "qrc:/qt/qml/Diary/ui/screens/settings/SettingsTab.qml"
+            "qrc:/qt/qml/Diary/Settings/settings/SettingsTab.qml"
         ]
         delegate: Loader {
             required property int index

@@ -1,6 +1,6 @@
 #include "themes_screen_controller.h"
 
-#include "ui/screens/settings/settings_screen_helpers.h"
+#include "settings/settings_screen_helpers.h"
 
 #include "ads/ads_plugin.h"
 #include "analytics/analytics_events.h"

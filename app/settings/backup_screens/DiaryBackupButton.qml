@@ -1,0 +1,16 @@
+import QtQuick
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Settings
+import Plinth.Ui
+
+// The backup engine's button: the kit's small button, neutral or positive.
+AnimatedRoundedButton {
+    property bool positive: false
+    signal tapped()
+
+    size: "small"
+    type: positive ? "positive" : "neutral"
+    backgroundColor: positive ? AppThemeState.theme.colors.primary : "transparent"
+    onPressed: tapped()
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "models/model_scope.h"
+
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/auto_backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
+
+#include <QJSEngine>
+#include <QtQml/qqml.h>
+#include <locator/service_locator.h>
+
+// The backup models as the backup screens see them: the ones the app root provides. Wrappers,
+// because the backup library declares them without knowing the root.
+namespace diary::qml {
+
+template <typename T> T* providedModel()
+{
+    return platform::ServiceLocator::instance().get<ModelScope>()->get<T>();
+}
+
+struct BackupModelForeign {
+    Q_GADGET
+    QML_FOREIGN(backup::BackupModel)
+    QML_NAMED_ELEMENT(BackupModel)
+    QML_SINGLETON
+public:
+    static backup::BackupModel* create(QQmlEngine*, QJSEngine*) { return providedModel<backup::BackupModel>(); }
+};
+
+struct AutoBackupModelForeign {
+    Q_GADGET
+    QML_FOREIGN(backup::AutoBackupModel)
+    QML_NAMED_ELEMENT(AutoBackupModel)
+    QML_SINGLETON
+public:
+    static backup::AutoBackupModel* create(QQmlEngine*, QJSEngine*)
+    {
+        return providedModel<backup::AutoBackupModel>();
+    }
+};
+
+struct BackupReminderModelForeign {
+    Q_GADGET
+    QML_FOREIGN(backup::BackupReminderModel)
+    QML_NAMED_ELEMENT(BackupReminderModel)
+    QML_SINGLETON
+public:
+    static backup::BackupReminderModel* create(QQmlEngine*, QJSEngine*)
+    {
+        return providedModel<backup::BackupReminderModel>();
+    }
+};
+
+} // namespace diary::qml

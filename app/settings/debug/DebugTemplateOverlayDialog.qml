@@ -1,0 +1,44 @@
+import QtQuick
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Editor
+import Diary.Settings
+
+// One of the note screen's template overlays, alone over the dimmed screen. There is no
+// toolbar here, so the icon it points at is a made-up square low on the left.
+Item {
+    id: frame
+    // "tutorial" (with `mode`) or "suggestion" (with `templateName`).
+    property string kind
+    property string mode
+    property string templateName
+    objectName: "dialog:debugTemplateOverlay"
+
+    readonly property Item area: parent && parent.parent ? parent.parent : null
+    width: area ? area.width : 0
+    height: area ? area.height : 0
+    readonly property rect iconRect: Qt.rect(40 - 20, height * 0.8 - 20, 40, 40)
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: frame.kind === "tutorial" ? tutorial : suggestion
+    }
+    Component {
+        id: tutorial
+        TemplateTutorialOverlay {
+            mode: frame.mode
+            iconRect: frame.iconRect
+            onOpenRequested: Navigator.back()
+            onCloseRequested: Navigator.back()
+        }
+    }
+    Component {
+        id: suggestion
+        TemplateSuggestionOverlay {
+            templateName: frame.templateName
+            iconRect: frame.iconRect
+            onAnswerRequested: Navigator.back()
+            onCloseRequested: Navigator.back()
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Layouts
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Settings
+import Plinth.Ui
+
+// Page 4: an optional PIN, typed twice, with a recovery e-mail address.
+ColumnLayout {
+    id: tab
+    required property OnboardingController controller
+    readonly property PinEntryController entry: controller.pinEntry
+    objectName: "tab:pin"
+    spacing: 0
+
+    OnboardingPageTitle {
+        Layout.fillWidth: true
+        title: tab.controller.smallScreen ? "" : Texts.password
+        description: Texts.onboardingPasswordDescription
+    }
+    Text {
+        id: link
+        objectName: "btn:recoveryEmail"
+        Layout.topMargin: 4
+        Layout.leftMargin: 24
+        Layout.rightMargin: 24
+        Layout.fillWidth: true
+        elide: Text.ElideRight
+        text: tab.controller.recoveryEmail !== "" ? tab.controller.recoveryEmail : Texts.setRecoveryEmail
+        font.family: ThemeProvider.theme.baseTextStyle.font.family
+        font.pixelSize: 16
+        font.underline: true
+        color: AppThemeState.theme.colors.primary
+        TapHandler { onTapped: tab.controller.emailLinkTapped() }
+    }
+    PinForm {
+        objectName: "pinForm"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        title: tab.entry.title
+        controller: tab.entry.pin
+        takesKeys: tab.controller.pinPageShown
+    }
+    OnboardingButtons {
+        Layout.fillWidth: true
+        confirmEnabled: tab.entry.confirmed
+        onSkipTapped: tab.controller.pinSkipTapped()
+        onConfirmTapped: tab.controller.pinConfirmTapped()
+    }
+}

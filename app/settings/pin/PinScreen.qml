@@ -1,0 +1,50 @@
+import QtQuick
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Feed
+import Diary.Settings
+import Plinth.Ui
+
+// "/pin": the theme's header picture over the PIN form; the back gesture does nothing here.
+Rectangle {
+    id: page
+    objectName: "route:/pin"
+    readonly property string routeName: "/pin"
+
+    property var nextRouteSettings
+    readonly property alias controller: controller
+
+    color: ThemeProvider.theme.colors.backgroundFloor2
+
+    PinScreenController {
+        id: controller
+        nextRouteSettings: page.nextRouteSettings
+    }
+
+    LaunchScreenLogicWrapper {
+        id: launchLogic
+    }
+
+    Component.onCompleted: {
+        controller.opened()
+        Qt.callLater(launchLogic.firstFrameShown)
+    }
+
+    ScreenImageHeader {
+        id: header
+        width: parent.width
+    }
+
+    PinForm {
+        objectName: "pinForm"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        title: Texts.enterPin
+        controller: controller.pinController
+        recoveryEmailEnabled: controller.recoveryEmailEnabled
+        biometricEnabled: controller.useBiometricLogin
+        onForgotPinTapped: controller.forgotTapped()
+        onBiometricTapped: controller.biometricTapped()
+    }
+}

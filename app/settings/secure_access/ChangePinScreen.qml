@@ -1,0 +1,10 @@
+import QtQuick
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Settings
+
+// "/change_pin": the current PIN (or biometrics), then the new PIN typed twice.
+PinSettingsPage {
+    objectName: "route:/change_pin"
+    controller: ChangePinController {}
+}

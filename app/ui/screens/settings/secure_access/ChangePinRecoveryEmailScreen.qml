@@ -1,9 +1,0 @@
-import QtQuick
-import Diary
-
-// "/change_pin_recovery_email": the current PIN (or biometrics), then the new address.
-PinSettingsPage {
-    objectName: "route:/change_pin_recovery_email"
-    controller: ChangePinRecoveryEmailController {}
-    emailDescription: Texts.recoveryEmailDescription
-}

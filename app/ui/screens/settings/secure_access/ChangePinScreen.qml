@@ -1,8 +1,0 @@
-import QtQuick
-import Diary
-
-// "/change_pin": the current PIN (or biometrics), then the new PIN typed twice.
-PinSettingsPage {
-    objectName: "route:/change_pin"
-    controller: ChangePinController {}
-}

@@ -1,8 +1,0 @@
-import QtQuick
-import Diary
-
-// "/remove_pin": the current PIN (or biometrics) removes the lock.
-PinSettingsPage {
-    objectName: "route:/remove_pin"
-    controller: RemovePinController {}
-}

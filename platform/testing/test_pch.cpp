@@ -1,2 +1,0 @@
-// The object that carries the precompiled header the tests reuse.
-#include "test_pch.h"
