@@ -226,17 +226,41 @@ private Q_SLOTS:
         QVERIFY(!called);
     }
 
+    void unreadableEntriesFileAppliesNothing_data() {
+        QTest::addColumn<bool>("whileListing");
+        QTest::newRow("alone") << false;
+        QTest::newRow("while the photos are listed") << true;
+    }
     void unreadableEntriesFileAppliesNothing() {
+        QFETCH(bool, whileListing);
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
         const BackupInfo info =
             BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
         const QString path = m_root + "/backup_diary/notes/" + info.toString();
         writeFile(path, readFile(path).chopped(10));
+        for (int i = 1; i <= photoCount; ++i)
+            QFile::remove(m_photos->filePath(photoName(i)));
         bool called = false;
-        QVERIFY_THROWS_EXCEPTION(BackupFormatError, runSync(m_storage->getDataFromCloud(
-                                                        info, [&](BackupItemList) { called = true; })));
+        auto& container = *m_deps->container;
+        if (whileListing)
+            container.hold(FaultInjectingContainer::List);
+        QCoro::Task<BackupProcessState> read =
+            m_storage->getDataFromCloud(info, [&](BackupItemList) { called = true; });
+        if (whileListing) {
+            QTRY_COMPARE(container.heldCount(), 1); // the backup's own listing
+            container.releaseHeld();
+            QTRY_COMPARE(container.heldCount(), 1); // the photos', listed while the entries are decoded
+            QTest::qWait(50);
+            QVERIFY(!read.isReady()); // the failed decode waits for the listing
+            container.hold(0);
+            container.releaseHeld();
+        }
+        QVERIFY_THROWS_EXCEPTION(BackupFormatError, runSync(std::move(read)));
         QVERIFY(!called);
         QVERIFY(!imagesOwed());
+        QCOMPARE(container.started(FaultInjectingContainer::Download), 1); // the entries file only
+        QCOMPARE(m_storage->imageDownloadingStatesValueNotifier().value().size(), 0);
+        QCOMPARE(QDir(m_photos->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void restoreDownloadsPhotosThroughTheirStates() {

@@ -131,8 +131,26 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::getDataFromCloud(BackupInfo in
     const QByteArray bytes = co_await getCloudNoteFileBytes(info.toString());
     if (bytes.isEmpty())
         co_return BackupProcessState::errorFileNotFound;
-    BackupItemList items = BackupItemCodec::decode(bytes, BackupDependencies::get().itemBuilder());
-    co_await getImagesFromCloud();
+    // The photos are listed while the entries are decoded; a failed decode waits for the
+    // listing, so that nothing of this read runs on after it.
+    QCoro::Task<QList<CloudFileWrapper>> listing = getCloudImageFiles();
+    std::exception_ptr failure;
+    BackupItemList items;
+    try {
+        items = BackupItemCodec::decode(bytes, BackupDependencies::get().itemBuilder());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QList<CloudFileWrapper> photos;
+    try {
+        photos = co_await std::move(listing);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_await downloadOwedImages(std::move(photos));
     onItems(std::move(items));
     co_return BackupProcessState::success;
 }
@@ -171,7 +189,11 @@ QCoro::Task<void> BaseCloudStorage::getImagesFromCloudIfNotLoaded() {
 }
 
 QCoro::Task<void> BaseCloudStorage::getImagesFromCloud() {
-    const QList<CloudFileWrapper> cloud = co_await getCloudImageFiles();
+    QList<CloudFileWrapper> cloud = co_await getCloudImageFiles();
+    co_await downloadOwedImages(std::move(cloud));
+}
+
+QCoro::Task<void> BaseCloudStorage::downloadOwedImages(QList<CloudFileWrapper> cloud) {
     // Photos no entry of the diary refers to, or whose local file is missing.
     const QStringList referencedList = referencedImageNames(BackupDependencies::get().itemProvider().items());
     const QSet<QString> referenced(referencedList.begin(), referencedList.end());

@@ -65,6 +65,8 @@ private:
     qint64 imagesSize(const QStringList& names) const;
     // Lists the cloud photos, records that a download is owed and starts it.
     QCoro::Task<void> getImagesFromCloud();
+    // Of the listed cloud photos, records that those missing here are owed and starts their download.
+    QCoro::Task<void> downloadOwedImages(QList<CloudFileWrapper> cloud);
     QCoro::Task<void> handleCloudImages(QList<CloudFileWrapper> photos);
     QCoro::Task<void> downloadThenClearFlag(QList<CloudFileWrapper> photos);
 
