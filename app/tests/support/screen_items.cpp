@@ -92,6 +92,9 @@ void holdItem(QQuickWindow* window, QQuickItem* item, int ms) {
     const QPoint at = centreOf(item);
     QTest::mousePress(window, Qt::LeftButton, {}, at);
     QTest::qWait(ms); // real time: the hold's length is what counts
+    // The wait can end inside a long frame with the hold's timer due but not yet run: a finger
+    // lifted after the hold's interval is a hold, whatever the event loop was busy with.
+    QCoreApplication::processEvents();
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
