@@ -7,16 +7,10 @@
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
-#include <locator/service_locator.h>
 
 // The backup models as the backup screens see them: the ones the app root provides. Wrappers,
 // because the backup library declares them without knowing the root.
 namespace diary::qml {
-
-template <typename T> T* providedModel()
-{
-    return platform::ServiceLocator::instance().get<ModelScope>()->get<T>();
-}
 
 struct BackupModelForeign {
     Q_GADGET
@@ -24,7 +18,7 @@ struct BackupModelForeign {
     QML_NAMED_ELEMENT(BackupModel)
     QML_SINGLETON
 public:
-    static backup::BackupModel* create(QQmlEngine*, QJSEngine*) { return providedModel<backup::BackupModel>(); }
+    static backup::BackupModel* create(QQmlEngine*, QJSEngine*) { return ModelScope::current().get<backup::BackupModel>(); }
 };
 
 struct AutoBackupModelForeign {
@@ -35,7 +29,7 @@ struct AutoBackupModelForeign {
 public:
     static backup::AutoBackupModel* create(QQmlEngine*, QJSEngine*)
     {
-        return providedModel<backup::AutoBackupModel>();
+        return ModelScope::current().get<backup::AutoBackupModel>();
     }
 };
 
@@ -47,7 +41,7 @@ struct BackupReminderModelForeign {
 public:
     static backup::BackupReminderModel* create(QQmlEngine*, QJSEngine*)
     {
-        return providedModel<backup::BackupReminderModel>();
+        return ModelScope::current().get<backup::BackupReminderModel>();
     }
 };
 
