@@ -1,12 +1,9 @@
 # diary_test_reuse_pch(<test> <support target>)
-# The test takes the support target's precompiled header; its generated moc file, which holds
-# nothing of the test's own, skips it (loading a large header costs more than that file).
+# The test takes the support target's precompiled header.
 function(diary_test_reuse_pch name support)
   # The header is precompiled with the tests' debug information, or GCC cannot take it.
   diary_test_debug_info(${support})
   target_precompile_headers(${name} REUSE_FROM ${support})
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-    TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # diary_test_debug_info(<target>)
@@ -17,12 +14,36 @@ function(diary_test_debug_info target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 endfunction()
 
+# diary_test_moc(<test> <sources...>)
+# Each test source declares its test class itself and includes "<source>.moc" at its end. moc
+# reads only that file: the class needs nothing from the headers, and the automatic pass would
+# follow every header the test includes, which costs a test more than its own link.
+function(diary_test_moc name)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+  set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
+  foreach(source ${ARGN})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(source_path ${source} ABSOLUTE)
+    get_filename_component(source_name ${source} NAME_WE)
+    set(moc_file ${moc_dir}/${source_name}.moc)
+    add_custom_command(OUTPUT ${moc_file}
+      COMMAND Qt6::moc -o ${moc_file} ${source_path}
+      DEPENDS ${source_path} Qt6::moc
+      VERBATIM)
+    target_sources(${name} PRIVATE ${moc_file})
+  endforeach()
+  target_include_directories(${name} PRIVATE ${moc_dir})
+endfunction()
+
 # diary_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One QtTest executable per topic, run headless with a private data root.
 function(diary_add_test name)
   cmake_parse_arguments(T "" "TZ" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  diary_test_moc(${name} ${T_SOURCES})
   diary_test_debug_info(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
