@@ -17,7 +17,9 @@ endfunction()
 # diary_test_moc(<test> <sources...>)
 # Each test source declares its test class itself and includes "<source>.moc" at its end. moc
 # reads only that file: the class needs nothing from the headers, and the automatic pass would
-# follow every header the test includes, which costs a test more than its own link.
+# follow every header the test includes, which costs a test more than its own link. Headers
+# listed beside a test are not run through moc: a QObject that tests share belongs in a support
+# library.
 function(diary_test_moc name)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
   set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
