@@ -19,7 +19,7 @@ endfunction()
 # reads only that file: the class needs nothing from the headers, and the automatic pass would
 # follow every header the test includes, which costs a test more than its own link. Headers
 # listed beside a test are not run through moc: a QObject that tests share belongs in a support
-# library.
+# library. Nor does uic run: the "ui_*.h" headers tests include are the kits' own, not forms.
 function(diary_test_moc name)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
   set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
