@@ -1,0 +1,26 @@
+# diary_qml_library(<target>)
+# What each of the app's libraries with a QML module needs once its module is declared: consumers
+# include its headers from its folder; a static one is linked into the shared App and the test
+# programs, so it and its plugin are position-independent; and its type registration, which
+# names each declaring header by file name alone, looks in every folder that holds one of the
+# library's headers.
+function(diary_qml_library target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    set_target_properties(${target} ${target}plugin PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  get_target_property(sources ${target} SOURCES)
+  set(header_dirs "")
+  foreach(source ${sources})
+    if(source MATCHES "\\.h$" AND NOT source MATCHES "^\\$<")
+      get_filename_component(path ${source} ABSOLUTE)
+      get_filename_component(dir ${path} DIRECTORY)
+      list(APPEND header_dirs ${dir})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  string(TOLOWER ${target} registration)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${registration}_qmltyperegistrations.cpp
+    PROPERTIES INCLUDE_DIRECTORIES "${header_dirs}")
+endfunction()
