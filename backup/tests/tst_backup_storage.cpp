@@ -237,7 +237,8 @@ private Q_SLOTS:
         const BackupInfo info =
             BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
         const QString path = m_root + "/backup_diary/notes/" + info.toString();
-        writeFile(path, readFile(path).chopped(10));
+        const QByteArray intact = readFile(path);
+        writeFile(path, intact.chopped(10));
         for (int i = 1; i <= photoCount; ++i)
             QFile::remove(m_photos->filePath(photoName(i)));
         bool called = false;
@@ -261,6 +262,15 @@ private Q_SLOTS:
         QCOMPARE(container.started(FaultInjectingContainer::Download), 1); // the entries file only
         QCOMPARE(m_storage->imageDownloadingStatesValueNotifier().value().size(), 0);
         QCOMPARE(QDir(m_photos->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        // Nothing of the failed read is left to trip the next one: the intact file restores whole.
+        writeFile(path, intact);
+        QCOMPARE(runSync(m_storage->getDataFromCloud(info, [&](BackupItemList) { called = true; })),
+                 BackupProcessState::success);
+        QVERIFY(called);
+        QTRY_VERIFY(!imagesOwed());
+        for (int i = 1; i <= photoCount; ++i)
+            QCOMPARE(readFile(m_photos->filePath(photoName(i))), photoBytes(i));
     }
 
     void restoreDownloadsPhotosThroughTheirStates() {
