@@ -6,6 +6,19 @@ function(diary_test_reuse_pch name support)
   target_precompile_headers(${name} REUSE_FROM ${support})
 endfunction()
 
+# diary_tests_share_pch(TESTS <tests...> HEADERS <headers...>)
+# Tests of one folder, built against the same libraries, parse the headers they all include once:
+# the first test precompiles them and the others take its header. Parsing QtTest alone costs a
+# test more than loading the precompiled header does.
+function(diary_tests_share_pch)
+  cmake_parse_arguments(P "" "" "TESTS;HEADERS" ${ARGN})
+  list(POP_FRONT P_TESTS first)
+  target_precompile_headers(${first} PRIVATE ${P_HEADERS})
+  foreach(test ${P_TESTS})
+    target_precompile_headers(${test} REUSE_FROM ${first})
+  endforeach()
+endfunction()
+
 # diary_test_debug_info(<target>)
 # Test code keeps function names and line tables (stack traces, debugger backtraces) but not the
 # full description of every type and variable: writing that for each test program's headers
