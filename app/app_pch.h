@@ -5,4 +5,3 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QVariant>
-#include <nlohmann/json.hpp>

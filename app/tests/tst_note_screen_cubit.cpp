@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <nlohmann/json.hpp>
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>

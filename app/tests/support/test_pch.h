@@ -5,7 +5,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <nlohmann/json.hpp>
 #include <testing/fake_host.h>
 
 #include "config/flavor_config.h"
