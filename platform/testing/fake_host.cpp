@@ -86,7 +86,7 @@ Reply FakeHost::callAppSync(const QString& channel, const QString& method, const
     return runTask(callApp(channel, method, arguments));
 }
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+bool waitUntil(ConditionRef done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     // Sleeps in the event loop between looks instead of spinning (processEvents with a time limit

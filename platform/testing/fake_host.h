@@ -7,6 +7,7 @@
 #include <QMap>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace platform::testing {
 
@@ -70,8 +71,26 @@ private:
     QList<Held> m_held;
 };
 
+// A borrowed condition: the callable must outlive the call it is passed to. Tests pass hundreds
+// of lambdas to waitUntil; wrapping each in a std::function made every test compile its own
+// manager, invoker and copy code for each one, where this needs one small call per lambda.
+class ConditionRef {
+public:
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, ConditionRef>>>
+    ConditionRef(F&& condition)
+        : m_condition(const_cast<void*>(static_cast<const void*>(std::addressof(condition))))
+        , m_call([](void* c) -> bool { return (*static_cast<std::remove_reference_t<F>*>(c))(); })
+    {
+    }
+    bool operator()() const { return m_call(m_condition); }
+
+private:
+    void* m_condition;
+    bool (*m_call)(void*);
+};
+
 // Runs the event loop until `done` holds or `timeoutMs` passes.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool waitUntil(ConditionRef done, int timeoutMs = 5000);
 
 // Drives a task to its end with a local event loop and returns its value (rethrows its failure).
 template <typename T>
