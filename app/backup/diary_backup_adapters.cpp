@@ -15,6 +15,7 @@
 #include "common/diary_toast.h"
 
 #include <async/spawn.h>
+#include <nlohmann/json.hpp>
 #include <plinth_theme.h>
 #include <theme_provider.h>
 
@@ -35,6 +36,10 @@ QList<Note> notesOf(const backup::BackupItemList& items) {
     return notes;
 }
 } // namespace
+
+nlohmann::ordered_json DiaryBackupItem::toMap() const {
+    return m_note.toMap();
+}
 
 backup::BackupItemPtr DiaryBackupItemBuilder::fromMap(const nlohmann::ordered_json& map) const {
     return std::make_shared<DiaryBackupItem>(Note::fromMap(map));

@@ -18,7 +18,7 @@ class DiaryBackupItem : public backup::BackupItem {
 public:
     explicit DiaryBackupItem(Note note)
         : m_note(std::move(note)) {}
-    nlohmann::ordered_json toMap() const override { return m_note.toMap(); }
+    nlohmann::ordered_json toMap() const override;
     QStringList imageNameList() const override { return m_note.imageNameList(); }
     const Note& note() const { return m_note; }
 

@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
+#include <nlohmann/json.hpp>
 
 using namespace diary;
 using platform::testing::runTask;

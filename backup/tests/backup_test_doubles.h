@@ -11,6 +11,7 @@
 #include <cloud/fault_injecting_container.h>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <time/clock.h>
 

@@ -10,6 +10,7 @@
 #include <async/completer.h>
 #include <async/errors.h>
 #include <channels/method_channel.h>
+#include <nlohmann/json.hpp>
 
 namespace diary {
 

@@ -2,6 +2,8 @@
 
 #include "json_element_reader.h"
 
+#include <nlohmann/json.hpp>
+
 namespace backup {
 
 QByteArray BackupItemCodec::encode(const BackupItemList& items) {

@@ -1,5 +1,7 @@
 #include "json_element_reader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
