@@ -296,3 +296,5 @@ QCoro::Task<bool> AppStart::runInto(platform::Messenger* appEnd, RootView root)
 }
 
 } // namespace diary
+
+#include "moc_app_start.cpp"

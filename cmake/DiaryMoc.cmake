@@ -1,3 +1,8 @@
+# A source whose header declares a QObject includes that header's moc output at its end
+# ("moc_<header>.cpp"): the moc code is then compiled in the unity batch that has already parsed
+# the header and everything it includes, instead of parsing them all again in the target's
+# mocs_compilation.cpp, which is left with the headers that have no source of their own.
+#
 # moc reads each header with all of its target's include directories, the compiler's own among
 # them, and follows every #include it finds there. What it takes from other headers is Qt's and
 # QML's macros and which classes are QObjects; the C++ library gives it none of these, yet reading

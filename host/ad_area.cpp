@@ -31,3 +31,5 @@ void AdArea::setBanner(QWidget* banner, int height) {
 }
 
 } // namespace host
+
+#include "moc_ad_area.cpp"

@@ -66,3 +66,5 @@ void DesktopNotifications::onClosed(uint id, uint) {
 }
 
 } // namespace host
+
+#include "moc_desktop_notifications.cpp"

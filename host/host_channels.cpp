@@ -495,3 +495,5 @@ QCoro::Task<void> HostChannels::sendAdsHeight(double height) {
 }
 
 } // namespace host
+
+#include "moc_host_channels.cpp"

@@ -147,3 +147,5 @@ HostImageCompressor::HostImageCompressor(platform::Messenger* hostEnd, QString o
 }
 
 } // namespace host
+
+#include "moc_host_image_compressor.cpp"

@@ -330,3 +330,5 @@ void HostNotifications::save() const {
 }
 
 } // namespace host
+
+#include "moc_host_notifications.cpp"

@@ -65,3 +65,5 @@ void HostWindow::placeOverlays() {
 }
 
 } // namespace host
+
+#include "moc_host_window.cpp"

@@ -67,3 +67,5 @@ void NotificationBanner::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 } // namespace host
+
+#include "moc_notification_banner.cpp"

@@ -68,3 +68,5 @@ bool SingleInstance::sendToRunning(const QStringList& request, int timeoutMs) co
 }
 
 } // namespace host
+
+#include "moc_single_instance.cpp"

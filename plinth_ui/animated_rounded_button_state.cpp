@@ -105,3 +105,5 @@ AnimatedRoundedButtonStyle AnimatedRoundedButtonState::style(const QString& type
 }
 
 } // namespace plinth
+
+#include "moc_animated_rounded_button_state.cpp"

@@ -17,3 +17,5 @@ QString toString(ButtonSize size)
 }
 
 } // namespace plinth
+
+#include "moc_button_types.cpp"

@@ -75,3 +75,5 @@ PlinthColors PlinthColors::dark(QColor primary)
 }
 
 } // namespace plinth
+
+#include "moc_plinth_colors.cpp"

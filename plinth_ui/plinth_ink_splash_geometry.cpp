@@ -40,3 +40,5 @@ QPointF PlinthInkSplashGeometry::center(QSizeF box, QPointF position, bool conta
 }
 
 } // namespace plinth
+
+#include "moc_plinth_ink_splash_geometry.cpp"

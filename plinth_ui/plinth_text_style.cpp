@@ -24,3 +24,5 @@ QFont TextStyle::font() const
 }
 
 } // namespace plinth
+
+#include "moc_plinth_text_style.cpp"

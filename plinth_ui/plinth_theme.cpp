@@ -33,3 +33,5 @@ TextStyle PlinthTheme::baseTextStyle() const
 }
 
 } // namespace plinth
+
+#include "moc_plinth_theme.cpp"

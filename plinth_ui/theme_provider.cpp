@@ -29,3 +29,5 @@ void ThemeProvider::setTheme(const PlinthTheme& theme)
 }
 
 } // namespace plinth
+
+#include "moc_theme_provider.cpp"

@@ -75,3 +75,5 @@ QString backgroundAnalyticsName(NoteBackground background)
 }
 
 } // namespace diary
+
+#include "moc_note_background_look.cpp"

@@ -537,3 +537,5 @@ QCoro::Task<void> NoteScreenController::templateScreen(bool isTemplateTutorialRe
 }
 
 } // namespace diary
+
+#include "moc_note_screen_controller.cpp"

@@ -1192,3 +1192,5 @@ void ToolbarIconCubit::hideBadgeIconIfNeeded()
 }
 
 } // namespace diary
+
+#include "moc_note_screen_cubit.cpp"

@@ -795,3 +795,5 @@ void RichTextController::launchUrl(const QString& link) {
 }
 
 } // namespace diary
+
+#include "moc_rich_text_controller.cpp"

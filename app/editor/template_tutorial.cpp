@@ -71,3 +71,5 @@ QCoro::Task<std::optional<Template>> TemplateTutorial::takeSuggestion() {
 }
 
 } // namespace diary
+
+#include "moc_template_tutorial.cpp"

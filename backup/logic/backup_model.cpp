@@ -254,3 +254,5 @@ void BackupModel::handleAutoBackupError() {
 }
 
 } // namespace backup
+
+#include "moc_backup_model.cpp"

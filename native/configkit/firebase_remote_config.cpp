@@ -86,3 +86,5 @@ QCoro::Task<std::shared_ptr<RemoteConfigValuesProvider>> FirebaseRemoteConfig::l
 }
 
 } // namespace configkit
+
+#include "moc_firebase_remote_config.cpp"

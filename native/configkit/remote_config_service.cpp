@@ -226,3 +226,5 @@ void RemoteConfigService::activate(const QByteArray& body, const FetchCallback& 
 }
 
 } // namespace configkit
+
+#include "moc_remote_config_service.cpp"

@@ -451,3 +451,5 @@ void FeedbackComposeViewController::sendButtonTapped() {
 }
 
 } // namespace feedbackkit
+
+#include "moc_feedback_screens.cpp"

@@ -200,3 +200,5 @@ void MessageBoxMailAlert::present(QObject* presenter, const QString& title, cons
 }
 
 } // namespace feedbackkit
+
+#include "moc_user_feedback_manager.cpp"

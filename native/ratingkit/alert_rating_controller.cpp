@@ -157,3 +157,5 @@ void VelmoraAlertRatingController::askLaterTapped() {
 }
 
 } // namespace ratingkit
+
+#include "moc_alert_rating_controller.cpp"

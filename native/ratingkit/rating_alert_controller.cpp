@@ -213,3 +213,5 @@ void RatingAlertController::showEvent(QShowEvent* event) {
 }
 
 } // namespace ratingkit
+
+#include "moc_rating_alert_controller.cpp"

@@ -146,3 +146,5 @@ std::optional<bool> VelmoraAlertRatingFeedbackManager::isDarkMode() const {
 }
 
 } // namespace ratingkit
+
+#include "moc_rating_feedback_manager.cpp"

@@ -31,3 +31,5 @@ void InAppVolume::setValue(double value) {
 }
 
 } // namespace settingskit
+
+#include "moc_in_app_volume.cpp"

@@ -207,3 +207,5 @@ void SettingsNavigationController::paintEvent(QPaintEvent*) {
 }
 
 } // namespace settingskit
+
+#include "moc_settings_navigation_controller.cpp"

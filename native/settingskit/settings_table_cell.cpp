@@ -203,3 +203,5 @@ void ElidingLabel::elide() {
 }
 
 } // namespace settingskit
+
+#include "moc_settings_table_cell.cpp"

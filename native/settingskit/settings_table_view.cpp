@@ -401,3 +401,5 @@ void SettingsTableView::applyPalette() {
 }
 
 } // namespace settingskit
+
+#include "moc_settings_table_view.cpp"

@@ -266,3 +266,5 @@ void SettingsViewController::pushOnNavigation(const std::shared_ptr<QObject>& vi
 }
 
 } // namespace settingskit
+
+#include "moc_settings_view_controller.cpp"

@@ -75,3 +75,5 @@ MessengerPair::MessengerPair()
 }
 
 } // namespace platform
+
+#include "moc_messenger.cpp"

@@ -53,3 +53,5 @@ bool isValidRelativePath(const QString& path) {
 }
 
 } // namespace platform::cloud
+
+#include "moc_cloud_container.cpp"

@@ -274,3 +274,5 @@ void KeyValueStore::commit()
 }
 
 } // namespace platform
+
+#include "moc_key_value_store.cpp"

@@ -67,3 +67,5 @@ void CrossPromotionBannerState::contentTapped()
 }
 
 } // namespace plinth
+
+#include "moc_cross_promotion_banner_state.cpp"

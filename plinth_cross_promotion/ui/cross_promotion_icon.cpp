@@ -34,3 +34,5 @@ void CrossPromotionIcon::paint(QPainter* painter)
 }
 
 } // namespace plinth
+
+#include "moc_cross_promotion_icon.cpp"

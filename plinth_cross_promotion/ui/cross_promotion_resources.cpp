@@ -73,3 +73,5 @@ void CrossPromotionAnalyticsEvents::click(const QString& placement)
 }
 
 } // namespace plinth
+
+#include "moc_cross_promotion_resources.cpp"

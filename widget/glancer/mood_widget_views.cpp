@@ -184,3 +184,5 @@ GlancerWindow::GlancerWindow(WidgetFamily family, QWidget* parent) : QWidget(par
 }
 
 } // namespace glancer
+
+#include "moc_mood_widget_views.cpp"

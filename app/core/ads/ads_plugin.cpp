@@ -107,3 +107,5 @@ QCoro::Task<void> AdsPlugin::showInterstitial(InterstitialPlacement placement) {
 }
 
 } // namespace diary
+
+#include "moc_ads_plugin.cpp"

@@ -40,3 +40,5 @@ void DailyReminderModel::setReminderSettings(ModelScope& context, std::optional<
 }
 
 } // namespace diary
+
+#include "moc_daily_reminder_model.cpp"

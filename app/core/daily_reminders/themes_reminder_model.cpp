@@ -42,3 +42,5 @@ QCoro::Task<void> ThemesReminderModel::reschedule(ModelScope& context)
 QCoro::Task<void> ThemesReminderModel::reset() { return cancelReminder(); }
 
 } // namespace diary
+
+#include "moc_themes_reminder_model.cpp"

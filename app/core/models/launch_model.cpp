@@ -54,3 +54,5 @@ QCoro::Task<QString> LaunchModel::updateFirstScreenInfo()
 }
 
 } // namespace diary
+
+#include "moc_launch_model.cpp"

@@ -24,3 +24,5 @@ QCoro::Task<void> PrivacyModel::waitForPinScreen() const
 }
 
 } // namespace diary
+
+#include "moc_privacy_model.cpp"

@@ -189,3 +189,5 @@ QCoro::Task<void> SettingsModel::setShowStacktraceInFailToast(bool value)
 }
 
 } // namespace diary
+
+#include "moc_settings_model.cpp"

@@ -475,3 +475,5 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
 }
 
 } // namespace diary
+
+#include "moc_notes_model.cpp"

@@ -296,3 +296,5 @@ QCoro::Task<void> SecureAccessModel::clear() {
 }
 
 } // namespace diary
+
+#include "moc_secure_access_model.cpp"

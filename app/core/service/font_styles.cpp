@@ -266,3 +266,5 @@ FontStyles::Result FontStyles::loadFonts() {
 }
 
 } // namespace diary
+
+#include "moc_font_styles.cpp"

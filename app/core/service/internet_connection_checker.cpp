@@ -100,3 +100,5 @@ QCoro::Task<void> InternetConnectionChecker::checkAndReport() {
 }
 
 } // namespace diary
+
+#include "moc_internet_connection_checker.cpp"

@@ -92,3 +92,5 @@ bool NewFeatureManager::isNewFontsAvailable() const {
 }
 
 } // namespace diary
+
+#include "moc_new_feature_manager.cpp"

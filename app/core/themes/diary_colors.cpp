@@ -48,3 +48,5 @@ DiaryColors DiaryColors::dark(QColor primary, QColor primaryVariant)
 }
 
 } // namespace diary
+
+#include "moc_diary_colors.cpp"

@@ -107,3 +107,5 @@ const std::vector<DiaryTheme>& DiaryTheme::themesList()
 }
 
 } // namespace diary
+
+#include "moc_diary_theme.cpp"

@@ -57,3 +57,5 @@ void StatusBarColorNotifier::setValue(std::optional<QColor> color)
 }
 
 } // namespace diary
+
+#include "moc_theme_notifier.cpp"

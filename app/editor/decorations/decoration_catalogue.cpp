@@ -208,3 +208,5 @@ bool DecorationCatalogue::newFontsAvailable() const {
 }
 
 } // namespace diary
+
+#include "moc_decoration_catalogue.cpp"

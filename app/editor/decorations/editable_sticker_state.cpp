@@ -50,3 +50,5 @@ void EditableStickerState::removeStarted() {
 }
 
 } // namespace diary
+
+#include "moc_editable_sticker_state.cpp"

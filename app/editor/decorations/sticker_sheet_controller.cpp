@@ -110,3 +110,5 @@ void StickerSheetController::select(int index) {
 }
 
 } // namespace diary
+
+#include "moc_sticker_sheet_controller.cpp"

@@ -58,3 +58,5 @@ void PhotoStripModel::tapped(int index)
 }
 
 } // namespace diary
+
+#include "moc_photo_strip_model.cpp"

@@ -221,3 +221,5 @@ QCoro::Task<bool> showTemplateWhatsNewDialog()
 }
 
 } // namespace diary
+
+#include "moc_template_views.cpp"

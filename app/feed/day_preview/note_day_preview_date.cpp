@@ -71,3 +71,5 @@ void NoteDayPreviewDate::paint(QPainter* painter)
 }
 
 } // namespace diary
+
+#include "moc_note_day_preview_date.cpp"

@@ -386,3 +386,5 @@ void NoteDayPreviewDay::cardAnimationEnded()
 }
 
 } // namespace diary
+
+#include "moc_note_day_preview_list_model.cpp"

@@ -400,3 +400,5 @@ void NoteDayPreviewState::animationFinished()
 }
 
 } // namespace diary
+
+#include "moc_note_day_preview_state.cpp"

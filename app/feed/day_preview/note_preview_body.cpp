@@ -479,3 +479,5 @@ void NotePreviewBody::mouseUngrabEvent()
 }
 
 } // namespace diary
+
+#include "moc_note_preview_body.cpp"

@@ -250,3 +250,5 @@ void ImagePreviewController::pageAnimationFinished()
 }
 
 } // namespace diary
+
+#include "moc_image_preview_controller.cpp"

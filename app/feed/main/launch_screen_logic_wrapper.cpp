@@ -216,3 +216,5 @@ QCoro::Task<void> LaunchScreenLogicWrapper::openFromWidget(std::optional<int> mo
 }
 
 } // namespace diary
+
+#include "moc_launch_screen_logic_wrapper.cpp"

@@ -336,3 +336,5 @@ bool MainScreenController::shouldShowTimeToBackupDialog(ModelScope& scope)
 }
 
 } // namespace diary
+
+#include "moc_main_screen_controller.cpp"

@@ -32,3 +32,5 @@ void CongratulationStreakDialogController::claimTapped()
 }
 
 } // namespace diary
+
+#include "moc_congratulation_streak_dialog_controller.cpp"

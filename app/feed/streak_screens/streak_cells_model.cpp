@@ -50,3 +50,5 @@ void StreakCellsModel::setActionsCount(int count)
 }
 
 } // namespace diary
+
+#include "moc_streak_cells_model.cpp"

@@ -66,3 +66,5 @@ void StreakScreenController::removed()
 }
 
 } // namespace diary
+
+#include "moc_streak_screen_controller.cpp"

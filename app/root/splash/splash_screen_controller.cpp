@@ -254,3 +254,5 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
 }
 
 } // namespace diary
+
+#include "moc_splash_screen_controller.cpp"

@@ -159,3 +159,5 @@ void ThemesScreenController::sendLeavingSteps()
 }
 
 } // namespace diary
+
+#include "moc_themes_screen_controller.cpp"

@@ -28,3 +28,5 @@ AppBannerState* AppBannerState::create(QQmlEngine*, QJSEngine*)
 }
 
 } // namespace diary
+
+#include "moc_app_banner_state.cpp"

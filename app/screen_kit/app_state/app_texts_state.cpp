@@ -51,3 +51,5 @@ AppTextsState* AppTextsState::create(QQmlEngine*, QJSEngine*)
 }
 
 } // namespace diary
+
+#include "moc_app_texts_state.cpp"

@@ -39,3 +39,5 @@ AppThemeState* AppThemeState::create(QQmlEngine*, QJSEngine*)
 }
 
 } // namespace diary
+
+#include "moc_app_theme_state.cpp"

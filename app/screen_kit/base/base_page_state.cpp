@@ -31,3 +31,5 @@ void BasePageStateObject::componentComplete()
 }
 
 } // namespace diary
+
+#include "moc_base_page_state.cpp"

@@ -26,3 +26,5 @@ void ExpandableTextState::expand() {
 }
 
 } // namespace diary
+
+#include "moc_expandable_text_state.cpp"

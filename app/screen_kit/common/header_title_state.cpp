@@ -9,3 +9,5 @@ QString HeaderTitleState::shown() const {
 }
 
 } // namespace diary
+
+#include "moc_header_title_state.cpp"

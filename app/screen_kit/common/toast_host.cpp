@@ -168,3 +168,5 @@ ToastHost* ToastHost::create(QQmlEngine*, QJSEngine*)
 }
 
 } // namespace diary
+
+#include "moc_toast_host.cpp"

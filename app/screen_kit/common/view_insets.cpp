@@ -20,3 +20,5 @@ ViewInsets* ViewInsets::create(QQmlEngine*, QJSEngine*)
 }
 
 } // namespace diary
+
+#include "moc_view_insets.cpp"

@@ -67,3 +67,5 @@ void DialogLayerModel::clear()
 }
 
 } // namespace diary
+
+#include "moc_dialog_layer_model.cpp"

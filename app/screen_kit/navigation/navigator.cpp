@@ -335,3 +335,5 @@ Navigator* Navigator::create(QQmlEngine*, QJSEngine*)
 }
 
 } // namespace diary
+
+#include "moc_navigator.cpp"

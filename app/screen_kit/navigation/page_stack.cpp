@@ -200,3 +200,5 @@ void PageStack::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
 }
 
 } // namespace diary
+
+#include "moc_page_stack.cpp"

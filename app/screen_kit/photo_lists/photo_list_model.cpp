@@ -50,3 +50,5 @@ QHash<int, QByteArray> PhotoListModel::roleNames() const
 }
 
 } // namespace diary
+
+#include "moc_photo_list_model.cpp"

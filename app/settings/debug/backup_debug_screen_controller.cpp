@@ -256,3 +256,5 @@ void LoggingDebugScreenController::clearTapped()
 }
 
 } // namespace diary
+
+#include "moc_backup_debug_screen_controller.cpp"

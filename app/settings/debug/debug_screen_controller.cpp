@@ -300,3 +300,5 @@ void DebugScreenController::showFaqCongratulations()
 }
 
 } // namespace diary
+
+#include "moc_debug_screen_controller.cpp"

@@ -165,3 +165,5 @@ void DeleteDataScreenController::resetApp()
 }
 
 } // namespace diary
+
+#include "moc_delete_data_screen_controller.cpp"

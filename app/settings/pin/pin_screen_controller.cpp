@@ -136,3 +136,5 @@ void PinScreenController::closeLoginScreen()
 }
 
 } // namespace diary
+
+#include "moc_pin_screen_controller.cpp"

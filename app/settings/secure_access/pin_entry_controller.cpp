@@ -121,3 +121,5 @@ QCoro::Task<void> PinEntryController::saveAndClose(QPointer<PinEntryController> 
 }
 
 } // namespace diary
+
+#include "moc_pin_entry_controller.cpp"

@@ -266,3 +266,5 @@ QCoro::Task<void> RecoverPinController::recover(QPointer<RecoverPinController> s
 }
 
 } // namespace diary
+
+#include "moc_pin_screens_controllers.cpp"

@@ -146,3 +146,5 @@ void SecureAccessScreenController::recoveryEmailTapped()
 }
 
 } // namespace diary
+
+#include "moc_secure_access_screen_controller.cpp"

@@ -66,3 +66,5 @@ void DailyLoggingReminderController::leave()
 }
 
 } // namespace diary
+
+#include "moc_daily_logging_reminder_controller.cpp"

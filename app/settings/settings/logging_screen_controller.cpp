@@ -19,3 +19,5 @@ void LoggingScreenController::setStreakSelectionEnabled(bool enabled)
 }
 
 } // namespace diary
+
+#include "moc_logging_screen_controller.cpp"

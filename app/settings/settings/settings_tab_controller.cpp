@@ -157,3 +157,5 @@ QCoro::Task<void> SettingsPrivacyItemState::ask(QPointer<SettingsPrivacyItemStat
 }
 
 } // namespace diary
+
+#include "moc_settings_tab_controller.cpp"

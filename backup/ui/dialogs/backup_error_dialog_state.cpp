@@ -33,3 +33,5 @@ QCoro::Task<void> BackupErrorDialogState::sendReport() {
 }
 
 } // namespace backup
+
+#include "moc_backup_error_dialog_state.cpp"

@@ -50,3 +50,5 @@ void BackupUi::closeDialog(const QVariant& result) {
 }
 
 } // namespace backup
+
+#include "moc_backup_ui.cpp"

@@ -63,3 +63,5 @@ void LoadStateDialogState::tapButton() {
 }
 
 } // namespace backup
+
+#include "moc_load_state_dialog_state.cpp"

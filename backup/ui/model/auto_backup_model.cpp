@@ -15,3 +15,5 @@ QCoro::Task<void> AutoBackupModel::setAutoBackupEnabled(bool value) {
 }
 
 } // namespace backup
+
+#include "moc_auto_backup_model.cpp"

@@ -78,3 +78,5 @@ QCoro::Task<void> BackupReminderModel::reset() {
 }
 
 } // namespace backup
+
+#include "moc_backup_reminder_model.cpp"

@@ -83,3 +83,5 @@ void BackupReminderScreenController::backTapped() {
 }
 
 } // namespace backup
+
+#include "moc_backup_reminder_screen_controller.cpp"

@@ -108,3 +108,5 @@ void BackupScreenController::backTapped() {
 }
 
 } // namespace backup
+
+#include "moc_backup_screen_controller.cpp"

@@ -155,3 +155,5 @@ void RestoreDataScreenController::rowTapped(int index) {
 }
 
 } // namespace backup
+
+#include "moc_restore_data_screen_controller.cpp"

@@ -187,3 +187,5 @@ HouseAdUnitFactory::createWithParameters(const std::shared_ptr<AdUnitParametersN
 }
 
 } // namespace adskit
+
+#include "moc_house_ad_adapter.cpp"

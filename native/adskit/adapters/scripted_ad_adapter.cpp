@@ -130,3 +130,5 @@ ScriptedAdUnitFactory::createWithParameters(const std::shared_ptr<AdUnitParamete
 }
 
 } // namespace adskit
+
+#include "moc_scripted_ad_adapter.cpp"

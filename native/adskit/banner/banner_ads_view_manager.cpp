@@ -91,3 +91,5 @@ void BannerAdsViewManager::setBackgroundImage(const std::optional<QImage>& image
 }
 
 } // namespace adskit
+
+#include "moc_banner_ads_view_manager.cpp"

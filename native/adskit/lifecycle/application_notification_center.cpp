@@ -50,3 +50,5 @@ void WindowActivityObserver::update(bool active) {
 }
 
 } // namespace adskit
+
+#include "moc_application_notification_center.cpp"

@@ -203,3 +203,5 @@ void AdsManager::applicationDidBecomeActive(QWidget*) {
 }
 
 } // namespace adskit
+
+#include "moc_ads_manager.cpp"

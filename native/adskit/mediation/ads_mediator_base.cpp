@@ -141,3 +141,5 @@ void AdsMediatorBase::adUnitCollapsedInternal(const std::shared_ptr<AdUnitNative
 }
 
 } // namespace adskit
+
+#include "moc_ads_mediator_base.cpp"

@@ -100,3 +100,5 @@ void AppOpenAdsMediator::applicationDidBecomeActive(QWidget* window) {
 }
 
 } // namespace adskit
+
+#include "moc_app_open_ads_mediator.cpp"

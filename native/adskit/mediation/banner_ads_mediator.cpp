@@ -34,3 +34,5 @@ void BannerAdsMediator::adUnitLoadedInternal(const std::shared_ptr<AdUnitNativeB
 }
 
 } // namespace adskit
+
+#include "moc_banner_ads_mediator.cpp"

@@ -31,3 +31,5 @@ void InterstitialAdsMediator::adUnitCollapsedInternal(const std::shared_ptr<AdUn
 }
 
 } // namespace adskit
+
+#include "moc_interstitial_ads_mediator.cpp"

@@ -18,3 +18,5 @@ void RewardedAdsMediator::adUnitCollapsedInternal(const std::shared_ptr<AdUnitNa
 }
 
 } // namespace adskit
+
+#include "moc_rewarded_ads_mediator.cpp"

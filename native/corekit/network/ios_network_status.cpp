@@ -42,3 +42,5 @@ void IosNetworkStatus::reachabilityChanged() {
 }
 
 } // namespace corekit
+
+#include "moc_ios_network_status.cpp"

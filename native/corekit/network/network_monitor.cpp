@@ -69,3 +69,5 @@ void TestNetworkMonitor::setStatus(Status status) {
 }
 
 } // namespace corekit
+
+#include "moc_network_monitor.cpp"

@@ -72,3 +72,5 @@ void LinearGradientView::paintEvent(QPaintEvent*) {
 }
 
 } // namespace corekit
+
+#include "moc_linear_gradient_view.cpp"

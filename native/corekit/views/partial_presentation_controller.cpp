@@ -202,3 +202,5 @@ bool PartialPresentationController::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace corekit
+
+#include "moc_partial_presentation_controller.cpp"

@@ -105,3 +105,5 @@ void UIImageViewAligned::resizeEvent(QResizeEvent* event) {
 }
 
 } // namespace corekit
+
+#include "moc_ui_image_view_aligned.cpp"

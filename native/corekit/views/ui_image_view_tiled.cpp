@@ -164,3 +164,5 @@ void UIImageViewTiledThemer::applyThemeNamed(const QString& name) {
 }
 
 } // namespace corekit
+
+#include "moc_ui_image_view_tiled.cpp"

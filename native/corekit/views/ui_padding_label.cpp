@@ -39,3 +39,5 @@ void UIPaddingLabel::apply() {
 }
 
 } // namespace corekit
+
+#include "moc_ui_padding_label.cpp"

@@ -104,3 +104,5 @@ bool VerticalGradientBorderScrollView::viewportEvent(QEvent* event) {
 }
 
 } // namespace corekit
+
+#include "moc_vertical_gradient_border_scroll_view.cpp"

@@ -139,3 +139,5 @@ void EventListViewController::rightButtonTapped() {
 }
 
 } // namespace debugkit
+
+#include "moc_event_list_view_controller.cpp"

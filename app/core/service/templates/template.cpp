@@ -66,3 +66,5 @@ std::optional<Template> TemplateCatalogue::fromName(const QString& name) {
 }
 
 } // namespace diary
+
+#include "moc_template.cpp"

@@ -90,3 +90,5 @@ QCoro::Task<void> TemplatesModel::setIsTemplateWhatsNewDialogRequired() {
 }
 
 } // namespace diary
+
+#include "moc_templates_model.cpp"

@@ -276,3 +276,5 @@ void CalendarTabState::refreshCells()
 }
 
 } // namespace diary
+
+#include "moc_calendar_tab_state.cpp"

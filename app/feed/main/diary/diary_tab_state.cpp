@@ -161,3 +161,5 @@ void DiaryTabState::themeImageTapped()
 }
 
 } // namespace diary
+
+#include "moc_diary_tab_state.cpp"

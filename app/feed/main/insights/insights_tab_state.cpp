@@ -125,3 +125,5 @@ void InsightsTabState::tapTemplateBanner()
 }
 
 } // namespace diary
+
+#include "moc_insights_tab_state.cpp"

@@ -179,3 +179,5 @@ void MoodRingChart::paint(QPainter* painter)
 }
 
 } // namespace diary
+
+#include "moc_moods_line_chart.cpp"

@@ -88,3 +88,5 @@ void CalendarDateSelectorDialogState::showToday() {
 }
 
 } // namespace diary
+
+#include "moc_calendar_date_selector_dialog_state.cpp"

@@ -38,3 +38,5 @@ void DiaryCustomDialogState::measure(qreal cardHeight) {
 }
 
 } // namespace diary
+
+#include "moc_diary_custom_dialog_state.cpp"

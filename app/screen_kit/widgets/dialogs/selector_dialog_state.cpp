@@ -13,3 +13,5 @@ QString DateSelectorDialogState::save() {
 }
 
 } // namespace diary
+
+#include "moc_selector_dialog_state.cpp"

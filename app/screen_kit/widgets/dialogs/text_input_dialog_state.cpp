@@ -32,3 +32,5 @@ void TextInputDialogState::check() {
 }
 
 } // namespace diary
+
+#include "moc_text_input_dialog_state.cpp"

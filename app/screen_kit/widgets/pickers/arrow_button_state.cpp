@@ -28,3 +28,5 @@ void ArrowButtonState::longPressEnded() {
 }
 
 } // namespace diary
+
+#include "moc_arrow_button_state.cpp"

@@ -101,3 +101,5 @@ qreal DatePickerState::monthPickerWidth(const QFont& font) {
 }
 
 } // namespace diary
+
+#include "moc_date_picker_state.cpp"

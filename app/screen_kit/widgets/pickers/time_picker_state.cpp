@@ -75,3 +75,5 @@ void TimePickerState::changeAmPm() {
 }
 
 } // namespace diary
+
+#include "moc_time_picker_state.cpp"

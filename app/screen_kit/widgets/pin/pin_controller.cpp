@@ -36,3 +36,5 @@ void PinController::setValue(QString value) {
 }
 
 } // namespace diary
+
+#include "moc_pin_controller.cpp"

@@ -56,3 +56,5 @@ void PinIcon::paint(QPainter* painter) {
 }
 
 } // namespace diary
+
+#include "moc_pin_icon.cpp"

@@ -354,3 +354,5 @@ QCoro::Task<void> OnboardingController::finish(QPointer<OnboardingController> se
 }
 
 } // namespace diary
+
+#include "moc_onboarding_controller.cpp"

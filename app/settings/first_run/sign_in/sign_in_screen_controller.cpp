@@ -89,3 +89,5 @@ QCoro::Task<void> SignInScreenController::finishSetup(QPointer<SignInScreenContr
 }
 
 } // namespace diary
+
+#include "moc_sign_in_screen_controller.cpp"

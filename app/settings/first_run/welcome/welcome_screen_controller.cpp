@@ -37,3 +37,5 @@ void WelcomeScreenController::logInTapped()
 }
 
 } // namespace diary
+
+#include "moc_welcome_screen_controller.cpp"

@@ -90,3 +90,5 @@ void ReminderSwitchState::setObserving(bool observing)
 }
 
 } // namespace diary
+
+#include "moc_reminder_switch_state.cpp"
