@@ -1194,3 +1194,6 @@ void ToolbarIconCubit::hideBadgeIconIfNeeded()
 } // namespace diary
 
 #include "moc_note_screen_cubit.cpp"
+// The meta-objects of the states its header declares.
+#include "moc_note_screen_page_state.cpp"
+#include "moc_toolbar_icon_page_state.cpp"

@@ -109,3 +109,5 @@ const std::vector<DiaryTheme>& DiaryTheme::themesList()
 } // namespace diary
 
 #include "moc_diary_theme.cpp"
+#include "moc_box_shadow.cpp"
+#include "moc_feature_type.cpp"

@@ -60,3 +60,4 @@ void PhotoStripModel::tapped(int index)
 } // namespace diary
 
 #include "moc_photo_strip_model.cpp"
+#include "moc_image_paths_observable.cpp"

@@ -256,3 +256,4 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
 } // namespace diary
 
 #include "moc_splash_screen_controller.cpp"
+#include "moc_startup_failure.cpp"

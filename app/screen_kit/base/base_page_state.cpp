@@ -33,3 +33,5 @@ void BasePageStateObject::componentComplete()
 } // namespace diary
 
 #include "moc_base_page_state.cpp"
+// The header-only cubit base's meta-object.
+#include "moc_base_cubit.cpp"

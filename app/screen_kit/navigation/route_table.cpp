@@ -211,3 +211,6 @@ bool TransitionUtils::shouldUseSlideTransition(const RouteSettings& settings)
 }
 
 } // namespace diary
+
+#include "moc_route_arguments.cpp"
+#include "moc_route_settings.cpp"

@@ -251,3 +251,5 @@ QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> ph
 }
 
 } // namespace backup
+
+#include "moc_cloud_storage.cpp"

@@ -195,3 +195,9 @@ VolumeSettingsCellView::VolumeSettingsCellView(TableCellStyle style, QString reu
 }
 
 } // namespace settingskit
+
+#include "moc_base_custom_table_view_cell.cpp"
+#include "moc_detail_settings_cell_view.cpp"
+#include "moc_disclosure_detail_settings_cell_view.cpp"
+#include "moc_settings_volume_view.cpp"
+#include "moc_volume_settings_cell_view.cpp"

@@ -103,3 +103,6 @@ qreal DatePickerState::monthPickerWidth(const QFont& font) {
 } // namespace diary
 
 #include "moc_date_picker_state.cpp"
+// The meta-objects of the header-only picker states.
+#include "moc_observables.cpp"
+#include "moc_horizontal_picker_state.cpp"
