@@ -1,9 +1,10 @@
 # diary_qml_library(<target>)
 # What each of the app's libraries with a QML module needs once its module is declared: consumers
 # include its headers from its folder; a static one is linked into the shared App and the test
-# programs, so it and its plugin are position-independent; and its type registration, which
-# names each declaring header by file name alone, looks in every folder that holds one of the
-# library's headers.
+# programs, so it and its plugin are position-independent; and its type registration, compiled in
+# the library's last unity batch, which has parsed most of the headers it needs, names each
+# declaring header by file name alone, so the library looks in every folder that holds one of its
+# headers (no header of ours shares a name with a system one).
 function(diary_qml_library target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "STATIC_LIBRARY")
@@ -20,7 +21,5 @@ function(diary_qml_library target)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES header_dirs)
-  string(TOLOWER ${target} registration)
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${registration}_qmltyperegistrations.cpp
-    PROPERTIES INCLUDE_DIRECTORIES "${header_dirs}")
+  target_include_directories(${target} PRIVATE ${header_dirs})
 endfunction()
