@@ -58,3 +58,5 @@ void ScreenTest::cleanup()
         navigator.pop();
     QVERIFY(waitUntil([&] { return settled(); }));
 }
+
+#include "moc_screen_test.cpp"
