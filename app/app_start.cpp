@@ -39,6 +39,13 @@
 #include <channels/method_channel.h>
 #include <locator/service_locator.h>
 
+// The QML type registrations of the static feature libraries (generated with their modules).
+void qml_register_types_Diary_Core();
+void qml_register_types_Diary_ScreenKit();
+void qml_register_types_Diary_Editor();
+void qml_register_types_Diary_Feed();
+void qml_register_types_Diary_Settings();
+
 namespace diary {
 namespace {
 
@@ -115,10 +122,10 @@ QQmlComponent* startCompiling(QQmlEngine* engine, const char* page)
 
 // The engine's loader thread imports the modules and compiles the first pages while start-up
 // waits for the host and the keyring; the views then find them in the engine's cache. The
-// texts singleton is registered first: a page compiled without it would not see it.
+// types are registered first: a page compiled without the texts would not see them.
 void startCompilingFirstPages(QQmlEngine* engine)
 {
-    registerTextsQmlSingleton();
+    AppStart::registerQmlTypes();
     AnalyticsService::instance().watchEngine(engine);
     AppRoot::prepareEngine(engine);
     QQmlComponent* root = startCompiling(engine, rootPage);
@@ -163,6 +170,20 @@ QStringList errorTexts(const QList<QQmlError>& errors)
 }
 
 } // namespace
+
+void AppStart::registerQmlTypes()
+{
+    static const bool registered = [] {
+        qml_register_types_Diary_Core();
+        qml_register_types_Diary_ScreenKit();
+        qml_register_types_Diary_Editor();
+        qml_register_types_Diary_Feed();
+        qml_register_types_Diary_Settings();
+        registerTextsQmlSingleton();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
 
 AppStart::AppStart(QObject* parent)
     : QObject(parent)

@@ -39,6 +39,12 @@ public:
     // first pages into `engine`. `run` does it itself when it was not done for its view.
     static void prepare(QQmlEngine* engine);
 
+    // Registers the QML types of the app's static libraries and the texts singleton (Texts of
+    // Diary.Core), once, before the first page compiles. The engine would register a module's
+    // types on its first import, but only while nothing else has registered into it, as the
+    // texts do. `prepare` and `run` do it; tests that build a view of their own call it.
+    static void registerQmlTypes();
+
     // Lets the page loads started by `prepare` end (for at most `timeoutMs`) before the engine
     // goes: Qt's loader thread can hang the engine's destruction in the middle of a load.
     static void finishLoadingPages(int timeoutMs);

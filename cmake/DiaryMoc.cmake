@@ -24,10 +24,10 @@ endif()
 
 # diary_generated_code(<directory>)
 # For every target in <directory> and below: its automatic moc pass goes through the wrapper, and
-# what moc and the QML tools generate for it (moc's code for headers without a source, the
-# module's plugin) is built with line tables only. Nobody steps through generated code for its
-# variables, and describing every type in it is up to a sixth of its compile time. The QML type
-# registration is left alone: an option of its own would take it out of its unity batch.
+# the code moc generates for headers without a source of their own is built with line tables
+# only. Nobody steps through generated code for its variables, and describing every type in it is
+# up to a sixth of its compile time. The QML type registrations are left alone: an option of
+# their own would take them out of their unity batches.
 function(diary_generated_code dir)
   set(line_tables $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -44,15 +44,6 @@ function(diary_generated_code dir)
       endif()
       set_source_files_properties(${autogen_dir}/mocs_compilation.cpp TARGET_DIRECTORY ${target}
         PROPERTIES COMPILE_OPTIONS ${line_tables})
-    endif()
-    get_target_property(uri ${target} QT_QML_MODULE_URI)
-    if(uri)
-      get_target_property(plugin ${target} QT_QML_MODULE_PLUGIN_TARGET)
-      foreach(generated ${plugin} ${plugin}_init)
-        if(TARGET ${generated})
-          target_compile_options(${generated} PRIVATE ${line_tables})
-        endif()
-      endforeach()
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

@@ -422,7 +422,7 @@ void TestJourneys::initTestCase() {
                       return platform::Reply::success(out);
                   }));
     platform::Messenger::setAppDefault(m_host.appMessenger());
-    registerTextsQmlSingleton();
+    AppStart::registerQmlTypes();
     m_clock = std::make_shared<platform::SystemClock>();
     // A killed child reads the parent's data folder as it is.
     if (!m_child)

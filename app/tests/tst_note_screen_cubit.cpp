@@ -5,7 +5,7 @@
 #include "app_models.h"
 #include "ads/ads_plugin.h"
 #include "locator/dependencies.h"
-#include "localizations/register_texts.h"
+#include "app_start.h"
 #include "host_channels/native_interaction.h"
 #include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
@@ -140,7 +140,7 @@ void TestNoteScreenCubit::initTestCase()
     m_clock = std::make_shared<platform::ManualClock>(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
     locator.registerSingleton<platform::Clock>(m_clock, "Clock");
     QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
-    registerTextsQmlSingleton();
+    AppStart::registerQmlTypes();
     runTask(Dependencies::init());
     appModels();
     runTask(NotesModel::instance().initialize(std::make_shared<SQLiteDatabaseProvider>()));

@@ -1,4 +1,4 @@
-#include "localizations/register_texts.h"
+#include "app_start.h"
 #include "screen_items.h"
 #include "themes/diary_theme.h"
 #include "themes/theme_notifier.h"
@@ -82,7 +82,7 @@ private:
 };
 
 void TestPinViews::initTestCase() {
-    registerTextsQmlSingleton();
+    AppStart::registerQmlTypes();
     applyTheme(themeOf(false));
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,7 +1,7 @@
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
 #include "localizations/localization_scope.h"
-#include "localizations/register_texts.h"
+#include "app_start.h"
 #include "screen_items.h"
 #include "service/preferences_service.h"
 #include "service/templates/template.h"
@@ -105,7 +105,7 @@ private:
 
 void TestTemplates::initTestCase() {
     LocalizationScope::load(LocaleId(QStringLiteral("en")));
-    registerTextsQmlSingleton();
+    AppStart::registerQmlTypes();
 }
 
 void TestTemplates::init() {

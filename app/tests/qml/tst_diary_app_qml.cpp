@@ -30,7 +30,7 @@ public Q_SLOTS:
         QFile::remove(platform::AppPaths::applicationSupport() + QStringLiteral("/preferences.json"));
         platform::testing::runTask(diary::Dependencies::init());
         serveAppStart(m_host);
-        diary::registerTextsQmlSingleton();
+        diary::AppStart::registerQmlTypes();
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {

@@ -1,7 +1,6 @@
 #pragma once
 #include "app_start.h"
 #include "main.h"
-#include "localizations/register_texts.h"
 #include "locator/dependencies.h"
 #include "host_channels/native_interaction.h"
 #include "host_channels/notifications_plugin.h"
