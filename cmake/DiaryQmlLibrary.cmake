@@ -1,18 +1,19 @@
 # diary_qml_library(<target>)
 # What each of the app's libraries with a QML module needs once its module is declared: consumers
-# include its headers from its folder; a static one is linked into the shared App and the test
-# programs, so it is position-independent; and its type registration, compiled in one of the
-# library's unity batches, which has parsed most of the headers it needs, names each declaring
-# header by file name alone, so the library looks in every folder that holds one of its headers
-# (no header of ours shares a name with a system one). The modules have no plugin: the
-# registration registers its module when the library is loaded (app_start.cpp keeps the static
-# ones' registrations in the App).
+# include its headers from its folder; it takes the app's precompiled header; a static one is
+# linked into the shared App and the test programs, so it is position-independent; and its type
+# registration, compiled in one of the library's unity batches, which has parsed most of the
+# headers it needs, names each declaring header by file name alone, so the library looks in
+# every folder that holds one of its headers (no header of ours shares a name with a system one).
+# The modules have no plugin: the registration registers its module when the library is loaded
+# (app_start.cpp keeps the static ones' registrations in the App).
 function(diary_qml_library target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "STATIC_LIBRARY")
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   endif()
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_precompile_headers(${target} REUSE_FROM DiaryPch)
   get_target_property(sources ${target} SOURCES)
   set(header_dirs "")
   foreach(source ${sources})
