@@ -1,4 +1,4 @@
-// Headers nearly every part of the app includes; compiled once for the whole library.
+// Headers nearly every part of the app includes; compiled once for all of the app's libraries.
 #pragma once
 #include <QCoroTask>
 #include <QObject>
