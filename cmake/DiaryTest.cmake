@@ -1,7 +1,8 @@
 # diary_test_reuse_pch(<test> <support target>)
 # The test takes the support target's precompiled header.
 function(diary_test_reuse_pch name support)
-  # The header is precompiled with the tests' debug information, or GCC cannot take it.
+  # The support library, and so the header, is built with the tests' debug level: a header
+  # with full debug information would only be larger to load.
   diary_test_debug_info(${support})
   target_precompile_headers(${name} REUSE_FROM ${support})
 endfunction()
