@@ -4,6 +4,7 @@
 #include "app_models.h"
 #include "screen_test.h"
 #include "backup/diary_backup_dependencies.h"
+#include "localizations/app_localizations.h"
 #include "localizations/localization_scope.h"
 #include "navigation/navigator.h"
 #include "repository/notes_model.h"
@@ -204,7 +205,13 @@ void TestBackupDialogsView::errorDialogReportAndRetry() {
         m_reports << report;
         platform::spawn(AnalyticsService::instance().logException(report.error, report.stackTrace, report.unhandled));
     });
-    const auto failToast = [&] { return findItem(root(), "toast:fail"); };
+    // The generic one; an earlier case's toast may still be going.
+    const auto failToast = [&]() -> QQuickItem* {
+        for (QQuickItem* toast : findItems(root(), "toast:fail"))
+            if (textOf(findItem(toast, "toastText")).startsWith(AppLocalizations::exceptionMessage()))
+                return toast;
+        return nullptr;
+    };
     for (const bool shown : {true, false}) {
         m_reports.clear();
         m_root.host.clearCalls();

@@ -99,14 +99,15 @@ private Q_SLOTS:
     void emptinessFollowsThePlainText_data();
     void emptinessFollowsThePlainText();
     void styleListAndTemplateDeltas();
-    void templateQuestionsKeepTheirFaceWhenReopened_data();
-    void templateQuestionsKeepTheirFaceWhenReopened();
     void stickerMath();
     void stickerPositionsOfAnEarlierLayout();
     void tutorialAndSuggestion();
     void templateTutorialOnItsOwn();
     void toolbarDots_data();
     void toolbarDots();
+    // Last: the template it inserts counts as used for the suggestion.
+    void templateQuestionsKeepTheirFaceWhenReopened_data();
+    void templateQuestionsKeepTheirFaceWhenReopened();
 
 private:
     std::shared_ptr<NoteScreenCubit> openCubit(const std::optional<Note>& note, bool readOnly = true);

@@ -411,8 +411,9 @@ void TestRichTextController::storedFontsDrawInBundledFaces() {
     QFETCH(bool, italic);
     // What the app loads at start: the kit's Nunito faces and the font styles' files.
     QStringList bundled = plinth::FontLoader::ensureLoaded();
+    // A name that is not a family itself stands for the file's family (its first substitute).
     for (const QString& name : FontStyles::loadFonts().families)
-        bundled << QFont::substitute(name);
+        bundled << (QFontDatabase::hasFamily(name) ? name : QFont::substitute(name));
     QVERIFY2(bundled.contains(family, Qt::CaseInsensitive), qPrintable(family + QStringLiteral(" is not bundled (run scripts/setup)")));
 
     RichTextController controller;
