@@ -103,10 +103,10 @@ private Q_SLOTS:
     void extractInTheEntrysFontStyle();
     void feedInFontStylesOnScreen();
     void longExtractExpandsLegibly();
-    void firstFrameAndKeystroke();
     void scrollThumbOfALongFeedCanBeSeen();
     void pictureCornersAreRound();
     void emojiOnCardsInColour();
+    void firstFrameAndKeystroke();
 
 private:
     void prepareStart() override;
