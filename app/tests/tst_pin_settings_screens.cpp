@@ -62,6 +62,7 @@ private Q_SLOTS:
 
     void setUpChangeRemove();
     void failedWriteKeepsThePreviousPin();
+    void lockedKeyringIsNamedAndNothingIsHalfSet();
     void biometricWithoutDeviceSupport();
     void biometricFirstTimeAsksForFace_data();
     void biometricFirstTimeAsksForFace();
@@ -417,6 +418,44 @@ void TestPinSettingsScreens::failedWriteKeepsThePreviousPin()
     QVERIFY(waitUntil([&] { return secure().pinRecoveryEmail() == QLatin1String("old@example.org"); }));
     QVERIFY(!events().contains("SettingsSecureAccessPinChange isEnabled=true"));
     m_store->failWrites = false;
+}
+
+// A locked keyring (its unlock prompt cancelled) is named in the one message, which says the PIN
+// was not set; the screen, the stored mark and the keyring agree that there is none, and a second
+// try once the keyring is unlocked sets it.
+void TestPinSettingsScreens::lockedKeyringIsNamedAndNothingIsHalfSet()
+{
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    m_store->failWrites = m_store->failLocked = true;
+    const auto unlock = qScopeGuard([this] { m_store->failWrites = m_store->failLocked = false; });
+    openRoute("/secure_access");
+    tapSwitch("row:pin");
+    QVERIFY(waitForTop("/configure_pin"));
+    type("2580");
+    QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+    type("2580");
+    QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
+    tapFormButton("btn:skip");
+    QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
+    QTest::qWait(100); // a while with nothing to wait for: no second message may come in it
+    QCOMPARE(m_toasts, QStringList{"fail: The keyring is locked, so the PIN was not set. Unlock the keyring and try again."});
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/configure_pin"));
+    QVERIFY(!secure().hasPinDefined());
+    QVERIFY(!prefs->getBool(QStringLiteral("isPinSet")));
+    QVERIFY(m_store->values().isEmpty());
+    QVERIFY(!events().contains("SettingsSecureAccessPinChange isEnabled=true"));
+    QVERIFY(m_root.host.calls(native, "setWindowSecureAttribute").isEmpty());
+
+    m_store->failWrites = m_store->failLocked = false; // the user unlocks the keyring
+    m_toasts.clear();
+    QVERIFY(waitUntil([&] { return ToastHost::instance().rowCount() == 0; }, 5000)); // the message has gone
+    tapFormButton("btn:skip");
+    QVERIFY(waitUntil([&] { return m_toasts.contains("success: Successfully saved"); }));
+    QVERIFY(waitForTop("/secure_access"));
+    QCOMPARE(secure().pin(), QStringLiteral("2580"));
+    QVERIFY(prefs->getBool(QStringLiteral("isPinSet")));
+    QCOMPARE(m_store->values().values(), QStringList{"2580"});
+    QTRY_VERIFY(item("row:changePin")); // the screen shows the PIN as set
 }
 
 // --- biometrics --------------------------------------------------------------------------

@@ -6,7 +6,10 @@
 #include "secure_access/secure_access_model.h"
 #include "service/preferences_service.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QDBusVariant>
 #include <QDBusInterface>
 #include <QDBusObjectPath>
 #include <QDBusReply>
@@ -23,6 +26,30 @@
 
 using namespace diary;
 using platform::testing::runTask;
+
+// A secret as the Secret Service passes it: (session, parameters, value, content type).
+struct ServiceSecret {
+    QDBusObjectPath session;
+    QByteArray parameters;
+    QByteArray value;
+    QString contentType;
+};
+
+static QDBusArgument& operator<<(QDBusArgument& argument, const ServiceSecret& secret) {
+    argument.beginStructure();
+    argument << secret.session << secret.parameters << secret.value << secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+static const QDBusArgument& operator>>(const QDBusArgument& argument, ServiceSecret& secret) {
+    argument.beginStructure();
+    argument >> secret.session >> secret.parameters >> secret.value >> secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+Q_DECLARE_METATYPE(ServiceSecret)
 
 namespace {
 
@@ -78,6 +105,40 @@ int runNoBusProbe() {
     return 0;
 }
 
+QDBusInterface secretService() {
+    return QDBusInterface(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                          QStringLiteral("org.freedesktop.Secret.Service"), QDBusConnection::sessionBus());
+}
+
+QDBusObjectPath defaultCollection() {
+    const QDBusReply<QDBusObjectPath> alias =
+        secretService().call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    return alias.value();
+}
+
+// Any process of the session may lock the collection, without a password.
+bool lockKeyring() {
+    const QDBusMessage locked = secretService().call(
+        QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{defaultCollection()}));
+    return locked.type() == QDBusMessage::ReplyMessage;
+}
+
+// What the unlock prompt does when the user types the keyring's password.
+bool unlockKeyring() {
+    const QDBusMessage opened = secretService().call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
+                                                     QVariant::fromValue(QDBusVariant(QString())));
+    if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() != 2)
+        return false;
+    const ServiceSecret password{opened.arguments().at(1).value<QDBusObjectPath>(), {}, "pw",
+                                 QStringLiteral("text/plain")};
+    QDBusInterface gnome(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                         QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+                         QDBusConnection::sessionBus());
+    const QDBusMessage unlocked = gnome.call(QStringLiteral("UnlockWithMasterPassword"),
+                                             QVariant::fromValue(defaultCollection()), QVariant::fromValue(password));
+    return unlocked.type() == QDBusMessage::ReplyMessage;
+}
+
 } // namespace
 
 class TestSecureAccessKeychain : public QObject {
@@ -91,6 +152,7 @@ private Q_SLOTS:
     void withoutSessionBusTheStoreFails();
     void twoDataFoldersKeepTwoPins();
     void readStartedBeforeTheModel();
+    void lockedKeyringRefusesANewPinUntilUnlocked();
     // Last: the collection stays locked.
     void lockedCollectionFailsInit();
 
@@ -241,21 +303,42 @@ void TestSecureAccessKeychain::readStartedBeforeTheModel() {
     runTask(app.clear());
 }
 
+// Setting a PIN while the keyring is locked (its unlock prompt cannot open here, as when the
+// user cancels it) fails as a locked keyring; nothing of the PIN is kept, and once the keyring is
+// unlocked the same model sets it.
+void TestSecureAccessKeychain::lockedKeyringRefusesANewPinUntilUnlocked() {
+    QTemporaryDir folder(dataRoot() + QStringLiteral("/folder-XXXXXX"));
+    const auto prefs = freshPrefs();
+    auto model = folderModel(folder.path(), prefs);
+    runTask(model->init());
+    QVERIFY(lockKeyring());
+    try {
+        runTask(model->setPin(QStringLiteral("2580")));
+        QFAIL("a PIN was set in a locked keyring");
+    } catch (const SecureStoreError& error) {
+        std::printf("set: %s\n", error.what());
+        QVERIFY(error.isKeyringLocked());
+    }
+    QVERIFY(!model->hasPinDefined());
+    QVERIFY(!prefs->getBool(QStringLiteral("isPinSet")));
+
+    QVERIFY(unlockKeyring());
+    runTask(model->setPin(QStringLiteral("2580")));
+    QCOMPARE(model->pin(), QStringLiteral("2580"));
+    QVERIFY(prefs->getBool(QStringLiteral("isPinSet")));
+    auto later = folderModel(folder.path(), prefs);
+    runTask(later->init());
+    QCOMPARE(later->pin(), QStringLiteral("2580"));
+    runTask(later->clear());
+}
+
 void TestSecureAccessKeychain::lockedCollectionFailsInit() {
     QTemporaryDir folder(dataRoot() + QStringLiteral("/folder-XXXXXX"));
     const auto prefs = freshPrefs();
     runTask(folderModel(folder.path(), prefs)->setPin(QStringLiteral("1357")));
 
     // Any process of the session may lock the collection, without a password.
-    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
-                           QStringLiteral("/org/freedesktop/secrets"),
-                           QStringLiteral("org.freedesktop.Secret.Service"), QDBusConnection::sessionBus());
-    const QDBusReply<QDBusObjectPath> alias =
-        service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
-    QVERIFY2(alias.isValid(), qPrintable(alias.error().message()));
-    const QDBusMessage locked =
-        service.call(QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{alias.value()}));
-    QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
+    QVERIFY(lockKeyring());
 
     auto model = folderModel(folder.path(), prefs);
     try {
@@ -309,6 +392,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
+    qDBusRegisterMetaType<ServiceSecret>();
     TestSecureAccessKeychain test;
     return QTest::qExec(&test, argc, argv);
 }

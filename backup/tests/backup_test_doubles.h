@@ -138,7 +138,9 @@ public:
         shown.emplace_back(dialog, properties);
         if (holdOpen)
             co_await qCoro(&releaser, &QTimer::timeout);
-        co_return answer;
+        // A copy: the task would move out of the member itself, leaving the next dialog without it.
+        std::optional<QVariant> result = answer;
+        co_return result;
     }
     void release() { releaser.start(0); }
     bool holdOpen = false;

@@ -11,6 +11,8 @@
 #include <backup/ui/model/backup_reminder_model.h>
 #include <backup/ui/dialogs/backup_dialogs.h>
 #include <backup/ui/screens/backup_flows.h>
+#include <backup/ui/screens/backup_sign_and_configure_service.h>
+#include <backup/ui/screens/restore_data_screen_controller.h>
 
 #include <QTest>
 #include <async/completer.h>
@@ -432,6 +434,103 @@ private Q_SLOTS:
         QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
         widgets.release();
         QTest::qWait(20); // the released dialog's last steps; nothing marks their end
+    }
+
+    // After an automatic backup failed unseen and the restore list was opened offline, a tap on
+    // any operation, back online, runs it under its progress dialog: the state that attempt left
+    // behind does not swallow it.
+    void everyTapRunsAfterAnUnseenAutomaticFailure_data() {
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<QString>("failure");
+        for (const char* tap : {"back up", "restore and replace", "log in and restore", "refresh the list"})
+            for (const char* failure : {"offline", "E_CTR"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(tap, failure))) << tap << failure;
+    }
+    void everyTapRunsAfterAnUnseenAutomaticFailure() {
+        QFETCH(QString, tap);
+        QFETCH(QString, failure);
+        runSync(m_model->backupData());
+        m_deps->fixedClock->advance(std::chrono::hours(24)); // the day's automatic backup is due
+        AutoBackupModel autoBackup;
+        BackupReminderModel reminder;
+        reminder.init();
+        runSync(autoBackup.setAutoBackupEnabled(true));
+        const BackupModels models{m_model.get(), &autoBackup, &reminder};
+        auto& container = *m_deps->container;
+        if (failure == "offline")
+            m_deps->internet.connected = false;
+        else
+            container.failWith(failure, QStringLiteral("injected"));
+        runSync(m_model->initAutoBackup(autoBackup));
+        QTRY_VERIFY(isError(m_model->processState()));
+
+        // The restore list opened offline: its silent refresh does not run.
+        m_deps->internet.connected = false;
+        RestoreDataScreenController screen;
+        screen.setBackupModel(m_model.get());
+        screen.setAutoBackupModel(&autoBackup);
+        screen.setReminderModel(&reminder);
+        screen.opened();
+        QTest::qWait(20);
+        QVERIFY(isError(m_model->processState()));
+
+        m_deps->internet.connected = true;
+        container.reset();
+        auto& widgets = m_deps->widgetsDouble;
+        widgets.answer = true; // "Restore", "Replace"
+        widgets.shown.clear();
+        const int listed = container.started(FaultInjectingContainer::List);
+        if (tap == "back up") {
+            runSync(backupData(models, QStringLiteral("settings")));
+            QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(2));
+        } else if (tap == "restore and replace") {
+            screen.rowTapped(0);
+            QTRY_COMPARE(m_deps->provider.loaded.size(), std::size_t(1));
+            QCOMPARE(m_deps->provider.loaded.front().second, BackupAction::restoreData);
+        } else if (tap == "log in and restore") {
+            BackupSignAndConfigureService service(models, {});
+            runSync(service.signInAndConfigureBackup());
+            QCOMPARE(m_deps->provider.loaded.size(), std::size_t(1));
+            QCOMPARE(m_deps->provider.loaded.front().second, BackupAction::configureBackup);
+        } else {
+            screen.refreshTapped();
+            QTRY_VERIFY(container.started(FaultInjectingContainer::List) > listed);
+        }
+        QVERIFY(std::any_of(widgets.shown.cbegin(), widgets.shown.cend(),
+                            [](const auto& shown) { return shown.first == BackupDialogUrls::loadStateDialog(); }));
+        QTRY_COMPARE(m_model->processState(), S::success);
+        QVERIFY(m_deps->toastDouble.toasts.isEmpty());
+    }
+
+    // A restore that fails before its first wait still reaches its progress dialog, which then
+    // shows the failure instead of spinning.
+    void restoreFailingAtOnceReachesItsDialog() {
+        runSync(m_model->backupData());
+        AutoBackupModel autoBackup;
+        BackupReminderModel reminder;
+        auto restore = std::make_shared<RestoreDialogService>(BackupModels{m_model.get(), &autoBackup, &reminder},
+                                                              [] { return true; });
+        auto& widgets = m_deps->widgetsDouble;
+        widgets.answer = true;
+        widgets.holdOpen = true;
+        widgets.releaser.setSingleShot(true); // one release lets the dialogs open now go
+        widgets.shown.clear();
+        m_deps->container->failWith(QStringLiteral("E_CTR"), QStringLiteral("injected"));
+        QCoro::Task<void> confirmations = restore->showRestoreDataDialog(m_model->cachedBackupInfoList().front());
+        for (std::size_t dialogs = 1; dialogs <= 2; ++dialogs) { // "Restore", then "Replace"
+            QTRY_COMPARE(widgets.shown.size(), dialogs);
+            widgets.release();
+        }
+        runSync(std::move(confirmations));
+        QTRY_VERIFY(widgets.shown.size() >= 4);
+        QCOMPARE(widgets.shown.at(2).first, BackupDialogUrls::loadStateDialog());
+        auto* progress = widgets.shown.at(2).second.value(QStringLiteral("dialogState")).value<QObject*>();
+        QCOMPARE(qobject_cast<LoadStateDialogState*>(progress)->processState(),
+                 S::errorICloudConnectionOrPermission);
+        QCOMPARE(widgets.shown.at(3).first, BackupDialogUrls::backupErrorDialogWithCloudIcon());
+        QTRY_COMPARE(m_model->processState(), S::success);
+        widgets.release();
+        QTest::qWait(20); // the released dialogs' last steps; nothing marks their end
     }
 
     void automaticBackupUnderAFixedClock() {

@@ -70,9 +70,9 @@ public:
         , m_failAfter(failAfter) {
         if (!QDir().mkpath(folder))
             throw error(nativeError, QStringLiteral("Cannot create the folder"), folder);
-        m_path =
-            encoded(folder + QStringLiteral("/.") + stem + u'.' +
-                    QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".part"));
+        m_path = encoded(folder + QStringLiteral("/.") + stem + QStringLiteral(".diary-") +
+                         QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')) +
+                         QStringLiteral(".part"));
         m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (m_fd < 0)
             throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
@@ -174,6 +174,36 @@ struct FolderContainer::BatchFiles {
 };
 
 namespace {
+
+// Removes from `folder` (not below it) the unfinished copies that no copy has written to for a
+// while: what a killed copy left. Only names of the form our copies get are ours; every other
+// file, hidden or not (a sync client's, the user's own), is left as it is.
+void sweepLeftovers(const QString& folder) {
+    static const QRegularExpression leftover(QStringLiteral("^\\..+\\.diary-[0-9a-f]{16}\\.part$"));
+    const QDateTime quietSince =
+        QDateTime::currentDateTimeUtc().addSecs(-std::chrono::seconds(FolderContainer::leftoverQuietTime).count());
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (leftover.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < quietSince)
+            ::unlink(encoded(info.absoluteFilePath()).constData());
+    }
+}
+
+// Sweeps `folder` when no copy of this process has written into it yet: the leftovers of a
+// killed copy lie beside its target, so the folders our copies write are the only ones swept.
+void sweepOnFirstWrite(const QString& folder) {
+    static std::mutex mutex;
+    static QSet<QString> swept;
+    {
+        const std::lock_guard lock(mutex);
+        if (swept.contains(folder))
+            return;
+        swept.insert(folder);
+    }
+    sweepLeftovers(folder);
+}
 
 // Copies `from` to `to` through a hidden file in the target's folder, published by rename once
 // flushed (the folder is left to sync), or handed to `batch` unflushed. Throws
@@ -288,6 +318,7 @@ void produceAtomically(const QString& folder, const FileProducer& produce, qint6
         std::string m_buffer;
     };
 
+    sweepOnFirstWrite(QDir::cleanPath(folder));
     PartFile part(folder, QStringLiteral("upload"), failAfter);
     Chunked sink(part, chunkSize);
     const QString name = produce(sink);
@@ -341,34 +372,6 @@ void checkRoot(const QString& root, bool create) {
         throw error(containerUnavailable, QStringLiteral("Signed out of the container"), root);
 }
 
-// Removes the unfinished copies that no copy has written to for a while: what a killed copy
-// left. Other hidden files (a sync client's, the signed-out marker) are not ours.
-void sweepLeftovers(const QString& root, QDirIterator::IteratorFlags depth = QDirIterator::Subdirectories) {
-    static const QRegularExpression leftover(QStringLiteral("^\\..+\\.[0-9a-f]{1,16}\\.part$"));
-    const QDateTime quietSince =
-        QDateTime::currentDateTimeUtc().addSecs(-std::chrono::seconds(FolderContainer::leftoverQuietTime).count());
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, depth);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (leftover.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < quietSince)
-            ::unlink(encoded(info.absoluteFilePath()).constData());
-    }
-}
-
-// Whether no download of this process has swept the local `folder` yet: a download killed before
-// its rename left its hidden copy beside the target, and the first download into that folder
-// sweeps it as a listing sweeps the container.
-bool takeUnsweptFolder(const QString& folder) {
-    static std::mutex mutex;
-    static QSet<QString> swept;
-    const std::lock_guard lock(mutex);
-    if (swept.contains(folder))
-        return false;
-    swept.insert(folder);
-    return true;
-}
-
 void checkPath(const QString& relativePath) {
     if (!isValidRelativePath(relativePath))
         throw error(nativeError, QStringLiteral("Invalid path"), relativePath);
@@ -404,7 +407,6 @@ template <typename Work> void finishOn(const TransferStreamPtr& keep, Work work)
 QCoro::Task<QList<CloudFileEntry>> FolderContainer::gather() {
     return runInPool<QList<CloudFileEntry>>(m_pool, [root = m_root, create = m_createRoot] {
         checkRoot(root, create);
-        sweepLeftovers(root);
         QList<CloudFileEntry> entries;
         QDirIterator it(root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
         const QDir base(root);
@@ -469,8 +471,7 @@ TransferStreamPtr FolderContainer::transfer(QString from, QString to, bool toCon
             checkPath(relativePath);
             if (!toContainer && !QFileInfo(from).isFile())
                 throw error(fileNotFound, QStringLiteral("File not found"), relativePath);
-            if (!toContainer && takeUnsweptFolder(QFileInfo(to).absolutePath()))
-                sweepLeftovers(QFileInfo(to).absolutePath(), QDirIterator::NoIteratorFlags);
+            sweepOnFirstWrite(QFileInfo(to).absolutePath());
             // The folder is synced once after many files: by the caller after its last download, by
             // the next written file after uploads.
             copyAtomically(

@@ -40,9 +40,10 @@ public:
     QCoro::Task<void> remove(QString relativePath) override;
     QString location() const override { return m_root; }
 
-    // Unfinished copies are hidden files "<.name>.<random hex>.part" beside their target; one
-    // left by a copy that was killed is swept at the next listing once it has not changed for
-    // this long (a copy under way writes to it all the time).
+    // Unfinished copies are hidden files ".<name>.diary-<16 random hex digits>.part" beside their
+    // target; one left by a copy that was killed is swept by the first copy of a later run into
+    // its folder once it has not changed for this long (a copy under way writes to it all the
+    // time). Nothing else in the container is ever swept.
     static constexpr std::chrono::minutes leftoverQuietTime{10};
 
     // Test hook: transfers started from now on fail with "E_NAT" once they have written

@@ -4,7 +4,7 @@ namespace diary {
 
 QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key) {
     if (failReads)
-        throw SecureStoreError(QStringLiteral("Secure store unavailable (test)"));
+        throw SecureStoreError(QStringLiteral("Secure store unavailable (test)"), failLocked);
     const auto it = m_values.constFind(key);
     if (it == m_values.constEnd())
         co_return std::nullopt;
@@ -14,7 +14,7 @@ QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key) {
 QCoro::Task<void> InMemorySecureStore::write(QString key, QString value) {
     ++m_writes;
     if (failWrites)
-        throw SecureStoreError(QStringLiteral("Secure store unavailable (test)"));
+        throw SecureStoreError(QStringLiteral("Secure store unavailable (test)"), failLocked);
     m_values.insert(key, value);
     co_return;
 }
@@ -22,7 +22,7 @@ QCoro::Task<void> InMemorySecureStore::write(QString key, QString value) {
 QCoro::Task<void> InMemorySecureStore::remove(QString key) {
     ++m_writes;
     if (failWrites)
-        throw SecureStoreError(QStringLiteral("Secure store unavailable (test)"));
+        throw SecureStoreError(QStringLiteral("Secure store unavailable (test)"), failLocked);
     m_values.remove(key);
     co_return;
 }

@@ -19,6 +19,8 @@ public:
     // Operations of that kind throw SecureStoreError, as a locked or missing keyring does.
     bool failReads = false;
     bool failWrites = false; // writes and removals
+    // The failures are those of a locked keyring.
+    bool failLocked = false;
 
     int writeCount() const { return m_writes; }
 

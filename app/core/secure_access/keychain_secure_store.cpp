@@ -61,10 +61,14 @@ QCoro::Task<JobResult> runJob(std::function<QKeychain::Job*()> makeJob) {
     co_return co_await done;
 }
 
-SecureStoreError failure(const char* what, const QString& reason) {
-    return SecureStoreError(
-        QStringLiteral("Secure store unavailable, could not %1 the PIN: %2")
-            .arg(QLatin1String(what), reason.isEmpty() ? QStringLiteral("unknown reason") : reason));
+SecureStoreError failure(const char* what, const JobResult& result) {
+    // The Secret Service denies access to a locked collection ("Cannot create an item in a
+    // locked collection") when its unlock prompt is cancelled or cannot open.
+    const bool locked = result.error == QKeychain::AccessDenied || result.error == QKeychain::AccessDeniedByUser;
+    return SecureStoreError(QStringLiteral("Secure store unavailable, could not %1 the PIN: %2")
+                                .arg(QLatin1String(what),
+                                     result.reason.isEmpty() ? QStringLiteral("unknown reason") : result.reason),
+                            locked);
 }
 
 } // namespace
@@ -84,7 +88,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
     if (result.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (result.error != QKeychain::NoError)
-        throw failure("read", result.reason);
+        throw failure("read", result);
     co_return result.text;
 }
 
@@ -98,7 +102,7 @@ QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
     QCoro::Task<JobResult> running = runJob(std::move(makeJob));
     const JobResult result = co_await std::move(running);
     if (result.error != QKeychain::NoError)
-        throw failure("write", result.reason);
+        throw failure("write", result);
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key) {
@@ -110,7 +114,7 @@ QCoro::Task<void> KeychainSecureStore::remove(QString key) {
     QCoro::Task<JobResult> running = runJob(std::move(makeJob));
     const JobResult result = co_await std::move(running);
     if (result.error != QKeychain::NoError && result.error != QKeychain::EntryNotFound)
-        throw failure("delete", result.reason);
+        throw failure("delete", result);
 }
 
 } // namespace diary

@@ -10,8 +10,16 @@ namespace diary {
 // secret itself.
 class SecureStoreError : public platform::Exception {
 public:
-    explicit SecureStoreError(const QString& message)
-        : Exception(message.toStdString()) {}
+    // `keyringLocked`: the keyring refused because it is locked (its unlock prompt was cancelled
+    // or could not open); unlocking it and trying again can succeed.
+    explicit SecureStoreError(const QString& message, bool keyringLocked = false)
+        : Exception(message.toStdString())
+        , m_keyringLocked(keyringLocked) {}
+
+    bool isKeyringLocked() const { return m_keyringLocked; }
+
+private:
+    bool m_keyringLocked;
 };
 
 // A PIN is set for the data folder, but the keyring gave none back or could not be read

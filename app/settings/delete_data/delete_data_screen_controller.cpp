@@ -81,14 +81,16 @@ QCoro::Task<void> deleteBackupData()
     const backup::BackupModels models = backupModels();
     if (!models.isComplete())
         co_return;
+    auto request = std::make_shared<backup::UserRequest>();
+    if (request->isAnother())
+        co_return;
     if (co_await backup::BackupDependencies::get().internetConnection().isDisconnected()) {
         backup::showInternetConnectionProblemsToast();
         co_return;
     }
-    // Another operation runs (or its error is not resolved yet): the request is dropped.
-    if (!models.backup || models.backup->operationInProgress())
-        co_return;
     const QPointer<backup::BackupModel> model = models.backup;
+    if (!co_await backup::makeWayForNewOperation(model))
+        co_return;
     const QString deleted = AppLocalizations::externalStrings()->backupDataDeleted();
     backup::LoadStateDialogState::Options options;
     options.text = backup::BackupDependencies::get().strings().deletingBackup();
@@ -108,8 +110,8 @@ QCoro::Task<void> deleteBackupData()
         backup::BackupDependencies::get().widgets().closeTopDialog({});
         showDeletedToast(deleted);
     };
-    platform::spawn(model->deleteBackupDataAndSignOut());
     backup::showLoadStateDialog(*model, std::move(options));
+    backup::spawnHolding(std::move(request), model->deleteBackupDataAndSignOut());
 }
 
 QCoro::Task<void> askToDeleteBackup()

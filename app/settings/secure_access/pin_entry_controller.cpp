@@ -1,4 +1,5 @@
 #include "pin_entry_controller.h"
+#include "pin_write_failure.h"
 
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
@@ -107,8 +108,8 @@ QCoro::Task<void> PinEntryController::saveAndClose(QPointer<PinEntryController> 
         failure = std::current_exception();
     }
     if (failure) {
-        // The model kept the previous value; the report shows the failure toast.
-        co_await AnalyticsService::instance().logException(failure);
+        // The model kept the previous value; the report shows why.
+        co_await reportPinNotStored(failure);
         if (self)
             self->m_busy = false;
         co_return;

@@ -7,6 +7,7 @@
 #include <backup/ui/model/backup_reminder_model.h>
 
 #include <QJSEngine>
+#include <QCoroTimer>
 #include <async/spawn.h>
 
 namespace backup {
@@ -56,6 +57,43 @@ void BackupModels::rescheduleReminder() const {
         platform::spawn(reminder->rescheduleBackupReminderIfNeeded(isAutoBackupEnabled()));
 }
 
+namespace {
+// Not per model: the app has one, and two of them would share the one cloud container.
+int requestsUnderWay = 0;
+
+QCoro::Task<void> holding([[maybe_unused]] std::shared_ptr<UserRequest> request, QCoro::Task<void> operation) {
+    co_await std::move(operation);
+}
+} // namespace
+
+void spawnHolding(std::shared_ptr<UserRequest> request, QCoro::Task<void> operation) {
+    platform::spawn(holding(std::move(request), std::move(operation)));
+}
+
+UserRequest::UserRequest() : m_another(requestsUnderWay > 0) {
+    ++requestsUnderWay;
+}
+
+UserRequest::~UserRequest() {
+    --requestsUnderWay;
+}
+
+QCoro::Task<bool> makeWayForNewOperation(QPointer<BackupModel> model) {
+    if (!model)
+        co_return false;
+    if (model->isOperationRunning()) {
+        co_await model->stopAllOperations();
+        // Its last state must not land on the new operation's: an operation always ends.
+        while (model && model->isOperationRunning())
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        if (!model)
+            co_return false;
+    }
+    if (model->processState() != BackupProcessState::success)
+        model->resolveError();
+    co_return true;
+}
+
 void showLoadStateDialog(BackupModel& model, LoadStateDialogState::Options options) {
     auto* state = new LoadStateDialogState(std::move(options), BackupProcessState::inProgress);
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
@@ -69,6 +107,9 @@ void showLoadStateDialog(BackupModel& model, LoadStateDialogState::Options optio
 }
 
 QCoro::Task<void> backupData(BackupModels models, QString source, std::function<bool()> isShown) {
+    const UserRequest request;
+    if (request.isAnother())
+        co_return;
     auto& d = dependencies();
     if (co_await d.internetConnection().isDisconnected()) {
         showInternetConnectionProblemsToast();
@@ -76,18 +117,9 @@ QCoro::Task<void> backupData(BackupModels models, QString source, std::function<
     }
     if ((isShown && !isShown()) || !models.backup)
         co_return;
-    if (models.backup->processState() != BackupProcessState::success) {
-        // Only an automatic backup runs without a dialog over this screen: it is ended, whether
-        // or not the switch is still on. A state an attempt left when it ended (an automatic one
-        // that failed unseen) is stale and must not swallow the tap.
-        if (models.backup->isOperationRunning())
-            co_await models.backup->stopAllOperations();
-        else
-            models.backup->resolveError();
-        if (!models.backup)
-            co_return;
-    }
     const QPointer<BackupModel> model = models.backup;
+    if (!co_await makeWayForNewOperation(model))
+        co_return;
     LoadStateDialogState::Options options;
     options.text = d.strings().creatingBackup();
     options.cancelAction = [model, source] {
@@ -147,16 +179,19 @@ QCoro::Task<void> RestoreDialogService::showRestoreDataDialog(BackupInfo info) {
         co_return;
     }
     d.analytics().backupRestoreDataReplace();
+    auto request = std::make_shared<UserRequest>();
+    if (request->isAnother())
+        co_return;
     if (co_await d.internetConnection().isDisconnected()) {
         showInternetConnectionProblemsToast();
         co_return;
     }
-    // Another operation runs or an error is unresolved: nothing starts.
-    if (!m_models.backup || m_models.backup->processState() != BackupProcessState::success)
+    const QPointer<BackupModel> model = m_models.backup;
+    if (!co_await makeWayForNewOperation(model))
         co_return;
-    platform::spawn(m_models.backup->restoreData(info));
     d.analytics().restoreDialogShow();
     showLoadRestoreDialog();
+    spawnHolding(std::move(request), model->restoreData(info));
 }
 
 void RestoreDialogService::showLoadRestoreDialog() {

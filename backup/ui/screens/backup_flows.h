@@ -26,8 +26,33 @@ struct BackupModels {
     void rescheduleReminder() const;
 };
 
+// A user's request for an operation, from the tap until the operation has ended. A request
+// made while another is under way (a second tap before the first one's progress dialog is up)
+// is that same request again and starts nothing.
+class UserRequest {
+public:
+    UserRequest();
+    ~UserRequest();
+    UserRequest(const UserRequest&) = delete;
+    UserRequest& operator=(const UserRequest&) = delete;
+    bool isAnother() const { return m_another; }
+
+private:
+    bool m_another;
+};
+
+// Starts `operation` without waiting for it; `request` stays under way until it has ended.
+void spawnHolding(std::shared_ptr<UserRequest> request, QCoro::Task<void> operation);
+
+// Makes way for an operation the user asked for: the state an earlier attempt left when it ended
+// (an automatic backup that failed unseen) is cleared, and an operation still running without a
+// dialog over the screen (an automatic backup, the restore list's silent refresh) is stopped and
+// its end awaited. False when the model is gone meanwhile.
+QCoro::Task<bool> makeWayForNewOperation(QPointer<BackupModel> model);
+
 // Shows the progress dialog over the model's state until it is closed; the operation it follows
-// is started by the caller right after.
+// is started by the caller right after, so that even a failure before its first wait reaches
+// the dialog.
 void showLoadStateDialog(BackupModel& model, LoadStateDialogState::Options options);
 
 // The manual backup with its progress dialog. `isShown` tells whether the calling screen is

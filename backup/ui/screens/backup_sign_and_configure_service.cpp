@@ -11,6 +11,9 @@
 namespace backup {
 
 QCoro::Task<void> BackupSignAndConfigureService::signInAndConfigureBackup() {
+    const UserRequest request;
+    if (request.isAnother())
+        co_return;
     auto& d = BackupDependencies::get();
     if (co_await d.internetConnection().isDisconnected()) {
         showInternetConnectionProblemsToast();
@@ -19,8 +22,7 @@ QCoro::Task<void> BackupSignAndConfigureService::signInAndConfigureBackup() {
     if (m_options.isShown && !m_options.isShown())
         co_return;
     const QPointer<BackupModel> model = m_models.backup;
-    // An operation runs or an error is unresolved: a second tap does nothing.
-    if (!model || model->processState() != BackupProcessState::success)
+    if (!model)
         co_return;
     // The observer answers at once; a late answer must not write into a finished call.
     auto statusReceived = std::make_shared<bool>(false);
@@ -31,7 +33,7 @@ QCoro::Task<void> BackupSignAndConfigureService::signInAndConfigureBackup() {
         showInternetConnectionProblemsToast();
         co_return;
     }
-    if (!model)
+    if (!co_await makeWayForNewOperation(model))
         co_return;
     showConfigureBackupStateDialog();
     co_await model->configureBackup();

@@ -107,6 +107,9 @@ void RestoreDataScreenController::refreshTapped() {
 
 QCoro::Task<void> RestoreDataScreenController::updateBackupInfoList() {
     const QPointer<RestoreDataScreenController> self(this);
+    const UserRequest request;
+    if (request.isAnother())
+        co_return;
     auto& d = BackupDependencies::get();
     if (co_await d.internetConnection().isDisconnected()) {
         showInternetConnectionProblemsToast();
@@ -115,6 +118,8 @@ QCoro::Task<void> RestoreDataScreenController::updateBackupInfoList() {
     if (!self || !m_isShown || !m_models.backup)
         co_return;
     const QPointer<BackupModel> model = m_models.backup;
+    if (!co_await makeWayForNewOperation(model) || !self || !m_isShown)
+        co_return;
     LoadStateDialogState::Options options;
     options.text = d.strings().updating();
     options.cancelAction = [model] {

@@ -492,21 +492,37 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_local + "/p1.jpg"), QByteArray("old"));
     }
 
+    // A backup run (a listing, a photo upload, the entries file, a download) sweeps what a killed
+    // copy of ours left beside its target, and nothing else of the container: the user's and a
+    // sync client's files, hidden or not, stay wherever they are.
     void leftoversOfKilledCopiesAreSwept_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("quietMinutes"); // since its last change
         QTest::addColumn<bool>("swept");
         const int quiet = int(FolderContainer::leftoverQuietTime.count());
-        QTest::newRow("killed upload") << "backup_diary/images/.photo.jpg.1f3a9c.part" << quiet + 1 << true;
-        QTest::newRow("killed upload at the top") << ".notes.00ff.part" << quiet + 60 << true;
-        QTest::newRow("copy under way") << "backup_diary/images/.photo.jpg.1f3a9c.part" << 0 << false;
-        QTest::newRow("a sync client's own hidden file") << ".sync/state.part" << quiet + 60 << false;
-        QTest::newRow("not a copy of ours") << ".notes.part" << quiet + 60 << false;
+        QTest::newRow("killed photo upload") << "backup_diary/images/.photo.jpg.diary-00000000001f3a9c.part"
+                                             << quiet + 1 << true;
+        QTest::newRow("killed entries file") << "backup_diary/notes/.upload.diary-0123456789abcdef.part"
+                                             << quiet + 60 << true;
+        QTest::newRow("copy under way") << "backup_diary/images/.photo.jpg.diary-00000000001f3a9c.part" << 0
+                                        << false;
+        QTest::newRow("user's file in their folder") << "MyStuff/.report.docx.a1b2c3.part" << quiet + 60 << false;
+        QTest::newRow("sync client's file at the top") << ".usersync.ff.part" << quiet + 60 << false;
+        QTest::newRow("user's file in backup_diary") << "backup_diary/.report.docx.a1b2c3.part" << quiet + 60
+                                                     << false;
+        QTest::newRow("user's file beside the photos") << "backup_diary/images/.report.docx.a1b2c3.part"
+                                                       << quiet + 60 << false;
+        QTest::newRow("user's file beside the entries") << "backup_diary/notes/.usersync.ff.part" << quiet + 60
+                                                        << false;
+        QTest::newRow("our form in a folder we never write")
+            << "MyStuff/.photo.jpg.diary-00000000001f3a9c.part" << quiet + 60 << false;
+        QTest::newRow("our form at the top") << ".notes.diary-00000000000000ff.part" << quiet + 60 << false;
+        QTest::newRow("a sync client's own hidden folder") << ".sync/state.part" << quiet + 60 << false;
         QTest::newRow("signed-out marker") << FolderContainer::signedOutMarker << quiet + 60 << false;
         // A download's hidden copy lies beside its target, in the local folder.
-        QTest::newRow("killed download") << "local:.p0.jpg.77e1.part" << quiet + 1 << true;
-        QTest::newRow("download under way") << "local:.p0.jpg.77e1.part" << 0 << false;
-        QTest::newRow("not a copy of ours, locally") << "local:.p0.part" << quiet + 60 << false;
+        QTest::newRow("killed download") << "local:.p0.jpg.diary-0000000000077e1a.part" << quiet + 1 << true;
+        QTest::newRow("download under way") << "local:.p0.jpg.diary-0000000000077e1a.part" << 0 << false;
+        QTest::newRow("not a copy of ours, locally") << "local:.p0.jpg.77e1.part" << quiet + 60 << false;
     }
     void leftoversOfKilledCopiesAreSwept() {
         QFETCH(QString, file);
@@ -515,6 +531,7 @@ private Q_SLOTS:
         const bool local = file.startsWith(u"local:");
         const QString path = local ? m_local + u'/' + file.mid(6) : m_root + u'/' + file;
         writeFile(m_root + "/backup_diary/images/kept.jpg", pattern(10));
+        writeFile(m_local + "/photo.jpg", pattern(20));
         writeFile(path, pattern(1000));
         QFile leftover(path);
         QVERIFY(leftover.open(QIODevice::ReadWrite));
@@ -522,17 +539,18 @@ private Q_SLOTS:
                                      QFileDevice::FileModificationTime));
         leftover.close();
 
-        if (local) {
-            QCOMPARE(awaitStream(m_container->download("backup_diary/images/kept.jpg", m_local + "/p0.jpg")),
-                     QString());
-            QCOMPARE(readFile(m_local + "/p0.jpg"), pattern(10));
-        } else {
-            const QString code = codeOf([&] { cloudtest::runSync(m_container->gather()); });
-            if (file != QLatin1String(FolderContainer::signedOutMarker))
-                QCOMPARE(code, QString());
-        }
+        const bool signedOut = file == QLatin1String(FolderContainer::signedOutMarker);
+        const QStringList codes{
+            codeOf([&] { cloudtest::runSync(m_container->gather()); }),
+            awaitStream(m_container->upload(m_local + "/photo.jpg", "backup_diary/images/photo.jpg")),
+            awaitStream(m_container->uploadFrom("backup_diary/notes", producer(300))),
+            awaitStream(m_container->download("backup_diary/images/kept.jpg", m_local + "/p0.jpg")),
+        };
+        QCOMPARE(codes, signedOut ? QStringList(4, QStringLiteral("E_CTR")) : QStringList(4, QString()));
         QCOMPARE(QFileInfo::exists(path), !swept);
-        QVERIFY(QFileInfo::exists(m_root + "/backup_diary/images/kept.jpg"));
+        if (!swept)
+            QCOMPARE(readFile(path), pattern(1000));
+        QCOMPARE(readFile(m_root + "/backup_diary/images/kept.jpg"), pattern(10));
     }
 
     void fiveUploadsRunTogether() {

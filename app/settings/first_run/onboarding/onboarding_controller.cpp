@@ -11,6 +11,7 @@
 #include "host_channels/native_interaction.h"
 #include "secure_access/secure_access_model.h"
 #include "secure_access/secure_access_validator.h"
+#include "secure_access/pin_write_failure.h"
 #include "service/analytics_service.h"
 #include "settings/settings_screen_helpers.h"
 #include "themes/theme_manager.h"
@@ -333,7 +334,7 @@ QCoro::Task<void> OnboardingController::finish(QPointer<OnboardingController> se
         }
         if (failure) {
             platform::spawn(secure->setPinRecoveryEmail(QString()));
-            co_await AnalyticsService::instance().logException(failure);
+            co_await reportPinNotStored(failure);
             if (self) {
                 self->setFinishing(false);
                 self->moveTo(pinPageIndex);
