@@ -57,6 +57,7 @@ NoteScreenCubit::NoteScreenCubit(std::shared_ptr<StreakService> streakService)
     connect(this, &NoteScreenCubit::titleChanged, this, &NoteScreenCubit::viewChanged);
     connect(m_mood, &IntObservable::valueChanged, this, &NoteScreenCubit::viewChanged);
     connect(m_richText, &RichTextController::changed, this, &NoteScreenCubit::viewChanged);
+    connect(m_richText, &RichTextController::edited, this, [this] { ++m_bodyEdits; });
     connect(m_date, &DateTimeObservable::valueChanged, this, &NoteScreenCubit::viewChanged);
 }
 
@@ -73,6 +74,16 @@ void NoteScreenCubit::after(int ms, std::function<void()> step)
     platform::Clock::current()->timers().singleShot(std::chrono::milliseconds(ms), this, [this, step] {
         if (!m_disposed)
             platform::guarded(step);
+    });
+}
+
+void NoteScreenCubit::afterUntouched(int ms, std::function<void()> step)
+{
+    // A caret move that waits must not split what the user types meanwhile.
+    const quint64 edits = m_bodyEdits;
+    after(ms, [this, edits, step = std::move(step)] {
+        if (m_bodyEdits == edits)
+            step();
     });
 }
 
@@ -506,7 +517,10 @@ void NoteScreenCubit::onTitleSubmitted()
 {
     m_titleFocused = false;
     Q_EMIT bodyFocusRequested();
-    after(200, [this] { setCaret(0); });
+    // The keys typed next land at the start of the text in the order typed: the caret goes
+    // there now, and again once the focus has settled only while nothing was typed since.
+    setCaret(0);
+    afterUntouched(200, [this] { setCaret(0); });
 }
 
 void NoteScreenCubit::onNoteScreenScrollViewTap()
@@ -542,7 +556,7 @@ void NoteScreenCubit::moveCaretToEnd()
     // it was stored with it.
     const auto place = [this] { setCaret(qMax(0, m_richText->length() - 1)); };
     place();
-    after(700, place);
+    afterUntouched(700, place);
 }
 
 void NoteScreenCubit::setBodyFocused(bool focused)

@@ -308,6 +308,8 @@ Q_SIGNALS:
 private:
     void emitChanges(const NoteScreenStateChanges& changes);
     void after(int ms, std::function<void()> step);
+    // `after`, skipped when the body was edited in the meantime.
+    void afterUntouched(int ms, std::function<void()> step);
     void track(const AnalyticsEvent& event);
     void setHasData(bool value);
     void onContentChanged();
@@ -348,6 +350,7 @@ private:
     bool m_titleFocused = false;
     bool m_listenersAttached = false;
     bool m_disposed = false;
+    quint64 m_bodyEdits = 0;
     // The stored entry was deleted while the screen stayed open.
     bool m_noteDeleted = false;
     NoteScreenBarType m_appBarType = NoteScreenBarType::first;
