@@ -3,6 +3,8 @@
 #include "analytics/stack_trace_parser.h"
 #include "config/flavor_config.h"
 #include "localizations/app_localizations.h"
+#include "localizations/gen/app_localizations.h"
+#include "repository/write_failure.h"
 #include "util/logger.h"
 
 #include <QCborArray>
@@ -134,15 +136,16 @@ QCoro::Task<void> AnalyticsService::logException(std::exception_ptr error,
                                                  std::optional<QString> errorId) {
     const std::string trace = stackTrace ? *stackTrace : traceOf(error);
     return report(QString::fromStdString(platform::describe(error)), QString::fromStdString(trace), unhandled,
-                  std::move(errorId));
+                  std::move(errorId), WriteFailure::isDiskFull(error));
 }
 
 QCoro::Task<void> AnalyticsService::logErrorId(QString errorId) {
     return report(errorId, QString::fromStdString(platform::currentStackTrace(1)), false, errorId);
 }
 
-QString AnalyticsService::failToastText(const QString& errorText, const QString& stackTrace) const {
-    QString text = exceptionMessage();
+QString AnalyticsService::failToastText(const QString& errorText, const QString& stackTrace, bool diskFull) const {
+    QString text = diskFull && AppLocalizations::isLoaded() ? AppLocalizations::externalStrings()->notSavedDiskFull()
+                                                            : exceptionMessage();
     if (!FlavorConfig::instance().isProduction()) {
         text += QStringLiteral(" => ") + errorText;
         if (showStackTraceInFailToast)
@@ -152,13 +155,13 @@ QString AnalyticsService::failToastText(const QString& errorText, const QString&
 }
 
 QCoro::Task<void> AnalyticsService::report(QString errorText, QString stackTrace, bool unhandled,
-                                           std::optional<QString> errorId) {
+                                           std::optional<QString> errorId, bool diskFull) {
     // Kept until the logger exists when start-up has not made it yet.
     writeLog(LogLevel::Info, errorText + QStringLiteral(":\n") + stackTrace);
 
     if (!errorId) {
         try {
-            const QString toast = failToastText(errorText, stackTrace);
+            const QString toast = failToastText(errorText, stackTrace, diskFull);
             if (failToastPresenter)
                 failToastPresenter(toast);
         } catch (...) {
