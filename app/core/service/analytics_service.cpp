@@ -144,8 +144,9 @@ QCoro::Task<void> AnalyticsService::logErrorId(QString errorId) {
 }
 
 QString AnalyticsService::failToastText(const QString& errorText, const QString& stackTrace, bool diskFull) const {
-    QString text = diskFull && AppLocalizations::isLoaded() ? AppLocalizations::externalStrings()->notSavedDiskFull()
-                                                            : exceptionMessage();
+    QString text = !diskFull                      ? exceptionMessage()
+                   : AppLocalizations::isLoaded() ? AppLocalizations::externalStrings()->notSavedDiskFull()
+                                                  : QStringLiteral("Not saved: the disk is full");
     if (!FlavorConfig::instance().isProduction()) {
         text += QStringLiteral(" => ") + errorText;
         if (showStackTraceInFailToast)
