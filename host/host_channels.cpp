@@ -490,6 +490,18 @@ void HostChannels::notifyStoppedAndWait(int timeoutMs) {
     loop.exec();
 }
 
+QCoro::Task<bool> HostChannels::askAppToQuit() {
+    bool agreed = true;
+    try {
+        const QCborValue reply = co_await m_nativeInteraction->invokeMethod(QStringLiteral("onQuitRequested"));
+        agreed = !reply.isFalse();
+    } catch (...) {
+        m_log->write(QStringLiteral("[quit] the app did not answer: ") +
+                     QString::fromStdString(platform::describe(std::current_exception())));
+    }
+    co_return agreed;
+}
+
 QCoro::Task<void> HostChannels::sendAdsHeight(double height) {
     co_await m_ads->invokeMethod(QStringLiteral("onAdsHeightChanged"), height);
 }

@@ -62,6 +62,9 @@ public:
     // At the end of the session: tells the app it stops and gives it up to `timeoutMs` to
     // take note (the note screen saves its entry then).
     void notifyStoppedAndWait(int timeoutMs);
+    // Whether the app lets the window close now (it may ask the user first); true when the
+    // app cannot answer.
+    QCoro::Task<bool> askAppToQuit();
 
 Q_SIGNALS:
     // The app asked for the exit screen (back at its first page).

@@ -6,8 +6,10 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QThreadPool>
 #include <QUuid>
+#include <algorithm>
 #include <async/run_in_pool.h>
 #include <paths/app_paths.h>
 
@@ -72,12 +74,21 @@ Outcome compress(const QString& file, int quality, QSize target, const QString& 
         QDir(outputDirectory)
             .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".jpg"));
     QSaveFile out(path);
+    // A full disk is named as such, so that the app can tell the user why.
+    const auto writeFailed = [&](const QString& why) {
+        const QStorageInfo disk(outputDirectory);
+        if (disk.isValid() && disk.bytesAvailable() < std::max<qint64>(out.size(), 4096))
+            return Outcome::error(QStringLiteral("no_space"), QStringLiteral("no space left on the disk: ") + why);
+        return Outcome::error(QStringLiteral("write_failed"), why);
+    };
     if (!out.open(QIODevice::WriteOnly))
-        return Outcome::error(QStringLiteral("write_failed"), out.errorString());
+        return writeFailed(out.errorString());
     QImageWriter writer(&out, "jpeg");
     writer.setQuality(quality);
-    if (!writer.write(image) || !out.commit())
-        return Outcome::error(QStringLiteral("write_failed"), writer.errorString());
+    if (!writer.write(image))
+        return writeFailed(writer.errorString());
+    if (!out.commit())
+        return writeFailed(out.errorString());
     return {path, {}, {}};
 }
 

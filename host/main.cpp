@@ -6,6 +6,7 @@
 #include "host_options.h"
 #include "host_window.h"
 #include "notification_banner.h"
+#include "quit_guard.h"
 #include "single_instance.h"
 #include "start_problem.h"
 #include "widget_links.h"
@@ -158,6 +159,7 @@ int runHost(int argc, char* argv[], bool& restart) {
         QApplication::exit(1);
     });
     channels.attachWindow(&window);
+    new host::QuitGuard(&window, [&channels] { return channels.askAppToQuit(); });
     QObject::connect(&channels, &host::HostChannels::exitScreenRequested, &window, [&window] {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             return;

@@ -287,7 +287,11 @@ QCoro::Task<std::optional<QVariant>> DiaryBackupWidgets::showDialog(QUrl dialog,
 }
 
 void DiaryBackupWidgets::closeTopDialog(QVariant result) {
-    NavigationService::navigator().pop(std::move(result));
+    NavigationService::navigator().closeTopDialog(std::move(result));
+}
+
+void DiaryBackupWidgets::closeDialog(int routeId, QVariant result) {
+    NavigationService::navigator().closeDialog(routeId, result);
 }
 
 QUrl DiaryBackupWidgets::buttonComponent() const {

@@ -140,6 +140,7 @@ public:
     QCoro::Task<std::optional<QVariant>> showDialog(QUrl dialog, QVariantMap properties,
                                                     bool barrierDismissible) override;
     void closeTopDialog(QVariant result) override;
+    void closeDialog(int routeId, QVariant result) override;
     QUrl buttonComponent() const override;
     QString toHoursAndMinutes(const QTime& time) const override;
     QString toDateAndTime(const QDateTime& dateTime) const override;

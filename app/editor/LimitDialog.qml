@@ -4,7 +4,7 @@ import Diary.ScreenKit
 import Diary.Editor
 import Plinth.Ui
 
-// A limit reached: its title, its text and one OK button.
+// A message with one OK button: a limit reached, an entry not saved (named by the caller).
 TextDialog {
     id: frame
     property string okCaption: "OK"

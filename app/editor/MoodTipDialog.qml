@@ -12,6 +12,7 @@ Item {
     // Sends the choice's event.
     property bool selectionDone: false
     readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     objectName: "dialog:moodTip"
     width: area ? area.width : 0
     height: area ? area.height : 0
@@ -26,7 +27,7 @@ Item {
     Timer {
         id: closing
         interval: 200
-        onTriggered: Navigator.back(frame.mood)
+        onTriggered: Navigator.closeDialog(frame.routeId, frame.mood)
     }
 
     // The pointer of the bubble, under the mood icon.

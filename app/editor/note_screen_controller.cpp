@@ -5,6 +5,7 @@
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
 #include "localizations/localization_strings.h"
+#include "localizations/string_utils.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 #include "routes/route_names.h"
@@ -16,6 +17,7 @@
 #include "models/model_scope.h"
 #include "models/privacy_model.h"
 #include "models/settings_model.h"
+#include "repository/write_failure.h"
 #include "widgets/dialogs/diary_dialogs.h"
 #include "util/date_helper.h"
 #include "util/image_helper.h"
@@ -61,6 +63,7 @@ NoteScreenController::NoteScreenController(QObject* parent)
 NoteScreenController::~NoteScreenController()
 {
     removeStoppedListener();
+    NativeInteraction::instance().removeQuitGuard(platform::ListenerId::token(this, "noteQuit"));
 }
 
 QObject* NoteScreenController::cubitObject() const
@@ -111,6 +114,7 @@ void NoteScreenController::start(const QVariant& note, const QVariant& dateValue
             self->systemBack();
     });
     addStoppedListener();
+    addQuitGuard();
 }
 
 void NoteScreenController::addStoppedListener()
@@ -118,8 +122,86 @@ void NoteScreenController::addStoppedListener()
     NativeInteraction::instance().addOnApplicationStoppedListener(
         platform::ListenerId::token(this, "noteStopped"), [self = QPointer(this)] {
             if (self && self->m_cubit)
-                platform::spawn(self->m_cubit->onApplicationStoppedListener());
+                platform::spawn([](QPointer<NoteScreenController> self) -> QCoro::Task<void> {
+                    const std::exception_ptr failure = (co_await self->saveAsStopping()).failure;
+                    if (failure && self)
+                        co_await self->showNotSaved(failure);
+                    else if (failure)
+                        std::rethrow_exception(failure);
+                }(self));
         });
+}
+
+void NoteScreenController::addQuitGuard()
+{
+    // A coroutine of its own: it must not live in the closure it was called through.
+    NativeInteraction::instance().addQuitGuard(platform::ListenerId::token(this, "noteQuit"), [self = QPointer(this)] {
+        return [](QPointer<NoteScreenController> self) -> QCoro::Task<bool> {
+            if (!self)
+                co_return true;
+            co_return co_await self->mayQuit();
+        }(self);
+    });
+}
+
+QCoro::Task<NoteScreenController::Saved> NoteScreenController::saveAsStopping()
+{
+    std::exception_ptr failure;
+    try {
+        auto saving = m_cubit->onApplicationStoppedListener();
+        co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return Saved{failure};
+}
+
+QCoro::Task<bool> NoteScreenController::mayQuit()
+{
+    QPointer<NoteScreenController> self(this);
+    if (!m_cubit || !m_cubit->hasUnsavedChanges())
+        co_return true;
+    std::exception_ptr failure = (co_await saveAsStopping()).failure;
+    // Never dropped without a word: the user saves again, discards or goes on writing.
+    while (failure) {
+        if (!self || !m_cubit)
+            co_return true;
+        QVariantMap properties;
+        properties.insert(QStringLiteral("title"), noteScreenTexts().quitUnsavedTitle());
+        properties.insert(QStringLiteral("text"),
+                          StringUtils::format(noteScreenTexts().quitUnsavedDescription(), {WriteFailure::cause(failure)}));
+        properties.insert(QStringLiteral("saveCaption"), noteScreenTexts().saveAgain());
+        properties.insert(QStringLiteral("discardCaption"), noteScreenTexts().dialog_discard());
+        properties.insert(QStringLiteral("keepCaption"), noteScreenTexts().keepWriting());
+        const QUrl dialog = noteDialog("QuitUnsavedDialog.qml");
+        const auto answer = co_await showDiaryDialog(dialog, properties);
+        if (!self || !m_cubit)
+            co_return true;
+        const QString choice = answer ? answer->toString() : QString();
+        if (choice == QLatin1String("discard")) {
+            m_cubit->discardUnsaved();
+            co_return true;
+        }
+        if (choice != QLatin1String("save"))
+            co_return false;
+        failure = (co_await saveAsStopping()).failure;
+    }
+    co_return true;
+}
+
+QCoro::Task<void> NoteScreenController::showNotSaved(std::exception_ptr failure)
+{
+    // Told here, once: not also as the generic failure toast.
+    platform::spawn(AnalyticsService::instance().log(QStringLiteral("The entry could not be saved: ") +
+                                                     QString::fromStdString(platform::describe(failure))));
+    QVariantMap properties;
+    properties.insert(QStringLiteral("title"), noteScreenTexts().entryNotSavedTitle());
+    properties.insert(QStringLiteral("text"),
+                      StringUtils::format(noteScreenTexts().entryNotSavedDescription(), {WriteFailure::cause(failure)}));
+    properties.insert(QStringLiteral("okCaption"), AppLocalizations::localizationStrings()->ok());
+    properties.insert(QStringLiteral("dialogName"), QStringLiteral("entryNotSaved"));
+    const QUrl dialog = noteDialog("LimitDialog.qml");
+    co_await showDiaryDialog(dialog, properties);
 }
 
 void NoteScreenController::removeStoppedListener()
@@ -192,8 +274,19 @@ void NoteScreenController::backTapped()
 QCoro::Task<void> NoteScreenController::leave()
 {
     QPointer<NoteScreenController> self(this);
-    const bool pop = co_await onBackPressed();
-    if (self && pop && isMounted())
+    bool pop = false;
+    std::exception_ptr failure;
+    try {
+        pop = co_await onBackPressed();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Not saved: the page stays with the entry as it is.
+    if (failure && self)
+        co_await showNotSaved(failure);
+    else if (failure)
+        std::rethrow_exception(failure);
+    else if (self && pop && isMounted())
         popWithResult();
 }
 
@@ -236,10 +329,28 @@ void NoteScreenController::doneTapped()
 {
     if (!m_cubit || m_cubit->deactivateBottomSheetsIfNeeded())
         return;
-    platform::spawn(m_cubit->onDoneButtonTap([self = QPointer(this)] {
+    platform::spawn(done());
+}
+
+QCoro::Task<void> NoteScreenController::done()
+{
+    QPointer<NoteScreenController> self(this);
+    NoteScreenCubit::Action withResult = [self] {
         if (self)
             self->navigateToMainWithResult();
-    }));
+    };
+    std::exception_ptr failure;
+    try {
+        auto saving = m_cubit->onDoneButtonTap(std::move(withResult));
+        co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Not saved: the page stays with the entry as it is.
+    if (failure && self)
+        co_await showNotSaved(failure);
+    else if (failure)
+        std::rethrow_exception(failure);
 }
 
 void NoteScreenController::popWithResult()

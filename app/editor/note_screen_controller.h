@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
+#include <exception>
 #include <QtQml/qqmlregistration.h>
 
 namespace diary {
@@ -63,6 +64,16 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> leave();
     QCoro::Task<bool> onBackPressed();
+    QCoro::Task<void> done();
+    // What stopping saves, now; the failure when it could not be saved.
+    struct Saved {
+        std::exception_ptr failure;
+    };
+    QCoro::Task<Saved> saveAsStopping();
+    // The host is about to close the window: true once nothing unsaved would be lost.
+    QCoro::Task<bool> mayQuit();
+    // The one message of a save that failed: why, and that the entry is still open.
+    QCoro::Task<void> showNotSaved(std::exception_ptr failure);
     QCoro::Task<void> afterFirstFrame();
     QCoro::Task<void> showMoodPopUp();
     QCoro::Task<void> selectDate();
@@ -76,6 +87,7 @@ private:
     bool hasRouteBelow() const;
     void addStoppedListener();
     void removeStoppedListener();
+    void addQuitGuard();
     void showLimitDialog(const QString& title, const QString& text);
 
     QPointer<NoteScreenCubit> m_cubit;

@@ -57,6 +57,7 @@ NoteScreenCubit::NoteScreenCubit(std::shared_ptr<StreakService> streakService)
     connect(this, &NoteScreenCubit::titleChanged, this, &NoteScreenCubit::viewChanged);
     connect(m_mood, &IntObservable::valueChanged, this, &NoteScreenCubit::viewChanged);
     connect(m_richText, &RichTextController::changed, this, &NoteScreenCubit::viewChanged);
+    connect(m_richText, &RichTextController::edited, this, [this] { ++m_bodyEdits; });
     connect(m_date, &DateTimeObservable::valueChanged, this, &NoteScreenCubit::viewChanged);
 }
 
@@ -73,6 +74,16 @@ void NoteScreenCubit::after(int ms, std::function<void()> step)
     platform::Clock::current()->timers().singleShot(std::chrono::milliseconds(ms), this, [this, step] {
         if (!m_disposed)
             platform::guarded(step);
+    });
+}
+
+void NoteScreenCubit::afterUntouched(int ms, std::function<void()> step)
+{
+    // A caret move that waits must not split what the user types meanwhile.
+    const quint64 edits = m_bodyEdits;
+    after(ms, [this, edits, step = std::move(step)] {
+        if (m_bodyEdits == edits)
+            step();
     });
 }
 
@@ -212,6 +223,7 @@ void NoteScreenCubit::updateHasData()
 
 void NoteScreenCubit::onUserChange()
 {
+    ++m_userChanges;
     // Only what the user changed counts: opening the entry, its late lines and caret moves
     // notify too, and must not have leaving ask about changes there are none of.
     updateHasData();
@@ -284,6 +296,7 @@ Note NoteScreenCubit::buildNote() const
 QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
 {
     QPointer<NoteScreenCubit> self(this);
+    const quint64 changes = m_userChanges;
     Note note = buildNote();
     if (!note.hasData() || !m_notesModel)
         co_return;
@@ -291,21 +304,27 @@ QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
         m_streakService->recordValuableAction(*m_models);
     // The entry and its stickers are stored as one: killed in between, the entry would lose them.
     NotesModel* notes = m_notesModel;
+    NoteScreenStateChanges stored;
     co_await notes->inOneChange([&]() -> QCoro::Task<void> {
         const qint64 id = co_await notes->addNote(note);
         if (!self)
             co_return;
         // Stickers placed before the first store take the id the store gave.
-        NoteScreenStateChanges stored = stickersOwnedBy(id);
+        stored = stickersOwnedBy(id);
         std::vector<StickerData> rows;
         for (const StickerRef& sticker : *stored.stickers)
             rows.push_back(*sticker);
         stored.savedNoteId = int(id);
         stored.note = note.copyWith({.id = id, .stickers = makeStickerList(rows)});
-        emitChanges(stored);
         if (!rows.empty())
             co_await notes->addStickers(std::move(rows));
     });
+    // Only a committed entry is the stored one: a change that failed leaves the screen on a new
+    // entry, which the next save adds again.
+    if (self && stored.savedNoteId) {
+        emitChanges(stored);
+        m_savedChanges = std::max(m_savedChanges, changes);
+    }
 }
 
 NoteScreenStateChanges NoteScreenCubit::stickersOwnedBy(qint64 noteId) const
@@ -324,6 +343,8 @@ StickerLayer NoteScreenCubit::stickerLayer() const
 
 QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool deleteWhenEmpty)
 {
+    QPointer<NoteScreenCubit> self(this);
+    const quint64 changes = m_userChanges;
     Note note = buildNote();
     if (note.id() == -1 || !m_notesModel)
         co_return note;
@@ -331,7 +352,6 @@ QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool delete
         // Deleted when the app stopped, written again since: stored anew.
         if (!note.hasData())
             co_return note;
-        QPointer<NoteScreenCubit> self(this);
         const qint64 created = platform::Clock::current()->now().toSecsSinceEpoch();
         Note fresh = note.copyWith({.id = -1, .creationDateTimeKey = created});
         const qint64 id = co_await m_notesModel->addNote(std::move(fresh));
@@ -347,12 +367,16 @@ QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool delete
         stored.note = note;
         emitChanges(stored);
         co_await m_notesModel->updateNote(note);
+        if (self)
+            m_savedChanges = std::max(m_savedChanges, changes);
         co_return note;
     }
     if (note.hasData())
         co_await m_notesModel->updateNote(note);
     else if (deleteWhenEmpty)
         co_await m_notesModel->deleteNote(note);
+    if (self)
+        m_savedChanges = std::max(m_savedChanges, changes);
     co_return note;
 }
 
@@ -374,16 +398,25 @@ QCoro::Task<void> NoteScreenCubit::onDoneButtonTap(Action navigateToMainWithResu
 
     std::optional<Note> saved;
     const bool isNew = !state().note;
-    if (isNew) {
-        co_await addNoteToDatabase();
-        if (!self)
-            co_return;
-        saved = buildNote();
-    } else {
-        saved = co_await updateDatabaseNote();
-        if (!self)
-            co_return;
+    std::exception_ptr failure;
+    try {
+        if (isNew)
+            co_await addNoteToDatabase();
+        else
+            saved = co_await updateDatabaseNote();
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (!self)
+        co_return;
+    if (failure) {
+        // Nothing was stored: the screen stays as it was, with everything in it.
+        emitChanges({.isOnDoneButtonTap = false});
+        applyStatusBarColor();
+        std::rethrow_exception(failure);
+    }
+    if (isNew)
+        saved = buildNote();
 
     const Note& note = *saved;
     const NoteScreenEvents::SaveClickValues values =
@@ -401,6 +434,25 @@ QCoro::Task<void> NoteScreenCubit::onDoneButtonTap(Action navigateToMainWithResu
 }
 
 QCoro::Task<bool> NoteScreenCubit::onBackPressed(Action navigateToMainWithResult, Action navigateToMainIfAbsent)
+{
+    QPointer<NoteScreenCubit> self(this);
+    std::exception_ptr failure;
+    try {
+        auto leaving = leave(std::move(navigateToMainWithResult), std::move(navigateToMainIfAbsent));
+        const bool left = co_await std::move(leaving);
+        co_return left;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Not left: the screen stays open as it was.
+    if (self) {
+        emitChanges({.onBackPressedInProgress = false});
+        applyStatusBarColor();
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<bool> NoteScreenCubit::leave(Action navigateToMainWithResult, Action navigateToMainIfAbsent)
 {
     QPointer<NoteScreenCubit> self(this);
     emitChanges({.onBackPressedInProgress = true});
@@ -443,6 +495,8 @@ QCoro::Task<bool> NoteScreenCubit::onBackPressed(Action navigateToMainWithResult
 
 QCoro::Task<void> NoteScreenCubit::onApplicationStoppedListener()
 {
+    if (m_discarded)
+        co_return;
     if (m_hasData) {
         if (!state().note)
             co_await addNoteToDatabase();
@@ -459,7 +513,18 @@ QCoro::Task<void> NoteScreenCubit::deleteNoteFromDatabase(Note note)
     if (!m_notesModel || m_noteDeleted)
         co_return;
     m_noteDeleted = true;
-    co_await m_notesModel->deleteNote(std::move(note));
+    QPointer<NoteScreenCubit> self(this);
+    const quint64 changes = m_userChanges;
+    try {
+        co_await m_notesModel->deleteNote(std::move(note));
+    } catch (...) {
+        // Still stored: a later save updates it rather than adding it again.
+        if (self)
+            m_noteDeleted = false;
+        throw;
+    }
+    if (self)
+        m_savedChanges = std::max(m_savedChanges, changes);
 }
 
 // ---- modes, focus and caret
@@ -506,7 +571,10 @@ void NoteScreenCubit::onTitleSubmitted()
 {
     m_titleFocused = false;
     Q_EMIT bodyFocusRequested();
-    after(200, [this] { setCaret(0); });
+    // The keys typed next land at the start of the text in the order typed: the caret goes
+    // there now, and again once the focus has settled only while nothing was typed since.
+    setCaret(0);
+    afterUntouched(200, [this] { setCaret(0); });
 }
 
 void NoteScreenCubit::onNoteScreenScrollViewTap()
@@ -542,7 +610,7 @@ void NoteScreenCubit::moveCaretToEnd()
     // it was stored with it.
     const auto place = [this] { setCaret(qMax(0, m_richText->length() - 1)); };
     place();
-    after(700, place);
+    afterUntouched(700, place);
 }
 
 void NoteScreenCubit::setBodyFocused(bool focused)

@@ -120,6 +120,13 @@ public:
     // Whether the view shall pop with the result itself.
     QCoro::Task<bool> onBackPressed(Action navigateToMainWithResult, Action navigateToMainIfAbsent);
     QCoro::Task<void> onApplicationStoppedListener();
+    // The user chose to drop what could not be saved: stopping writes nothing more.
+    void discardUnsaved() { m_discarded = true; }
+    // Something the user changed is not in the store yet.
+    bool hasUnsavedChanges() const
+    {
+        return !m_discarded && (m_userChanges != m_savedChanges || (!state().note && m_hasData));
+    }
     QCoro::Task<void> deleteNoteFromDatabase(Note note);
 
     // ---- modes, focus and caret
@@ -308,6 +315,8 @@ Q_SIGNALS:
 private:
     void emitChanges(const NoteScreenStateChanges& changes);
     void after(int ms, std::function<void()> step);
+    // `after`, skipped when the body was edited in the meantime.
+    void afterUntouched(int ms, std::function<void()> step);
     void track(const AnalyticsEvent& event);
     void setHasData(bool value);
     void onContentChanged();
@@ -326,6 +335,7 @@ private:
     bool noteStoredPhotosEmpty() const;
     NoteTextStyle currentStyle() const { return state().noteTextStyle; }
 
+    QCoro::Task<bool> leave(Action navigateToMainWithResult, Action navigateToMainIfAbsent);
     QCoro::Task<void> addNoteToDatabase();
     QCoro::Task<std::optional<Note>> updateDatabaseNote(bool deleteWhenEmpty = true);
     QCoro::Task<void> saveAtOnce();
@@ -348,6 +358,11 @@ private:
     bool m_titleFocused = false;
     bool m_listenersAttached = false;
     bool m_disposed = false;
+    quint64 m_bodyEdits = 0;
+    bool m_discarded = false;
+    // User changes so far, and how many of them the last save that succeeded held.
+    quint64 m_userChanges = 0;
+    quint64 m_savedChanges = 0;
     // The stored entry was deleted while the screen stayed open.
     bool m_noteDeleted = false;
     NoteScreenBarType m_appBarType = NoteScreenBarType::first;

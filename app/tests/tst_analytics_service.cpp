@@ -7,8 +7,14 @@
 #include <QCborArray>
 #include <QTemporaryDir>
 #include <QTest>
+#include <SQLiteCpp/Exception.h>
+#include <channels/method_codec.h>
+#include <sqlite3.h>
+#include <storage/key_value_store.h>
 #include <async/error_sink.h>
 #include <testing/fake_host.h>
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 using namespace diary;
 using platform::testing::FakeHost;
@@ -52,6 +58,8 @@ private Q_SLOTS:
     void logLine();
     void failureToastPerFlavour_data();
     void failureToastPerFlavour();
+    void fullDiskIsNamedInTheToast_data();
+    void fullDiskIsNamedInTheToast();
     void reportWithErrorIdShowsNothingButIsSent();
     void stackTraceBecomesCauseAndTrace_data();
     void stackTraceBecomesCauseAndTrace();
@@ -163,6 +171,29 @@ void TestAnalyticsService::failureToastPerFlavour() {
     QCOMPARE(keysOf(report), (QStringList{"message", "unhandled", "cause", "trace"}));
     QCOMPARE(report.value(QStringLiteral("message")).toString(), QStringLiteral("boom"));
     QCOMPARE(report.value(QStringLiteral("unhandled")), QCborValue(false));
+}
+
+void TestAnalyticsService::fullDiskIsNamedInTheToast_data() {
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("toast");
+    const QString full = QStringLiteral("Not saved: the disk is full");
+    QTest::newRow("settings file") << std::make_exception_ptr(platform::StoreWriteError("No space left", true)) << full;
+    QTest::newRow("entry store") << std::make_exception_ptr(SQLite::Exception("database or disk is full", SQLITE_FULL))
+                                 << full;
+    QTest::newRow("compressed photo") << std::make_exception_ptr(platform::PlatformException("no_space")) << full;
+    QTest::newRow("settings file, other cause")
+        << std::make_exception_ptr(platform::StoreWriteError("Permission denied")) << "Something went wrong";
+    QTest::newRow("entry store, other cause")
+        << std::make_exception_ptr(SQLite::Exception("disk I/O error", SQLITE_IOERR)) << "Something went wrong";
+}
+
+// A write the full disk refused says so, in place of the generic text.
+void TestAnalyticsService::fullDiskIsNamedInTheToast() {
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, toast);
+    FlavorConfig::fromHostAnswer("production");
+    runTask(AnalyticsService::instance().logException(failure, "#0 f() (/src/a.cpp:3)\n"));
+    QCOMPARE(m_failToasts, QStringList{toast});
 }
 
 void TestAnalyticsService::reportWithErrorIdShowsNothingButIsSent() {

@@ -22,6 +22,10 @@
 
 #include <backup/logic/base/backup_process_state.h>
 #include <backup/ui/model/auto_backup_model.h>
+#include <backup/logic/backup_model.h>
+#include <backup/ui/model/backup_reminder_model.h>
+#include <backup/ui/screens/backup_flows.h>
+#include <async/spawn.h>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTest>
@@ -77,6 +81,7 @@ private Q_SLOTS:
     void biometricsCountAsTheRightPin();
     void pinAsFirstRouteOpensItsNextRoute();
     void hostEventsOpenAtMostOneScreen();
+    void timeToBackupNotNowLeavesTheEntryAWidgetOpened();
     void aFailingHandlerIsReported();
     void diaryTabSearch();
     void emptyDiaryHasNoSearch();
@@ -433,6 +438,38 @@ void TestMainScreen::hostEventsOpenAtMostOneScreen()
     QCOMPARE(arguments.mood, std::optional<int>(4));
     m_root.host.callAppSync(native, "onMoodAppWidgetClicked", QCborValue(nullptr));
     QTest::qWait(100); // a while with nothing to wait for: nothing may open in it
+    QCOMPARE(navigator().depth(), 2);
+}
+
+// The widget opens an entry while "time to back up" is up: Not now closes the question, and the
+// entry stays open.
+void TestMainScreen::timeToBackupNotNowLeavesTheEntryAWidgetOpened()
+{
+    ModelScope& models = appModels();
+    if (!models.has<backup::BackupModel>())
+        QSKIP("the backup models are not provided without the engine");
+    bool answered = false;
+    platform::spawn([](ModelScope& models, bool& answered) -> QCoro::Task<void> {
+        co_await backup::showTimeToBackupDialog({models.get<backup::BackupModel>(),
+                                                 models.get<backup::AutoBackupModel>(),
+                                                 models.get<backup::BackupReminderModel>()});
+        answered = true;
+    }(models, answered));
+    QVERIFY(waitForDialog(root(), "backupData"));
+
+    m_root.host.callAppSync(native, "onMoodAppWidgetClicked", 3);
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/note" && settled(); }));
+    const int entry = navigator().topRouteId();
+    // The question still shows over the entry.
+    QQuickItem* dialog = topDialog(root());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->objectName(), QStringLiteral("dialog:backupData"));
+    tapItem(m_root.view.get(), findItem(dialog, "btn:notNow"));
+
+    QVERIFY(waitUntil([&] { return answered; }));
+    QVERIFY(waitUntil([&] { return !topDialog(root()) && settled(); }));
+    QCOMPARE(navigator().topRouteId(), entry);
+    QCOMPARE(page()->objectName(), QStringLiteral("route:/note"));
     QCOMPARE(navigator().depth(), 2);
 }
 

@@ -137,6 +137,8 @@ private Q_SLOTS:
     void backSwipeSparesFullScreenDialogs();
     void backHandlerDecidesHowThePageLeaves();
     void dialogBarrierDismissesOnlyTheTopDialog();
+    void dialogClosesItselfUnderAPageOpenedAboveIt_data();
+    void dialogClosesItselfUnderAPageOpenedAboveIt();
     void dialogLayerFollowsTheStack_data();
     void dialogLayerFollowsTheStack();
     void dialogLayerRowsCarryWhatTheViewNeeds();
@@ -525,6 +527,49 @@ void TestNavigation::dialogBarrierDismissesOnlyTheTopDialog()
     QCOMPARE(f.navigator.depth(), 3);
     f.navigator.dismissDialog(f.navigator.routes().back().id);
     QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/note"));
+}
+
+void TestNavigation::dialogClosesItselfUnderAPageOpenedAboveIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QVariant>("result");
+    QTest::newRow("its button") << "button" << QVariant(true);
+    QTest::newRow("its cancel") << "button" << QVariant();
+    QTest::newRow("its barrier") << "barrier" << QVariant();
+    QTest::newRow("the top dialog") << "top" << QVariant(QStringLiteral("done"));
+}
+
+// A link opens an entry while a dialog is up: the dialog's answer closes the dialog alone.
+void TestNavigation::dialogClosesItselfUnderAPageOpenedAboveIt()
+{
+    QFETCH(QString, how);
+    QFETCH(QVariant, result);
+    Fixture f;
+    const RouteFuture dialog = f.navigator.showDialog(QUrl("qrc:/question.qml"));
+    const int dialogId = f.navigator.topRouteId();
+    const RouteFuture note = f.navigator.pushNamed("/note");
+    const int noteId = f.navigator.topRouteId();
+    QSignalSpy popped(&f.navigator, &Navigator::pagePopped);
+
+    if (how == "button")
+        QVERIFY(f.navigator.closeDialog(dialogId, result));
+    else if (how == "barrier")
+        f.navigator.dismissDialog(dialogId);
+    else
+        QVERIFY(f.navigator.closeTopDialog(result));
+
+    QVERIFY(dialog.isCompleted());
+    QCOMPARE(runTask([](RouteFuture fu) -> QCoro::Task<QVariant> { co_return co_await fu; }(dialog)), result);
+    QVERIFY(!note.isCompleted());
+    QCOMPARE(f.navigator.depth(), 2);
+    QCOMPARE(f.navigator.topRouteId(), noteId);
+    QCOMPARE(f.navigator.dialogs()->rowCount(), 0);
+    QCOMPARE(popped.size(), 0);
+    QCOMPARE(f.observer.lastRouteName(), QStringLiteral("/note"));
+    // Closed already: a second answer closes nothing else.
+    QVERIFY(!f.navigator.closeDialog(dialogId));
+    QVERIFY(!f.navigator.closeTopDialog());
+    QCOMPARE(f.navigator.topRouteId(), noteId);
 }
 
 // Steps: "dialog", "locked" (a dialog the barrier does not close), "push NAME", "replace NAME",

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void caretGoesToTheEndOfTheText_data();
     void caretGoesToTheEndOfTheText();
     void tapOnTheTextEditsWhereTapped();
+    void keysTypedAfterTheTitleKeepTheirOrder_data();
+    void keysTypedAfterTheTitleKeepTheirOrder();
     void leavingWithoutChangesAsksNothing_data();
     void leavingWithoutChangesAsksNothing();
     void openingBenchmark();
@@ -276,6 +278,45 @@ QString TestNoteScreen::picked(const QString& name)
     image.fill(QColor(120, 160, 220));
     image.save(path, "JPG");
     return path;
+}
+
+void TestNoteScreen::keysTypedAfterTheTitleKeepTheirOrder_data()
+{
+    QTest::addColumn<int>("gapMs"); // between two keys
+    QTest::newRow("at once") << 0;
+    QTest::newRow("15 ms") << 15;
+    QTest::newRow("100 ms") << 100;
+}
+
+// Return in the title and straight on typing: every key lands at the start of the body, in
+// order, and that is what is saved.
+void TestNoteScreen::keysTypedAfterTheTitleKeepTheirOrder()
+{
+    QFETCH(int, gapMs);
+    NoteScreenArguments arguments;
+    arguments.mood = 3; // no mood pop-up
+    RouteHandle* handle = openNote(QVariant::fromValue(arguments));
+    // Once the page has focused the body after its first frame, the title is the user's.
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("field:body")) && item(QStringLiteral("field:body"))->hasActiveFocus(); }));
+    tap(QStringLiteral("field:title"));
+    typeText(QStringLiteral("Lunch"));
+    QTest::keyClick(m_root.view.get(), Qt::Key_Return);
+    const QString body = QStringLiteral("Pasta with friends");
+    for (QChar c : body) {
+        if (gapMs > 0)
+            QTest::qWait(gapMs);
+        QTest::keyClick(m_root.view.get(), c.toLatin1());
+    }
+    QTest::qWait(800); // longer than any caret move the screen makes on its own
+    QCOMPARE(cubit()->title(), QStringLiteral("Lunch"));
+    QCOMPARE(cubit()->buildNote().text(), body);
+
+    tap(QStringLiteral("btn:done"));
+    QVERIFY(waitUntil([&] { return handle->completed(); }));
+    const QList<Note> saved = readBack();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().title(), QStringLiteral("Lunch"));
+    QCOMPARE(saved.first().text(), body);
 }
 
 void TestNoteScreen::newEntryToDone()

@@ -223,8 +223,13 @@ public:
     // barrier; completes with the value it closed with, none without one.
     virtual QCoro::Task<std::optional<QVariant>> showDialog(QUrl dialog, QVariantMap properties,
                                                             bool barrierDismissible) = 0;
-    // Closes the top dialog (the progress dialog when it is on top).
+    // Closes the topmost dialog (the progress dialog when it is on top), never a page.
     virtual void closeTopDialog(QVariant result = {}) = 0;
+    // Closes the dialog shown as route `routeId`, whatever opened above it meanwhile.
+    virtual void closeDialog(int routeId, QVariant result) {
+        (void)routeId;
+        closeTopDialog(std::move(result));
+    }
     // The app's button component (a QML file with `text`, `positive` and a `tapped` signal).
     virtual QUrl buttonComponent() const = 0;
     // How a time of day reads in the current language (9:05 PM or 21:05).

@@ -11,14 +11,17 @@
 
 namespace platform {
 
-namespace {
-QString reason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-} // namespace
-
 // Not QSaveFile: it publishes a file whose buffered tail failed to reach the disk.
-QString writeFileAtomically(const QString& path, const QByteArray& bytes, int permissions) {
+bool isNoSpaceError(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+QString writeFileAtomically(const QString& path, const QByteArray& bytes, int permissions, int* errorOut) {
+    const auto reason = [errorOut](int error) {
+        if (errorOut)
+            *errorOut = error;
+        return QString::fromLocal8Bit(std::strerror(error));
+    };
     const QFileInfo target(path);
     const QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.' +
                                               QString::number(QRandomGenerator::global()->generate(), 16) +
@@ -58,6 +61,7 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes, int pe
 }
 
 QString syncFolder(const QString& folder) {
+    const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return reason(errno);

@@ -17,8 +17,9 @@ namespace platform {
 
 using json = nlohmann::ordered_json;
 
-StoreWriteError::StoreWriteError(const QString& message)
+StoreWriteError::StoreWriteError(const QString& message, bool diskFull)
     : Exception(message.toStdString())
+    , m_diskFull(diskFull)
 {
 }
 
@@ -263,8 +264,10 @@ void KeyValueStore::commit()
 
     std::exception_ptr failure;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (const QString why = writeFileAtomically(m_path, QByteArray::fromStdString(text)); !why.isEmpty())
-        failure = std::make_exception_ptr(StoreWriteError(QStringLiteral("Could not save settings to %1: %2").arg(m_path, why)));
+    int error = 0;
+    if (const QString why = writeFileAtomically(m_path, QByteArray::fromStdString(text), 0600, &error); !why.isEmpty())
+        failure = std::make_exception_ptr(
+            StoreWriteError(QStringLiteral("Could not save settings to %1: %2").arg(m_path, why), isNoSpaceError(error)));
     for (auto& w : waiters) {
         if (failure)
             w.fail(failure);

@@ -16,7 +16,12 @@ namespace platform {
 
 class PLATFORM_EXPORT StoreWriteError : public Exception {
 public:
-    explicit StoreWriteError(const QString& message);
+    explicit StoreWriteError(const QString& message, bool diskFull = false);
+    // The file system had no room for the file.
+    bool diskFull() const { return m_diskFull; }
+
+private:
+    bool m_diskFull;
 };
 
 // A typed key-value store kept as one JSON object in one file. Reads see every

@@ -23,7 +23,33 @@ void NativeInteraction::ensureHandler() {
     if (!current || current == m_handlerOn)
         return;
     m_handlerOn = current;
-    m_channel.setSyncMethodCallHandler([this](const platform::MethodCall& call) { return handle(call); });
+    m_channel.setMethodCallHandler([this](platform::MethodCall call) { return answer(std::move(call)); });
+}
+
+// Answered later: the quit question waits for the user.
+QCoro::Task<QCborValue> NativeInteraction::answer(platform::MethodCall call) {
+    if (call.method == QLatin1String("onQuitRequested"))
+        co_return QCborValue(co_await mayQuit());
+    co_return handle(call);
+}
+
+QCoro::Task<bool> NativeInteraction::mayQuit() {
+    const auto guards = m_quitGuards; // a guard may remove itself on the way
+    for (const auto& [id, guard] : guards) {
+        const bool agreed = co_await guard();
+        if (!agreed)
+            co_return false;
+    }
+    co_return true;
+}
+
+void NativeInteraction::addQuitGuard(platform::ListenerId id, QuitGuard guard) {
+    removeQuitGuard(id);
+    m_quitGuards.emplace_back(std::move(id), std::move(guard));
+}
+
+void NativeInteraction::removeQuitGuard(const platform::ListenerId& id) {
+    std::erase_if(m_quitGuards, [&id](const auto& entry) { return entry.first == id; });
 }
 
 QCborValue NativeInteraction::handle(const platform::MethodCall& call) {

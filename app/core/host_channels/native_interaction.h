@@ -4,7 +4,10 @@
 #include <QString>
 #include <channels/method_channel.h>
 #include <listeners/listener_list.h>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class Messenger;
@@ -96,10 +99,18 @@ public:
                                          std::function<void(std::optional<int>)> callback);
     void removeOnMoodAppWidgetClickListener(const platform::ListenerId& id);
 
+    // Asked in turn when the host is about to close the app's window ("onQuitRequested"): one
+    // that answers false keeps the window open (an entry holds what could not be saved).
+    using QuitGuard = std::function<QCoro::Task<bool>()>;
+    void addQuitGuard(platform::ListenerId id, QuitGuard guard);
+    void removeQuitGuard(const platform::ListenerId& id);
+
 private:
     NativeInteraction();
     void ensureHandler();
     QCborValue handle(const platform::MethodCall& call);
+    QCoro::Task<QCborValue> answer(platform::MethodCall call);
+    QCoro::Task<bool> mayQuit();
 
     // Sends `method` and returns the reply. A platform error is reported (not waited
     // for) and yields `onPlatformError`; every other failure reaches the caller.
@@ -115,6 +126,7 @@ private:
     platform::ListenerList<> m_stopped;
     platform::ListenerList<QString> m_notificationClicks;
     platform::ListenerList<std::optional<int>> m_moodWidgetClicks;
+    std::vector<std::pair<platform::ListenerId, QuitGuard>> m_quitGuards;
 };
 
 } // namespace diary

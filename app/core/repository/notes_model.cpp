@@ -247,7 +247,23 @@ QCoro::Task<void> NotesModel::addStickers(std::vector<StickerData> stickers) {
 }
 
 QCoro::Task<void> NotesModel::inOneChange(std::function<QCoro::Task<void>()> work) {
-    return provider().runInTransaction(std::move(work));
+    // The index follows the store: when the change does not commit (a full disk fails it as
+    // late as the commit), the entries it filed are taken out again.
+    completeNow();
+    const NoteMemoryStorage before = m_storage;
+    const std::optional<Note> lastInserted = m_lastInsertedNote;
+    std::exception_ptr failure;
+    try {
+        co_await provider().runInTransaction(std::move(work));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    m_storage = before;
+    m_lastInsertedNote = lastInserted;
+    notifyListeners();
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> NotesModel::deleteNote(Note note) {

@@ -57,7 +57,8 @@ public:
     QCoro::Task<void> updateNote(Note note);
     QCoro::Task<void> updateStickers(Note note);
     QCoro::Task<void> addStickers(std::vector<StickerData> stickers);
-    // Runs `work`'s store changes as one: a crash or failure in between leaves none of them.
+    // Runs `work`'s store changes as one: a crash or failure in between leaves none of them,
+    // in the store and in the index.
     QCoro::Task<void> inOneChange(std::function<QCoro::Task<void>()> work);
     // Removes the entry and its stickers; its creation key keeps a merge from bringing it back.
     QCoro::Task<void> deleteNote(Note note);

@@ -3,6 +3,8 @@
 #include "analytics/stack_trace_parser.h"
 #include "config/flavor_config.h"
 #include "localizations/app_localizations.h"
+#include "localizations/gen/app_localizations.h"
+#include "repository/write_failure.h"
 #include "util/logger.h"
 
 #include <QCborArray>
@@ -137,15 +139,17 @@ QCoro::Task<void> AnalyticsService::logException(std::exception_ptr error,
     // A failure that has shown its own message is reported without the generic one.
     const bool toast = !errorId && !platform::wasShown(error);
     return report(QString::fromStdString(platform::describe(error)), QString::fromStdString(trace), unhandled,
-                  std::move(errorId), toast);
+                  std::move(errorId), toast, WriteFailure::isDiskFull(error));
 }
 
 QCoro::Task<void> AnalyticsService::logErrorId(QString errorId) {
     return report(errorId, QString::fromStdString(platform::currentStackTrace(1)), false, errorId, false);
 }
 
-QString AnalyticsService::failToastText(const QString& errorText, const QString& stackTrace) const {
-    QString text = exceptionMessage();
+QString AnalyticsService::failToastText(const QString& errorText, const QString& stackTrace, bool diskFull) const {
+    QString text = !diskFull                      ? exceptionMessage()
+                   : AppLocalizations::isLoaded() ? AppLocalizations::externalStrings()->notSavedDiskFull()
+                                                  : QStringLiteral("Not saved: the disk is full");
     if (!FlavorConfig::instance().isProduction()) {
         text += QStringLiteral(" => ") + errorText;
         if (showStackTraceInFailToast)
@@ -155,13 +159,13 @@ QString AnalyticsService::failToastText(const QString& errorText, const QString&
 }
 
 QCoro::Task<void> AnalyticsService::report(QString errorText, QString stackTrace, bool unhandled,
-                                           std::optional<QString> errorId, bool toast) {
+                                           std::optional<QString> errorId, bool toast, bool diskFull) {
     // Kept until the logger exists when start-up has not made it yet.
     writeLog(LogLevel::Info, errorText + QStringLiteral(":\n") + stackTrace);
 
     if (toast) {
         try {
-            const QString text = failToastText(errorText, stackTrace);
+            const QString text = failToastText(errorText, stackTrace, diskFull);
             if (failToastPresenter)
                 failToastPresenter(text);
         } catch (...) {

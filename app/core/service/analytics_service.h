@@ -53,10 +53,11 @@ public:
 
 private:
     AnalyticsService();
-    // The failure toast's text for an error of this text and trace, per the current flavour.
-    QString failToastText(const QString& errorText, const QString& stackTrace) const;
+    // The failure toast's text for an error of this text and trace, per the current flavour;
+    // a full disk is named rather than left as "something went wrong".
+    QString failToastText(const QString& errorText, const QString& stackTrace, bool diskFull) const;
     QCoro::Task<void> report(QString errorText, QString stackTrace, bool unhandled,
-                             std::optional<QString> errorId, bool toast);
+                             std::optional<QString> errorId, bool toast, bool diskFull = false);
 
     platform::MethodChannel m_channel;
     bool m_initialized = false;

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <algorithm>
 #include <async/errors.h>
 #include <paths/app_paths.h>
+#include <storage/key_value_store.h>
 
 namespace diary {
 
@@ -65,17 +67,23 @@ bool copyAtomically(const QString& source, const QString& destination) {
         return false;
     ensureFolder(QFileInfo(destination).absolutePath());
     QSaveFile out(destination);
+    // Says whether the disk was full, so that the user is told why the photo is not there.
+    const auto cannotWrite = [&] {
+        const QStorageInfo disk(QFileInfo(destination).absolutePath());
+        const bool full = disk.isValid() && disk.bytesAvailable() < in.size();
+        return platform::StoreWriteError(QStringLiteral("cannot write %1: %2").arg(destination, out.errorString()), full);
+    };
     if (!out.open(QIODevice::WriteOnly))
-        throw platform::Exception("cannot write " + destination.toStdString());
+        throw cannotWrite();
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             return false;
         if (out.write(chunk) != chunk.size())
-            throw platform::Exception("cannot write " + destination.toStdString());
+            throw cannotWrite();
     }
     if (!out.commit())
-        throw platform::Exception("cannot write " + destination.toStdString());
+        throw cannotWrite();
     return true;
 }
 

@@ -10,13 +10,14 @@ import Plinth.Ui
 Item {
     id: sheet
     readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     objectName: "dialog:notePreviewMenu"
     width: area ? area.width : 0
     height: area ? area.height : 0
 
     MouseArea {
         anchors.fill: parent
-        onClicked: Navigator.back()
+        onClicked: Navigator.closeDialog(sheet.routeId)
     }
     Rectangle {
         id: card
@@ -65,7 +66,7 @@ Item {
                     MouseArea {
                         id: touch
                         anchors.fill: parent
-                        onClicked: Navigator.back(modelData.action)
+                        onClicked: Navigator.closeDialog(sheet.routeId, modelData.action)
                     }
                 }
             }

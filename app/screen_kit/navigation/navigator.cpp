@@ -223,6 +223,35 @@ bool Navigator::pop(QVariant result)
     return true;
 }
 
+bool Navigator::closeDialog(int routeId, const QVariant& result)
+{
+    const auto it = std::find_if(m_stack.begin(), m_stack.end(), [routeId](const auto& e) {
+        return e->route.id == routeId && e->route.kind == Route::Kind::dialog;
+    });
+    if (it == m_stack.end())
+        return false;
+    if (std::next(it) == m_stack.end())
+        return pop(result);
+    // A page opened over the dialog meanwhile (a link, a notification) is not the dialog's.
+    const Route* below = it != m_stack.begin() ? &(*std::prev(it))->route : nullptr;
+    std::unique_ptr<Entry> closed = std::move(*it);
+    m_stack.erase(it);
+    m_dialogs->remove(closed->route.id);
+    Q_EMIT stackChanged();
+    for (auto* o : m_observers)
+        o->didRemove(closed->route, below);
+    closed->future.complete(result);
+    return true;
+}
+
+bool Navigator::closeTopDialog(QVariant result)
+{
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it)
+        if ((*it)->route.kind == Route::Kind::dialog)
+            return closeDialog((*it)->route.id, std::move(result));
+    return false;
+}
+
 void Navigator::back(const QVariant& result)
 {
     pop(result);
@@ -266,11 +295,11 @@ bool Navigator::handleBack()
 
 void Navigator::dismissDialog(int routeId)
 {
-    if (m_stack.empty())
-        return;
-    const Entry& top = *m_stack.back();
-    if (top.route.id == routeId && top.route.kind == Route::Kind::dialog && top.barrierDismissible)
-        pop();
+    for (const auto& e : m_stack)
+        if (e->route.id == routeId && e->route.kind == Route::Kind::dialog && e->barrierDismissible) {
+            closeDialog(routeId);
+            return;
+        }
 }
 
 QVariantMap Navigator::pageLoadFailed(int routeId, const QString& message)

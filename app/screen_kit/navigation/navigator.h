@@ -58,6 +58,11 @@ public:
 
     // Pops the top route with `result`; false when only the home route is left.
     bool pop(QVariant result = {});
+    // Closes the dialog of `routeId` with `result`, wherever it is on the stack: pages opened
+    // above it meanwhile stay. False when no such dialog is open.
+    Q_INVOKABLE bool closeDialog(int routeId, const QVariant& result = {});
+    // The topmost dialog, never a page above it; false when no dialog is open.
+    bool closeTopDialog(QVariant result = {});
     Q_INVOKABLE bool canPop() const;
 
     int depth() const { return static_cast<int>(m_stack.size()); }
@@ -83,7 +88,7 @@ public:
     // The system back (Esc, the drag from the left edge): closes the top dialog without a
     // value, else acts as the back-swipe. False when nothing was popped.
     Q_INVOKABLE bool handleBack();
-    // A tap on the barrier of a dismissible dialog.
+    // A tap on the barrier of a dismissible dialog (whatever opened above it meanwhile).
     Q_INVOKABLE void dismissDialog(int routeId);
     // The view could not load the page of `routeId`: the failure is reported and the route
     // shows the error page instead, which this returns as {"url", "properties"}.

@@ -15,6 +15,7 @@ Item {
     objectName: "dialog:debugTemplateOverlay"
 
     readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     width: area ? area.width : 0
     height: area ? area.height : 0
     readonly property rect iconRect: Qt.rect(40 - 20, height * 0.8 - 20, 40, 40)
@@ -28,8 +29,8 @@ Item {
         TemplateTutorialOverlay {
             mode: frame.mode
             iconRect: frame.iconRect
-            onOpenRequested: Navigator.back()
-            onCloseRequested: Navigator.back()
+            onOpenRequested: Navigator.closeDialog(frame.routeId)
+            onCloseRequested: Navigator.closeDialog(frame.routeId)
         }
     }
     Component {
@@ -37,8 +38,8 @@ Item {
         TemplateSuggestionOverlay {
             templateName: frame.templateName
             iconRect: frame.iconRect
-            onAnswerRequested: Navigator.back()
-            onCloseRequested: Navigator.back()
+            onAnswerRequested: Navigator.closeDialog(frame.routeId)
+            onCloseRequested: Navigator.closeDialog(frame.routeId)
         }
     }
 }

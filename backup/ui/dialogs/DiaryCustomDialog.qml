@@ -11,11 +11,13 @@ Item {
     readonly property alias card: card
 
     readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     objectName: "dialog:" + dialogName
     width: area ? area.width : 0
     height: area ? area.height : 0
 
-    function close(value) { BackupUi.closeDialog(value) }
+    // Closes this dialog, whatever page opened above it meanwhile.
+    function close(value) { BackupUi.closeDialog(routeId, value) }
 
     Rectangle {
         id: card

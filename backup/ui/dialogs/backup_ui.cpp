@@ -45,8 +45,8 @@ QVariantMap BackupUi::textStyle(const QString& name) const {
             {QStringLiteral("color"), style.color}};
 }
 
-void BackupUi::closeDialog(const QVariant& result) {
-    BackupDependencies::get().widgets().closeTopDialog(result);
+void BackupUi::closeDialog(int routeId, const QVariant& result) {
+    BackupDependencies::get().widgets().closeDialog(routeId, result);
 }
 
 } // namespace backup

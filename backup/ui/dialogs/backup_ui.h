@@ -35,7 +35,8 @@ public:
     // {"fontFamily", "fontSize", "fontWeight", "color"} of "subtitle1", "h5SemiBold", "body1" or
     // "subtitle2SemiBold".
     Q_INVOKABLE QVariantMap textStyle(const QString& name) const;
-    Q_INVOKABLE void closeDialog(const QVariant& result = {});
+    // Closes the dialog of `routeId` (the frame's own), whatever opened above it.
+    Q_INVOKABLE void closeDialog(int routeId, const QVariant& result = {});
 
 Q_SIGNALS:
     // Emitted by the app when its theme changes.

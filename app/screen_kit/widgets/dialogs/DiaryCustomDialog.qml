@@ -15,12 +15,14 @@ Item {
     readonly property alias bottomPadding: clearance.bottomPadding
     readonly property alias card: card
 
-    // Closes the dialog with a value (positive button) or without one.
-    function close(value) { Navigator.back(value) }
-    function cancel() { Navigator.back() }
+    // Closes this dialog with a value (positive button) or without one, whatever page opened
+    // above it meanwhile.
+    function close(value) { Navigator.closeDialog(routeId, value) }
+    function cancel() { Navigator.closeDialog(routeId) }
 
     // The dialog fills the area the navigator gives its dialogs.
     readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     objectName: "dialog:" + dialogName
     width: area ? area.width : 0
     height: area ? area.height : 0

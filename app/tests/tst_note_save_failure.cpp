@@ -1,0 +1,365 @@
+// An entry that cannot be saved, inside the running app root: on a full store Done and Back's
+// Save keep the entry open with everything in it and say once why, the next Done saves it
+// once there is room, and quitting asks before it drops what could not be saved.
+// The store is filled through SQLite's page limit on the app's own connection.
+// Saves save_failure_*.png to $DIARY_TEST_OUTPUT for a person to look at.
+#include "app_models.h"
+#include "screen_test.h"
+#include "ads/ads_plugin.h"
+#include "host_channels/native_interaction.h"
+#include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+#include "repository/notes_model.h"
+#include "repository/sqlite_database_provider.h"
+#include "screen_items.h"
+#include "service/templates/templates_model.h"
+#include "note_screen_cubit.h"
+#include "rich_text_controller.h"
+
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <async/spawn.h>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sqlite3.h>
+#include <testing/fake_host.h>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+const QString native = QString::fromLatin1(NativeInteraction::channelName);
+const QString adsChannel = QString::fromLatin1(AdsPlugin::channelName);
+
+// Every SQLite connection of the process while it is open: the test reaches the app's own.
+std::mutex connectionsMutex;
+std::set<sqlite3*> openConnections;
+
+int forgetClosed(unsigned type, void*, void* connection, void*)
+{
+    if (type == SQLITE_TRACE_CLOSE) {
+        std::lock_guard lock(connectionsMutex);
+        openConnections.erase(static_cast<sqlite3*>(connection));
+    }
+    return 0;
+}
+
+int noteOpened(sqlite3* connection, const char**, const sqlite3_api_routines*)
+{
+    std::lock_guard lock(connectionsMutex);
+    openConnections.insert(connection);
+    sqlite3_trace_v2(connection, SQLITE_TRACE_CLOSE, forgetClosed, nullptr);
+    return SQLITE_OK;
+}
+
+// The app's connection to its store: the one writable connection open while no test store is.
+sqlite3* appConnection()
+{
+    std::lock_guard lock(connectionsMutex);
+    for (sqlite3* connection : openConnections)
+        if (!sqlite3_db_readonly(connection, "main") &&
+            QFileInfo(QString::fromUtf8(sqlite3_db_filename(connection, "main"))).fileName() ==
+                QLatin1String(SQLiteDatabaseProvider::databaseFileName))
+            return connection;
+    return nullptr;
+}
+
+// A text longer than the room a page has left.
+QString longText()
+{
+    QString text;
+    for (int i = 0; i < 80; ++i)
+        text += QStringLiteral("A long afternoon by the sea, written down line by line, %1. ").arg(i);
+    return text;
+}
+
+} // namespace
+
+class TestNoteSaveFailure : public ScreenTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void entryStaysOpenUntilItCanBeSaved_data();
+    void entryStaysOpenUntilItCanBeSaved();
+    void quittingWithAnUnsavedEntryAsks_data();
+    void quittingWithAnUnsavedEntryAsks();
+
+private:
+    void prepareStart() override;
+    void started() override;
+    void initCase() override;
+    void cleanupCase() override;
+
+    QQuickItem* page() const { return currentPage(root()); }
+    QQuickItem* item(const QString& name) const { return findItem(m_root.view->contentItem(), name); }
+    NoteScreenCubit* cubit() const
+    {
+        QQuickItem* p = page();
+        return p ? qobject_cast<NoteScreenCubit*>(p->property("cubit").value<QObject*>()) : nullptr;
+    }
+    void tap(const QString& name);
+    void typeText(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(m_root.view.get(), c.toLatin1());
+    }
+    // A new entry ("new") or a stored one opened for editing ("edit"), with text typed and a
+    // long paragraph added at the end.
+    RouteHandle* openAndWrite(const QString& kind);
+    bool routeIsNote() const { return page() && page()->objectName() == QLatin1String("route:/note") && settled(); }
+    // Fills the store to its page limit; "commit" lets writes through but refuses every commit.
+    void fillStore(const QString& how = QStringLiteral("full"));
+    void makeRoom();
+    QString dialogText() const { return textOf(findItem(topDialog(root()), QStringLiteral("dialogText"))); }
+    QList<Note> readBack() const;
+};
+
+void TestNoteSaveFailure::prepareStart()
+{
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(noteOpened));
+    FakeHost& host = m_root.host;
+    host.serve(native);
+    host.script(native, "getDatabasePath", FakeHost::Answer::with(QString()));
+    host.serve(adsChannel);
+    for (const char* method : {"showInterstitial", "forbidAppShutdown", "allowAppShutdown"})
+        host.script(adsChannel, method, FakeHost::Answer::with(QCborValue(nullptr)));
+}
+
+void TestNoteSaveFailure::started()
+{
+    runTask(appModels().get<TemplatesModel>()->setTemplateTutorialMode(TemplateTutorialMode::none));
+    QVERIFY(appConnection());
+}
+
+void TestNoteSaveFailure::initCase()
+{
+    makeRoom();
+    runTask(NotesModel::instance().clearDatabase());
+}
+
+void TestNoteSaveFailure::cleanupCase()
+{
+    makeRoom();
+    auto& navigator = NavigationService::navigator();
+    while (navigator.depth() > 1 && navigator.canPop())
+        navigator.pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+}
+
+void TestNoteSaveFailure::tap(const QString& name)
+{
+    QQuickItem* target = item(name);
+    QVERIFY2(target, qPrintable(name));
+    tapItem(m_root.view.get(), target);
+}
+
+void TestNoteSaveFailure::fillStore(const QString& how)
+{
+    sqlite3* db = appConnection();
+    QVERIFY(db);
+    if (how == QLatin1String("commit")) {
+        sqlite3_commit_hook(db, [](void*) { return 1; }, nullptr);
+        return;
+    }
+    QCOMPARE(sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS filler (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* pages = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &pages, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(pages), SQLITE_ROW);
+    const QByteArray limit = "PRAGMA max_page_count = " + QByteArray::number(sqlite3_column_int(pages, 0));
+    sqlite3_finalize(pages);
+    QCOMPARE(sqlite3_exec(db, limit.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    // The free pages earlier cases left go too.
+    int status = SQLITE_OK;
+    for (int i = 0; i < 100000 && status == SQLITE_OK; ++i)
+        status = sqlite3_exec(db, "INSERT INTO filler VALUES (randomblob(3000))", nullptr, nullptr, nullptr);
+    QCOMPARE(status, SQLITE_FULL);
+}
+
+void TestNoteSaveFailure::makeRoom()
+{
+    if (sqlite3* db = appConnection()) {
+        sqlite3_commit_hook(db, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA max_page_count = 2147483646", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "DROP TABLE IF EXISTS filler", nullptr, nullptr, nullptr);
+    }
+}
+
+QList<Note> TestNoteSaveFailure::readBack() const
+{
+    auto store = std::make_shared<SQLiteDatabaseProvider>();
+    runTask(store->initializeDatabase());
+    return runTask(store->getNotes());
+}
+
+RouteHandle* TestNoteSaveFailure::openAndWrite(const QString& kind)
+{
+    NoteScreenArguments arguments;
+    arguments.mood = 3; // no mood pop-up
+    if (kind == QLatin1String("edit")) {
+        const QDateTime at(QDate(2024, 3, 4), QTime(9, 30));
+        NoteDeltaOptions options;
+        options.creationDateTime = at;
+        options.shouldUpdateStickerPosition = false;
+        options.style = NoteTextStyle().toJsonString();
+        nlohmann::ordered_json delta = nlohmann::ordered_json::array();
+        delta.push_back({{"insert", "Stored\n"}});
+        const Note stored = Note::fromDelta(at, delta, 2, QStringLiteral("Kept"), options);
+        arguments = NoteScreenArguments::forEntry(stored.copyWith({.id = runTask(NotesModel::instance().addNote(stored))}),
+                                                  false);
+    }
+    RouteHandle* handle = NavigationService::navigator().open(QStringLiteral("/note"), QVariant::fromValue(arguments));
+    handle->setParent(this);
+    waitUntil([&] { return routeIsNote() && cubit(); });
+    // After a new entry's first-frame focus move, the keys are the user's.
+    if (kind == QLatin1String("new"))
+        waitUntil([&] { return item(QStringLiteral("field:body")) && item(QStringLiteral("field:body"))->hasActiveFocus(); });
+    tap(QStringLiteral("field:title"));
+    QTest::keyClick(m_root.view.get(), Qt::Key_End);
+    typeText(QStringLiteral(" Sea"));
+    tap(QStringLiteral("field:body"));
+    typeText(QStringLiteral("Waves."));
+    cubit()->richText()->insertText(cubit()->richText()->length() - 1, longText());
+    return handle;
+}
+
+void TestNoteSaveFailure::entryStaysOpenUntilItCanBeSaved_data()
+{
+    QTest::addColumn<QString>("kind");  // "new" or "edit"
+    QTest::addColumn<QString>("leave"); // "done", or "back" answering Save
+    QTest::addColumn<QString>("fault"); // "full" store, or a "commit" refused
+    QTest::addColumn<QString>("cause"); // what the message names
+    QTest::newRow("new, Done") << "new" << "done" << "full" << "the disk is full (database or disk is full)";
+    QTest::newRow("new, Back and Save") << "new" << "back" << "full" << "the disk is full";
+    QTest::newRow("edit, Done") << "edit" << "done" << "full" << "the disk is full";
+    QTest::newRow("edit, Back and Save") << "edit" << "back" << "full" << "the disk is full";
+    QTest::newRow("new, commit refused") << "new" << "done" << "commit" << "constraint";
+}
+
+void TestNoteSaveFailure::entryStaysOpenUntilItCanBeSaved()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, leave);
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    RouteHandle* handle = openAndWrite(kind);
+    QVERIFY(cubit());
+    const QString title = cubit()->title();
+    const QString text = cubit()->buildNote().text();
+    QVERIFY2(text.contains(QStringLiteral("Waves.")) && text.contains(QStringLiteral("A long afternoon")), qPrintable(text));
+    const QList<Note> before = readBack();
+    fillStore(fault);
+    m_root.host.clearCalls();
+
+    const auto leaveOnce = [&] {
+        if (leave == QLatin1String("done")) {
+            tap(QStringLiteral("btn:done"));
+            return;
+        }
+        tap(QStringLiteral("btn:leading"));
+        QQuickItem* question = waitForDialog(root(), QStringLiteral("saveChanges"));
+        QVERIFY(question);
+        tapItem(m_root.view.get(), findItem(question, QStringLiteral("btn:action")));
+    };
+    leaveOnce();
+    QQuickItem* message = waitForDialog(root(), QStringLiteral("entryNotSaved"));
+    QVERIFY(message);
+    QVERIFY2(dialogText().contains(cause), qPrintable(dialogText()));
+    QVERIFY(dialogText().contains(QStringLiteral("still open")));
+    if (kind == QLatin1String("new") && leave == QLatin1String("done") && fault == QLatin1String("full"))
+        saveScreenshot(m_root.view.get(), QStringLiteral("save_failure_message"));
+    // One message: not the generic failure toast as well.
+    QVERIFY(m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("logException")).isEmpty());
+    tapItem(m_root.view.get(), findItem(message, QStringLiteral("btn:ok")));
+    QVERIFY(waitUntil([&] { return !topDialog(root()) && settled(); }));
+
+    // Still open, in edit mode, with everything typed; nothing new in the store or the index.
+    QVERIFY(!handle->completed());
+    QVERIFY(routeIsNote());
+    QVERIFY(!cubit()->readOnly());
+    QVERIFY(!cubit()->onBackPressedInProgress());
+    QCOMPARE(cubit()->title(), title);
+    QCOMPARE(cubit()->buildNote().text(), text);
+    makeRoom();
+    QCOMPARE(readBack().size(), before.size());
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), before.size());
+    if (kind == QLatin1String("new"))
+        QVERIFY(!cubit()->isSaved());
+
+    // With room again the same way out saves it, once (after the button's 750 ms against
+    // double taps).
+    QTest::qWait(800);
+    leaveOnce();
+    // Done on a stored entry stays in read mode; every other way leaves the screen.
+    if (kind == QLatin1String("edit") && leave == QLatin1String("done"))
+        QVERIFY(waitUntil([&] { return cubit() && cubit()->readOnly(); }));
+    else
+        QVERIFY(waitUntil([&] { return handle->completed(); }));
+    const QList<Note> saved = readBack();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().title(), title);
+    QCOMPARE(saved.first().text(), text);
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
+}
+
+void TestNoteSaveFailure::quittingWithAnUnsavedEntryAsks_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("answer"); // the button tapped in the question
+    QTest::addColumn<bool>("mayQuit");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("room: saved, nothing asked") << false << "" << true << true;
+    QTest::newRow("keep writing") << true << "btn:keepWriting" << false << false;
+    QTest::newRow("save again once there is room") << true << "btn:saveAgain" << true << true;
+    QTest::newRow("discard") << true << "btn:discard" << true << false;
+}
+
+void TestNoteSaveFailure::quittingWithAnUnsavedEntryAsks()
+{
+    QFETCH(bool, full);
+    QFETCH(QString, answer);
+    QFETCH(bool, mayQuit);
+    QFETCH(bool, stored);
+    openAndWrite(QStringLiteral("new"));
+    const QString text = cubit()->buildNote().text();
+    if (full)
+        fillStore();
+
+    std::optional<platform::Reply> reply;
+    platform::spawn([](FakeHost& host, std::optional<platform::Reply>& reply) -> QCoro::Task<void> {
+        reply = co_await host.callApp(native, QStringLiteral("onQuitRequested"));
+    }(m_root.host, reply));
+    if (!answer.isEmpty()) {
+        QQuickItem* question = waitForDialog(root(), QStringLiteral("quitUnsaved"));
+        QVERIFY(question);
+        QVERIFY2(dialogText().contains(QStringLiteral("the disk is full")), qPrintable(dialogText()));
+        if (answer == QLatin1String("btn:keepWriting"))
+            saveScreenshot(m_root.view.get(), QStringLiteral("save_failure_quit_question"));
+        QVERIFY(!reply);
+        if (answer == QLatin1String("btn:saveAgain"))
+            makeRoom();
+        tapItem(m_root.view.get(), findItem(question, answer));
+    }
+    QVERIFY(waitUntil([&] { return reply.has_value(); }));
+    QCOMPARE(reply->kind, platform::Reply::Kind::Success);
+    QCOMPARE(reply->value.toBool(), mayQuit);
+    QVERIFY(waitUntil([&] { return !topDialog(root()) && settled(); }));
+    // The app stops after a quit; with room again a discarded entry is still not written.
+    makeRoom();
+    if (mayQuit)
+        m_root.host.callAppSync(native, QStringLiteral("onApplicationStopped"));
+    else
+        QVERIFY(routeIsNote());
+    const QList<Note> saved = readBack();
+    QCOMPARE(saved.size(), stored ? 1 : 0);
+    if (stored)
+        QCOMPARE(saved.first().text(), text);
+}
+
+QTEST_MAIN(TestNoteSaveFailure)
+#include "tst_note_save_failure.moc"
