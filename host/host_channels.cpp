@@ -109,7 +109,8 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     });
     m_channels.push_back(m_mailComposer->serve(m_hostEnd));
     // The photo picker: the file chooser, or the files the command line names.
-    m_photoPicker = HostPhotoPicker::create(m_config.photoPermission, options.pickPhotos);
+    m_photoPicker = HostPhotoPicker::create(m_config.photoPermission, options.pickPhotos,
+                                            platform::KeyValueStore::userDefaults());
     m_channels.push_back(m_photoPicker->serve(m_hostEnd));
     // The cross-promotion banner: is the promoted app installed, and its app or store page.
     m_channels.push_back(serveCrossPromotionLinks(m_hostEnd, m_log));

@@ -2,11 +2,14 @@
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
 #include <async/completer.h>
+#include <async/spawn.h>
+#include <storage/key_value_store.h>
 
 namespace host {
 
@@ -16,11 +19,21 @@ HostPhotoPicker::HostPhotoPicker(QString permission, Chooser chooser)
 {
 }
 
-std::unique_ptr<HostPhotoPicker> HostPhotoPicker::create(QString permission, const QStringList& scriptedFiles)
+std::unique_ptr<HostPhotoPicker> HostPhotoPicker::create(QString permission, const QStringList& scriptedFiles,
+                                                         std::shared_ptr<platform::KeyValueStore> settings)
 {
     return std::make_unique<HostPhotoPicker>(std::move(permission), scriptedFiles.isEmpty()
-                                                                        ? dialogChooser()
+                                                                        ? dialogChooser(std::move(settings))
                                                                         : scriptedChooser(scriptedFiles));
+}
+
+QString HostPhotoPicker::startFolder(const QString& lastFolder)
+{
+    // Always a folder that is there: the dialog takes a missing one's name as a file to pick.
+    for (const QString& folder : {lastFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return QFileInfo(folder).absoluteFilePath();
+    return QDir::homePath();
 }
 
 HostPhotoPicker::Chooser HostPhotoPicker::scriptedChooser(QStringList files)
@@ -30,15 +43,16 @@ HostPhotoPicker::Chooser HostPhotoPicker::scriptedChooser(QStringList files)
     };
 }
 
-HostPhotoPicker::Chooser HostPhotoPicker::dialogChooser()
+HostPhotoPicker::Chooser HostPhotoPicker::dialogChooser(std::shared_ptr<platform::KeyValueStore> settings)
 {
-    return [](bool multiple) -> QCoro::Task<QStringList> {
+    return [settings](bool multiple) -> QCoro::Task<QStringList> {
         platform::Completer<QStringList> done;
         QStringList patterns;
         for (const QByteArray& format : QImageReader::supportedImageFormats())
             patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+        const QString key = QString::fromLatin1(lastFolderKey);
         auto* dialog = new QFileDialog(nullptr, multiple ? QStringLiteral("Choose photos") : QStringLiteral("Choose a photo"),
-                                       QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                       startFolder(settings->getString(key).value_or(QString())),
                                        QStringLiteral("Images (%1)").arg(patterns.join(u' ')));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -46,7 +60,10 @@ HostPhotoPicker::Chooser HostPhotoPicker::dialogChooser()
             done.complete(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
         });
         dialog->open();
-        co_return co_await done;
+        const QStringList files = co_await done;
+        if (!files.isEmpty())
+            platform::spawn(settings->setString(key, QFileInfo(files.first()).absolutePath()));
+        co_return files;
     };
 }
 

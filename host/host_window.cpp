@@ -2,11 +2,14 @@
 
 #include "ad_area.h"
 #include "notification_banner.h"
+#include "window_fit.h"
 
 #include <QEvent>
 #include <QQmlEngine>
 #include <QQuickWidget>
+#include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace host {
@@ -21,9 +24,8 @@ HostWindow::HostWindow(QQmlEngine* engine, QWidget* parent)
     if (engine)
         engine->setParent(this);
     setWindowTitle(QStringLiteral("Penwick"));
-    // The smallest phone the layouts are made for.
-    setMinimumSize(minimumWidth, minimumHeight);
-    resize(defaultWidth, defaultHeight);
+    // The phone the layouts are made for, as far as the screen has room for it.
+    fitToScreen();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -51,6 +53,65 @@ void HostWindow::changeEvent(QEvent* event) {
     if (minimized != m_minimized) {
         m_minimized = minimized;
         Q_EMIT minimizedChanged(minimized);
+    }
+}
+
+void HostWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (QWindow* handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &HostWindow::followScreen);
+    followScreen(screen());
+}
+
+// The window manager's frame is known once the window is on the screen; it needs room too.
+void HostWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    if (m_placed && margins != m_frame && !margins.isNull())
+        fitToScreen();
+}
+
+void HostWindow::followScreen(QScreen* screen) {
+    if (!screen)
+        return;
+    connect(screen, &QScreen::availableGeometryChanged, this, &HostWindow::fitToScreen, Qt::UniqueConnection);
+    fitToScreen();
+}
+
+void HostWindow::fitToScreen() {
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    if (isVisible())
+        m_frame = QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    const QRect available = shownOn->availableGeometry();
+    const WindowFit fit = fitWindow(available, m_frame, QSize(defaultWidth, defaultHeight),
+                                    QSize(minimumWidth, minimumHeight));
+    setMinimumSize(fit.minimum);
+    setMaximumSize(fit.maximum);
+    if (!m_sized) {
+        m_sized = true;
+        resize(fit.geometry.size());
+    }
+    if (!isVisible())
+        return;
+    // A framed window that reaches past the available area moves back into it.
+    QRect framed = geometry().marginsAdded(m_frame);
+    if (!available.contains(framed)) {
+        framed.moveRight(qMin(framed.right(), available.right()));
+        framed.moveBottom(qMin(framed.bottom(), available.bottom()));
+        framed.moveLeft(qMax(framed.left(), available.left()));
+        framed.moveTop(qMax(framed.top(), available.top()));
+        move(framed.topLeft());
     }
 }
 

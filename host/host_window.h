@@ -1,8 +1,10 @@
 #pragma once
+#include <QMargins>
 #include <QWidget>
 
 class QQmlEngine;
 class QQuickWidget;
+class QScreen;
 
 namespace host {
 
@@ -32,14 +34,22 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void placeOverlays();
+    // Keeps the window inside the available area of its screen: no larger, and moved back into it.
+    void fitToScreen();
+    void followScreen(QScreen* screen);
 
     QQuickWidget* m_view;
     AdArea* m_adArea;
     NotificationBanner* m_banner;
     bool m_minimized = false;
+    bool m_placed = false;
+    bool m_sized = false;
+    QMargins m_frame;
 };
 
 } // namespace host

@@ -46,4 +46,8 @@ Item {
         anchors.fill: parent
         onClicked: button.tapped()
     }
+    KeyboardFocus {
+        name: button.cubit ? button.cubit.dateText : ""
+        onActivated: button.tapped()
+    }
 }

@@ -34,6 +34,7 @@ Item {
     TextArea {
         id: area
         objectName: "field:body"
+        Accessible.name: root.placeholderText
         anchors { left: parent.left; right: parent.right; top: parent.top }
         padding: 0
         // The style's own side padding would set the text in from the title and the placeholder.
@@ -74,6 +75,12 @@ Item {
                 event.accepted = true
             } else if (event.matches(StandardKey.Paste)) {
                 root.controller.paste(selectionStart, selectionEnd, "keyboard")
+                event.accepted = true
+            } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                // Tab leaves the text for the next control, as in a form.
+                const next = area.nextItemInFocusChain(event.key === Qt.Key_Tab)
+                if (next)
+                    next.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason)
                 event.accepted = true
             } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                        && (event.modifiers & Qt.ShiftModifier)) {

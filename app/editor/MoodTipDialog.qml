@@ -117,6 +117,15 @@ Item {
                             anchors.fill: parent
                             onClicked: frame.select(cell.selected ? 0 : cell.value)
                         }
+                        KeyboardFocus {
+                            name: [Texts.moodUnhappy, Texts.moodSad, Texts.moodFine, Texts.moodGood,
+                                   Texts.moodHappy][cell.index]
+                            role: Accessible.RadioButton
+                            checkable: true
+                            checked: cell.selected
+                            group: moods
+                            onActivated: frame.select(cell.selected ? 0 : cell.value)
+                        }
                     }
                 }
             }

@@ -160,6 +160,7 @@ Rectangle {
             DiaryIcon {
                 objectName: "btn:edit"
                 assetName: "assets/common/edit_icon.svg"
+                accessibleName: Texts.edit
                 tint: page.textColor
                 onTapped: controller.editTapped()
             }
@@ -285,6 +286,11 @@ Rectangle {
                         anchors.fill: parent
                         onClicked: controller.moodTapped()
                     }
+                    KeyboardFocus {
+                        name: Texts.editMoodDialogTitle
+                        radius: 14
+                        onActivated: controller.moodTapped()
+                    }
                 }
             }
 
@@ -296,6 +302,7 @@ Rectangle {
                 TextField {
                     id: titleField
                     objectName: "field:title"
+                    Accessible.name: Texts.title
                     y: 14
                     width: parent.width
                     padding: 0
@@ -415,6 +422,9 @@ Rectangle {
                     required property var modelData
                     option: modelData[0]
                     pictureName: modelData[1]
+                    accessibleName: ({addTemplate: Texts.templates, addPhoto: Texts.chooseImage,
+                                      editTextStyle: Texts.textStyle, addLists: Texts.list,
+                                      addBackground: Texts.background, addSticker: Texts.sticker_standard})[option]
                     dark: page.dark
                     onTapped: controller.toolbarTapped(option)
                     Component.onCompleted: if (option === "addTemplate" && page.ready)
@@ -474,6 +484,8 @@ Rectangle {
         padding: 0
         modal: true
         dim: false
+        // With the keyboard while open, so Esc closes the sheet, not the page.
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         background: null
         contentItem: NoteBottomSheet {
@@ -510,6 +522,7 @@ Rectangle {
         padding: 0
         modal: true
         dim: true
+        focus: true
         background: null
         contentItem: DiaryModalBottomSheet {
             id: pickerList

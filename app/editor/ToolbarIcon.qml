@@ -10,6 +10,8 @@ Item {
     property string option
     property string pictureName
     property bool dark: false
+    // What the icon does, for the keyboard's focus and screen readers.
+    property string accessibleName
     signal tapped()
     objectName: "btn:toolbar:" + option
     width: 40
@@ -50,10 +52,16 @@ Item {
     MouseArea {
         id: touch
         anchors.fill: parent
-        onClicked: {
-            if (icon.badge)
-                icon.badge.hideBadgeIconIfNeeded()
-            icon.tapped()
-        }
+        onClicked: icon.press()
+    }
+    function press() {
+        if (icon.badge)
+            icon.badge.hideBadgeIconIfNeeded()
+        icon.tapped()
+    }
+    KeyboardFocus {
+        name: icon.accessibleName
+        group: icon.parent
+        onActivated: icon.press()
     }
 }

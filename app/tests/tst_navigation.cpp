@@ -7,6 +7,7 @@
 #include "base/base_page_state.h"
 
 #include <QAbstractItemModelTester>
+#include <QJSEngine>
 #include <QTest>
 #include <QSignalSpy>
 #include <QVariantMap>
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void replaceAndRemoveUntilCompleteTheRoutesTheyDrop();
     void homeIsNeverPopped();
     void backSwipeSparesFullScreenDialogs();
+    void systemBackLeavesFullScreenDialogs();
     void backHandlerDecidesHowThePageLeaves();
     void dialogBarrierDismissesOnlyTheTopDialog();
     void dialogClosesItselfUnderAPageOpenedAboveIt_data();
@@ -485,6 +487,28 @@ void TestNavigation::backSwipeSparesFullScreenDialogs()
     f.navigator.pushNamed("/note");
     QVERIFY(f.navigator.popByGesture());
     QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/main"));
+}
+
+// Esc leaves a full-screen dialog (a settings screen) as its back icon does, which the swipe
+// does not.
+void TestNavigation::systemBackLeavesFullScreenDialogs()
+{
+    Fixture f;
+    f.navigator.pushNamed("/main");
+    f.navigator.pushNamed("/daily_logging_reminder");
+    QVERIFY(f.navigator.handleBack());
+    QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/main"));
+
+    f.navigator.pushNamed("/backup_reminder");
+    QJSEngine engine;
+    QJSValue left = engine.newArray();
+    engine.globalObject().setProperty(QStringLiteral("left"), left);
+    f.navigator.setTopBackAction(engine.evaluate(QStringLiteral("(function() { left.push('saved') })")));
+    QVERIFY(!f.navigator.popByGesture());
+    QVERIFY(f.navigator.handleBack());
+    QCOMPARE(left.property(QStringLiteral("length")).toInt(), 1);
+    // The action decides: it did not pop.
+    QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/backup_reminder"));
 }
 
 void TestNavigation::backHandlerDecidesHowThePageLeaves()

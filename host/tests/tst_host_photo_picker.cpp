@@ -1,12 +1,17 @@
 // The host's photo picker channel: the scripted files, the limit of a pick, files that are not
-// there, the permission answer and the keyboard's hide request.
+// there, the permission answer and the keyboard's hide request; the file chooser's first folder.
 #include "host_photo_picker.h"
 
+#include <QApplication>
 #include <QCborArray>
 #include <QCborMap>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <channels/method_channel.h>
+#include <storage/key_value_store.h>
 #include <testing/fake_host.h>
 
 using platform::testing::runTask;
@@ -17,7 +22,75 @@ private Q_SLOTS:
     void picks_data();
     void picks();
     void permissionAndKeyboard();
+    void chooserStartsInAFolder_data();
+    void chooserStartsInAFolder();
 };
+
+namespace {
+QFileDialog* openFileDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+} // namespace
+
+void TestHostPhotoPicker::chooserStartsInAFolder_data()
+{
+    QTest::addColumn<bool>("hasPictures");    // ~/Pictures is there
+    QTest::addColumn<QString>("lastFolder");  // kept from an earlier pick ("" none, relative to home)
+    QTest::addColumn<QString>("expected");    // relative to home
+    QTest::newRow("no pictures folder: home") << false << "" << "";
+    QTest::newRow("pictures folder") << true << "" << "Pictures";
+    QTest::newRow("last pick's folder") << true << "trips/2024" << "trips/2024";
+    QTest::newRow("last pick's folder is gone") << false << "gone" << "";
+}
+
+// The chooser opens in a folder that is there with an empty name field, and the next pick starts
+// where this one ended.
+void TestHostPhotoPicker::chooserStartsInAFolder()
+{
+    QFETCH(bool, hasPictures);
+    QFETCH(QString, lastFolder);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    const QDir homeDir(home.path());
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    if (hasPictures)
+        QVERIFY(homeDir.mkpath(QStringLiteral("Pictures")));
+    QVERIFY(homeDir.mkpath(QStringLiteral("trips/2024")));
+    auto settings = std::make_shared<platform::KeyValueStore>(home.filePath(QStringLiteral("user_defaults.json")));
+    if (!lastFolder.isEmpty())
+        runTask(settings->setString(QString::fromLatin1(host::HostPhotoPicker::lastFolderKey),
+                                    homeDir.absoluteFilePath(lastFolder)));
+    const auto chooser = host::HostPhotoPicker::dialogChooser(settings);
+
+    auto pick = chooser(false);
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openFileDialog()));
+    QCOMPARE(QDir(dialog->directory()).absolutePath(), QDir(homeDir.absoluteFilePath(expected)).absolutePath());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QString());
+
+    // A pick in another folder is where the next one starts.
+    QFile photo(homeDir.absoluteFilePath(QStringLiteral("trips/beach.jpg")));
+    QVERIFY(photo.open(QIODevice::WriteOnly));
+    photo.write("x");
+    photo.close();
+    dialog->selectFile(photo.fileName());
+    QMetaObject::invokeMethod(dialog, "accept");
+    QCOMPARE(runTask(std::move(pick)), QStringList{photo.fileName()});
+    QTRY_COMPARE(settings->getString(QString::fromLatin1(host::HostPhotoPicker::lastFolderKey)).value_or(QString()),
+                 homeDir.absoluteFilePath(QStringLiteral("trips")));
+    auto next = chooser(true);
+    QTRY_VERIFY((dialog = openFileDialog()));
+    QCOMPARE(QDir(dialog->directory()).absolutePath(), homeDir.absoluteFilePath(QStringLiteral("trips")));
+    dialog->reject();
+    QCOMPARE(runTask(std::move(next)), QStringList());
+}
 
 void TestHostPhotoPicker::picks_data()
 {

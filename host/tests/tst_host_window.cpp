@@ -1,6 +1,7 @@
 #include "host_channels.h"
 #include "host_window.h"
 #include "notification_banner.h"
+#include "window_fit.h"
 #include "main.h"
 #include "navigation/navigator.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScreen>
 #include <QTest>
 #include <channels/messenger.h>
 #include <testing/fake_host.h>
@@ -21,7 +23,65 @@ private Q_SLOTS:
     void notificationBannerSpansTheWindow();
     void ctrlQClosesTheWindow_data();
     void ctrlQClosesTheWindow();
+    void fitsTheScreen_data();
+    void fitsTheScreen();
+    void staysInsideItsScreen();
 };
+
+void TestHostWindow::fitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen"); // in device pixels
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("panel");    // a desktop panel's height, in device-independent pixels
+    QTest::addColumn<QSize>("size");   // the window's first size
+    QTest::addColumn<QSize>("minimum");
+    const QMargins frame(1, 30, 1, 1);
+    QTest::newRow("1280x1024 at 1") << QSize(1280, 1024) << 1.0 << 0 << QSize(390, 844) << QSize(360, 640);
+    QTest::newRow("1280x1024 at 1.5") << QSize(1280, 1024) << 1.5 << 0 << QSize(390, 651) << QSize(360, 640);
+    QTest::newRow("1280x1024 at 2") << QSize(1280, 1024) << 2.0 << 0 << QSize(390, 481) << QSize(360, 481);
+    QTest::newRow("1280x1024 at 2, panel") << QSize(1280, 1024) << 2.0 << 32 << QSize(390, 449) << QSize(360, 449);
+    QTest::newRow("1366x768 at 1") << QSize(1366, 768) << 1.0 << 0 << QSize(390, 737) << QSize(360, 640);
+    QTest::newRow("1366x768 at 1.5") << QSize(1366, 768) << 1.5 << 0 << QSize(390, 481) << QSize(360, 481);
+    QTest::newRow("1366x768 at 2") << QSize(1366, 768) << 2.0 << 0 << QSize(390, 353) << QSize(360, 353);
+}
+
+// The framed window opens inside the screen's available area, at the phone size where there is
+// room, and can never be made larger than that area.
+void TestHostWindow::fitsTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(double, scale);
+    QFETCH(int, panel);
+    QFETCH(QSize, size);
+    QFETCH(QSize, minimum);
+    const QMargins frame(1, 30, 1, 1);
+    const QSize logical(int(screen.width() / scale), int(screen.height() / scale));
+    const QRect available(QPoint(0, panel), logical - QSize(0, panel));
+    const host::WindowFit fit = host::fitWindow(available, frame, QSize(390, 844), QSize(360, 640));
+    QCOMPARE(fit.geometry.size(), size);
+    QCOMPARE(fit.minimum, minimum);
+    QVERIFY(available.contains(fit.geometry.marginsAdded(frame)));
+    QCOMPARE(fit.maximum.grownBy(frame).height(), available.height());
+    QVERIFY(fit.maximum.grownBy(frame).width() <= available.width());
+}
+
+// On a screen lower than the phone (the test platform's is 800x600), the real window takes the
+// screen's height, and its limits follow a screen that shrinks.
+void TestHostWindow::staysInsideItsScreen()
+{
+    host::HostWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY2(available.height() < 844, "the test needs a screen lower than the phone");
+    QVERIFY(available.contains(window.frameGeometry()));
+    QVERIFY(window.minimumSize().height() <= available.height());
+    QVERIFY(window.maximumSize().height() <= available.height());
+    QCOMPARE(window.width(), 390);
+    window.resize(2000, 2000);
+    QVERIFY(window.height() <= available.height());
+    QVERIFY(window.width() <= available.width());
+}
 
 void TestHostWindow::ctrlQClosesTheWindow_data()
 {
@@ -87,7 +147,12 @@ void TestHostWindow::startsTheAppInItsWindow()
     QVERIFY(platform::testing::waitUntil([&] { return window.appView()->rootObject() || !failure.isEmpty(); }));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(window.appView()->rootObject()->objectName(), QStringLiteral("diaryApp"));
-    QCOMPARE(window.size(), QSize(390, 844));
+    // The phone's size as far as the test screen (800x600) has room for the framed window.
+    const QRect available = window.screen()->availableGeometry();
+    const QSize expected = window.size();
+    QCOMPARE(expected.width(), 390);
+    QVERIFY(expected.height() <= 844);
+    QVERIFY(available.contains(window.frameGeometry()));
 
     // The window-only requests are recorded, not lost.
     QTRY_COMPARE(channels.windowRequests().value(QStringLiteral("setImageCacheLimit")).toLongLong(), 157286400LL);
@@ -103,7 +168,8 @@ void TestHostWindow::startsTheAppInItsWindow()
         return diary::NavigationService::navigator().topRouteName() == QLatin1String("/welcome") && stack &&
                !stack->property("busy").toBool();
     }));
-    QCOMPARE(window.minimumSize(), QSize(360, 640));
+    QCOMPARE(window.minimumSize().width(), 360);
+    QVERIFY(window.minimumSize().height() <= available.height());
     // The page is drawn, not left blank, and its last frame is out: two grabs a tick apart match.
     QImage shot;
     QElapsedTimer tick;
@@ -122,7 +188,7 @@ void TestHostWindow::startsTheAppInItsWindow()
     const QString out = qEnvironmentVariable("DIARY_TEST_OUTPUT");
     QDir().mkpath(out);
     QVERIFY(shot.save(out + QStringLiteral("/host_window.png")));
-    QCOMPARE(shot.size(), QSize(390, 844));
+    QCOMPARE(shot.size(), expected);
 }
 
 QTEST_MAIN(TestHostWindow)

@@ -64,6 +64,13 @@ Item {
         color: state.isPressed ? button.buttonStyle.pressedOverlayColor : "transparent"
     }
 
+    KeyboardFocus {
+        name: button.text
+        enabled: button.isEnabled
+        radius: button.buttonStyle.height / 2
+        onActivated: button.pressed()
+    }
+
     MouseArea {
         objectName: "buttonTouchArea"
         anchors.fill: parent

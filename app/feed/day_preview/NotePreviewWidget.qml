@@ -3,6 +3,7 @@ import Diary.Core
 import Diary.ScreenKit
 import Diary.Editor
 import Diary.Feed
+import Plinth.Ui
 
 // The preview of one entry inside a day card: time, title, mood, text extract and photo row,
 // then a separator unless it is the card's last entry. Rows come from the card's entries model.
@@ -41,6 +42,12 @@ Item {
         onTapped: preview.logic.open(preview.index)
         onHeld: preview.logic.showMenu(preview.index)
         onMoreTapped: preview.logic.moreTapped()
+        KeyboardFocus {
+            name: content.accessibleText
+            group: "feed"
+            verticalArrows: true
+            onActivated: preview.logic.open(preview.index)
+        }
 
         // Made only for an entry with photos.
         Loader {

@@ -43,6 +43,14 @@ Item {
             grow.restart()
         }
     }
+    KeyboardFocus {
+        name: Texts.add
+        radius: width / 2
+        onActivated: {
+            fab.tapped()
+            grow.restart()
+        }
+    }
     SequentialAnimation {
         id: grow
         NumberAnimation { target: circle; property: "scale"; from: 1; to: 20; duration: 400; easing.type: Easing.InOutQuad }

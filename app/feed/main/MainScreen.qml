@@ -47,6 +47,8 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         mainController: controller
+        // Under another tab it is covered: the keyboard skips it.
+        enabled: controller.selectedTabIndex === 0
     }
 
     // Tabs 1 to 3 are made on their first selection and then kept, with their scroll positions.

@@ -85,6 +85,14 @@ Item {
                         anchors.fill: parent
                         onClicked: bar.tabTapped(tabItem.index)
                     }
+                    KeyboardFocus {
+                        name: bar.titles[tabItem.index]
+                        role: Accessible.PageTab
+                        checkable: true
+                        checked: tabItem.selected
+                        group: bar
+                        onActivated: bar.tabTapped(tabItem.index)
+                    }
                 }
             }
         }

@@ -24,6 +24,7 @@ Rectangle {
         x: 8
         anchors.verticalCenter: parent.verticalCenter
         assetName: bar.leadingAssetName
+        accessibleName: Texts.back
         tint: ThemeProvider.theme.colors.textPrimary
         onTapped: bar.leadingTapped()
     }

@@ -10,6 +10,8 @@ Item {
     property color tint: "transparent"
     readonly property bool isSvg: assetName.endsWith(".svg")
     readonly property bool pressed: touch.pressed && touch.containsMouse
+    // What the icon means, for the keyboard's focus and screen readers.
+    property alias accessibleName: keys.name
     signal tapped()
 
     width: 40
@@ -41,5 +43,10 @@ Item {
         id: touch
         anchors.fill: parent
         onClicked: icon.tapped()
+    }
+    KeyboardFocus {
+        id: keys
+        radius: width / 2
+        onActivated: icon.tapped()
     }
 }

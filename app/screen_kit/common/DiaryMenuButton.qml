@@ -12,6 +12,7 @@ DiaryIcon {
 
     objectName: "btn:more"
     assetName: "assets/common/more_icon.svg"
+    accessibleName: Texts.more
     tint: ThemeProvider.theme.colors.textPrimary
     onTapped: menu.open()
 

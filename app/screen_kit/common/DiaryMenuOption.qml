@@ -37,6 +37,12 @@ Item {
             }
         }
 
+        KeyboardFocus {
+            name: option.title
+            role: Accessible.MenuItem
+            onActivated: parent.tapped()
+        }
+
         Row {
             id: row
             x: 16

@@ -35,6 +35,7 @@ Rectangle {
     TextInput {
         id: input
         objectName: "fieldInput"
+        Accessible.name: field.hint
         anchors.left: icon.visible ? icon.right : parent.left
         anchors.leftMargin: 11
         anchors.right: parent.right

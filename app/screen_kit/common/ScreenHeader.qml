@@ -12,6 +12,8 @@ Rectangle {
     default property alias actions: actionRow.data
 
     objectName: "screenHeader"
+    // Built with its page: the system back (Esc) then leaves the page as the back icon does.
+    Component.onCompleted: if (backHandler) Navigator.setTopBackAction(backHandler)
     width: parent ? parent.width : 0
     height: 56
     color: ThemeProvider.theme.colors.backgroundFloor2
@@ -29,6 +31,7 @@ Rectangle {
         x: 8
         anchors.verticalCenter: parent.verticalCenter
         assetName: "assets/common/back_icon.svg"
+        accessibleName: Texts.back
         onTapped: header.backHandler ? header.backHandler() : Navigator.back()
     }
 

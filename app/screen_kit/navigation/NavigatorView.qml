@@ -23,13 +23,22 @@ Item {
         id: stack
         objectName: "pageStack"
         anchors.fill: parent
+        // Under a dialog the keyboard's Tab stays in the dialog.
+        enabled: dialogLayer.count === 0
     }
 
-    // Esc is the desktop's back gesture.
+    // Esc is the desktop's back gesture. It closes the topmost thing only: an open menu or
+    // sheet first (the page under it stays), then a dialog, else it leaves the page.
     Shortcut {
         sequence: StandardKey.Cancel
         context: Qt.WindowShortcut
-        onActivated: Navigator.handleBack()
+        onActivated: view.back()
+        // An open popup listens for Esc too.
+        onActivatedAmbiguously: view.back()
+    }
+    function back() {
+        if (!PopupLayer.closeTop(view))
+            Navigator.handleBack()
     }
 
     // The back-swipe from the left edge; the navigator refuses it for full-screen dialogs.
@@ -48,13 +57,17 @@ Item {
     }
 
     Repeater {
+        id: dialogLayer
         objectName: "dialogLayer"
         model: Navigator.dialogs
         delegate: Item {
+            id: dialog
+            required property int index
             required property int routeId
             required property url url
             required property var initialProperties
             anchors.fill: view
+            enabled: index === dialogLayer.count - 1
 
             Rectangle {
                 objectName: "dialogBarrier"
@@ -69,6 +82,13 @@ Item {
                 objectName: "dialogLoader"
                 anchors.centerIn: parent
                 Component.onCompleted: setSource(url, initialProperties)
+                // The keyboard starts at the dialog's first control.
+                onLoaded: {
+                    const first = item.nextItemInFocusChain(true)
+                    for (let p = first; p; p = p.parent)
+                        if (p === item)
+                            return first.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "navigator.h"
 
 #include <QJSEngine>
+#include <QJSValue>
 #include <QQmlEngine>
 #include <async/error_sink.h>
 #include <async/spawn.h>
@@ -272,25 +273,38 @@ int Navigator::topRouteId() const
 
 bool Navigator::popByGesture()
 {
-    if (!m_stack.empty() && m_stack.back()->route.kind == Route::Kind::page && m_stack.back()->backHandler) {
+    const Route* top = topRoute();
+    if (!top || top->kind != Route::Kind::page || top->fullscreenDialog)
+        return false;
+    return leaveTopPage();
+}
+
+bool Navigator::leaveTopPage()
+{
+    if (m_stack.back()->backHandler) {
         const auto handler = m_stack.back()->backHandler; // it may replace the route
         handler();
         return true;
     }
-    const Route* top = topRoute();
-    if (!top || top->kind != Route::Kind::page || top->fullscreenDialog)
-        return false;
-    if (!canPop())
-        return false;
-    return pop();
+    return canPop() && pop();
 }
 
 bool Navigator::handleBack()
 {
     const Route* top = topRoute();
-    if (top && top->kind == Route::Kind::dialog)
+    if (!top)
+        return false;
+    if (top->kind == Route::Kind::dialog)
         return pop();
-    return popByGesture();
+    // Unlike the swipe, the system back also leaves a full-screen dialog, as its close icon does.
+    return leaveTopPage();
+}
+
+void Navigator::setTopBackAction(const QJSValue& action)
+{
+    if (m_stack.empty() || !action.isCallable())
+        return;
+    m_stack.back()->backHandler = [action]() mutable { action.call(); };
 }
 
 void Navigator::dismissDialog(int routeId)

@@ -15,6 +15,7 @@
 
 class QQmlEngine;
 class QJSEngine;
+class QJSValue;
 
 namespace diary {
 
@@ -85,9 +86,12 @@ public:
     // The back-swipe: pops a page route unless it is a full-screen dialog, or hands the attempt
     // to the page's back handler when it has one (true then).
     Q_INVOKABLE bool popByGesture();
-    // The system back (Esc, the drag from the left edge): closes the top dialog without a
-    // value, else acts as the back-swipe. False when nothing was popped.
+    // The system back (Esc): closes the top dialog without a value, else leaves the top page
+    // as its back icon does (full-screen dialogs too). False when nothing was popped.
     Q_INVOKABLE bool handleBack();
+    // For the page being built: `action` is how its back icon leaves it, which the system back
+    // then takes too.
+    Q_INVOKABLE void setTopBackAction(const QJSValue& action);
     // A tap on the barrier of a dismissible dialog (whatever opened above it meanwhile).
     Q_INVOKABLE void dismissDialog(int routeId);
     // The view could not load the page of `routeId`: the failure is reported and the route
@@ -118,6 +122,8 @@ private:
 
     std::unique_ptr<Entry> makeNamedEntry(const QString& name, QVariant arguments);
     const Route* topRoute() const;
+    // The top page's back handler, else a pop when there is a page below.
+    bool leaveTopPage();
 
     std::vector<std::unique_ptr<Entry>> m_stack;
     std::vector<NavigatorObserver*> m_observers;

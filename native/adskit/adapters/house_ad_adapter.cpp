@@ -3,7 +3,9 @@
 #include "banner/ads_kit_bundle.h"
 #include "units/ad_unit_parameters_native.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -30,10 +32,37 @@ HouseFullScreenAdView::HouseFullScreenAdView(const QImage& picture, QWidget* win
         QStringLiteral("QPushButton { color: white; background: rgba(0,0,0,140); border: none;"
                        " border-radius: 18px; font-size: 18px; }"));
     close->move(width() - close->width() - 16, 16);
-    connect(close, &QPushButton::clicked, this, [this] {
-        Q_EMIT closed();
-        this->close();
-    });
+    connect(close, &QPushButton::clicked, this, &HouseFullScreenAdView::closeAd);
+    // The ad has the keyboard while it shows, so Esc closes it rather than reaching the app below.
+    setFocusPolicy(Qt::StrongFocus);
+    m_focusBefore = QApplication::focusWidget();
+}
+
+void HouseFullScreenAdView::closeAd() {
+    Q_EMIT closed();
+    if (m_focusBefore)
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    close();
+}
+
+bool HouseFullScreenAdView::event(QEvent* event) {
+    // Taken before any shortcut of the window (the app's own Esc) can see it.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::Show)
+        setFocus(Qt::OtherFocusReason);
+    return QWidget::event(event);
+}
+
+void HouseFullScreenAdView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        closeAd();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QRectF HouseFullScreenAdView::pictureRect() const {

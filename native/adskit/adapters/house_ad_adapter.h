@@ -28,13 +28,19 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QRectF pictureRect() const;
+    // What the close button does; Esc does it too.
+    void closeAd();
     QImage m_picture;
+    // Gets the keyboard back when the ad is gone.
+    QPointer<QWidget> m_focusBefore;
 };
 
 // Loads by finding its picture and reports on the next pass of the main loop.

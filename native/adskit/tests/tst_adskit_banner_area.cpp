@@ -8,10 +8,12 @@
 #include "mediation/interstitial_ads_mediator.h"
 #include "network/network_monitor.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QTest>
 
@@ -144,11 +146,24 @@ private Q_SLOTS:
         QVERIFY(frames[2].save(outputDir() + "/adskit_banner_window.png"));
     }
 
+    void houseInterstitialShowsAndCloses_data() {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("close button") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    // Esc closes the ad as its close button does, and the window's own Esc (the app's back) does
+    // not hear it.
     void houseInterstitialShowsAndCloses() {
+        QFETCH(bool, byEsc);
         AdsTestRig rig;
         HostWindow host;
+        int appBacks = 0;
+        auto* appBack = new QShortcut(QKeySequence::Cancel, &host.window);
+        QObject::connect(appBack, &QShortcut::activated, [&appBacks] { ++appBacks; });
         host.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        host.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host.window));
         auto mediator = InterstitialAdsMediator::create(60);
         HouseAdUnitFactory factory(AdFormat::interstitial);
         auto unit = std::static_pointer_cast<InterstitialAdUnitNativeBase>(
@@ -168,8 +183,14 @@ private Q_SLOTS:
         QVERIFY(host.window.grab().save(outputDir() + "/adskit_house_interstitial.png"));
 
         rig.setUnixTime(1000);
-        QTest::mouseClick(overlay->findChild<QPushButton*>("houseAdCloseButton"), Qt::LeftButton);
+        if (byEsc) {
+            QTRY_COMPARE(QApplication::focusWidget(), overlay);
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(overlay->findChild<QPushButton*>("houseAdCloseButton"), Qt::LeftButton);
+        }
         QCOMPARE(completion->completed, 1);
+        QCOMPARE(appBacks, 0);
         QVERIFY(!mediator->loadedAdUnit());
         QCOMPARE(mediator->lastShownTimeInterval(), 1000.0);
         QTRY_VERIFY(!host.window.findChild<HouseFullScreenAdView*>());

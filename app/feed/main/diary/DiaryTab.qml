@@ -48,6 +48,7 @@ Item {
                 objectName: "btn:searchBack"
                 anchors.verticalCenter: parent.verticalCenter
                 assetName: "assets/common/back_icon.svg"
+                accessibleName: Texts.back
                 onTapped: tabState.backTapped()
             },
             // A plain text input with its own placeholder: a control would load the controls'
@@ -62,6 +63,7 @@ Item {
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
                 selectByMouse: true
+                Accessible.name: Texts.searchHint
                 color: ThemeProvider.theme.colors.textPrimary
                 font.family: ThemeProvider.theme.baseTextStyle.font.family
                 font.pixelSize: 18
@@ -93,6 +95,7 @@ Item {
             objectName: "btn:search"
             visible: !tabState.isSearchMode && tabState.hasDays
             assetName: "assets/common/search_icon.svg"
+            accessibleName: Texts.searchHint
             onTapped: {
                 tabState.searchTapped()
                 searchField.forceActiveFocus()
@@ -102,6 +105,7 @@ Item {
             objectName: "btn:clearSearch"
             visible: tabState.isSearchMode && tabState.query !== ""
             assetName: "assets/common/close_icon.svg"
+            accessibleName: Texts.cancel
             onTapped: {
                 tabState.clearTapped()
                 searchField.focus = false
@@ -179,6 +183,10 @@ Item {
                     anchors.fill: parent
                     onClicked: tabState.themeImageTapped()
                 }
+                KeyboardFocus {
+                    name: Texts.themes
+                    onActivated: tabState.themeImageTapped()
+                }
             }
         }
     }
@@ -198,6 +206,32 @@ Item {
         width: parent.width
         sourceComponent: tabState.isSearchMode && tabState.query !== "" ? searchResults
                        : tabState.hasDays ? feed : emptyDiary
+    }
+
+    // PageUp, PageDown, Home and End scroll the feed while it shows.
+    function scrollFeed(to) {
+        const list = content.item
+        if (!list)
+            return
+        if (to === "end" && list.positionViewAtEnd)
+            return list.positionViewAtEnd()
+        const top = list.originY
+        const bottom = Math.max(top, list.originY + list.contentHeight - list.height)
+        const page = Math.max(1, list.height - 56)
+        const y = to === "up" ? list.contentY - page : to === "down" ? list.contentY + page
+                : to === "home" ? top : bottom
+        list.contentY = Math.max(top, Math.min(bottom, y))
+    }
+    Repeater {
+        model: [["PgUp", "up"], ["PgDown", "down"], ["Home", "home"], ["End", "end"]]
+        delegate: Item {
+            required property var modelData
+            Shortcut {
+                sequence: modelData[0]
+                enabled: tab.visible && tab.enabled
+                onActivated: tab.scrollFeed(modelData[1])
+            }
+        }
     }
 
     NumberAnimation {

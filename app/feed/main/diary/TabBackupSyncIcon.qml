@@ -43,4 +43,10 @@ Item {
         anchors.fill: parent
         onClicked: icon.tapped()
     }
+    KeyboardFocus {
+        name: Texts.backupAndRestoreData
+        enabled: icon.visible && icon.shown
+        radius: width / 2
+        onActivated: icon.tapped()
+    }
 }

@@ -73,6 +73,15 @@ Item {
         anchors.fill: box
         onClicked: cell.tapped(cell.day.key)
     }
+    KeyboardFocus {
+        name: cell.day.key || ""
+        checkable: true
+        checked: !!cell.day.selected
+        group: cell.parent
+        verticalArrows: true
+        rowLength: 7
+        onActivated: cell.tapped(cell.day.key)
+    }
 
     // A cell rebuilt while it bounces (the pager moved, the entries changed) stops its steps:
     // they would run on in a context that is gone.

@@ -8,6 +8,8 @@ Item {
     id: arrow
     property string assetName
     property real pictureSize: 24
+    // What a step does, for screen readers.
+    property string accessibleName
     signal step()
     readonly property alias repeating: logic.repeating
 
@@ -46,5 +48,10 @@ Item {
         onReleased: logic.longPressEnded()
         onCanceled: logic.longPressEnded()
         onClicked: if (!held) logic.tap()
+    }
+    KeyboardFocus {
+        name: arrow.accessibleName
+        radius: width / 2
+        onActivated: logic.tap()
     }
 }

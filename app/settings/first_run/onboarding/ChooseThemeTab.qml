@@ -61,6 +61,21 @@ ColumnLayout {
                 backgroundPath: modelData.background
             }
         }
+        // Left and Right turn the carousel as a swipe does.
+        KeyboardFocus {
+            objectName: "themeCarouselKeys"
+            name: Texts.chooseYourTheme
+            role: Accessible.List
+            Keys.onLeftPressed: turn(-1)
+            Keys.onRightPressed: turn(1)
+            function turn(step) {
+                if (step < 0)
+                    carousel.decrementCurrentIndex()
+                else
+                    carousel.incrementCurrentIndex()
+                tab.controller.themeSettled(carousel.currentIndex)
+            }
+        }
     }
     OnboardingButtons {
         Layout.fillWidth: true

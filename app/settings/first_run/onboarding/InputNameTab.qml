@@ -36,6 +36,10 @@ ColumnLayout {
             function onTextEdited() { tab.controller.name = field.input.text }
         }
     }
+    // The name field has the keyboard whenever this page shows.
+    readonly property bool current: controller.page === 0
+    onCurrentChanged: if (current) Qt.callLater(() => field.input.forceActiveFocus())
+    Component.onCompleted: if (current) Qt.callLater(() => field.input.forceActiveFocus())
     Item { Layout.fillHeight: true }
     OnboardingButtons {
         Layout.fillWidth: true

@@ -85,6 +85,8 @@ Rectangle {
                     height: body.height
                     // Only the current page and its neighbours live; a page comes back fresh.
                     active: Math.abs(index - flow.page) <= 1
+                    // The neighbours wait off the screen: the keyboard skips them.
+                    enabled: index === flow.page
                     sourceComponent: modelData
                 }
             }

@@ -38,6 +38,7 @@ Item {
         DiaryIcon {
             objectName: "btn:back"
             assetName: "assets/common/back_icon.svg"
+            accessibleName: Texts.back
             tint: ThemeProvider.theme.colors.textPrimary
             onTapped: header.backTapped()
         }

@@ -32,6 +32,10 @@ ColumnLayout {
         font.underline: true
         color: AppThemeState.theme.colors.primary
         TapHandler { onTapped: tab.controller.emailLinkTapped() }
+        KeyboardFocus {
+            name: link.text
+            onActivated: tab.controller.emailLinkTapped()
+        }
     }
     PinForm {
         objectName: "pinForm"

@@ -93,5 +93,9 @@ Rectangle {
             id: tap
             onTapped: controller.logInTapped()
         }
+        KeyboardFocus {
+            name: Texts.logInAndRestore
+            onActivated: controller.logInTapped()
+        }
     }
 }

@@ -20,6 +20,8 @@ Item {
     property bool narrowRightEdge: false
     property bool noVerticalPadding: false
     readonly property alias pressed: touch.pressed
+    // How the keyboard's focus and screen readers take the row.
+    property alias keyboard: keys
     signal tapped()
 
     readonly property real padLeft: 16
@@ -62,6 +64,15 @@ Item {
                 anchors.fill: parent
                 enabled: item.itemEnabled
                 onClicked: item.tapped()
+            }
+            KeyboardFocus {
+                id: keys
+                name: item.title
+                enabled: item.itemEnabled
+                group: "settings"
+                verticalArrows: true
+                radius: 0
+                onActivated: item.tapped()
             }
             Column {
                 id: texts

@@ -55,4 +55,11 @@ Item {
         anchors.fill: parent
         onClicked: item.tapped()
     }
+    KeyboardFocus {
+        name: item.title
+        group: "settings"
+        verticalArrows: true
+        radius: 0
+        onActivated: item.tapped()
+    }
 }

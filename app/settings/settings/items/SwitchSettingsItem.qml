@@ -18,4 +18,7 @@ SettingsItem {
         }
     }
     onTapped: switchItem.changed(!switchItem.value)
+    keyboard.role: Accessible.CheckBox
+    keyboard.checkable: true
+    keyboard.checked: value
 }

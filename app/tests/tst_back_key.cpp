@@ -1,0 +1,129 @@
+// Esc, the desktop's back, inside the running app root: it closes the topmost thing only (a
+// menu, a sheet, a dialog), otherwise it leaves the top page as its back icon does, on every
+// screen; on the main screen it asks the host to leave the app.
+#include "app_models.h"
+#include "screen_test.h"
+#include "screen_items.h"
+#include "navigation/navigator.h"
+#include "navigation/route_arguments.h"
+#include "repository/notes_model.h"
+#include "tst_notes_support.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+using namespace diary;
+using platform::testing::FakeHost;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+Navigator& navigator()
+{
+    return NavigationService::navigator();
+}
+const QString native = QString::fromLatin1(NativeInteraction::channelName);
+} // namespace
+
+class TestBackKey : public ScreenTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void leavesEveryScreen_data();
+    void leavesEveryScreen();
+    void mainScreenAsksToLeaveTheApp();
+    void menuClosesAloneFirst();
+    void sheetClosesAloneFirst();
+    void dialogClosesAloneFirst();
+
+private:
+    void esc() { QTest::keyClick(view(), Qt::Key_Escape); }
+    bool showing(const QString& route)
+    {
+        return waitUntil([&] { return navigator().topRouteName() == route && settled(); });
+    }
+    void open(const QString& route, const QVariant& arguments = {})
+    {
+        navigator().open(route, arguments);
+        QVERIFY(showing(route));
+    }
+    // Popups live in the window's overlay, outside the root item.
+    QQuickItem* item(const QString& name) const { return findItem(view()->contentItem(), name); }
+};
+
+void TestBackKey::leavesEveryScreen_data()
+{
+    QTest::addColumn<QString>("route");
+    for (const char* route : {"/daily_logging_reminder", "/delete_data", "/backup_screen", "/logging",
+                              "/backup_reminder", "/themes", "/secure_access", "/template_screen", "/note"})
+        QTest::newRow(route) << QString::fromLatin1(route);
+}
+
+void TestBackKey::leavesEveryScreen()
+{
+    QFETCH(QString, route);
+    open(route);
+    saveScreenshot(view(), QStringLiteral("back_key_") + route.mid(1));
+    esc();
+    QVERIFY2(showing(QStringLiteral("/main")), qPrintable(navigator().topRouteName()));
+    QVERIFY(m_root.host.calls(native, QStringLiteral("openExitScreen")).isEmpty());
+}
+
+// Today's behaviour: the host asks whether to leave, the screen stays.
+void TestBackKey::mainScreenAsksToLeaveTheApp()
+{
+    esc();
+    QVERIFY(waitUntil([&] { return !m_root.host.calls(native, QStringLiteral("openExitScreen")).isEmpty(); }));
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/main"));
+}
+
+void TestBackKey::menuClosesAloneFirst()
+{
+    const QDateTime at(QDate(2024, 3, 4), QTime(9, 30));
+    nlohmann::ordered_json delta = nlohmann::ordered_json::array();
+    delta.push_back({{"insert", "A walk\n"}});
+    NoteDeltaOptions options;
+    options.creationDateTime = at;
+    Note stored = Note::fromDelta(at, delta, 3, QStringLiteral("Menu"), options);
+    stored = stored.copyWith({.id = runTask(NotesModel::instance().addNote(stored))});
+    open(QStringLiteral("/note"), QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    tapItem(view(), item(QStringLiteral("btn:more")));
+    QQuickItem* menu = nullptr;
+    QVERIFY(waitUntil([&] { return (menu = item(QStringLiteral("btn:more")))
+                                   && menu->property("menuOpen").toBool(); }));
+    esc();
+    QVERIFY(waitUntil([&] { return !menu->property("menuOpen").toBool(); }));
+    QTest::qWait(50);
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/note"));
+    esc();
+    QVERIFY(showing(QStringLiteral("/main")));
+}
+
+void TestBackKey::sheetClosesAloneFirst()
+{
+    open(QStringLiteral("/note"));
+    QObject* sheet = currentPage(root())->findChild<QObject*>(QStringLiteral("imagePickerSheet"));
+    QVERIFY(sheet);
+    QMetaObject::invokeMethod(sheet, "open");
+    QVERIFY(waitUntil([&] { return sheet->property("opened").toBool(); }));
+    esc();
+    QVERIFY(waitUntil([&] { return !sheet->property("visible").toBool(); }));
+    QTest::qWait(50);
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/note"));
+}
+
+void TestBackKey::dialogClosesAloneFirst()
+{
+    open(QStringLiteral("/daily_logging_reminder"));
+    auto* handle = navigator().openDialog(
+        QUrl(QStringLiteral("qrc:/qt/qml/Diary/ScreenKit/widgets/dialogs/TextDialog.qml")),
+        {{QStringLiteral("title"), QStringLiteral("A question")}});
+    QVERIFY(handle);
+    QVERIFY(waitUntil([&] { return topDialog(root()) != nullptr; }));
+    esc();
+    QVERIFY(waitUntil([&] { return handle->property("completed").toBool(); }));
+    QCOMPARE(navigator().topRouteName(), QStringLiteral("/daily_logging_reminder"));
+}
+
+QTEST_MAIN(TestBackKey)
+#include "tst_back_key.moc"
