@@ -303,8 +303,6 @@ QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
         stored.savedNoteId = int(id);
         stored.note = note.copyWith({.id = id, .stickers = makeStickerList(rows)});
         emitChanges(stored);
-        if (!rows.empty())
-            co_await notes->addStickers(std::move(rows));
     });
 }
 
@@ -346,7 +344,6 @@ QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool delete
         note = note.copyWith({.id = id, .stickers = makeStickerList(std::move(rows))});
         stored.note = note;
         emitChanges(stored);
-        co_await m_notesModel->updateNote(note);
         co_return note;
     }
     if (note.hasData())
