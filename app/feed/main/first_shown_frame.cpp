@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace diary {
 
@@ -27,6 +29,17 @@ long peakResidentKiB()
     return kib;
 }
 
+struct FirstFrameMark {
+    bool printed = false;
+    std::vector<std::function<void()>> then;
+};
+
+FirstFrameMark& firstFrameMark()
+{
+    static FirstFrameMark mark;
+    return mark;
+}
+
 class ShownFrameWatch : public QObject {
 public:
     bool rendered = false;
@@ -38,8 +51,13 @@ public:
             // The paint ends with the window's flush; the mark follows it.
             QTimer::singleShot(0, qApp, [quit = quit] {
                 printBenchmarkMark("first-frame");
-                if (quit)
+                if (quit) {
                     QCoreApplication::quit();
+                    return;
+                }
+                firstFrameMark().printed = true;
+                for (auto& then : std::exchange(firstFrameMark().then, {}))
+                    then();
             });
             watched->removeEventFilter(this);
         }
@@ -53,6 +71,14 @@ void printBenchmarkMark(const char* mark)
 {
     std::printf("%s %ld\n", mark, peakResidentKiB());
     std::fflush(stdout);
+}
+
+void afterFirstShownFrameMark(std::function<void()> then)
+{
+    if (firstFrameMark().printed)
+        then();
+    else
+        firstFrameMark().then.push_back(std::move(then));
 }
 
 void exitAtFirstShownFrame(QQuickWidget* view, bool quit)

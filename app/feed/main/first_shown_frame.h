@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QQuickWidget;
 
 namespace diary {
@@ -10,5 +12,7 @@ namespace diary {
 void exitAtFirstShownFrame(QQuickWidget* view, bool quit = true);
 // Prints `mark` and the process's peak resident memory in KiB ("first-frame 81234").
 void printBenchmarkMark(const char* mark);
+// Runs `then` once "first-frame" has been printed (at once when it has been).
+void afterFirstShownFrameMark(std::function<void()> then);
 
 } // namespace diary

@@ -65,8 +65,10 @@ QCoro::Task<void> exitOnceTheDiaryIsRead(QPointer<NotesModel> notes)
 {
     if (notes)
         co_await notes->whenSearchReady();
-    printBenchmarkMark("diary-read");
-    QCoreApplication::quit();
+    afterFirstShownFrameMark([] {
+        printBenchmarkMark("diary-read");
+        QCoreApplication::quit();
+    });
 }
 
 struct TabInfo {
