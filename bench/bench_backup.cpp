@@ -4,9 +4,12 @@
 // characters (a sticker on every fifth) and 200 photos of 200 KB (random bytes: the engine
 // only copies them; the host answers that they are no pictures, so no thumbnail is made).
 // Every measured run starts with the disk's dirty pages written out, so no run pays for the
-// one before. The table at the end gives each path's median over its floor's.
+// one before. The restore's write to the store is also measured on its own, next to a plain
+// SQLite delete-all and insert of the same rows. The table at the end gives each path's median
+// over its floor's.
 // Run it with --benchmark_enable_random_interleaving=true on a shared machine.
 #include "backup/diary_backup_dependencies.h"
+#include "bench_ratio.h"
 #include "bench_text.h"
 #include "host_channels/native_image_plugin.h"
 #include "host_channels/native_interaction.h"
@@ -35,6 +38,7 @@
 #include <map>
 #include <random>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <vector>
@@ -98,6 +102,7 @@ struct Bench {
     QString container;
     std::unique_ptr<NotesModel> notes;
     std::unique_ptr<backup::BackupModel> model;
+    QList<Note> diary;
 
     Bench() {
         const QString root = QString::fromUtf8(BENCH_DATA_DIR);
@@ -118,7 +123,8 @@ struct Bench {
         notes = std::make_unique<NotesModel>(prefs);
         runTask(notes->initialize(std::make_shared<SQLiteDatabaseProvider>()));
         runTask(notes->loadDataFromDatabase());
-        runTask(notes->replaceWith(makeDiary()), runTimeoutMs);
+        diary = makeDiary();
+        runTask(notes->replaceWith(diary), runTimeoutMs);
 
         backup::BackupDependencies::setDependencies(std::make_shared<BenchDependencies>(*notes, container));
         model = std::make_unique<backup::BackupModel>();
@@ -243,6 +249,111 @@ void BM_CopyThenSyncFloor(benchmark::State& state) {
     }
 }
 
+// The restore's write to the store: the diary becomes the backup's entries (the same rows as
+// the stored ones), in the store and in the day index the views read.
+void BM_StoreWrite(benchmark::State& state) {
+    Bench& b = bench();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        runTask(b.notes->replaceWith(b.diary), runTimeoutMs);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+// Its floor: the same rows, at hand as plain values, written to the same file with SQLite's C
+// interface: delete all, then one prepared insert per row, in one transaction.
+struct PlainRows {
+    struct Entry {
+        std::int64_t id, dateTimeKey, mood, creationKey, lastUpdatedKey, pin, updatePosition;
+        std::string title, content, images, style, background, listType;
+    };
+    struct Sticker {
+        std::int64_t id, noteId;
+        std::string type, position;
+        double rotation;
+    };
+    std::vector<Entry> entries;
+    std::vector<Sticker> stickers;
+
+    explicit PlainRows(const QList<Note>& notes) {
+        for (const Note& n : notes) {
+            entries.push_back({n.id(), n.dateTimeKey(), n.mood(), n.creationDateTimeKey(), n.lastUpdatedDateTimeKey(),
+                               n.shouldShowPin(), n.shouldUpdateStickerPosition(), n.title().toStdString(),
+                               n.contentUtf8().toStdString(), n.images().toStdString(), n.style().toStdString(),
+                               n.background().toStdString(), n.listType().toStdString()});
+            for (const StickerData& s : *n.stickers()) {
+                const QVariantList values = s.parameterList();
+                stickers.push_back({s.stickerId, s.stickerNoteId, values[2].toString().toStdString(),
+                                    values[3].toString().toStdString(), s.rotation});
+            }
+        }
+    }
+};
+
+void check(sqlite3* db, int status, int expected = SQLITE_OK) {
+    if (status != expected)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void BM_StoreWriteFloor(benchmark::State& state) {
+    Bench& b = bench();
+    const PlainRows rows(b.diary);
+    sqlite3* db = nullptr;
+    check(db, sqlite3_open(QFile::encodeName(platform::AppPaths::databases() + QStringLiteral("/diary.db")).constData(),
+                           &db));
+    sqlite3_stmt* entry = nullptr;
+    check(db, sqlite3_prepare_v2(db,
+                                 "INSERT INTO notes (id, datetimekey, mood, title, content, images, "
+                                 "creationdatetimekey, lastupdateddatetimekey, style, background, listType, "
+                                 "shouldShowPin, shouldUpdateStickerPosition) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                                 -1, &entry, nullptr));
+    sqlite3_stmt* sticker = nullptr;
+    check(db, sqlite3_prepare_v2(db,
+                                 "INSERT INTO stickers (stickerId, stickerNoteId, stickerType, stickerPosition, "
+                                 "stickerRotation) VALUES (?,?,?,?,?)",
+                                 -1, &sticker, nullptr));
+    const auto text = [](sqlite3_stmt* statement, int index, const std::string& value) {
+        sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_STATIC);
+    };
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        check(db, sqlite3_exec(db, "BEGIN; DELETE FROM notes; DELETE FROM stickers;", nullptr, nullptr, nullptr));
+        for (const PlainRows::Entry& e : rows.entries) {
+            sqlite3_bind_int64(entry, 1, e.id);
+            sqlite3_bind_int64(entry, 2, e.dateTimeKey);
+            sqlite3_bind_int64(entry, 3, e.mood);
+            text(entry, 4, e.title);
+            text(entry, 5, e.content);
+            text(entry, 6, e.images);
+            sqlite3_bind_int64(entry, 7, e.creationKey);
+            sqlite3_bind_int64(entry, 8, e.lastUpdatedKey);
+            text(entry, 9, e.style);
+            text(entry, 10, e.background);
+            text(entry, 11, e.listType);
+            sqlite3_bind_int64(entry, 12, e.pin);
+            sqlite3_bind_int64(entry, 13, e.updatePosition);
+            check(db, sqlite3_step(entry), SQLITE_DONE);
+            sqlite3_reset(entry);
+        }
+        for (const PlainRows::Sticker& s : rows.stickers) {
+            sqlite3_bind_int64(sticker, 1, s.id);
+            sqlite3_bind_int64(sticker, 2, s.noteId);
+            text(sticker, 3, s.type);
+            text(sticker, 4, s.position);
+            sqlite3_bind_double(sticker, 5, s.rotation);
+            check(db, sqlite3_step(sticker), SQLITE_DONE);
+            sqlite3_reset(sticker);
+        }
+        check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    sqlite3_finalize(entry);
+    sqlite3_finalize(sticker);
+    sqlite3_close(db);
+}
+
 void runs(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 }
@@ -250,40 +361,8 @@ void runs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Backup)->Apply(runs);
 BENCHMARK(BM_Restore)->Apply(runs);
 BENCHMARK(BM_CopyThenSyncFloor)->Apply(runs);
-
-// Prints the usual lines, then each path's median over the floor's median.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double floor = median("BM_CopyThenSyncFloor");
-        std::printf("\n%-8s %10s %10s %7s\n", "path", "median ms", "floor ms", "ratio");
-        for (const auto& [label, name] : {std::pair{"backup", "BM_Backup"}, std::pair{"restore", "BM_Restore"}}) {
-            const double time = median(name);
-            if (time > 0 && floor > 0)
-                std::printf("%-8s %10.1f %10.1f %7.2f\n", label, time, floor, time / floor);
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    double median(const std::string& name) const {
-        const auto it = m_times.find(name);
-        if (it == m_times.end() || it->second.empty())
-            return 0;
-        std::vector<double> times = it->second;
-        std::sort(times.begin(), times.end());
-        const std::size_t n = times.size();
-        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    }
-    std::map<std::string, std::vector<double>> m_times;
-};
+BENCHMARK(BM_StoreWrite)->Apply(runs);
+BENCHMARK(BM_StoreWriteFloor)->Apply(runs);
 
 } // namespace
 
@@ -291,7 +370,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench();
-    RatioReporter reporter;
+    benchratio::Reporter reporter({{"backup", "BM_Backup", "BM_CopyThenSyncFloor"},
+                                   {"restore", "BM_Restore", "BM_CopyThenSyncFloor", 2.0},
+                                   {"restore's store write", "BM_StoreWrite", "BM_StoreWriteFloor", 1.3}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

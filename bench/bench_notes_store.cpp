@@ -2,9 +2,11 @@
 // build the day index; and one search over all entries. Each is measured next to its floor,
 // a plain program doing the least the same job needs: reading the same rows with SQLite's C
 // interface, and a plain substring search over the same lower-cased texts. The table at the
-// end gives each measurement over its floor, and the load growth from 10,000 to 50,000.
+// end gives each measurement over its floor, the first search of a session over the later ones,
+// and the load growth from 10,000 to 50,000.
 // Run it with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a
-// shared machine: the table takes each measurement's best run.
+// shared machine: the table takes each measurement's median.
+#include "bench_ratio.h"
 #include "bench_text.h"
 #include "host_channels/native_interaction.h"
 #include "repository/notes_model.h"
@@ -203,6 +205,14 @@ std::vector<std::size_t> plainSearch(const PlainTexts& texts, std::string_view n
 
 // ---- The measurements.
 
+// What the app does once its first frame is shown, and, when `settle`, the wait until that work
+// is done (the user's first key comes later than the first frame).
+void afterFirstFrame(NotesModel& model, bool settle) {
+    model.startReadingRest();
+    if (settle)
+        runTask(model.whenSearchReady());
+}
+
 int sizeOf(const benchmark::State& state) {
     const int entryCount = int(state.range(0));
     bench().prepare(entryCount);
@@ -233,10 +243,30 @@ void BM_LoadFloor(benchmark::State& state) {
 
 void searchWith(benchmark::State& state, const QString& query) {
     auto model = bench().load(sizeOf(state));
-    qsizetype found = 0;
+    afterFirstFrame(*model, true);
+    qsizetype found = model->search(query).size(); // the first search is measured on its own
     for (auto _ : state) {
         found = model->search(query).size();
         benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = double(found);
+}
+
+// The first search of a session, on a diary just read. With the argument 1 it comes once the
+// work the start leaves for after the first frame is done; with 0 at once.
+void BM_SearchFirst(benchmark::State& state) {
+    const int entryCount = sizeOf(state);
+    qsizetype found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = bench().load(entryCount);
+        afterFirstFrame(*model, state.range(1) == 1);
+        state.ResumeTiming();
+        found = model->search(searchQuery).size();
+        benchmark::DoNotOptimize(found);
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
     }
     state.counters["found"] = double(found);
 }
@@ -288,68 +318,14 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_LoadAndIndex)->Apply(sizes)->MinTime(1.0);
 BENCHMARK(BM_LoadFloor)->Apply(sizes)->MinTime(1.0);
 BENCHMARK(BM_Search)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(BM_SearchFirst)
+    ->ArgsProduct({{1'000, 10'000, 50'000}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchFloor)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchHandover)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchMiss)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchMissFloor)->Apply(sizes)->MinTime(0.5);
-
-// Prints the usual lines, then each measurement over its floor. With repetitions the
-// smallest time of each counts: the least disturbed by other work on the machine.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const double ms = run.GetAdjustedRealTime();
-            auto [it, added] = m_best.emplace(run.run_name.function_name + "/" + run.run_name.args, ms);
-            if (!added)
-                it->second = std::min(it->second, ms);
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-14s %8s %10s %10s %7s %10s %9s\n", "measurement", "entries", "time ms", "floor ms", "ratio",
-                    "handover", "(t-h)/f");
-        const struct {
-            const char* label;
-            const char* name;
-            const char* floor;
-            const char* handover;
-        } rows[] = {{"load+index", "BM_LoadAndIndex", "BM_LoadFloor", nullptr},
-                    {"search", "BM_Search", "BM_SearchFloor", "BM_SearchHandover"},
-                    {"search (miss)", "BM_SearchMiss", "BM_SearchMissFloor", nullptr}};
-        for (const auto& row : rows)
-            for (const int size : {1'000, 10'000, 50'000}) {
-                const double time = best(row.name, size);
-                const double floor = best(row.floor, size);
-                if (time <= 0 || floor <= 0)
-                    continue;
-                std::printf("%-14s %8d %10.3f %10.3f %7.2f", row.label, size, time, floor, time / floor);
-                if (const double handover = row.handover ? best(row.handover, size) : 0; handover > 0)
-                    std::printf(" %10.3f %9.2f", handover, (time - handover) / floor);
-                std::printf("\n");
-            }
-        const double small = best("BM_LoadAndIndex", 10'000);
-        const double large = best("BM_LoadAndIndex", 50'000);
-        const double smallFloor = best("BM_LoadFloor", 10'000);
-        const double largeFloor = best("BM_LoadFloor", 50'000);
-        if (small > 0 && large > 0)
-            std::printf("load growth 10,000 -> 50,000: %.2fx (floor %.2fx)\n", large / small,
-                        smallFloor > 0 ? largeFloor / smallFloor : 0.0);
-        std::fflush(stdout);
-    }
-
-private:
-    double best(const char* name, int size) const {
-        const auto it = m_best.find(std::string(name) + "/" + std::to_string(size));
-        return it == m_best.end() ? 0 : it->second;
-    }
-
-    std::map<std::string, double> m_best;
-};
 
 } // namespace
 
@@ -357,8 +333,27 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench();
-    RatioReporter reporter;
+    std::vector<benchratio::Row> rows;
+    for (const std::string size : {"1000", "10000", "50000"}) {
+        rows.push_back({"load+index " + size, "BM_LoadAndIndex/" + size, "BM_LoadFloor/" + size});
+        rows.push_back({"search " + size, "BM_Search/" + size, "BM_SearchFloor/" + size});
+        rows.push_back({"search handover " + size, "BM_SearchHandover/" + size, "BM_SearchFloor/" + size});
+        rows.push_back({"search (miss) " + size, "BM_SearchMiss/" + size, "BM_SearchMissFloor/" + size});
+    }
+    // The first search of a session against the later ones: when the user's first key comes
+    // after the start's work is done, and when it comes at once with the first frame.
+    for (const std::string size : {"1000", "10000", "50000"}) {
+        rows.push_back({"first search " + size, "BM_SearchFirst/" + size + "/1", "BM_Search/" + size, 1.5});
+        rows.push_back({"first at once " + size, "BM_SearchFirst/" + size + "/0", "BM_Search/" + size});
+    }
+    benchratio::Reporter reporter(std::move(rows));
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double small = reporter.median("BM_LoadAndIndex/10000");
+    const double large = reporter.median("BM_LoadAndIndex/50000");
+    const double smallFloor = reporter.median("BM_LoadFloor/10000");
+    const double largeFloor = reporter.median("BM_LoadFloor/50000");
+    if (small > 0 && large > 0 && smallFloor > 0)
+        std::printf("load growth 10,000 -> 50,000: %.2fx (floor %.2fx)\n", large / small, largeFloor / smallFloor);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "repository/sqlite_database_provider.h"
 #include "service/preferences_service.h"
 #include "rich_text_controller.h"
+#include "bench_ratio.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -200,9 +201,14 @@ void BM_FloorDumpAndUpdate(benchmark::State& state) {
     sqlite3_open(bench.path.toUtf8().constData(), &db);
     sqlite3_stmt* update = nullptr;
     sqlite3_prepare_v2(db, "UPDATE notes SET content = ? WHERE id = 1", -1, &update, nullptr);
-    int round = 0;
+    // The same change as the measured Done: one more character in the middle of the entry, so
+    // both rows grow alike and SQLite rewrites as much of each.
+    std::size_t middle = parsed.size() / 2;
+    while (!parsed[middle]["insert"].is_string() || parsed[middle]["insert"].get_ref<const std::string&>() == "\n")
+        ++middle;
     for (auto _ : state) {
-        parsed[0]["insert"] = "x" + std::to_string(++round);
+        std::string& run = parsed[middle]["insert"].get_ref<std::string&>();
+        run.insert(run.size() / 2, 1, 'x');
         const std::string text = parsed.dump();
         sqlite3_bind_text(update, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(update) != SQLITE_DONE)
@@ -220,7 +226,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchratio::Reporter reporter({{"open", "BM_OpenIntoController", "BM_FloorParseAndPlainText"},
+                                   {"export", "BM_ExportFromController", "BM_FloorDump"},
+                                   {"Done", "BM_DoneSave", "BM_FloorDumpAndUpdate"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -29,6 +29,7 @@ private:
 class DiaryBackupItemBuilder : public backup::BackupItemBuilder {
 public:
     backup::BackupItemPtr fromMap(const nlohmann::ordered_json& map) const override;
+    bool buildsOnAnyThread() const override { return true; } // entries are made from the map alone
 };
 
 class DiaryBackupItemProvider : public backup::BackupItemProvider {

@@ -316,8 +316,6 @@ QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
             rows.push_back(*sticker);
         stored.savedNoteId = int(id);
         stored.note = note.copyWith({.id = id, .stickers = makeStickerList(rows)});
-        if (!rows.empty())
-            co_await notes->addStickers(std::move(rows));
     });
     // Only a committed entry is the stored one: a change that failed leaves the screen on a new
     // entry, which the next save adds again.
@@ -366,9 +364,7 @@ QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool delete
         note = note.copyWith({.id = id, .stickers = makeStickerList(std::move(rows))});
         stored.note = note;
         emitChanges(stored);
-        co_await m_notesModel->updateNote(note);
-        if (self)
-            m_savedChanges = std::max(m_savedChanges, changes);
+        m_savedChanges = std::max(m_savedChanges, changes);
         co_return note;
     }
     if (note.hasData())

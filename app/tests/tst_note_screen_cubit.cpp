@@ -94,6 +94,8 @@ private Q_SLOTS:
     void scenario_data();
     void scenario();
     void appStoppedThenDoneUpdatesTheSameRow();
+    void oneSaveIsOneChange_data();
+    void oneSaveIsOneChange();
     void titleKeepsItsFirst64Characters_data();
     void titleKeepsItsFirst64Characters();
     void emptinessFollowsThePlainText_data();
@@ -423,6 +425,59 @@ void TestNoteScreenCubit::appStoppedThenDoneUpdatesTheSameRow()
     QCOMPARE(left, 0); // stored by now: Done updates and stays
     QCOMPARE(noteRows(), QStringList{"|Hello again|0||empty|"});
     QCOMPARE(stickerRows(), QStringList{"cake@1 0"});
+}
+
+// Every view rebuilds on the model's change: a save, with its stickers, is one change.
+void TestNoteScreenCubit::oneSaveIsOneChange_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("sticker");
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("new, Done") << "new" << false << "done";
+    QTest::newRow("new with a sticker, Done") << "new" << true << "done";
+    QTest::newRow("new with a sticker, app stopped") << "new" << true << "stopped";
+    QTest::newRow("edit, Done") << "text" << false << "done";
+    QTest::newRow("edit with a sticker, Done") << "text" << true << "done";
+    QTest::newRow("edit with a sticker, back") << "text" << true << "back";
+    QTest::newRow("emptied and stopped, then written again, Done") << "rewritten" << true << "done";
+}
+
+void TestNoteScreenCubit::oneSaveIsOneChange()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, sticker);
+    QFETCH(QString, leave);
+    std::optional<Note> stored;
+    if (kind != QLatin1String("new"))
+        stored = storeEntry(QStringLiteral("text"));
+    settle();
+    auto cubit = openCubit(stored, false);
+    if (kind == QLatin1String("rewritten")) {
+        cubit->setTitle({});
+        QTextCursor cursor(cubit->richText()->document());
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        runTask(cubit->onApplicationStoppedListener());
+        settle();
+        QCOMPARE(noteRows(), QStringList{});
+    }
+    cubit->richText()->insertText(0, QStringLiteral("Hello"));
+    if (sticker)
+        cubit->onStickerBottomSheetTap(StickerType::corgi);
+    settle();
+
+    QSignalSpy changes(&NotesModel::instance(), &NotesModel::changed);
+    if (leave == QLatin1String("done"))
+        runTask(cubit->onDoneButtonTap([] {}));
+    else if (leave == QLatin1String("back"))
+        runTask(cubit->onBackPressed([] {}, [] {}));
+    else
+        runTask(cubit->onApplicationStoppedListener());
+    settle();
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(noteRows().size(), 1);
+    QCOMPARE(stickerRows(), sticker ? QStringList{"corgi@1 0"} : QStringList{});
+    cubit->dispose();
 }
 
 void TestNoteScreenCubit::titleKeepsItsFirst64Characters_data()

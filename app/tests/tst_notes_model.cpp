@@ -372,7 +372,7 @@ void TestNotesModel::updateMovesTheEntryToItsNewDay() {
                                  .title = QStringLiteral("tuesday"),
                                  .lastUpdatedDateTimeKey = key(2024, 5, 8)});
     runTask(model->updateNote(edited));
-    QCOMPARE(changed.count(), 3);
+    QCOMPARE(changed.count(), 1);
     const auto& storage = model->storage();
     const DiaryDate monday = DiaryDate::fromDate(QDate(2024, 5, 6));
     const DiaryDate tuesday = DiaryDate::fromDate(QDate(2024, 5, 7));
@@ -393,7 +393,7 @@ void TestNotesModel::updateOfAnUnknownEntryIsReported() {
     QSignalSpy changed(model.get(), &NotesModel::changed);
 
     runTask(model->updateNote(note(99, key(2024, 5, 6), "ghost", {sticker(5, 99)})));
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(model->notesExpanded(), before);
     const QString logging = QString::fromLatin1(AnalyticsService::channelName);
     QVERIFY(platform::testing::waitUntil([&] { return !m_fixture->host().calls(logging).isEmpty(); }));
@@ -423,7 +423,6 @@ void TestNotesModel::updateWhoseStickerWriteFailsKeepsTheEntry() {
 void TestNotesModel::addedEntryKeepsItsStickersThroughAnUpdate() {
     auto model = startModel();
     const qint64 id = runTask(model->addNote(note(-1, key(2024, 5, 1), "new", {sticker(7, -1), sticker(8, -1)})));
-    runTask(model->addStickers({sticker(7, id), sticker(8, id)}));
     const QString expected = QStringLiteral("%1 new %2 s7/%1 s8/%1").arg(id).arg(key(2024, 5, 1));
     QCOMPARE(describe({*model->storage().find(id)}), QStringList{expected});
     QCOMPARE(describe({*model->getLastInsertedNote(0)}), QStringList{expected});
@@ -580,16 +579,23 @@ void TestNotesModel::searchAgreesWithAPlainLowerCaseComparison() {
 
 void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds_data() {
     QTest::addColumn<QString>("change");
-    QTest::newRow("right after the start") << QString();
-    QTest::newRow("after a new entry") << QStringLiteral("add");
-    QTest::newRow("after an edit") << QStringLiteral("edit");
-    QTest::newRow("after a deletion") << QStringLiteral("delete");
+    // none: no first frame yet (the first search builds the texts); built: the first frame was
+    // shown and the worker's texts are in; building: the first frame was shown just now.
+    QTest::addColumn<QString>("frame");
+    for (const QString frame : {"none", "built", "building", "building, staged"}) {
+        QTest::addRow("right after the start, frame %s", qPrintable(frame)) << QString() << frame;
+        QTest::addRow("after a new entry, frame %s", qPrintable(frame)) << QStringLiteral("add") << frame;
+        QTest::addRow("after an edit, frame %s", qPrintable(frame)) << QStringLiteral("edit") << frame;
+        QTest::addRow("after a deletion, frame %s", qPrintable(frame)) << QStringLiteral("delete") << frame;
+    }
 }
 
 void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds() {
-    // Entries loaded at the start get their search texts on the first search; entries
-    // changed before it, and after it, are found as they are now.
+    // Entries loaded at the start get their search texts on a worker once the first frame is
+    // shown, else on the first search; entries changed before, while and after they are built
+    // are found as they are now.
     QFETCH(QString, change);
+    QFETCH(QString, frame);
     const QStringList titles{"Pizza night", "Dinner", "\u00c4pfel", "Walk", "PIZZA again", ""};
     const QStringList bodies{"we had pizza", "Grapes and \u00e4pfel", "", "a long walk by the river",
                              "Pizza, then a walk", "\u0130stanbul"};
@@ -605,7 +611,14 @@ void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds() {
                                                 : content(bodies[id / 2 % bodies.size()])});
     runTask(startModel()->replaceWith(notes));
 
-    auto model = startModel();
+    auto model = frame.endsWith(u"staged") ? startModelStaged(4, 0) : startModel();
+    if (frame != u"none")
+        model->startReadingRest();
+    if (frame == u"built") {
+        runTask(model->whenSearchReady());
+        for (const Note& n : model->notesExpanded())
+            QVERIFY(n.hasSearchText()); // built before any search
+    }
     const Note stored = model->getNotes(0).first();
     if (change == u"add")
         runTask(model->addNote(note(-1, key(2024, 4, 1), QStringLiteral("Zebra pizza"))));
@@ -726,8 +739,8 @@ void TestNotesModel::mergeKeepsDeletedAndNewerLocalEntries() {
                              note(12, key(2024, 4, 9), "newer in backup", {sticker(40, 12)}, 200, 251),
                              note(13, key(2024, 5, 3), "deleted", {}, 300)};
     runTask(model->mergeWith(backup));
-    // The update notifies three times, the merge once more.
-    QCOMPARE(changed.count(), 4);
+    // The merge with its update is one change.
+    QCOMPARE(changed.count(), 1);
     const QStringList expected{"1 same " + QString::number(key(2024, 5, 1)),
                                "2 newer in backup " + QString::number(key(2024, 4, 9)) + " s40/2"};
     QCOMPARE(describe(model->notesExpanded()), expected);

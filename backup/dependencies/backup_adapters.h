@@ -39,6 +39,9 @@ public:
     virtual ~BackupItemBuilder() = default;
     // Throws when a required key is missing or of another kind.
     virtual BackupItemPtr fromMap(const nlohmann::ordered_json& map) const = 0;
+    // Whether `fromMap` may run on several threads at once: a long entries file is then
+    // decoded in parts side by side.
+    virtual bool buildsOnAnyThread() const { return false; }
 };
 
 class BackupItemProvider {

@@ -477,6 +477,53 @@ private Q_SLOTS:
                                          [](nlohmann::ordered_json&) {}));
     }
 
+    // A long entries file is read in parts side by side when the builder allows it: the same
+    // items in the same order, and the same fault for a file the one-part read rejects.
+    void longEntriesFileReadInParts_data() {
+        QTest::addColumn<QByteArray>("tail"); // after 4,000 good elements
+        QTest::newRow("good") << QByteArray("]");
+        QTest::newRow("trailing comma") << QByteArray(",]");
+        QTest::newRow("stray comma") << ",," + QByteArray::fromStdString(entryMap(1).dump()) + "]";
+        QTest::newRow("text after the list") << QByteArray("] x");
+        QTest::newRow("element not a map") << QByteArray(",1]");
+        auto missing = entryMap(2);
+        missing.erase("title");
+        QTest::newRow("last lacks a key") << "," + QByteArray::fromStdString(missing.dump()) + "]";
+        QTest::newRow("broken text") << QByteArray(",{\"id\":");
+    }
+    void longEntriesFileReadInParts() {
+        QFETCH(QByteArray, tail);
+        QByteArray bytes("[");
+        for (int id = 1; id <= 4000; ++id) {
+            if (id > 1)
+                bytes += ',';
+            nlohmann::ordered_json map = entryMap(id, "a.jpg", id % 3);
+            map["title"] = "[\"quoted\", {brackets}, commas] " + std::to_string(id);
+            bytes += QByteArray::fromStdString(map.dump());
+        }
+        bytes += tail;
+        QVERIFY(bytes.size() > 1 << 20);
+        class AnyThreadBuilder : public FakeItemBuilder {
+        public:
+            bool buildsOnAnyThread() const override { return true; }
+        } parted;
+        const auto outcome = [&](const BackupItemBuilder& builder) {
+            try {
+                QStringList maps;
+                for (const BackupItemPtr& item : BackupItemCodec::decode(bytes, builder))
+                    maps << QString::fromStdString(item->toMap().dump());
+                return maps;
+            } catch (const BackupFormatError&) {
+                return QStringList{QStringLiteral("format error")};
+            } catch (const std::exception& e) {
+                return QStringList{QString::fromUtf8(e.what())};
+            }
+        };
+        const QStringList expected = outcome(m_deps->builder);
+        QCOMPARE(outcome(parted), expected);
+        QCOMPARE(expected.size(), tail == "]" ? 4000 : 1);
+    }
+
     // A large entries file is read one element at a time: while the items are built, the heap
     // holds little more than the file's bytes and the items made so far, not the whole file
     // as a JSON tree.

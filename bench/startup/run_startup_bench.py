@@ -2,7 +2,9 @@
 """The start-up process benchmark: from exec to the first frame of the main screen, for the
 diary with an empty diary and with diaries of 10,000 and 50,000 entries (see seed_diary.py),
 and, in the same run, for a minimal Qt Quick window in a QWidget host as the floor; with the
-peak memory (largest resident set) of each. run_startup_bench.py BUILD_DIR [RUNS]
+peak memory (largest resident set) of each at its first frame. The diary then runs on until the
+whole diary is read (the earlier days and the search texts, built after the first frame): that
+time and the peak memory by then are reported too. run_startup_bench.py BUILD_DIR [RUNS]
 The diary reads its PIN from the keyring: run it in a private session with an unlocked keyring,
     dbus-run-session -- sh -c 'echo -n pw | gnome-keyring-daemon --unlock --components=secrets \
         >/dev/null; python3 run_startup_bench.py build-release'
@@ -13,7 +15,7 @@ build = os.path.abspath(sys.argv[1])
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
 here = os.path.dirname(os.path.abspath(__file__))
 env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software",
-           DIARY_EXIT_AT_FIRST_FRAME="1")
+           DIARY_EXIT_AT_FIRST_FRAME="whole")
 work = tempfile.mkdtemp(dir=build, prefix="startup-bench-")
 
 
@@ -24,20 +26,20 @@ def seeded(name, entries):
 
 
 def once(command):
-    """Milliseconds to the first frame and the process's peak resident set in MiB."""
+    """Milliseconds and peak resident MiB at each mark the process prints ("first-frame" and,
+    for the diary, "diary-read"), keyed by the mark."""
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    marks = {}
     for line in process.stdout:
-        if line.strip() == "first-frame":
-            elapsed = time.perf_counter() - start
-            break
-    else:
-        raise RuntimeError("no first frame from " + " ".join(command))
+        parts = line.split()
+        if len(parts) == 2 and parts[0] in ("first-frame", "diary-read"):
+            marks[parts[0]] = ((time.perf_counter() - start) * 1000, int(parts[1]) / 1024)
     process.stdout.close()
-    # The process's own resource use (Popen.wait would not give it).
-    _, _, usage = os.wait4(process.pid, 0)
-    process.returncode = 0
-    return elapsed * 1000, usage.ru_maxrss / 1024
+    process.wait()
+    if "first-frame" not in marks:
+        raise RuntimeError("no first frame from " + " ".join(command))
+    return marks
 
 
 configs = {
@@ -46,22 +48,32 @@ configs = {
     "10000": [os.path.join(build, "bin", "diary"), "--data-dir", seeded("full", 10000)],
     "50000": [os.path.join(build, "bin", "diary"), "--data-dir", seeded("long", 50000)],
 }
-times = {name: [] for name in configs}
-memory = {name: [] for name in configs}
+samples = {}  # (config, mark) -> [(ms, MiB)]
 for name, command in configs.items():  # one warm-up each (disk caches)
     once(command)
 for _ in range(runs):  # interleaved, so that a busy moment of the machine falls on all alike
     for name, command in configs.items():
-        elapsed, peak = once(command)
-        times[name].append(elapsed)
-        memory[name].append(peak)
-median = {name: statistics.median(values) for name, values in times.items()}
-peak = {name: statistics.median(values) for name, values in memory.items()}
-for name, values in times.items():
-    print(f"{name:>6}: median {median[name]:7.1f} ms, peak memory {peak[name]:6.1f} MiB"
-          f"  (runs: {', '.join(f'{v:.0f}' for v in values)})")
-print(f"empty / floor  = {median['empty'] / median['floor']:.2f}  (target within 2.5)")
-print(f"10000 / empty  = {median['10000'] / median['empty']:.2f}  (target within 1.2)")
-print(f"50000 / empty  = {median['50000'] / median['empty']:.2f}  (target within 1.5)")
-print(f"peak memory 10000 / empty = {peak['10000'] / peak['empty']:.2f}  (target within 1.2)")
+        for mark, value in once(command).items():
+            samples.setdefault((name, mark), []).append(value)
+
+
+def median(name, mark="first-frame", which=0):
+    return statistics.median(v[which] for v in samples[(name, mark)])
+
+
+print(f"load: {open('/proc/loadavg').read().strip()}")
+for (name, mark), values in samples.items():
+    times = sorted(v[0] for v in values)
+    print(f"{name:>6} {mark:>11}: median {median(name, mark):7.1f} ms (spread {times[0]:.0f}-{times[-1]:.0f}), "
+          f"peak memory {median(name, mark, 1):6.1f} MiB  (runs: {', '.join(f'{v[0]:.0f}' for v in values)})")
+print(f"empty / floor  = {median('empty') / median('floor'):.2f}  (target within 1.6)")
+print(f"10000 / empty  = {median('10000') / median('empty'):.2f}  (target within 1.2)")
+print(f"50000 / empty  = {median('50000') / median('empty'):.2f}  (target within 1.5)")
+print(f"peak memory 10000 / empty = {median('10000', which=1) / median('empty', which=1):.2f}  (target within 1.2)")
+for name in ("10000", "50000"):
+    if (name, "diary-read") in samples:
+        print(f"{name} whole diary read: {median(name, 'diary-read'):.0f} ms, "
+              f"{median(name, 'diary-read') / median('empty'):.2f}x the empty diary's first frame; peak memory "
+              f"{median(name, 'diary-read', 1):.1f} MiB = {median(name, 'diary-read', 1) / median('empty', which=1):.2f}x "
+              f"the empty diary's")
 shutil.rmtree(work)

@@ -218,7 +218,7 @@ const QString& Note::PlainText::of(const QByteArray& content) const {
 }
 
 void Note::buildSearchText() const {
-    d->search = SearchText(d->title, text());
+    d->search = makeSearchText();
 }
 
 Note Note::fromDelta(const QDateTime& dateTime, const ordered_json& delta, int mood, const QString& title,

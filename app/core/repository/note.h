@@ -215,6 +215,15 @@ public:
             buildSearchText();
         return d->search.holds(query);
     }
+    // The search text `matches` reads, made without touching the entry: any thread may call it.
+    SearchText makeSearchText() const { return SearchText(d->title, text()); }
+    // Gives the entry a search text made by `makeSearchText` unless it has one. From the model's
+    // thread only, as `matches`.
+    void adoptSearchText(SearchText search) const {
+        if (!d->search.isBuilt())
+            d->search = std::move(search);
+    }
+    bool hasSearchText() const { return d->search.isBuilt(); }
     // Asks the processor to fetch the entry's fields now, ahead of a scan that will read them.
     void prefetch() const { __builtin_prefetch(d.get()); }
 

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QThreadPool>
 #include <async/error_sink.h>
 #include <async/errors.h>
 #include <async/spawn.h>
@@ -116,6 +117,8 @@ QCoro::Task<void> NotesModel::initialize(std::shared_ptr<SQLiteDatabaseProvider>
 QCoro::Task<void> NotesModel::loadDataFromDatabase() {
     m_rest.reset(); // what it would file is read again now
     m_restError = nullptr;
+    m_searchBuild.reset(); // its entries are read again too
+    m_searchBuildNotes.clear();
     m_storage.clear();
     clearLastModifiedNoteInfo();
     m_storage = co_await provider().getFirstNotesByDay();
@@ -123,6 +126,7 @@ QCoro::Task<void> NotesModel::loadDataFromDatabase() {
     m_rest = provider().takePendingNotes();
     if (!m_rest) {
         releaseCompletionWaiters();
+        startSearchTexts();
         co_return;
     }
     const std::weak_ptr<PendingNotes> rest = m_rest;
@@ -143,8 +147,102 @@ QCoro::Task<void> NotesModel::whenComplete() {
 }
 
 void NotesModel::startReadingRest() {
+    if (std::exchange(m_firstFrameShown, true))
+        return;
     if (m_rest)
-        m_rest->start();
+        m_rest->start(); // its filing builds the search texts
+    else
+        startSearchTexts();
+}
+
+QCoro::Task<void> NotesModel::whenSearchReady() {
+    co_await whenComplete();
+    if (!m_searchBuild)
+        co_return;
+    platform::Completer<platform::Done> done;
+    m_searchWaiters.push_back(done);
+    co_await done;
+}
+
+std::vector<const QList<Note>*> NotesModel::daysInSearchOrder() const {
+    // Days latest first (as a load leaves them, else sorted here).
+    const NotesByDate& byDate = m_storage.notesByDate();
+    QList<DiaryDate> days = byDate.days();
+    if (!std::is_sorted(days.cbegin(), days.cend(), std::greater<>()))
+        std::sort(days.begin(), days.end(), std::greater<>());
+    std::vector<const QList<Note>*> lists;
+    lists.reserve(std::size_t(days.size()));
+    for (const DiaryDate& day : std::as_const(days))
+        lists.push_back(byDate.find(day));
+    return lists;
+}
+
+void NotesModel::startSearchTexts() {
+    m_searchBuild.reset();
+    m_searchBuildNotes.clear();
+    if (!m_firstFrameShown || m_rest) {
+        releaseSearchWaiters();
+        return;
+    }
+    QList<Note> notes;
+    for (const QList<Note>* list : daysInSearchOrder())
+        for (const Note& note : *list)
+            if (!note.hasSearchText())
+                notes.append(note);
+    if (notes.isEmpty()) {
+        releaseSearchWaiters();
+        return;
+    }
+    m_searchBuildNotes = notes;
+    m_searchBuild = std::make_shared<PendingWork<std::vector<SearchText>>>([notes = std::move(notes)] {
+        // Packed in the order a search reads them.
+        const SearchText::Packing packing;
+        std::vector<SearchText> texts;
+        texts.reserve(std::size_t(notes.size()));
+        for (const Note& note : notes)
+            texts.push_back(note.makeSearchText());
+        return texts;
+    });
+    const std::weak_ptr<PendingWork<std::vector<SearchText>>> build = m_searchBuild;
+    m_searchBuild->onReady(this, [this, build] {
+        if (m_searchBuild && m_searchBuild == build.lock())
+            installSearchTexts();
+    });
+    m_searchBuild->start();
+}
+
+void NotesModel::keepSearchable(const Note& note) const {
+    if (m_firstFrameShown)
+        note.adoptSearchText(note.makeSearchText());
+}
+
+void NotesModel::installSearchTexts() {
+    const auto build = std::exchange(m_searchBuild, nullptr);
+    const QList<Note> notes = std::exchange(m_searchBuildNotes, {});
+    if (!build)
+        return;
+    try {
+        std::vector<SearchText> texts = build->take();
+        for (qsizetype i = 0; i < notes.size(); ++i)
+            notes[i].adoptSearchText(std::move(texts[std::size_t(i)]));
+    } catch (...) {
+        // The entries were checked when made; a search builds whatever is missing itself.
+        platform::reportError(std::current_exception(), false);
+    }
+    releaseSearchWaiters();
+}
+
+void NotesModel::releaseSearchWaiters() {
+    if (m_searchWaiters.empty())
+        return;
+    // On a later turn: a search that installs the texts must not find waiters running inside it.
+    QMetaObject::invokeMethod(
+        this,
+        [waiters = std::exchange(m_searchWaiters, {})]() mutable {
+            for (platform::Completer<platform::Done>& waiter : waiters)
+                waiter.complete({});
+        },
+        Qt::QueuedConnection);
 }
 
 void NotesModel::completeNow() const {
@@ -182,6 +280,7 @@ void NotesModel::fileRest() {
         return;
     }
     m_searchedSinceBulkChange = false;
+    startSearchTexts();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -196,10 +295,20 @@ void NotesModel::fileRest() {
 
 QCoro::Task<qint64> NotesModel::addNote(Note note) {
     completeNow();
-    const qint64 id = co_await provider().insertNote(note);
-    // Stickers placed before the entry was stored name no entry yet; the index's copy is what
-    // the next save rewrites their rows from.
-    const Note stored = note.copyWith({.id = id, .stickers = stickersOwnedBy(note.stickers(), id)});
+    SQLiteDatabaseProvider& store = provider();
+    qint64 id = -1;
+    StickerList owned;
+    // The row and its stickers as one change, which the views see once.
+    co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+        id = co_await store.insertNote(note);
+        // Stickers placed before the entry was stored name no entry yet; the index's copy is
+        // what the next save rewrites their rows from.
+        owned = stickersOwnedBy(note.stickers(), id);
+        if (!owned->empty())
+            co_await store.insertStickers(*owned);
+    });
+    const Note stored = note.copyWith({.id = id, .stickers = owned});
+    keepSearchable(stored);
     m_storage.add(stored);
     m_lastInsertedNote = stored.copyWith();
     notifyListeners();
@@ -208,6 +317,11 @@ QCoro::Task<qint64> NotesModel::addNote(Note note) {
 
 QCoro::Task<void> NotesModel::updateNote(Note note) {
     completeNow();
+    co_await writeUpdate(std::move(note));
+    notifyListeners();
+}
+
+QCoro::Task<void> NotesModel::writeUpdate(Note note) {
     // The kept copy is the row as last written: only what changed since goes to the store.
     const std::optional<Note> old = m_storage.find(note.id());
     SQLiteDatabaseProvider& store = provider();
@@ -229,11 +343,10 @@ QCoro::Task<void> NotesModel::updateNote(Note note) {
             if (!newPaths.contains(path))
                 m_thumbnailsToClear << path;
         m_storage.remove(*old);
-        m_storage.add(note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()}));
-        notifyListeners();
+        const Note stored = note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()});
+        keepSearchable(stored);
+        m_storage.add(stored);
     }
-    notifyListeners(); // the stickers'
-    notifyListeners();
 }
 
 QCoro::Task<void> NotesModel::updateStickers(Note note) {
@@ -285,6 +398,7 @@ QCoro::Task<void> NotesModel::clearDatabase() {
     completeNow();
     co_await provider().clearDatabase();
     m_storage.clear();
+    startSearchTexts(); // drops one under way: nothing is left to build
     m_restError = nullptr; // no earlier days are left to miss
     notifyListeners();
 }
@@ -303,6 +417,7 @@ QCoro::Task<void> NotesModel::updateImageColumn() {
     });
     for (const Note& note : std::as_const(notes))
         m_storage.add(note);
+    startSearchTexts();
 }
 
 QCoro::Task<void> NotesModel::clearThumbnails() {
@@ -371,21 +486,18 @@ std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) {
 
 QList<Note> NotesModel::search(const QString& query) const {
     completeNow();
-    const NoteQuery needle(query);
-    // Days latest first (as a load leaves them, else sorted here) and each day's entries in
-    // order give the result in order; a day whose entries are out of order (possible after
-    // a restore) leaves a result that is sorted at the end.
-    const NotesByDate& byDate = m_storage.notesByDate();
-    QList<DiaryDate> days = byDate.days();
-    if (!std::is_sorted(days.cbegin(), days.cend(), std::greater<>()))
-        std::sort(days.begin(), days.end(), std::greater<>());
-    std::vector<const QList<Note>*> lists;
-    lists.reserve(std::size_t(days.size()));
-    qsizetype total = 0;
-    for (const DiaryDate& day : std::as_const(days)) {
-        lists.push_back(byDate.find(day));
-        total += lists.back()->size();
+    if (m_searchBuild) {
+        // Under way on a worker: what is left of it, not the whole build again here.
+        m_searchBuild->wait();
+        const_cast<NotesModel*>(this)->installSearchTexts();
     }
+    const NoteQuery needle(query);
+    // Days latest first and each day's entries in order give the result in order; a day whose
+    // entries are out of order (possible after a restore) leaves a result sorted at the end.
+    const std::vector<const QList<Note>*> lists = daysInSearchOrder();
+    qsizetype total = 0;
+    for (const QList<Note>* list : lists)
+        total += list->size();
     // Entries lie scattered in memory: a second cursor runs a few entries ahead and has each
     // one fetched before the comparison needs it.
     constexpr int lookAhead = 8;
@@ -446,7 +558,11 @@ qint64 NotesModel::firstCreationNoteDate() const {
 QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
     completeNow();
     SQLiteDatabaseProvider& store = provider();
-    const NotesByDate previous = m_storage.notesByDate();
+    // The new index is made on a worker while the store is written.
+    const auto index = std::make_shared<PendingWork<NoteMemoryStorage>>(
+        [notes] { return NoteMemoryStorage::ofList(notes); });
+    index->start();
+    NotesByDate previous = m_storage.notesByDate();
     m_storage.clear();
     notifyListeners();
     try {
@@ -456,15 +572,19 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
             co_await store.insertNotes(notes);
             co_await store.insertStickers(stickersOf(notes));
         });
-        m_storage.replaceWithList(notes);
+        m_storage = index->take();
         m_restError = nullptr;
         m_searchedSinceBulkChange = false;
+        startSearchTexts();
     } catch (...) {
         m_storage.replaceWithMap(previous);
+        startSearchTexts();
         // Listeners last saw the empty diary.
         notifyListeners();
         throw;
     }
+    // The previous diary's entries are let go on a worker (those a view still holds live on).
+    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.clear(); });
     platform::spawn(clearThumbnails());
     notifyListeners();
 }
@@ -484,9 +604,10 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
         for (const Note& note : inserted)
             m_storage.add(note);
         m_searchedSinceBulkChange = false;
+        startSearchTexts();
     }
     for (const Note& note : helper.notesToUpdate())
-        co_await updateNote(note);
+        co_await writeUpdate(note);
     notifyListeners();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "note.h"
 #include "note_memory_storage.h"
+#include "pending_work.h"
 
 #include <QtQml/qqml.h>
 
@@ -48,10 +49,14 @@ public:
     // screen does, after its first frame, or a read of the whole diary. Throws what the read of
     // the rest threw when it failed.
     QCoro::Task<void> whenComplete();
-    // Begins reading the entries of the earlier days on a worker (after the first frame).
+    // After the first frame: begins reading the entries of the earlier days and building every
+    // entry's search text on workers, so that neither the first frame nor the first search
+    // pays for them. A search before they are ready waits for what is left.
     void startReadingRest();
+    // Done once the whole diary is read and its search texts are built (after `startReadingRest`).
+    QCoro::Task<void> whenSearchReady();
 
-    // Stores a new entry and returns its id. Its stickers follow with `addStickers`.
+    // Stores a new entry with its stickers (as rows of the new entry) and returns its id.
     QCoro::Task<qint64> addNote(Note note);
     // Rewrites a stored entry (by id) and its stickers; the index keeps its creation key.
     QCoro::Task<void> updateNote(Note note);
@@ -121,6 +126,8 @@ Q_SIGNALS:
 private:
     SQLiteDatabaseProvider& provider() const;
     void notifyListeners() { Q_EMIT changed(); }
+    // `updateNote` without telling the listeners: a merge tells them once for all its updates.
+    QCoro::Task<void> writeUpdate(Note note);
     // Files the rest of a staged read (waiting for it) and tells the listeners on a later turn:
     // a caller reading the index should not find them running inside its call. Reading the
     // whole diary is no change to it, hence const.
@@ -130,6 +137,16 @@ private:
     void fileRest();
     // Resumes whoever waits for the whole diary: with the rest's read error when it failed.
     void releaseCompletionWaiters();
+    // After the first frame and a change in bulk: builds the search texts the index's entries
+    // lack on a worker (any build under way is dropped: the entries it was given may be gone).
+    void startSearchTexts();
+    // Hands the built texts to their entries and resumes whoever waits for them.
+    void installSearchTexts();
+    void releaseSearchWaiters();
+    // A saved entry's search text, once the texts are built off the first frame's way.
+    void keepSearchable(const Note& note) const;
+    // The entries in the order a search visits them: days latest first, each day's in order.
+    std::vector<const QList<Note>*> daysInSearchOrder() const;
 
     std::shared_ptr<SQLiteDatabaseProvider> m_databaseProvider;
     std::shared_ptr<PreferencesService> m_preferences;
@@ -140,13 +157,18 @@ private:
     // read or replaced whole again.
     std::exception_ptr m_restError;
     std::vector<platform::Completer<platform::Done>> m_completionWaiters;
+    // Search texts under way on a worker, for these entries (in search order).
+    std::shared_ptr<PendingWork<std::vector<SearchText>>> m_searchBuild;
+    QList<Note> m_searchBuildNotes;
+    std::vector<platform::Completer<platform::Done>> m_searchWaiters;
+    bool m_firstFrameShown = false;
     QStringList m_thumbnailsToClear;
     QList<qint64> m_lastDeletedNoteCreationDates;
     std::optional<Note> m_lastInsertedNote;
     std::optional<Note> m_lastDeletedNote;
     std::optional<qsizetype> m_emptiedDayIndex;
-    // Whether a search ran since entries last came in bulk: the first one builds their search
-    // texts together, in the order it reads them.
+    // Whether a search ran since entries last came in bulk: before the first frame, when no
+    // worker builds them, the first one builds their search texts together, in its order.
     mutable bool m_searchedSinceBulkChange = false;
 };
 

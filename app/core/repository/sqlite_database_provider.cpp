@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -225,24 +226,6 @@ private:
     mutable std::vector<std::pair<std::string, QString>> m_shared;
 };
 
-void bindVariant(SQLite::Statement& statement, int index, const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        statement.bind(index, static_cast<int64_t>(value.toLongLong()));
-        break;
-    case QMetaType::Double:
-        statement.bind(index, value.toDouble());
-        break;
-    case QMetaType::QString:
-        statement.bind(index, value.toString().toStdString());
-        break;
-    default:
-        statement.bind(index);
-    }
-}
-
 void bindJson(SQLite::Statement& statement, int index, const ordered_json& value) {
     if (value.is_number_integer())
         statement.bind(index, value.get<int64_t>());
@@ -254,11 +237,52 @@ void bindJson(SQLite::Statement& statement, int index, const ordered_json& value
         statement.bind(index);
 }
 
-// Inserts rows `perStatement` at a time, one statement after another. `values(i)` gives
-// the values of item i in column order.
-template <std::size_t N, typename Values>
+// A prepared insert on the raw handle: a row's values are bound straight from the entry's
+// fields, texts without a copy. Failures throw as the wrapper's statements do.
+class RowInsert {
+public:
+    RowInsert(SQLite::Database& db, const std::string& sql)
+        : m_db(db.getHandle()) {
+        const int status = sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &m_statement, nullptr);
+        if (status != SQLITE_OK)
+            throw SQLite::Exception(m_db, status);
+    }
+    ~RowInsert() { sqlite3_finalize(m_statement); }
+    RowInsert(const RowInsert&) = delete;
+    RowInsert& operator=(const RowInsert&) = delete;
+
+    void integer(int index, qint64 value) { check(sqlite3_bind_int64(m_statement, index, value)); }
+    void real(int index, double value) { check(sqlite3_bind_double(m_statement, index, value)); }
+    // The bytes must stay until `run` has returned.
+    void text(int index, const QByteArray& utf8) {
+        check(sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
+    }
+    // Keeps the text's UTF-8 form until `run` has returned.
+    void text(int index, const QString& value) { text(index, m_kept.emplace_back(value.toUtf8())); }
+    void run() {
+        const int status = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        m_kept.clear();
+        if (status != SQLITE_DONE)
+            throw SQLite::Exception(m_db, status);
+    }
+
+private:
+    void check(int status) const {
+        if (status != SQLITE_OK)
+            throw SQLite::Exception(m_db, status);
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+    std::deque<QByteArray> m_kept;
+};
+
+// Inserts rows `perStatement` at a time, one statement after another. `bindRow(insert, index,
+// i)` binds the values of item i in column order from the parameter `index` on.
+template <std::size_t N, typename BindRow>
 void insertInPartitions(SQLite::Database& db, const char* table, const std::array<const char*, N>& columns,
-                        qsizetype count, int perStatement, Values&& values) {
+                        qsizetype count, int perStatement, BindRow&& bindRow) {
     std::string group = "(";
     for (std::size_t i = 0; i < N; ++i)
         group += i ? ", ?" : "?";
@@ -271,40 +295,57 @@ void insertInPartitions(SQLite::Database& db, const char* table, const std::arra
                 sql += ",";
             sql += group;
         }
-        return std::make_unique<SQLite::Statement>(db, sql);
+        return std::make_unique<RowInsert>(db, sql);
     };
 
     // Every partition but the last has the same text: it is compiled once and bound again
     // (compiling a statement of many rows costs about as much as running it).
-    std::unique_ptr<SQLite::Statement> full;
+    std::unique_ptr<RowInsert> full;
     for (qsizetype start = 0; start < count; start += perStatement) {
         const qsizetype size = std::min<qsizetype>(perStatement, count - start);
-        std::unique_ptr<SQLite::Statement> last;
-        SQLite::Statement* statement = nullptr;
+        std::unique_ptr<RowInsert> last;
+        RowInsert* insert = nullptr;
         if (size == perStatement) {
-            if (full)
-                full->reset();
-            else
+            if (!full)
                 full = prepare(size);
-            statement = full.get();
+            insert = full.get();
         } else {
             last = prepare(size);
-            statement = last.get();
+            insert = last.get();
         }
-        int index = 1;
-        for (qsizetype row = 0; row < size; ++row) {
-            const QVariantList rowValues = values(start + row);
-            for (const QVariant& value : rowValues)
-                bindVariant(*statement, index++, value);
-        }
-        statement->exec();
+        for (qsizetype row = 0; row < size; ++row)
+            bindRow(*insert, 1 + int(row * qsizetype(N)), start + row);
+        insert->run();
     }
+}
+
+// The values of "notes" in column order (`noteColumns`).
+void bindNoteRow(RowInsert& insert, int index, const Note& note) {
+    insert.integer(index, note.id());
+    insert.integer(index + 1, note.dateTimeKey());
+    insert.integer(index + 2, note.mood());
+    insert.text(index + 3, note.title());
+    insert.text(index + 4, note.contentUtf8());
+    insert.text(index + 5, note.images());
+    insert.integer(index + 6, note.creationDateTimeKey());
+    insert.integer(index + 7, note.lastUpdatedDateTimeKey());
+    insert.text(index + 8, note.style());
+    insert.text(index + 9, note.background());
+    insert.text(index + 10, note.listType());
+    insert.integer(index + 11, note.shouldShowPin() ? 1 : 0);
+    insert.integer(index + 12, note.shouldUpdateStickerPosition() ? 1 : 0);
 }
 
 void insertStickerRows(SQLite::Database& db, const std::vector<StickerData>& stickers) {
     insertInPartitions(db, "stickers", stickerColumns, qsizetype(stickers.size()),
-                       SQLiteDatabaseProvider::stickersPerStatement,
-                       [&](qsizetype i) { return stickers[std::size_t(i)].parameterList(); });
+                       SQLiteDatabaseProvider::stickersPerStatement, [&](RowInsert& insert, int index, qsizetype i) {
+                           const StickerData& sticker = stickers[std::size_t(i)];
+                           insert.integer(index, sticker.stickerId);
+                           insert.integer(index + 1, sticker.stickerNoteId);
+                           insert.text(index + 2, nameOf(sticker.stickerType));
+                           insert.text(index + 3, StickerData::positionText(sticker.position));
+                           insert.real(index + 4, sticker.rotation);
+                       });
 }
 
 void onCreateDatabase(SQLite::Database& db) {
@@ -655,67 +696,6 @@ DamagedStoreError::DamagedStoreError(QString path, const std::string& cause)
 SQLiteDatabaseProvider::SQLiteDatabaseProvider() = default;
 SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;
 
-PendingNotes::PendingNotes(std::function<QList<Note>()> read)
-    : m_read(std::move(read)) {}
-
-void PendingNotes::start() {
-    if (m_claimed)
-        return;
-    platform::spawn(platform::runInPool<platform::Done>(*QThreadPool::globalInstance(), [self = shared_from_this()] {
-        self->run();
-        return platform::Done{};
-    }));
-}
-
-void PendingNotes::run() {
-    if (m_claimed.exchange(true))
-        return;
-    QList<Note> notes;
-    std::exception_ptr error;
-    try {
-        notes = m_read();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_notes = std::move(notes);
-        m_error = error;
-        m_done = true;
-        waiting = std::move(m_waiting);
-    }
-    m_ended.notify_all();
-    for (auto& [context, done] : waiting)
-        if (context)
-            QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
-}
-
-void PendingNotes::wait() {
-    run();
-    std::unique_lock lock(m_mutex);
-    m_ended.wait(lock, [this] { return m_done; });
-}
-
-QList<Note> PendingNotes::take() {
-    wait();
-    const std::lock_guard lock(m_mutex);
-    if (m_error)
-        std::rethrow_exception(m_error);
-    return std::move(m_notes);
-}
-
-void PendingNotes::onReady(QObject* context, std::function<void()> done) {
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_done) {
-            m_waiting.emplace_back(context, std::move(done));
-            return;
-        }
-    }
-    QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
-}
-
 struct SQLiteDatabaseProvider::Opened {
     QString path;
     std::unique_ptr<SQLite::Database> database;
@@ -906,11 +886,8 @@ QCoro::Task<qint64> SQLiteDatabaseProvider::insertNote(Note note) {
 }
 
 QCoro::Task<void> SQLiteDatabaseProvider::insertNotes(QList<Note> notes) {
-    insertInPartitions(database(), "notes", noteColumns, notes.size(), notesPerStatement, [&](qsizetype i) {
-        QVariantList values = notes.at(i).parameterList();
-        values.removeAt(11); // the stickers have their own table
-        return values;
-    });
+    insertInPartitions(database(), "notes", noteColumns, notes.size(), notesPerStatement,
+                       [&](RowInsert& insert, int index, qsizetype i) { bindNoteRow(insert, index, notes.at(i)); });
     co_return;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "note.h"
 #include "note_memory_storage.h"
+#include "pending_work.h"
 #include "sticker_data.h"
 
 #include <QCoroTask>
@@ -33,30 +34,11 @@ private:
 };
 
 // Entries read on a worker after the first screen's: a start reads the latest days first and
-// these once the first frame is shown (or as soon as anyone needs them).
-class PendingNotes : public std::enable_shared_from_this<PendingNotes> {
+// these once the first frame is shown (or as soon as anyone needs them). `take` gives them
+// latest day key first.
+class PendingNotes : public PendingWork<QList<Note>> {
 public:
-    explicit PendingNotes(std::function<QList<Note>()> read);
-    // Starts the read on a worker (once).
-    void start();
-    // Until the read has ended; it runs on this thread when no worker has begun it.
-    void wait();
-    // After `wait`: the entries, latest day key first; throws what the read threw.
-    QList<Note> take();
-    // `done` runs on `context`'s thread once the read has ended.
-    void onReady(QObject* context, std::function<void()> done);
-
-private:
-    void run();
-
-    std::function<QList<Note>()> m_read;
-    std::atomic<bool> m_claimed = false;
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    QList<Note> m_notes;
-    std::exception_ptr m_error;
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
+    using PendingWork::PendingWork;
 };
 
 // The diary's entries on disk: "database.db" with the tables "notes" and "stickers".

@@ -53,10 +53,22 @@ void markMainScreenFirstShownFrame()
         if (!view)
             view = window->findChild<QQuickWidget*>();
         if (view) {
-            exitAtFirstShownFrame(view);
+            // "whole": on until the whole diary is read (see `firstFrameShown`).
+            exitAtFirstShownFrame(view, qgetenv("DIARY_EXIT_AT_FIRST_FRAME") != "whole");
             return;
         }
     }
+}
+
+// The start-up benchmark's second mark: the earlier days read and the search texts built.
+QCoro::Task<void> exitOnceTheDiaryIsRead(QPointer<NotesModel> notes)
+{
+    if (notes)
+        co_await notes->whenSearchReady();
+    afterFirstShownFrameMark([] {
+        printBenchmarkMark("diary-read");
+        QCoreApplication::quit();
+    });
 }
 
 struct TabInfo {
@@ -176,9 +188,13 @@ void MainScreenController::firstFrameShown()
     // The feed's first screen is shown: the diary's earlier days are read now.
     if (mainScreenModels().has<NotesModel>())
         mainScreenModels().get<NotesModel>()->startReadingRest();
-    // The start-up benchmark ends the process at the first frame shown: no post-start actions.
-    if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME"))
+    // The start-up benchmark ends the process at the first frame shown, or once the whole
+    // diary is read: no post-start actions.
+    if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME")) {
+        if (qgetenv("DIARY_EXIT_AT_FIRST_FRAME") == "whole" && mainScreenModels().has<NotesModel>())
+            platform::spawn(exitOnceTheDiaryIsRead(mainScreenModels().get<NotesModel>()));
         return;
+    }
     platform::spawn(runPostStartActions());
 }
 
