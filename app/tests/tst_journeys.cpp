@@ -824,7 +824,7 @@ QString TestJourneys::fullDiskDone(const Step& step) {
     }
     // Text the full file has no room for.
     QString typed = (isNew ? made.token : QString()) + QStringLiteral(" full%1").arg(n);
-    while (typed.size() < full_disk::bytesBeyondFreePages(databasePath()))
+    while (typed.size() < full_disk::bytesBeyondRoom)
         typed += QStringLiteral(" written while the disk was full");
     QTextDocument* doc = cubit->richText()->document();
     cubit->richText()->insertText(doc->characterCount() - 1, typed);
@@ -832,7 +832,7 @@ QString TestJourneys::fullDiskDone(const Step& step) {
     const auto nothing = [] {};
     bool closed = false;
     const auto close = [&closed] { closed = true; };
-    full_disk::setFull(true, databasePath());
+    full_disk::setFull(databasePath(), true);
     QString error;
     try {
         // Done, back, or the app stopped (its save fails the same way).
@@ -851,7 +851,7 @@ QString TestJourneys::fullDiskDone(const Step& step) {
         error = QString::fromUtf8(e.what());
     }
     settle();
-    full_disk::setFull(false, databasePath());
+    full_disk::setFull(databasePath(), false);
     // Nothing of the failed save is in the store, and the entry stays open with what was typed.
     if (QString failure = check(); !failure.isEmpty())
         return QStringLiteral("after Done on a full disk: ") + failure;

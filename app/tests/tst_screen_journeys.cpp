@@ -172,6 +172,14 @@ private:
     QString fullDiskDone(const Step& step);
     // The texts the window shows now (pages, dialogs, toasts).
     QStringList shownTexts() const;
+    // The file of the app's store.
+    QString storePath() const
+    {
+        for (sqlite3* db : full_disk::open())
+            if (const char* file = sqlite3_db_filename(db, "main"); file && QString::fromUtf8(file).endsWith(QLatin1String(SQLiteDatabaseProvider::databaseFileName)))
+                return QString::fromUtf8(file);
+        return {};
+    }
     NoteScreenCubit* noteCubit() const
     {
         QQuickItem* page = currentPage(root());
@@ -192,6 +200,17 @@ private:
             if (window.contains(candidate->mapToScene(QPointF(candidate->width() / 2, candidate->height() / 2))))
                 return candidate;
         return nullptr;
+    }
+    // Taps the item once it has come in (the Done button slides in once the entry holds
+    // something); false when it never does.
+    bool tapWhenThere(const QString& name)
+    {
+        waitUntil([&] { return item(name) != nullptr; }, 3000);
+        waitForStillPicture(view(), 1000);
+        QQuickItem* target = item(name);
+        if (target)
+            tapItem(view(), target);
+        return target != nullptr;
     }
     QQuickItem* mainPage() const { return findItem(root(), QStringLiteral("route:/main")); }
     MainScreenController* controller() const
@@ -292,14 +311,8 @@ QString TestScreenJourneys::openNewEntry()
 
 QString TestScreenJourneys::done()
 {
-    // The button slides in once the entry holds something.
-    QQuickItem* button = nullptr;
-    waitUntil([&] { return (button = item(QStringLiteral("btn:done"))) != nullptr; }, 3000);
-    waitForStillPicture(view(), 1000);
-    button = item(QStringLiteral("btn:done"));
-    if (!button)
+    if (!tapWhenThere(QStringLiteral("btn:done")))
         return QStringLiteral("no Done button");
-    tapItem(view(), button);
     // The first entry of a day opens the streak screen a moment later; the user leaves it.
     const bool back = waitUntil(
         [&] {
@@ -346,7 +359,7 @@ QString TestScreenJourneys::calendarAdd(const Step& step)
     ref.token = QStringLiteral("c%1").arg(++m_counter);
     ref.text = ref.token + QStringLiteral(" on the calendar");
     ref.date = day;
-    tapItem(view(), item(QStringLiteral("field:body")));
+    tapWhenThere(QStringLiteral("field:body"));
     typeKeys(ref.text, 0);
     m_entries << ref;
     return done();
@@ -418,7 +431,7 @@ QString TestScreenJourneys::titleThenBody(const Step& step)
     ref.title = QStringLiteral("Lunch %1").arg(n);
     ref.text = ref.token + QStringLiteral(" pasta with friends");
     ref.date = QDate::currentDate();
-    tapItem(view(), item(QStringLiteral("field:title")));
+    tapWhenThere(QStringLiteral("field:title"));
     typeKeys(ref.title, 0);
     QTest::keyClick(view(), Qt::Key_Return);
     typeKeys(ref.text, keyGap(step));
@@ -452,11 +465,11 @@ QString TestScreenJourneys::fullDiskDone(const Step& step)
     RefEntry ref;
     ref.token = QStringLiteral("f%1").arg(++m_counter);
     ref.date = QDate::currentDate();
-    tapItem(view(), item(QStringLiteral("field:body")));
+    tapWhenThere(QStringLiteral("field:body"));
     typeKeys(ref.token + u' ', 0);
     // A long text pasted in: more than the file has room for once the disk is full.
     QString pasted;
-    while (pasted.size() < full_disk::bytesBeyondFreePages())
+    while (pasted.size() < full_disk::bytesBeyondRoom)
         pasted += QStringLiteral("and the day went on ");
     NoteScreenCubit* cubit = noteCubit();
     if (!cubit)
@@ -465,21 +478,22 @@ QString TestScreenJourneys::fullDiskDone(const Step& step)
     ref.text = ref.token + u' ' + pasted.trimmed();
     QTest::qWait(100);
 
-    full_disk::setFull(true);
+    const QString store = storePath();
+    full_disk::setFull(store, true);
     if (step.b % 2) {
-        tapItem(view(), item(QStringLiteral("btn:leading")));
+        tapWhenThere(QStringLiteral("btn:leading"));
         QQuickItem* ask = waitForDialog(root(), QStringLiteral("saveChanges"), 5000);
         if (!ask) {
-            full_disk::setFull(false);
+            full_disk::setFull(store, false);
             return QStringLiteral("back with a new entry asked nothing");
         }
         tapItem(view(), findItem(ask, QStringLiteral("btn:action")));
     } else {
-        tapItem(view(), item(QStringLiteral("btn:done")));
+        tapWhenThere(QStringLiteral("btn:done"));
     }
     QTest::qWait(1000);
     const QStringList shown = shownTexts();
-    full_disk::setFull(false);
+    full_disk::setFull(store, false);
     // The entry is still open with what was typed, and the user was told why it was not saved.
     if (NavigationService::navigator().topRouteName() != QLatin1String("/note") || noteCubit() != cubit)
         return QStringLiteral("a save that failed for a full disk closed the entry (top: %1)")

@@ -1,7 +1,8 @@
 #pragma once
-// A full disk for the diary's store: every open connection to a database file is kept from
-// growing it (SQLite's max_page_count), so that a write needing a new page fails with
-// SQLITE_FULL as on a full filesystem. `install` before the app opens its store.
+// A full disk for the diary's store: every open connection to the database file is kept from
+// growing it (SQLite's max_page_count) and the free pages inside it are taken, so that a write
+// needing a page fails with SQLITE_FULL as on a full filesystem. `install` before the app opens
+// its store.
 #include <QFileInfo>
 #include <QSet>
 #include <QString>
@@ -41,20 +42,37 @@ inline qint64 pragma(sqlite3* db, const QByteArray& sql) {
 
 inline bool isOn(sqlite3* db, const QString& path) {
     const char* file = sqlite3_db_filename(db, "main");
-    return file && (path.isEmpty() || QFileInfo(QString::fromUtf8(file)) == QFileInfo(path));
+    return file && QFileInfo(QString::fromUtf8(file)) == QFileInfo(path);
 }
 
-// Bytes that no longer fit once the disk is full: more than the free pages inside the file.
-inline qint64 bytesBeyondFreePages(const QString& path = {}) {
-    qint64 most = 16384;
-    for (sqlite3* db : open())
-        if (isOn(db, path))
-            most = std::max(most, (pragma(db, "PRAGMA freelist_count") + 2) * pragma(db, "PRAGMA page_size"));
-    return most;
+// Run through a connection of its own on the file at `path`.
+inline void exec(const QString& path, const QByteArray& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
 }
 
-// The files of the connections to `path` (every file when empty) cannot grow, or can again.
-inline void setFull(bool full, const QString& path = {}) {
+// More than fits once the disk is full: two pages, the free pages inside the file being taken.
+inline constexpr int bytesBeyondRoom = 2 * 4096 + 1;
+
+// The file at `path` cannot grow, its free pages taken by a filler table (so a write needing a
+// page fails at once); or it can again, the filler gone.
+inline void setFull(const QString& path, bool full) {
+    if (full) {
+        qint64 freePages = 0, pageSize = 4096;
+        for (sqlite3* db : open())
+            if (isOn(db, path)) {
+                freePages = pragma(db, "PRAGMA freelist_count");
+                pageSize = pragma(db, "PRAGMA page_size");
+            }
+        exec(path, "CREATE TABLE IF NOT EXISTS full_disk_filler(b BLOB); INSERT INTO full_disk_filler VALUES (zeroblob(" +
+                       QByteArray::number(std::max<qint64>(0, freePages * (pageSize - 8) - pageSize)) + "))");
+    } else {
+        exec(path, "DROP TABLE IF EXISTS full_disk_filler");
+    }
     for (sqlite3* db : open()) {
         if (!isOn(db, path))
             continue;
