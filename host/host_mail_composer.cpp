@@ -1,6 +1,7 @@
 #include "host_mail_composer.h"
 
 #include <QCborArray>
+#include <QCborMap>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,10 @@ namespace host {
 namespace {
 constexpr auto failedCode = "MAIL_FAILED";
 
-[[noreturn]] void fail(const QString& message) {
-    throw platform::PlatformException(QString::fromLatin1(failedCode), message);
+[[noreturn]] void fail(const QString& message, bool shown = false) {
+    QCborMap details;
+    details.insert(QStringLiteral("shown"), shown);
+    throw platform::PlatformException(QString::fromLatin1(failedCode), message, details);
 }
 
 QStringList textList(const QCborValue& value) {
@@ -80,14 +83,14 @@ QString HostMailComposer::compose(Mail mail) {
                          QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".eml");
     const QString path = QDir(m_outbox).filePath(name);
     if (const QString why = platform::writeFileAtomically(path, feedbackkit::emlMessage(draft, now)); !why.isEmpty()) {
-        tell(QStringLiteral("Mail not saved"),
-             QStringLiteral("The mail could not be written to %1: %2.").arg(QDir::toNativeSeparators(m_outbox), why));
-        fail(QStringLiteral("The mail cannot be written: %1 (%2)").arg(path, why));
+        const bool shown = tell(QStringLiteral("Mail not saved"),
+                                QStringLiteral("The mail could not be written to %1: %2.").arg(QDir::toNativeSeparators(m_outbox), why));
+        fail(QStringLiteral("The mail cannot be written: %1 (%2)").arg(path, why), shown);
     }
     if (m_hasMailProgram && !m_hasMailProgram()) {
-        tell(QStringLiteral("No mail program"),
-             QStringLiteral("No mail program was found. The mail is saved as %1.").arg(QDir::toNativeSeparators(path)));
-        fail(QStringLiteral("No mail program was found; the mail is saved as %1").arg(path));
+        const bool shown = tell(QStringLiteral("No mail program"),
+                                QStringLiteral("No mail program was found. The mail is saved as %1.").arg(QDir::toNativeSeparators(path)));
+        fail(QStringLiteral("No mail program was found; the mail is saved as %1").arg(path), shown);
     }
 
     // Each value is its own argument: nothing of the mail reaches a shell.
@@ -100,14 +103,16 @@ QString HostMailComposer::compose(Mail mail) {
         return path;
     if (m_launcher(QStringLiteral("xdg-open"), {path}))
         return path;
-    tell(QStringLiteral("No mail program"),
-         QStringLiteral("No mail program could be started. The mail is saved as %1.").arg(QDir::toNativeSeparators(path)));
-    fail(QStringLiteral("No mail program could be started; the mail is kept in %1").arg(path));
+    const bool shown = tell(QStringLiteral("No mail program"),
+                            QStringLiteral("No mail program could be started. The mail is saved as %1.").arg(QDir::toNativeSeparators(path)));
+    fail(QStringLiteral("No mail program could be started; the mail is kept in %1").arg(path), shown);
 }
 
-void HostMailComposer::tell(const QString& title, const QString& text) const {
-    if (m_notice)
-        m_notice(title, text);
+bool HostMailComposer::tell(const QString& title, const QString& text) const {
+    if (!m_notice)
+        return false;
+    m_notice(title, text);
+    return true;
 }
 
 std::unique_ptr<platform::MethodChannel> HostMailComposer::serve(platform::Messenger* hostEnd) {

@@ -19,7 +19,8 @@ namespace host {
 // Serves "com.oakhollow.diary/mail": "compose" with {"to": [addresses] (optional: the support
 // address when missing or empty), "subject", "body", "attachments": [file paths] (optional)}.
 // Answers the path of the .eml file; a mail that cannot be written or opened answers the
-// platform error "MAIL_FAILED".
+// platform error "MAIL_FAILED", whose details hold "shown": true when the user was told why, so
+// that the app does not say it once more.
 class HostMailComposer {
 public:
     // Starts a program detached; false when it could not be started. Tests record instead.
@@ -54,7 +55,8 @@ public:
     const QString& supportAddress() const { return m_supportAddress; }
 
 private:
-    void tell(const QString& title, const QString& text) const;
+    // Whether there was anyone to tell.
+    bool tell(const QString& title, const QString& text) const;
 
     QString m_outbox;
     QString m_supportAddress;

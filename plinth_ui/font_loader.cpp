@@ -19,6 +19,8 @@ QStringList FontLoader::ensureLoaded()
                 if (!out.contains(family))
                     out << family;
         }
+        for (const QString& family : std::as_const(out))
+            substituteEmoji(family);
         return out;
     }();
     return families;
@@ -37,8 +39,21 @@ QStringList FontLoader::scriptFallbacks(const QString& languageCode)
         cjk = {tc, sc, jp, kr};
     else
         cjk = {sc, tc, jp, kr};
-    return QStringList{QStringLiteral("DejaVu Sans")} + cjk +
-           QStringList{QStringLiteral("Loma"), QStringLiteral("Noto Color Emoji")};
+    // Emoji first: DejaVu has black outlines of many of them (a heart, faces) that would be taken
+    // otherwise, and the emoji font has no letters of any script.
+    return QStringList{emojiFamily(), QStringLiteral("DejaVu Sans")} + cjk + QStringList{QStringLiteral("Loma")};
+}
+
+QString FontLoader::emojiFamily()
+{
+    return QStringLiteral("Noto Color Emoji");
+}
+
+void FontLoader::substituteEmoji(const QString& family)
+{
+    // Qt tries a family's substitutes before the system's fallbacks, which prefer DejaVu.
+    if (!QFont::substitutes(family).contains(emojiFamily()))
+        QFont::insertSubstitution(family, emojiFamily());
 }
 
 void FontLoader::applyApplicationFallbacks(const QString& languageCode)

@@ -8,9 +8,15 @@ struct FontLoader {
     // Loads every bundled font once; returns the families now available from them.
     static QStringList ensureLoaded();
 
-    // The families that draw what the kit's font lacks, in the order they are tried: Greek from
-    // DejaVu, then Chinese, Japanese and Korean with the language's own forms first, then Thai, then emoji.
+    // The families that draw what the kit's font lacks, in the order they are tried: emoji in
+    // colour, Greek from DejaVu, then Chinese, Japanese and Korean with the language's own forms
+    // first, then Thai.
     static QStringList scriptFallbacks(const QString& languageCode);
+
+    // The colour emoji font. A font that names only its own family (a text run of an entry)
+    // falls back to it first: `substituteEmoji` makes it a substitute of that family.
+    static QString emojiFamily();
+    static void substituteEmoji(const QString& family);
 
     // Gives the application's default font the same fallbacks, for texts outside the kit's styles.
     static void applyApplicationFallbacks(const QString& languageCode);

@@ -290,9 +290,10 @@ void RichTextController::load(const Delta& delta, const StyleAttributes& wholeTe
 
 QString RichTextController::styledAttributes(DeltaAttributes attributes, const StyleAttributes& style, bool line) {
     // The whole-text style as formatText over everything would set it: inline keys on the text
-    // and on each line's typing format, line keys on the lines.
+    // and on each line's typing format, line keys on the lines. A stored face stays: the style's
+    // face is on every run already but a template's questions, which keep their semi-bold one.
     for (const auto& [key, value] : style)
-        if (isLineKey(key) == line)
+        if (isLineKey(key) == line && !(key == "font" && attributes.contains("font")))
             attributes.set(key, value);
     return jsonOf(attributes);
 }

@@ -198,14 +198,35 @@ void TestBackupDialogsView::errorDialogReportAndRetry() {
     QVERIFY(dialog);
     QCOMPARE(textOf(findItem(dialog, "dialogTitle")), QStringLiteral("Backup error"));
 
-    // No mail program: the failure is reported and the dialog stays.
-    m_reports.clear();
-    m_root.host.script(mailChannel, "compose", FakeHost::Answer::error("MAIL_FAILED", "no mail program"));
-    tapItem(window(), findItem(dialog, "btn:report"));
-    QTRY_COMPARE(m_reports.size(), 1);
-    QCOMPARE(QString::fromStdString(m_reports[0].message), QStringLiteral("Sending email was failed"));
-    QTest::qWait(800); // real time: the kit's button takes no second tap within 750 ms
-    QCOMPARE(topDialog(root()), dialog);
+    // No mail program: the failure is reported and the dialog stays. The host has told why in
+    // its own words, so the generic failure toast stays away; a failure nobody told shows it.
+    platform::setErrorSink([this](const platform::ErrorReport& report) {
+        m_reports << report;
+        platform::spawn(AnalyticsService::instance().logException(report.error, report.stackTrace, report.unhandled));
+    });
+    const auto failToast = [&] { return findItem(root(), "toast:fail"); };
+    for (const bool shown : {true, false}) {
+        m_reports.clear();
+        m_root.host.clearCalls();
+        QCborMap details;
+        details.insert(QStringLiteral("shown"), shown);
+        m_root.host.script(mailChannel, "compose", FakeHost::Answer::by([details](const platform::MethodCall&) {
+            return platform::Reply::error(QStringLiteral("MAIL_FAILED"), QStringLiteral("no mail program"), details);
+        }));
+        tapItem(window(), findItem(dialog, "btn:report"));
+        QTRY_COMPARE(m_reports.size(), 1);
+        QCOMPARE(QString::fromStdString(m_reports[0].message), QStringLiteral("Sending email was failed"));
+        QTRY_COMPARE(m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("logException")).size(), 1);
+        if (shown) {
+            QTest::qWait(800); // real time: the kit's button takes no second tap within 750 ms
+            QVERIFY2(!failToast(), qPrintable(textOf(findItem(failToast(), "toastText"))));
+        } else {
+            QVERIFY(waitUntil([&] { return failToast() != nullptr; }));
+            QTest::qWait(800); // real time, as above
+        }
+        QCOMPARE(topDialog(root()), dialog);
+    }
+    platform::setErrorSink([this](const platform::ErrorReport& report) { m_reports << report; });
 
     m_root.host.script(mailChannel, "compose", FakeHost::Answer::with(QStringLiteral("/outbox/1.eml")));
     tapItem(window(), findItem(dialog, "btn:report"));

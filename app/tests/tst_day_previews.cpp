@@ -104,6 +104,9 @@ private Q_SLOTS:
     void feedInFontStylesOnScreen();
     void longExtractExpandsLegibly();
     void firstFrameAndKeystroke();
+    void scrollThumbOfALongFeedCanBeSeen();
+    void pictureCornersAreRound();
+    void emojiOnCardsInColour();
 
 private:
     void prepareStart() override;
@@ -951,6 +954,93 @@ void TestDayPreviews::firstFrameAndKeystroke()
                       << "; first key (feed → results list)" << range(contentSwaps);
     QVERIFY(stillWhenIdle);
     seed({});
+}
+
+// On a feed of 2,000 entries the scroll bar's thumb, a few pixels long by the list's proportions,
+// is drawn long enough to be seen.
+void TestDayPreviews::scrollThumbOfALongFeedCanBeSeen()
+{
+    seed(benchmarkDiary(2000));
+    QQuickItem* tab = nullptr;
+    QVERIFY(waitUntil([&] { return (tab = findItem(currentPage(rootItem()), "diaryTab")) && findItem(tab, "dayPreviewList"); }));
+    QQuickItem* list = findItem(tab, "dayPreviewList");
+    QQuickItem* indicator = findItem(list, "scrollIndicator");
+    QVERIFY(indicator);
+    auto* thumb = indicator->property("contentItem").value<QQuickItem*>();
+    QVERIFY(thumb);
+    QVERIFY(waitForStillPicture(window()));
+    const QPoint start = list->mapToScene(QPointF(list->width() / 2, list->height() * 0.7)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 8; ++step) {
+        QTest::qWait(16); // real time: the finger's speed makes the drag
+        QTest::mouseMove(window(), start - QPoint(0, step * 25));
+    }
+    QTRY_VERIFY(thumb->opacity() > 0.3);
+    saveScreenshot(window(), "day_previews_scroll_thumb_2000", ShotMoment::Now);
+    QVERIFY2(indicator->property("size").toDouble() * indicator->height() < 8,
+             "the list is long enough that its proportional thumb would be a few pixels");
+    QVERIFY2(thumb->height() >= 24, qPrintable(QString::number(thumb->height())));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, start - QPoint(0, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(thumb->opacity(), 0.0, 5000);
+    list->setProperty("contentY", list->property("originY"));
+    seed({});
+}
+
+// The diary tab's theme picture and the tile of a photo whose file is missing have round
+// corners: just inside a corner is the colour just outside the picture.
+void TestDayPreviews::pictureCornersAreRound()
+{
+    seed({entry(keyOf(20, 9), "Lost photo", "Its file is gone.", 3, "missing.jpg")});
+    QQuickItem* tab = nullptr;
+    QVERIFY(waitUntil([&] { return (tab = findItem(currentPage(rootItem()), "diaryTab")) && findItem(tab, "imagePreviewError"); }));
+    QQuickItem* picture = findItem(tab, "themePicture");
+    QVERIFY(picture);
+    QVERIFY(waitForStillPicture(window()));
+    const QImage shot = shoot("round_corners");
+    const auto colourAt = [&](QQuickItem* item, QPointF at) {
+        return shot.pixelColor(item->mapToScene(at).toPoint() * shot.devicePixelRatio());
+    };
+    const auto same = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+    };
+    QQuickItem* image = picture->childItems().value(0);
+    QVERIFY(image && image->height() > 50);
+    for (const QPointF corner : {QPointF(1, 1), QPointF(image->width() - 2, 1), QPointF(1, image->height() - 2),
+                                 QPointF(image->width() - 2, image->height() - 2)}) {
+        const QPointF outside(corner.x() < 2 ? -3 : image->width() + 2, corner.y());
+        QVERIFY2(same(colourAt(image, corner), colourAt(image, outside)),
+                 qPrintable(QStringLiteral("theme picture at %1,%2: %3 next to %4").arg(corner.x()).arg(corner.y())
+                                .arg(colourAt(image, corner).name(), colourAt(image, outside).name())));
+    }
+    QQuickItem* tile = findItem(tab, "imagePreviewError");
+    const QColor outside = colourAt(tile, QPointF(-3, 1));
+    const QColor cornerColour = colourAt(tile, QPointF(1, 1));
+    QVERIFY2(same(cornerColour, outside),
+             qPrintable(QStringLiteral("missing photo tile corner %1 next to %2").arg(cornerColour.name(), outside.name())));
+    seed({});
+}
+
+// Emoji in an entry's title and text draw in colour on its card.
+void TestDayPreviews::emojiOnCardsInColour()
+{
+    seed({entry(keyOf(20, 9), QString::fromUtf8("Best day \u2764\ufe0f"),
+                QString::fromUtf8("Coffee \u2615 with friends \U0001F44D\U0001F3FD \u2764\ufe0f \U0001F600"), 0)});
+    QQuickItem* feed = place("NoteDayPreviewList {}");
+    QVERIFY(waitUntil([&] { return findItems(feed, "notePreviewTouch").size() == 1; }));
+    QVERIFY(waitForStillPicture(window()));
+    const QImage shot = shoot("emoji");
+    QQuickItem* card = findItems(feed, "notePreviewTouch").first();
+    const QRect area = card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).toRect();
+    // The heart's red and the face's yellow; the theme's pinks have more blue than either.
+    int red = 0;
+    int yellow = 0;
+    for (int y = area.top(); y < area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 100 && c.blue() < 70;
+            yellow += c.red() > 220 && c.green() > 160 && c.blue() < 80;
+        }
+    QVERIFY2(red > 20 && yellow > 20, qPrintable(QStringLiteral("red %1, yellow %2").arg(red).arg(yellow)));
 }
 
 QTEST_MAIN(TestDayPreviews)

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void reTapOnTodayBringsTodaysMonthAndBounces();
 
     void insideTheMainScreen();
+    void entryAddedThenDeletedOnAnEmptyDay();
     void insightsCards();
     void insightsTaps();
     void screenshots_data();
@@ -630,6 +631,60 @@ void TestMainTabs::insideTheMainScreen()
     QCOMPARE(args.dateTime->date(), QDate(2026, 3, 16));
     QVERIFY(events().contains("InsightsStreakAddClick"));
     NavigationService::navigator().pop();
+    controller->tabTapped(MainScreenController::diaryTab);
+}
+
+// An entry written on an empty day, then deleted from the calendar by a long press: the day's
+// dot and what shows under the month follow each change, and nothing fails on the way.
+void TestMainTabs::entryAddedThenDeletedOnAnEmptyDay()
+{
+    seed({{-1, {4}}});
+    QQuickItem* main = findItem(view()->rootObject(), "route:/main");
+    QVERIFY(main);
+    auto* controller = main->property("controller").value<MainScreenController*>();
+    controller->setSelectedDate(QDateTime(kToday, QTime(10, 0)));
+    controller->tabTapped(MainScreenController::calendarTab);
+    QVERIFY(waitUntil([&] { return findItem(main, "calendarTab"); }));
+    QQuickItem* tab = findItem(main, "calendarTab");
+    auto* logic = tab->property("logic").value<CalendarTabState*>();
+    QVERIFY(waitUntil([&] { return !findItem(tab, "monthPager")->property("moving").toBool(); }));
+    const QDate day(2026, 3, 10);
+    const QString key = DiaryDate::fromDate(day).toString();
+    const auto dayCell = [&] {
+        return findItem(findItem(tab, "monthPage:" + QString::number(logic->page())), "cell:" + key);
+    };
+    const auto hasDot = [&] { return dayCell() && findItem(dayCell(), "cellDot") != nullptr; };
+    const auto failToast = [&] { return findItem(view()->rootObject(), "toast:fail"); };
+    const auto animationsDone = [&] {
+        return !NotesModel::instance().lastInsertedNote() && !NotesModel::instance().lastDeletedNote();
+    };
+    tapItem(view(), dayCell());
+    QVERIFY(waitUntil([&] { return findItem(tab, "templateBannerSlot"); }));
+    QVERIFY(!hasDot());
+
+    // Done on the note screen stores the entry; the day's card comes in.
+    runTask(NotesModel::instance().addNote(entryOn(day, 3)));
+    QVERIFY(waitUntil([&] { return findItem(tab, "dayCardSlot") && animationsDone(); }));
+    QVERIFY(waitForStillPicture(view()));
+    saveScreenshot(view(), "main_tabs_calendar_entry_added");
+    QVERIFY(hasDot());
+    QVERIFY(!findItem(tab, "templateBannerSlot"));
+    // Past the card's animation: once it has ended, no failure follows.
+    QTest::qWait(300); // real time: a failure's toast comes a few turns after its cause
+    QVERIFY2(!failToast(), qPrintable(textOf(findItem(failToast(), "toastText"))));
+
+    // Deleted from its card: the card goes, then the dot, and the banner is back.
+    holdItem(view(), findItem(findItem(tab, "dayCardSlot"), "notePreviewTouch"), 900);
+    QVERIFY(waitUntil([&] { return findItem(view()->rootObject(), "menu:delete"); }));
+    tapItem(view(), findItem(view()->rootObject(), "menu:delete"));
+    QVERIFY(waitUntil([&] { return topDialog(view()->rootObject()) && findItem(topDialog(view()->rootObject()), "btn:action"); }));
+    tapItem(view(), findItem(topDialog(view()->rootObject()), "btn:action"));
+    QVERIFY(waitUntil([&] { return NotesModel::instance().notesExpanded().size() == 1 && animationsDone(); }));
+    QVERIFY(waitForStillPicture(view()));
+    saveScreenshot(view(), "main_tabs_calendar_entry_deleted");
+    QVERIFY(waitUntil([&] { return !hasDot() && findItem(tab, "templateBannerSlot"); }));
+    QVERIFY(!findItem(tab, "dayCardSlot"));
+    QVERIFY2(!failToast(), qPrintable(textOf(findItem(failToast(), "toastText"))));
     controller->tabTapped(MainScreenController::diaryTab);
 }
 

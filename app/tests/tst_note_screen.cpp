@@ -12,6 +12,7 @@
 #include "repository/sqlite_database_provider.h"
 #include "screen_items.h"
 #include "service/preferences_service.h"
+#include "service/templates/template_string.h"
 #include "service/templates/templates_model.h"
 #include "day_preview/note_day_preview_state.h"
 #include "image_selection_config.h"
@@ -28,6 +29,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 #include <locator/service_locator.h>
 #include <algorithm>
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void failedPhotoPermissionAllowsAnotherTry();
     void onlyRouteReplacesItselfWithMain();
     void pictures();
+    void templateQuestionsShowSemiBoldWhenReopened();
     void longEntryDrawsItsLinesWhereScrolled();
     void longEntryEditedAtOnceKeepsItsText();
     void editedAgainKeepsItsStickers_data();
@@ -575,6 +579,36 @@ void TestNoteScreen::pictures()
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));
     LocalizationScope::load(LocaleId(QStringLiteral("en")));
+}
+
+// An entry begun from a template, stored and opened again: its questions are semi-bold in read
+// and in edit mode, its answers regular.
+void TestNoteScreen::templateQuestionsShowSemiBoldWhenReopened()
+{
+    nlohmann::ordered_json delta = nlohmann::ordered_json::array();
+    delta.push_back({{"insert", "Slept well."}, {"attributes", {{"font", "Nunito"}}}});
+    delta.push_back({{"insert", "\n\n"}});
+    const QStringList questions = TemplateString::questions(Template::myDay);
+    for (const QString& question : questions) {
+        delta.push_back({{"insert", question.toStdString()}, {"attributes", {{"font", "Nunito-SemiBold"}}}});
+        delta.push_back({{"insert", "\n\n"}});
+    }
+    const Note stored = storeContent(QString::fromStdString(delta.dump()), QString());
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    const auto questionWeight = [&] {
+        QTextCursor cursor(cubit()->richText()->document());
+        cursor.setPosition(int(cubit()->richText()->document()->toPlainText().indexOf(questions.first())) + 1);
+        return cursor.charFormat().fontWeight();
+    };
+    QVERIFY(waitForStillPicture(m_root.view.get()));
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_template_read"));
+    QCOMPARE(questionWeight(), 600);
+    cubit()->switchToEditMode();
+    QVERIFY(waitForStillPicture(m_root.view.get()));
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_template_edit"));
+    QCOMPARE(questionWeight(), 600);
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
 }
 
 // The body draws only the lines its scroll view shows: scrolled far down and back, the lines

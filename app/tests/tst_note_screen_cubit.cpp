@@ -99,6 +99,8 @@ private Q_SLOTS:
     void emptinessFollowsThePlainText_data();
     void emptinessFollowsThePlainText();
     void styleListAndTemplateDeltas();
+    void templateQuestionsKeepTheirFaceWhenReopened_data();
+    void templateQuestionsKeepTheirFaceWhenReopened();
     void stickerMath();
     void stickerPositionsOfAnEarlierLayout();
     void tutorialAndSuggestion();
@@ -512,6 +514,44 @@ void TestNoteScreenCubit::styleListAndTemplateDeltas()
     // The caret waits on the empty line under the first question.
     QCOMPARE(text->selectionStart(), 4 + int(questions.first().size()) + 1);
     cubit->dispose();
+}
+
+void TestNoteScreenCubit::templateQuestionsKeepTheirFaceWhenReopened_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read") << true;
+    QTest::newRow("edit") << false;
+}
+
+// Stored with Done and opened again, the questions are still in the question face and the
+// answers in the text's own.
+void TestNoteScreenCubit::templateQuestionsKeepTheirFaceWhenReopened()
+{
+    QFETCH(bool, readOnly);
+    auto written = openCubit(std::nullopt, false);
+    written->richText()->insertText(0, QStringLiteral("Answer"));
+    written->addTemplateToNote(Template::myDay);
+    runTask(written->onDoneButtonTap([] {}));
+    settle();
+    written->dispose();
+    const QList<Note> stored = NotesModel::instance().notesExpanded();
+    QCOMPARE(stored.size(), 1);
+    QVERIFY(stored.first().content().contains(QLatin1String("Nunito-SemiBold")));
+
+    auto reopened = openCubit(stored.first(), readOnly);
+    QTextDocument* document = reopened->richText()->document();
+    const auto formatAt = [&](int position) {
+        QTextCursor cursor(document);
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    };
+    const QString question = TemplateString::questions(Template::myDay).first();
+    const int at = int(document->toPlainText().indexOf(question));
+    QVERIFY(at > 0);
+    QCOMPARE(formatAt(at).fontFamilies().toStringList().value(0), QStringLiteral("Nunito"));
+    QCOMPARE(formatAt(at).fontWeight(), 600);
+    QCOMPARE(formatAt(0).fontWeight(), 400);
+    reopened->dispose();
 }
 
 void TestNoteScreenCubit::stickerMath()

@@ -5,6 +5,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
+#include <QTextDocument>
 #include <font_loader.h>
 
 #include <QRandomGenerator>
@@ -153,6 +155,8 @@ private Q_SLOTS:
     void formatsFollowAttributesAndStyle();
     void storedFontsDrawInBundledFaces_data();
     void storedFontsDrawInBundledFaces();
+    void emojiDrawInColour_data();
+    void emojiDrawInColour();
     void programmaticChangesStayOffTheUndoStack();
     void caretAndDetaching();
 };
@@ -424,6 +428,39 @@ void TestRichTextController::storedFontsDrawInBundledFaces() {
     QCOMPARE(shown.italic(), italic);
     // The face is a file's own, not one drawn heavier or slanted from another.
     QVERIFY2(QFontDatabase::styles(family).contains(shown.styleName()), qPrintable(shown.styleName()));
+}
+
+void TestRichTextController::emojiDrawInColour_data() {
+    QTest::addColumn<QString>("stored"); // the "font" attribute as entries keep it
+    QTest::newRow("base") << "Nunito";
+    QTest::newRow("template question") << "Nunito-SemiBold";
+    QTest::newRow("caveat") << "Caveat";
+    QTest::newRow("slab") << "RobotoSlab";
+}
+
+// A heart typed into an entry is the red one of the colour emoji font, not a black outline
+// from a text font that happens to have the character, whatever face the entry is in.
+void TestRichTextController::emojiDrawInColour() {
+    QFETCH(QString, stored);
+    plinth::FontLoader::ensureLoaded();
+    FontStyles::loadFonts();
+    RichTextController controller;
+    controller.load(Delta::parse(QStringLiteral(R"([{"insert":"A \u2764\ufe0f","attributes":{"font":"%1","size":"huge"}},{"insert":"\n"}])")
+                                     .arg(stored)
+                                     .toStdString())
+                        .normalized());
+    QImage picture(200, 60, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    controller.document()->drawContents(&painter);
+    painter.end();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 100 && c.blue() < 100;
+        }
+    QVERIFY2(red > 20, qPrintable(QString::number(red)));
 }
 
 void TestRichTextController::programmaticChangesStayOffTheUndoStack() {

@@ -189,7 +189,13 @@ void TestHostMailComposer::unwritableOutboxFailsWithoutLaunching() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     serve(blocked + QStringLiteral("/outbox"), {QStringLiteral("xdg-email")});
-    QVERIFY_THROWS_EXCEPTION(backup::SendEmailError, runTask(backup::send(QStringLiteral("b"), QStringLiteral("s"))));
+    // Nobody was told: the failure is the app's to show.
+    try {
+        runTask(backup::send(QStringLiteral("b"), QStringLiteral("s")));
+        QFAIL("the mail was sent");
+    } catch (const backup::SendEmailError& e) {
+        QVERIFY(!dynamic_cast<const platform::ShownFailure*>(&e));
+    }
     QVERIFY(m_launches.isEmpty());
 }
 
@@ -220,15 +226,19 @@ void TestHostMailComposer::mailThatCannotBeHandedOverIsTold() {
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     }
     bool failed = false;
+    bool shown = false;
     try {
         runTask(backup::send(body, QStringLiteral("s")));
-    } catch (const backup::SendEmailError&) {
+    } catch (const backup::SendEmailError& e) {
         failed = true;
+        // Told here: the app adds no message of its own.
+        shown = dynamic_cast<const platform::ShownFailure*>(&e) != nullptr;
     }
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(failed);
+    QVERIFY(shown);
     QVERIFY(m_launches.isEmpty());
     QCOMPARE(notices.size(), 1);
     if (diskFull) {

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <async/error_sink.h>
 #include <async/errors.h>
+#include <async/shown_failure.h>
 #include <async/spawn.h>
 
 #include <cstdio>
@@ -133,12 +134,14 @@ QCoro::Task<void> AnalyticsService::logException(std::exception_ptr error,
                                                  std::optional<std::string> stackTrace, bool unhandled,
                                                  std::optional<QString> errorId) {
     const std::string trace = stackTrace ? *stackTrace : traceOf(error);
+    // A failure that has shown its own message is reported without the generic one.
+    const bool toast = !errorId && !platform::wasShown(error);
     return report(QString::fromStdString(platform::describe(error)), QString::fromStdString(trace), unhandled,
-                  std::move(errorId));
+                  std::move(errorId), toast);
 }
 
 QCoro::Task<void> AnalyticsService::logErrorId(QString errorId) {
-    return report(errorId, QString::fromStdString(platform::currentStackTrace(1)), false, errorId);
+    return report(errorId, QString::fromStdString(platform::currentStackTrace(1)), false, errorId, false);
 }
 
 QString AnalyticsService::failToastText(const QString& errorText, const QString& stackTrace) const {
@@ -152,15 +155,15 @@ QString AnalyticsService::failToastText(const QString& errorText, const QString&
 }
 
 QCoro::Task<void> AnalyticsService::report(QString errorText, QString stackTrace, bool unhandled,
-                                           std::optional<QString> errorId) {
+                                           std::optional<QString> errorId, bool toast) {
     // Kept until the logger exists when start-up has not made it yet.
     writeLog(LogLevel::Info, errorText + QStringLiteral(":\n") + stackTrace);
 
-    if (!errorId) {
+    if (toast) {
         try {
-            const QString toast = failToastText(errorText, stackTrace);
+            const QString text = failToastText(errorText, stackTrace);
             if (failToastPresenter)
-                failToastPresenter(toast);
+                failToastPresenter(text);
         } catch (...) {
             // A toast that cannot be shown must not stop the report.
         }

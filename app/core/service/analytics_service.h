@@ -34,7 +34,8 @@ public:
     static void trackInBackground(AnalyticsEvent event);
     QCoro::Task<void> log(QString message);
     // Without `stackTrace`, the error's own trace (our exceptions keep the throw site's)
-    // or the current one. Reports with an `errorId` never show a toast.
+    // or the current one. Reports with an `errorId`, and failures that have shown their own
+    // message (platform::ShownFailure), never show a toast.
     QCoro::Task<void> logException(std::exception_ptr error,
                                    std::optional<std::string> stackTrace = std::nullopt,
                                    bool unhandled = false, std::optional<QString> errorId = std::nullopt);
@@ -55,7 +56,7 @@ private:
     // The failure toast's text for an error of this text and trace, per the current flavour.
     QString failToastText(const QString& errorText, const QString& stackTrace) const;
     QCoro::Task<void> report(QString errorText, QString stackTrace, bool unhandled,
-                             std::optional<QString> errorId);
+                             std::optional<QString> errorId, bool toast);
 
     platform::MethodChannel m_channel;
     bool m_initialized = false;

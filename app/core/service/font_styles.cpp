@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <font_loader.h>
 #include <future>
 #include <plinth_text_style.h>
 #include <plinth_theme.h>
@@ -260,6 +261,9 @@ FontStyles::Result FontStyles::loadFonts() {
         const FontStyleFiles files = pending.valid() ? pending.get() : readFontStyleFiles();
         for (const auto& [appFamily, fileFamily] : files.substitutions)
             QFont::insertSubstitution(appFamily, fileFamily);
+        // An entry's runs name their face alone: emoji in them come from the colour font.
+        for (const QString& family : files.result.families)
+            plinth::FontLoader::substituteEmoji(QFont::substitute(family));
         return files.result;
     }();
     return result;

@@ -8,6 +8,9 @@ ScrollIndicator {
     id: indicator
     objectName: "scrollIndicator"
     padding: 2
+    // On a list of thousands of rows the proportional thumb would be a few pixels: never less
+    // than 32.
+    minimumSize: Math.min(1, 32 / Math.max(1, availableHeight))
 
     contentItem: Rectangle {
         implicitWidth: 3

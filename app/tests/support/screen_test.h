@@ -12,6 +12,8 @@
 // stack to rest.
 // A test adds its own steps through the hooks, each called before the base's matching step
 // ends: a hook's failed check fails that step.
+// An error or warning of the QML engine during the start, a case or the end fails that step,
+// unless the base's allow-list names it.
 class ScreenTest : public QObject {
     Q_OBJECT
 protected:

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QSysInfo>
 #include <channels/method_channel.h>
+#include <channels/method_codec.h>
 #include <time/clock.h>
 
 namespace backup {
@@ -93,12 +94,17 @@ QCoro::Task<void> send(QString body, QString subject) {
     arguments.insert(QStringLiteral("body"), body);
     arguments.insert(QStringLiteral("attachments"), QCborArray());
     bool composed = false;
+    bool shown = false;
     try {
         const platform::MethodChannel channel(QStringLiteral("com.oakhollow.diary/mail"));
         co_await channel.invokeMethod(QStringLiteral("compose"), QCborValue(arguments));
         composed = true;
+    } catch (const platform::PlatformException& e) {
+        shown = e.details.toMap().value(QStringLiteral("shown")).toBool();
     } catch (const std::exception&) {
     }
+    if (shown)
+        throw ShownSendEmailError();
     if (!composed)
         throw SendEmailError();
 }

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QString>
+#include <async/shown_failure.h>
 #include <memory>
 #include <stdexcept>
 
@@ -14,6 +15,9 @@ class SendEmailError : public std::runtime_error {
 public:
     SendEmailError();
 };
+
+// The same, when the mail composer has already told the user why (and where the mail is kept).
+class ShownSendEmailError : public SendEmailError, public platform::ShownFailure {};
 
 // Where the report's facts come from; the defaults read the running process and the system.
 class DeviceInfoSource {
@@ -48,7 +52,8 @@ QString backupReportSubject(const QString& version);
 QString backupReportBody(const DeviceInfo& info, const QString& error);
 
 // Hands a plain-text mail to the support address through the host's mail composer
-// ("com.oakhollow.diary/mail"). Throws SendEmailError when it cannot be composed.
+// ("com.oakhollow.diary/mail"). Throws SendEmailError when it cannot be composed, as a
+// ShownSendEmailError when the composer says it has shown the reason.
 QCoro::Task<void> send(QString body, QString subject);
 
 } // namespace backup

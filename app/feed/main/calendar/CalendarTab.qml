@@ -83,9 +83,10 @@ Rectangle {
                             lastInsertedNote: day.lastInsertedNote
                             lastDeletedNote: day.lastDeletedNote
                             host: "calendar"
+                            // `logic` here is the card's own state; the tab's is named through the tab.
                             onAnimationEnded: {
                                 day.cardAnimationEnded()
-                                logic.dayCardAnimationEnded()
+                                tab.logic.dayCardAnimationEnded()
                             }
                         }
                     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Editor
@@ -131,6 +132,29 @@ Item {
                     color: ThemeProvider.theme.isDark ? Qt.rgba(0, 0, 0, 0.24) : Qt.rgba(1, 1, 1, 0.24)
                     visible: pictureTap.pressed
                     radius: 8
+                }
+                // Rounds the corners (radius 8): the software backend clips to rectangles only,
+                // so what lies outside the rounded frame is painted in the tab's colour.
+                Shape {
+                    objectName: "themePictureCorners"
+                    anchors.fill: parent
+                    antialiasing: true
+                    ShapePath {
+                        id: frame
+                        readonly property real w: image.width
+                        readonly property real h: image.height
+                        readonly property real r: Math.min(8, w / 2, h / 2)
+                        fillColor: ThemeProvider.theme.colors.backgroundFloor2
+                        strokeWidth: -1
+                        fillRule: ShapePath.OddEvenFill
+                        PathSvg {
+                            path: {
+                                const w = frame.w, h = frame.h, r = frame.r
+                                return `M0 0H${w}V${h}H0Z M${r} 0H${w - r}A${r} ${r} 0 0 1 ${w} ${r}V${h - r}`
+                                     + `A${r} ${r} 0 0 1 ${w - r} ${h}H${r}A${r} ${r} 0 0 1 0 ${h - r}V${r}A${r} ${r} 0 0 1 ${r} 0Z`
+                            }
+                        }
+                    }
                 }
                 Rectangle {
                     objectName: "paletteBadge"
