@@ -15,6 +15,7 @@
 #include "locator/dependencies.h"
 #include "host_channels/native_image_plugin.h"
 #include "repository/notes_model.h"
+#include "day_preview/note_day_preview_list_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "secure_access/in_memory_secure_store.h"
 #include "secure_access/secure_access_model.h"
@@ -270,9 +271,12 @@ QString describe(const Step& s) {
     case Kind::newEntry:
         return text + QStringLiteral(" leave=%1").arg(leaveName(s.c));
     case Kind::search:
-        return text + QStringLiteral(" entry#%1 %2").arg(s.a).arg(s.b % 3 == 0   ? "its first word"
-                                                                  : s.b % 3 == 1 ? "its first word in capitals"
-                                                                                 : "a word beyond ASCII");
+        return text + QStringLiteral(" entry#%1 %2%3")
+                          .arg(s.a)
+                          .arg(s.b % 3 == 0   ? "its first word"
+                               : s.b % 3 == 1 ? "its first word in capitals"
+                                              : "a word beyond ASCII")
+                          .arg(s.c % 2 ? ", then a result edited" : "");
     case Kind::removePhotoFile:
         return text + QStringLiteral(" photo#%1 by hand").arg(s.a);
     case Kind::setPin:
@@ -1187,14 +1191,31 @@ QString TestJourneys::perform(const Step& step) {
         for (const RefEntry& e : m_ref.entries)
             if (e.title.contains(query, Qt::CaseInsensitive) || e.text.contains(query, Qt::CaseInsensitive))
                 expected << e.token;
-        for (const Note& n : NotesModel::instance().search(query))
+        // The search screen's list, as the user types the query.
+        NoteDayPreviewSearchListModel results(NotesModel::instance());
+        results.setQuery(query);
+        for (const Note& n : results.results())
             found << n.text().section(u' ', 0, 0);
+        QStringList sortedFound = found;
         expected.sort();
-        found.sort();
-        if (expected != found)
+        sortedFound.sort();
+        if (expected != sortedFound)
             return QStringLiteral("search \"%1\" found %2, expected %3")
-                .arg(query, found.join(u','), expected.join(u','));
-        return {};
+                .arg(query, sortedFound.join(u','), expected.join(u','));
+        if (step.c % 2 == 0 || results.results().isEmpty())
+            return {};
+        // Then one of the results is opened and edited from there.
+        const Note picked = results.results()[int(step.c / 2 % quint32(results.results().size()))];
+        RefEntry* ref = m_ref.byToken(picked.text().section(u' ', 0, 0));
+        if (!ref)
+            return QStringLiteral("the search found an entry the diary does not have");
+        auto cubit = openCubit(picked);
+        cubit->switchToEditMode();
+        const QString word = QStringLiteral(" found%1").arg(++m_ref.counter);
+        cubit->richText()->insertText(cubit->richText()->document()->characterCount() - 1, word);
+        ref->text += word;
+        settle();
+        return leave(*cubit, quint32(Leave::done), false, ref);
     }
     case Kind::setPin: {
         // A new PIN, a changed one, or the PIN removed.
@@ -1543,6 +1564,9 @@ void TestJourneys::shrunkJourneys_data() {
     // space is back saves it.
     QTest::newRow("Done on a full disk, then again with space: a new entry") << "fullDiskDone 0 1 0";
     QTest::newRow("Done on a full disk, then again with space: an edit") << "newEntry 0 0 1; fullDiskDone 0 0 0";
+    // Searches in other case and beyond ASCII, then an entry opened from the results and edited.
+    QTest::newRow("searched in capitals and beyond ASCII, a result edited")
+        << "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0";
 }
 
 void TestJourneys::shrunkJourneys() {
