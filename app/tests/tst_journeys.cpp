@@ -1564,6 +1564,10 @@ void TestJourneys::shrunkJourneys_data() {
     // space is back saves it.
     QTest::newRow("Done on a full disk, then again with space: a new entry") << "fullDiskDone 0 1 0";
     QTest::newRow("Done on a full disk, then again with space: an edit") << "newEntry 0 0 1; fullDiskDone 0 0 0";
+    // The long entry deleted leaves free pages in the file: the full disk takes them too.
+    QTest::newRow("Done on a full disk after a long entry was deleted")
+        << "fullDiskDone 336683827 504996257 1274590235; editText 1984966209 241958497 2468980383; "
+           "deleteEntry 1132397714 2752398310 1533209815; fullDiskDone 2026347493 1509574062 4241626728";
     // Searches in other case and beyond ASCII, then an entry opened from the results and edited.
     QTest::newRow("searched in capitals and beyond ASCII, a result edited")
         << "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0";

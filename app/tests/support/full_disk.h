@@ -46,11 +46,14 @@ inline bool isOn(sqlite3* db, const QString& path) {
 }
 
 // Run through a connection of its own on the file at `path`.
-inline void exec(const QString& path, const QByteArray& sql) {
+inline void exec(const QString& path, const QByteArray& sql, bool takeFreePages = false) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        // A page's worth at a time until no free page is left inside the file.
+        for (int i = 0; takeFreePages && pragma(db, "PRAGMA freelist_count") > 0 && i < 100000; ++i)
+            sqlite3_exec(db, "INSERT INTO full_disk_filler VALUES (zeroblob(1000))", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
 }
@@ -62,14 +65,7 @@ inline constexpr int bytesBeyondRoom = 2 * 4096 + 1;
 // page fails at once); or it can again, the filler gone.
 inline void setFull(const QString& path, bool full) {
     if (full) {
-        qint64 freePages = 0, pageSize = 4096;
-        for (sqlite3* db : open())
-            if (isOn(db, path)) {
-                freePages = pragma(db, "PRAGMA freelist_count");
-                pageSize = pragma(db, "PRAGMA page_size");
-            }
-        exec(path, "CREATE TABLE IF NOT EXISTS full_disk_filler(b BLOB); INSERT INTO full_disk_filler VALUES (zeroblob(" +
-                       QByteArray::number(std::max<qint64>(0, freePages * (pageSize - 8) - pageSize)) + "))");
+        exec(path, "CREATE TABLE IF NOT EXISTS full_disk_filler(b BLOB)", true);
     } else {
         exec(path, "DROP TABLE IF EXISTS full_disk_filler");
     }
