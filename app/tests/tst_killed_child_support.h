@@ -6,6 +6,7 @@
 #include "tst_notes_support.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <sqlite3.h>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
@@ -20,11 +21,12 @@ inline constexpr const char* stopLine = "STOPPED";
 
 namespace detail {
 inline const char* stopTable = nullptr;
+inline int stopOperation = SQLITE_INSERT;
 inline int stopAtRow = 0;
 inline int insertedRows = 0;
 
 inline void onRowChange(void*, int operation, const char*, const char* table, sqlite3_int64) {
-    if (operation != SQLITE_INSERT || !stopTable || std::strcmp(table, stopTable) != 0)
+    if (operation != stopOperation || !stopTable || std::strcmp(table, stopTable) != 0)
         return;
     if (++insertedRows < stopAtRow)
         return;
@@ -34,18 +36,34 @@ inline void onRowChange(void*, int operation, const char*, const char* table, sq
         std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
+// A DELETE of a whole table skips the update hook unless the authorizer asks for each row.
+inline int rowByRow(void*, int action, const char*, const char*, const char*, const char*) {
+    return action == SQLITE_DELETE ? SQLITE_IGNORE : SQLITE_OK;
+}
+
 inline int watchRows(sqlite3* db, const char**, const sqlite3_api_routines*) {
     sqlite3_update_hook(db, onRowChange, nullptr);
+    if (stopOperation == SQLITE_DELETE)
+        sqlite3_set_authorizer(db, rowByRow, nullptr);
     return SQLITE_OK;
 }
 } // namespace detail
 
-// In the child, before any database opens: stop at row `row` of `table` ("" never stops).
-// `table` must outlive the child's work.
+// In the child, before any database opens: stop at row `row` inserted into `table` ("" never
+// stops), or updated or deleted with "update:" or "delete:" before the table's name. `table`
+// must outlive the child's work.
 inline void stopAtRow(const QByteArray& table, int row) {
     if (table.isEmpty())
         return;
-    detail::stopTable = table.constData();
+    const char* name = table.constData();
+    for (const auto& [prefix, operation] :
+         {std::pair{"update:", SQLITE_UPDATE}, std::pair{"delete:", SQLITE_DELETE}}) {
+        if (table.startsWith(prefix)) {
+            name += std::strlen(prefix);
+            detail::stopOperation = operation;
+        }
+    }
+    detail::stopTable = name;
     detail::stopAtRow = row;
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(detail::watchRows));
 }
@@ -69,9 +87,14 @@ struct OpenedDiary {
     diary::NotesModel notes;
 };
 
-// In the parent: true once the child said it stopped and has been killed.
-inline bool killWhenStopped(QProcess& child, int timeoutMs = 30000) {
+// In the parent: true once the child said it stopped and has been killed. What the child wrote
+// before goes to `said`.
+inline bool killWhenStopped(QProcess& child, int timeoutMs = 30000, QByteArray* said = nullptr) {
     QByteArray output;
+    const auto keep = qScopeGuard([&] {
+        if (said)
+            *said = output + child.readAllStandardOutput();
+    });
     const bool stopped = platform::testing::waitUntil(
         [&] {
             child.waitForReadyRead(50);

@@ -1,0 +1,708 @@
+// Random user journeys through the real screens of the running app, driven as a user drives
+// them: an entry added in the calendar on a picked day, entries deleted from the calendar's day
+// card and from the diary feed's, and a title typed, Return, then the body typed at once, at 15
+// and at 100 ms a key. After every step the store read back as the next start reads it, the
+// calendar's dots and the selected day's card must be what a small reference diary says, and
+// the QML engine must have reported no error or warning. A failing seed is shrunk by dropping
+// steps and printed as the shortest sequence that still fails.
+//
+// JOURNEY_SEEDS="1-20" picks the seeds and JOURNEY_STEPS the steps per journey;
+// JOURNEY_MINUTES keeps drawing new seeds until that many minutes have passed.
+#include "app_models.h"
+#include "full_disk.h"
+#include "screen_test.h"
+#include "main/calendar/calendar_tab_state.h"
+#include "main/main_screen_controller.h"
+#include "navigation/navigator.h"
+#include "note_screen_cubit.h"
+#include "repository/notes_model.h"
+#include "repository/sqlite_database_provider.h"
+#include "screen_items.h"
+#include "service/templates/templates_model.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace diary;
+using platform::testing::runTask;
+using platform::testing::waitUntil;
+
+namespace {
+
+// What the QML engine reported: any error or warning from a .qml file fails the step it came in.
+QMutex qmlMutex;
+QStringList qmlMessages;
+QtMessageHandler previousHandler = nullptr;
+
+void collectQmlMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const bool fromQml = message.contains(QLatin1String(".qml:")) || message.contains(QLatin1String("TypeError")) ||
+                         message.contains(QLatin1String("ReferenceError")) ||
+                         QLatin1String(context.category ? context.category : "").startsWith(QLatin1String("qt.qml"));
+    if (fromQml && type != QtDebugMsg && type != QtInfoMsg) {
+        QMutexLocker lock(&qmlMutex);
+        qmlMessages << message;
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+enum class Kind { calendarAdd, calendarDelete, feedDelete, titleThenBody, fullDiskDone, count };
+
+const char* kindName(Kind k)
+{
+    static const char* names[] = {"calendarAdd", "calendarDelete", "feedDelete", "titleThenBody", "fullDiskDone"};
+    return names[int(k)];
+}
+
+struct Step {
+    Kind kind;
+    quint32 a = 0, b = 0;
+};
+
+// Milliseconds between the keys typed after Return.
+int keyGap(const Step& s)
+{
+    static const int gaps[] = {0, 15, 100};
+    return gaps[s.b % 3];
+}
+
+QString describe(const Step& s)
+{
+    const QString text = QString::fromLatin1(kindName(s.kind));
+    switch (s.kind) {
+    case Kind::calendarAdd:
+        return text + QStringLiteral(" on day#%1 of this month").arg(s.a);
+    case Kind::titleThenBody:
+        return text + QStringLiteral(", keys %1 ms apart").arg(keyGap(s));
+    case Kind::fullDiskDone:
+        return text + (s.b % 2 ? QStringLiteral(": back, Save") : QStringLiteral(": Done")) +
+               QStringLiteral(" on a full disk, then Done with space");
+    default:
+        return text + QStringLiteral(" entry#%1").arg(s.a);
+    }
+}
+
+QString rowOf(const Step& s)
+{
+    return QStringLiteral("%1 %2 %3").arg(QLatin1String(kindName(s.kind))).arg(s.a).arg(s.b);
+}
+
+QList<Step> generate(quint32 seed, int count)
+{
+    QRandomGenerator rng(seed);
+    static const int weights[] = {4, 2, 2, 3, 2};
+    static_assert(std::size(weights) == int(Kind::count));
+    QList<Step> steps;
+    for (int i = 0; i < count; ++i) {
+        int pick = rng.bounded(13), k = 0;
+        while (pick >= weights[k])
+            pick -= weights[k++];
+        steps << Step{Kind(k), rng.generate(), rng.generate()};
+    }
+    return steps;
+}
+
+QList<Step> stepsFrom(const QString& text)
+{
+    QList<Step> steps;
+    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(u' ');
+        int k = 0;
+        while (k < int(Kind::count) && QLatin1String(kindName(Kind(k))) != words.value(0))
+            ++k;
+        Q_ASSERT(k < int(Kind::count));
+        steps << Step{Kind(k), words.value(1).toUInt(), words.value(2).toUInt()};
+    }
+    return steps;
+}
+
+QList<quint32> seedsFrom(const QString& text)
+{
+    QList<quint32> seeds;
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+        if (part.contains(u'-'))
+            for (quint32 s = part.section(u'-', 0, 0).toUInt(); s <= part.section(u'-', 1, 1).toUInt(); ++s)
+                seeds << s;
+        else
+            seeds << part.toUInt();
+    }
+    return seeds;
+}
+
+struct RefEntry {
+    QString token; // the body's first word: tells the entry apart
+    QString title;
+    QString text;
+    QDate date;
+    int mood = 3; // every new entry here is given the middle mood
+    QString render() const
+    {
+        return QStringLiteral("%1|%2|%3|mood %4").arg(date.toString(Qt::ISODate), title, text).arg(mood);
+    }
+};
+
+} // namespace
+
+class TestScreenJourneys : public ScreenTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void journeys();
+    void shrunkJourneys_data();
+    void shrunkJourneys();
+
+private:
+    void prepareStart() override;
+    void started() override;
+    void stopping() override;
+
+    QString run(const QList<Step>& steps, int* failedAt = nullptr);
+    QString perform(const Step& step);
+    QString check();
+    QList<Step> shrink(QList<Step> steps);
+    void startOver();
+
+    QString calendarAdd(const Step& step);
+    QString deleteFrom(const Step& step, bool calendar);
+    QString titleThenBody(const Step& step);
+    QString fullDiskDone(const Step& step);
+    // The texts the window shows now (pages, dialogs, toasts).
+    QStringList shownTexts() const;
+    // The file of the app's store.
+    QString storePath() const
+    {
+        for (sqlite3* db : full_disk::open())
+            if (const char* file = sqlite3_db_filename(db, "main"); file && QString::fromUtf8(file).endsWith(QLatin1String(SQLiteDatabaseProvider::databaseFileName)))
+                return QString::fromUtf8(file);
+        return {};
+    }
+    NoteScreenCubit* noteCubit() const
+    {
+        QQuickItem* page = currentPage(root());
+        return page ? qobject_cast<NoteScreenCubit*>(page->property("cubit").value<QObject*>()) : nullptr;
+    }
+    // From the main screen's add button, with the calendar tab shown or not, to an open new entry.
+    QString openNewEntry();
+    // Done, then back on the main screen (past the streak screen of a day's first entry).
+    QString done();
+    QString showTab(int tab);
+
+    // The item of that name the user can reach: its centre inside the window (a button can have
+    // a twin sliding in or out beside it).
+    QQuickItem* item(const QString& name) const
+    {
+        const QRectF window(0, 0, view()->width(), view()->height());
+        for (QQuickItem* candidate : findItems(view()->contentItem(), name))
+            if (window.contains(candidate->mapToScene(QPointF(candidate->width() / 2, candidate->height() / 2))))
+                return candidate;
+        return nullptr;
+    }
+    // Taps the item once it has come in (the Done button slides in once the entry holds
+    // something); false when it never does.
+    bool tapWhenThere(const QString& name)
+    {
+        waitUntil([&] { return item(name) != nullptr; }, 3000);
+        waitForStillPicture(view(), 1000);
+        QQuickItem* target = item(name);
+        if (target)
+            tapItem(view(), target);
+        return target != nullptr;
+    }
+    QQuickItem* mainPage() const { return findItem(root(), QStringLiteral("route:/main")); }
+    MainScreenController* controller() const
+    {
+        QQuickItem* main = mainPage();
+        return main ? main->property("controller").value<MainScreenController*>() : nullptr;
+    }
+    QQuickItem* calendarTab() const { return mainPage() ? findItem(mainPage(), QStringLiteral("calendarTab")) : nullptr; }
+    CalendarTabState* calendarLogic() const
+    {
+        QQuickItem* tab = calendarTab();
+        return tab ? tab->property("logic").value<CalendarTabState*>() : nullptr;
+    }
+    bool onMain() const
+    {
+        return NavigationService::navigator().topRouteName() == QLatin1String("/main") && settled() &&
+               !topDialog(root());
+    }
+    void typeKeys(const QString& text, int gapMs)
+    {
+        for (QChar c : text) {
+            QTest::keyClick(view(), c.toLatin1());
+            if (gapMs)
+                QTest::qWait(gapMs);
+        }
+    }
+
+    QList<RefEntry> m_entries;
+    int m_counter = 0;
+};
+
+void TestScreenJourneys::prepareStart()
+{
+    previousHandler = qInstallMessageHandler(collectQmlMessages);
+    full_disk::install();
+}
+
+void TestScreenJourneys::started()
+{
+    runTask(appModels().get<TemplatesModel>()->setTemplateTutorialMode(TemplateTutorialMode::none));
+}
+
+void TestScreenJourneys::stopping()
+{
+    qInstallMessageHandler(previousHandler);
+}
+
+void TestScreenJourneys::startOver()
+{
+    auto& navigator = NavigationService::navigator();
+    while (navigator.topRouteName() != QLatin1String("/main") && navigator.canPop())
+        navigator.pop();
+    waitUntil([&] { return settled(); });
+    runTask(NotesModel::instance().clearDatabase());
+    NotesModel::instance().clearLastModifiedNoteInfo();
+    showTab(MainScreenController::diaryTab);
+    waitForStillPicture(view(), 1000);
+    m_entries.clear();
+    QMutexLocker lock(&qmlMutex);
+    qmlMessages.clear();
+}
+
+QString TestScreenJourneys::showTab(int tab)
+{
+    MainScreenController* main = controller();
+    if (!main)
+        return QStringLiteral("no main screen");
+    if (main->selectedTabIndex() != tab)
+        main->tabTapped(tab);
+    if (tab == MainScreenController::calendarTab &&
+        !waitUntil([&] { return calendarTab() && calendarTab()->isVisible() && calendarLogic(); }))
+        return QStringLiteral("the calendar tab did not show");
+    waitUntil([&] { return settled(); });
+    waitForStillPicture(view(), 1000);
+    return {};
+}
+
+QString TestScreenJourneys::openNewEntry()
+{
+    QQuickItem* fab = item(QStringLiteral("btn:addNote"));
+    if (!fab)
+        return QStringLiteral("no add button");
+    tapItem(view(), fab);
+    if (!waitUntil([&] { return NavigationService::navigator().topRouteName() == QLatin1String("/note") && settled(); }))
+        return QStringLiteral("the add button opened no note screen");
+    // A new entry asks for the mood first.
+    QQuickItem* mood = waitForDialog(root(), QStringLiteral("moodTip"), 5000);
+    if (!mood)
+        return QStringLiteral("no mood question on a new entry");
+    waitForStillPicture(view(), 1000); // the question has come in
+    tapItem(view(), findItem(mood, QStringLiteral("mood:3")));
+    if (!waitUntil([&] { return !topDialog(root()); }))
+        return QStringLiteral("the mood question stayed");
+    if (!noteCubit() || noteCubit()->selectedMood()->value() != 3)
+        return QStringLiteral("the mood tapped was not taken");
+    return {};
+}
+
+QString TestScreenJourneys::done()
+{
+    if (!tapWhenThere(QStringLiteral("btn:done")))
+        return QStringLiteral("no Done button");
+    // The first entry of a day opens the streak screen a moment later; the user leaves it.
+    const bool back = waitUntil(
+        [&] {
+            if (NavigationService::navigator().topRouteName() == QLatin1String("/streak") && settled())
+                NavigationService::navigator().pop();
+            return onMain();
+        },
+        10000);
+    if (!back)
+        return QStringLiteral("Done did not lead back to the main screen (top: %1, dialog: %2)")
+            .arg(NavigationService::navigator().topRouteName(),
+                 topDialog(root()) ? topDialog(root())->objectName() : QStringLiteral("none"));
+    QTest::qWait(300); // a streak screen still to come
+    waitUntil([&] {
+        if (NavigationService::navigator().topRouteName() == QLatin1String("/streak") && settled())
+            NavigationService::navigator().pop();
+        return onMain();
+    });
+    waitForStillPicture(view(), 2000);
+    return {};
+}
+
+QString TestScreenJourneys::calendarAdd(const Step& step)
+{
+    if (QString failure = showTab(MainScreenController::calendarTab); !failure.isEmpty())
+        return failure;
+    const QDate today = QDate::currentDate();
+    const QDate day(today.year(), today.month(), 1 + int(step.a % quint32(today.day())));
+    CalendarTabState* logic = calendarLogic();
+    if (logic->page() != logic->pageOf(QDateTime(today, QTime(12, 0))))
+        logic->tapToday();
+    waitUntil([&] { return !findItem(calendarTab(), QStringLiteral("monthPager"))->property("moving").toBool(); });
+    waitForStillPicture(view(), 1000);
+    QQuickItem* page = findItem(calendarTab(), QStringLiteral("monthPage:") + QString::number(logic->page()));
+    QQuickItem* cell = page ? findItem(page, QStringLiteral("cell:") + day.toString(Qt::ISODate)) : nullptr;
+    if (!cell)
+        return QStringLiteral("no cell for %1").arg(day.toString(Qt::ISODate));
+    tapItem(view(), cell);
+    if (!waitUntil([&] { return logic->selectedDayKey() == day.toString(Qt::ISODate); }))
+        return QStringLiteral("the tapped day %1 was not selected (%2)").arg(day.toString(Qt::ISODate), logic->selectedDayKey());
+    if (QString failure = openNewEntry(); !failure.isEmpty())
+        return failure;
+    RefEntry ref;
+    ref.token = QStringLiteral("c%1").arg(++m_counter);
+    ref.text = ref.token + QStringLiteral(" on the calendar");
+    ref.date = day;
+    tapWhenThere(QStringLiteral("field:body"));
+    typeKeys(ref.text, 0);
+    m_entries << ref;
+    return done();
+}
+
+QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
+{
+    if (m_entries.isEmpty())
+        return {};
+    const int i = int(step.a % quint32(m_entries.size()));
+    const RefEntry ref = m_entries[i];
+    QQuickItem* scope = nullptr;
+    if (calendar) {
+        if (QString failure = showTab(MainScreenController::calendarTab); !failure.isEmpty())
+            return failure;
+        CalendarTabState* logic = calendarLogic();
+        if (logic->page() != logic->pageOf(QDateTime(ref.date, QTime(12, 0))))
+            logic->tapToday();
+        waitUntil([&] { return !findItem(calendarTab(), QStringLiteral("monthPager"))->property("moving").toBool(); });
+        waitForStillPicture(view(), 1000);
+        QQuickItem* page = findItem(calendarTab(), QStringLiteral("monthPage:") + QString::number(logic->page()));
+        QQuickItem* cell = page ? findItem(page, QStringLiteral("cell:") + ref.date.toString(Qt::ISODate)) : nullptr;
+        if (!cell)
+            return QStringLiteral("no cell for %1").arg(ref.date.toString(Qt::ISODate));
+        tapItem(view(), cell);
+        scope = findItem(calendarTab(), QStringLiteral("dayCardSlot"));
+    } else {
+        if (QString failure = showTab(MainScreenController::diaryTab); !failure.isEmpty())
+            return failure;
+        scope = mainPage();
+    }
+    QQuickItem* touch = nullptr;
+    const auto find = [&] {
+        touch = nullptr;
+        if (!scope)
+            return false;
+        for (QQuickItem* t : findItems(scope, QStringLiteral("notePreviewTouch")))
+            if (t->property("accessibleText").toString().contains(ref.token + u' '))
+                touch = t;
+        return touch != nullptr;
+    };
+    if (!waitUntil(find, 5000))
+        return QStringLiteral("the %1 shows no card of %2").arg(calendar ? "calendar" : "feed", ref.token);
+    waitForStillPicture(view(), 1000);
+    find();
+    holdItem(view(), touch, 900);
+    if (!waitUntil([&] { return item(QStringLiteral("menu:delete")) != nullptr; }))
+        return QStringLiteral("a long press opened no menu");
+    tapItem(view(), item(QStringLiteral("menu:delete")));
+    if (!waitUntil([&] { return topDialog(root()) && findItem(topDialog(root()), QStringLiteral("btn:action")); }))
+        return QStringLiteral("delete asked nothing");
+    tapItem(view(), findItem(topDialog(root()), QStringLiteral("btn:action")));
+    m_entries.removeAt(i);
+    if (!waitUntil([&] { return onMain(); }))
+        return QStringLiteral("the delete dialog stayed");
+    waitForStillPicture(view(), 2000);
+    return {};
+}
+
+QString TestScreenJourneys::titleThenBody(const Step& step)
+{
+    if (QString failure = showTab(MainScreenController::diaryTab); !failure.isEmpty())
+        return failure;
+    if (QString failure = openNewEntry(); !failure.isEmpty())
+        return failure;
+    RefEntry ref;
+    const int n = ++m_counter;
+    ref.token = QStringLiteral("b%1").arg(n);
+    ref.title = QStringLiteral("Lunch %1").arg(n);
+    ref.text = ref.token + QStringLiteral(" pasta with friends");
+    ref.date = QDate::currentDate();
+    tapWhenThere(QStringLiteral("field:title"));
+    typeKeys(ref.title, 0);
+    QTest::keyClick(view(), Qt::Key_Return);
+    typeKeys(ref.text, keyGap(step));
+    QTest::qWait(300); // whatever the screen does a while after Return has happened
+    m_entries << ref;
+    return done();
+}
+
+QStringList TestScreenJourneys::shownTexts() const
+{
+    QStringList texts;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QVariant text = item->property("text");
+        if (text.isValid() && !text.toString().isEmpty())
+            texts << text.toString();
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(view()->contentItem());
+    return texts;
+}
+
+QString TestScreenJourneys::fullDiskDone(const Step& step)
+{
+    if (QString failure = showTab(MainScreenController::diaryTab); !failure.isEmpty())
+        return failure;
+    if (QString failure = openNewEntry(); !failure.isEmpty())
+        return failure;
+    RefEntry ref;
+    ref.token = QStringLiteral("f%1").arg(++m_counter);
+    ref.date = QDate::currentDate();
+    tapWhenThere(QStringLiteral("field:body"));
+    typeKeys(ref.token + u' ', 0);
+    // A long text pasted in: more than the file has room for once the disk is full.
+    QString pasted;
+    while (pasted.size() < full_disk::bytesBeyondRoom)
+        pasted += QStringLiteral("and the day went on ");
+    NoteScreenCubit* cubit = noteCubit();
+    if (!cubit)
+        return QStringLiteral("no note screen");
+    cubit->richText()->insertText(cubit->richText()->document()->characterCount() - 1, pasted.trimmed());
+    ref.text = ref.token + u' ' + pasted.trimmed();
+    QTest::qWait(100);
+
+    const QString store = storePath();
+    full_disk::setFull(store, true);
+    if (step.b % 2) {
+        tapWhenThere(QStringLiteral("btn:leading"));
+        QQuickItem* ask = waitForDialog(root(), QStringLiteral("saveChanges"), 5000);
+        if (!ask) {
+            full_disk::setFull(store, false);
+            return QStringLiteral("back with a new entry asked nothing");
+        }
+        tapItem(view(), findItem(ask, QStringLiteral("btn:action")));
+    } else {
+        tapWhenThere(QStringLiteral("btn:done"));
+    }
+    QTest::qWait(1000);
+    const QStringList shown = shownTexts();
+    full_disk::setFull(store, false);
+    // The entry is still open with what was typed, and the user was told why it was not saved.
+    if (NavigationService::navigator().topRouteName() != QLatin1String("/note") || noteCubit() != cubit)
+        return QStringLiteral("a save that failed for a full disk closed the entry (top: %1)")
+            .arg(NavigationService::navigator().topRouteName());
+    if (cubit->richText()->document()->toPlainText().trimmed() != ref.text)
+        return QStringLiteral("the open entry no longer holds what was typed");
+    // Space is back: whatever dialog the failure left is closed, and Done saves.
+    if (QQuickItem* dialog = topDialog(root()); dialog && findItem(dialog, QStringLiteral("btn:cancel")))
+        tapItem(view(), findItem(dialog, QStringLiteral("btn:cancel")));
+    waitUntil([&] { return !topDialog(root()); }, 3000);
+    m_entries << ref;
+    if (QString failure = done(); !failure.isEmpty())
+        return failure;
+    waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")); }, 6000);
+    QStringList said = shown;
+    said.removeIf([](const QString& text) { return text.startsWith(QLatin1String("<!DOCTYPE")); });
+    if (!said.join(u'\n').contains(QLatin1String("full"), Qt::CaseInsensitive))
+        return QStringLiteral("nothing said the disk is full; shown: %1").arg(said.join(QStringLiteral(" | ")));
+    return {};
+}
+
+QString TestScreenJourneys::perform(const Step& step)
+{
+    switch (step.kind) {
+    case Kind::calendarAdd:
+        return calendarAdd(step);
+    case Kind::calendarDelete:
+        return deleteFrom(step, true);
+    case Kind::feedDelete:
+        return deleteFrom(step, false);
+    case Kind::titleThenBody:
+        return titleThenBody(step);
+    case Kind::fullDiskDone:
+        return fullDiskDone(step);
+    case Kind::count:
+        break;
+    }
+    return {};
+}
+
+QString TestScreenJourneys::check()
+{
+    {
+        QMutexLocker lock(&qmlMutex);
+        if (!qmlMessages.isEmpty())
+            return QStringLiteral("the QML engine reported: ") + qmlMessages.join(QStringLiteral(" | "));
+    }
+    // No failure was shown for what the user did.
+    if (QQuickItem* toast = findItem(view()->contentItem(), QStringLiteral("toast:fail")))
+        return QStringLiteral("a failure was shown: %1").arg(shownTexts().join(QStringLiteral(" | ")).right(200));
+    // The store as the next start reads it.
+    auto store = std::make_shared<SQLiteDatabaseProvider>();
+    runTask(store->initializeDatabase());
+    QStringList stored, expected;
+    for (const Note& n : runTask(store->getNotes()))
+        stored << RefEntry{n.text().section(u' ', 0, 0), n.title(), n.text(), n.dateTime().date(), n.mood()}.render();
+    for (const RefEntry& e : m_entries)
+        expected << e.render();
+    stored.sort();
+    expected.sort();
+    if (stored != expected)
+        return QStringLiteral("the store holds\n    %1\n  the reference\n    %2")
+            .arg(stored.join(QStringLiteral("\n    ")), expected.join(QStringLiteral("\n    ")));
+
+    // The calendar, when shown: a dot on every day with entries and no other, and the selected
+    // day's card with that day's entries, once the card's animation has ended.
+    CalendarTabState* logic = calendarLogic();
+    if (!logic || !calendarTab()->isVisible())
+        return {};
+    QSet<QString> days;
+    for (const RefEntry& e : m_entries)
+        days << e.date.toString(Qt::ISODate);
+    const auto calendarFailure = [&]() -> QString {
+        for (const QVariant& cell : logic->monthDays(logic->page())) {
+            const QVariantMap day = cell.toMap();
+            if (!day.value(QStringLiteral("inMonth")).toBool())
+                continue;
+            const QString key = day.value(QStringLiteral("key")).toString();
+            if (day.value(QStringLiteral("hasNotes")).toBool() != days.contains(key))
+                return QStringLiteral("the calendar's day %1 %2 a dot").arg(key, days.contains(key) ? "lacks" : "has");
+        }
+        const QString selected = logic->selectedDayKey();
+        int onSelected = 0;
+        for (const RefEntry& e : m_entries)
+            onSelected += e.date.toString(Qt::ISODate) == selected;
+        if (logic->selectedDayHasNotes() != (onSelected > 0))
+            return QStringLiteral("the calendar says the selected day %1 %2 entries").arg(selected, onSelected ? "has no" : "has");
+        QQuickItem* slot = findItem(calendarTab(), QStringLiteral("dayCardSlot"));
+        const int shown = slot ? int(findItems(slot, QStringLiteral("notePreview")).size()) : 0;
+        if (onSelected && shown != onSelected)
+            return QStringLiteral("the selected day's card shows %1 entries, the day has %2").arg(shown).arg(onSelected);
+        return {};
+    };
+    QString failure;
+    waitUntil([&] { return (failure = calendarFailure()).isEmpty(); }, 3000);
+    return failure;
+}
+
+QString TestScreenJourneys::run(const QList<Step>& steps, int* failedAt)
+{
+    startOver();
+    for (int i = 0; i < steps.size(); ++i) {
+        QString failure = perform(steps[i]);
+        if (!failure.isEmpty()) {
+            QMutexLocker lock(&qmlMutex);
+            if (!qmlMessages.isEmpty())
+                failure += QStringLiteral("; the QML engine reported: ") + qmlMessages.join(QStringLiteral(" | "));
+        }
+        if (failure.isEmpty())
+            failure = check();
+        if (!failure.isEmpty()) {
+            if (failedAt)
+                *failedAt = i;
+            return failure;
+        }
+    }
+    return {};
+}
+
+QList<Step> TestScreenJourneys::shrink(QList<Step> steps)
+{
+    for (int chunk = std::max<int>(1, int(steps.size()) / 2); chunk >= 1; chunk /= 2) {
+        for (int start = 0; start + chunk <= steps.size();) {
+            QList<Step> shorter = steps;
+            shorter.remove(start, chunk);
+            int failedAt = -1;
+            if (!shorter.isEmpty() && !run(shorter, &failedAt).isEmpty())
+                steps = shorter.mid(0, failedAt + 1);
+            else
+                start += chunk;
+        }
+    }
+    return steps;
+}
+
+void TestScreenJourneys::journeys()
+{
+    // The rows below run in `make test`; tools/run_journeys.sh draws journeys here for long.
+    const QList<quint32> seeds = seedsFrom(qEnvironmentVariable("JOURNEY_SEEDS"));
+    const int stepCount = qEnvironmentVariableIntValue("JOURNEY_STEPS") > 0 ? qEnvironmentVariableIntValue("JOURNEY_STEPS") : 6;
+    const int minutes = qEnvironmentVariableIntValue("JOURNEY_MINUTES");
+    QElapsedTimer timer;
+    timer.start();
+    int journeys = 0, steps = 0;
+    QStringList failures;
+    for (int i = 0;; ++i) {
+        quint32 seed;
+        if (i < seeds.size())
+            seed = seeds[i];
+        else if (minutes > 0 && timer.elapsed() < qint64(minutes) * 60'000)
+            seed = (seeds.isEmpty() ? 0 : seeds.last()) + quint32(i - seeds.size() + 1);
+        else
+            break;
+        const QList<Step> journey = generate(seed, stepCount);
+        int failedAt = -1;
+        const QString failure = run(journey, &failedAt);
+        ++journeys;
+        steps += failedAt >= 0 ? failedAt + 1 : int(journey.size());
+        if (failure.isEmpty())
+            continue;
+        const QList<Step> shortest = shrink(journey.mid(0, failedAt + 1));
+        const QString shortFailure = run(shortest);
+        QStringList lines, rows;
+        for (const Step& s : shortest) {
+            lines << QStringLiteral("  ") + describe(s);
+            rows << rowOf(s);
+        }
+        failures << QStringLiteral("seed %1 fails at step %2: %3\nshortest sequence (%4 steps), failing with: %5\n%6\n  as a row: %7")
+                        .arg(seed)
+                        .arg(failedAt + 1)
+                        .arg(failure)
+                        .arg(shortest.size())
+                        .arg(shortFailure, lines.join(u'\n'), rows.join(QStringLiteral("; ")));
+        qWarning().noquote() << failures.last();
+    }
+    qInfo().noquote() << QStringLiteral("%1 screen journeys, %2 steps in %3 s")
+                             .arg(journeys)
+                             .arg(steps)
+                             .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));
+}
+
+// Journeys the random run once shrunk to, kept as cases of their own.
+void TestScreenJourneys::shrunkJourneys_data()
+{
+    QTest::addColumn<QString>("steps");
+    // Why the row still fails, while the fix it needs is not in.
+    QTest::addColumn<QString>("waitsFor");
+    const QString caretAfterReturn = QStringLiteral("keys typed after Return land out of order");
+    const QString fullDiskMessage = QStringLiteral("a full disk is shown as a generic failure");
+    QTest::newRow("an entry added in the calendar on a picked day") << "calendarAdd 0 0" << QString();
+    QTest::newRow("an entry added in the calendar, deleted there") << "calendarAdd 0 0; calendarDelete 0 0" << QString();
+    QTest::newRow("an entry deleted from the feed's card") << "titleThenBody 0 0; feedDelete 0 0" << QString();
+    QTest::newRow("the body typed at once after Return in the title") << "titleThenBody 0 0" << QString();
+    QTest::newRow("the body typed 15 ms a key after Return in the title") << "titleThenBody 0 1" << caretAfterReturn;
+    QTest::newRow("the body typed 100 ms a key after Return in the title") << "titleThenBody 0 2" << caretAfterReturn;
+    QTest::newRow("Done on a full disk, then Done with space") << "fullDiskDone 0 0" << fullDiskMessage;
+    QTest::newRow("back and Save on a full disk, then Done with space") << "fullDiskDone 0 1" << fullDiskMessage;
+}
+
+void TestScreenJourneys::shrunkJourneys()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, waitsFor);
+    const QString failure = run(stepsFrom(steps));
+    if (!waitsFor.isEmpty())
+        QEXPECT_FAIL("", qPrintable(waitsFor), Continue);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+QTEST_MAIN(TestScreenJourneys)
+#include "tst_screen_journeys.moc"
