@@ -680,27 +680,20 @@ void TestScreenJourneys::journeys()
 void TestScreenJourneys::shrunkJourneys_data()
 {
     QTest::addColumn<QString>("steps");
-    // Why the row still fails, while the fix it needs is not in.
-    QTest::addColumn<QString>("waitsFor");
-    const QString caretAfterReturn = QStringLiteral("keys typed after Return land out of order");
-    const QString fullDiskMessage = QStringLiteral("a full disk is shown as a generic failure");
-    QTest::newRow("an entry added in the calendar on a picked day") << "calendarAdd 0 0" << QString();
-    QTest::newRow("an entry added in the calendar, deleted there") << "calendarAdd 0 0; calendarDelete 0 0" << QString();
-    QTest::newRow("an entry deleted from the feed's card") << "titleThenBody 0 0; feedDelete 0 0" << QString();
-    QTest::newRow("the body typed at once after Return in the title") << "titleThenBody 0 0" << QString();
-    QTest::newRow("the body typed 15 ms a key after Return in the title") << "titleThenBody 0 1" << caretAfterReturn;
-    QTest::newRow("the body typed 100 ms a key after Return in the title") << "titleThenBody 0 2" << caretAfterReturn;
-    QTest::newRow("Done on a full disk, then Done with space") << "fullDiskDone 0 0" << fullDiskMessage;
-    QTest::newRow("back and Save on a full disk, then Done with space") << "fullDiskDone 0 1" << fullDiskMessage;
+    QTest::newRow("an entry added in the calendar on a picked day") << "calendarAdd 0 0";
+    QTest::newRow("an entry added in the calendar, deleted there") << "calendarAdd 0 0; calendarDelete 0 0";
+    QTest::newRow("an entry deleted from the feed's card") << "titleThenBody 0 0; feedDelete 0 0";
+    QTest::newRow("the body typed at once after Return in the title") << "titleThenBody 0 0";
+    QTest::newRow("the body typed 15 ms a key after Return in the title") << "titleThenBody 0 1";
+    QTest::newRow("the body typed 100 ms a key after Return in the title") << "titleThenBody 0 2";
+    QTest::newRow("Done on a full disk, then Done with space") << "fullDiskDone 0 0";
+    QTest::newRow("back and Save on a full disk, then Done with space") << "fullDiskDone 0 1";
 }
 
 void TestScreenJourneys::shrunkJourneys()
 {
     QFETCH(QString, steps);
-    QFETCH(QString, waitsFor);
     const QString failure = run(stepsFrom(steps));
-    if (!waitsFor.isEmpty())
-        QEXPECT_FAIL("", qPrintable(waitsFor), Continue);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
