@@ -205,7 +205,16 @@ private:
     // something); false when it never does.
     bool tapWhenThere(const QString& name)
     {
-        waitUntil([&] { return item(name) != nullptr; }, 3000);
+        // A button may still be sliding in from outside the window (Done after a failed save).
+        waitUntil(
+            [&] {
+                QQuickItem* target = item(name);
+                if (!target)
+                    return false;
+                const QRectF box = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+                return QRectF(0, 0, view()->width(), view()->height()).contains(box.center());
+            },
+            3000);
         waitForStillPicture(view(), 1000);
         QQuickItem* target = item(name);
         if (target)
@@ -491,20 +500,24 @@ QString TestScreenJourneys::fullDiskDone(const Step& step)
     } else {
         tapWhenThere(QStringLiteral("btn:done"));
     }
-    QTest::qWait(1000);
+    // The failure says why in a message of its own, over the entry.
+    QQuickItem* told = waitForDialog(root(), QStringLiteral("entryNotSaved"), 5000);
     const QStringList shown = shownTexts();
     full_disk::setFull(store, false);
-    // The entry is still open with what was typed, and the user was told why it was not saved.
+    if (!told)
+        return QStringLiteral("a save that failed for a full disk said nothing of its own; shown: %1")
+            .arg(shown.join(QStringLiteral(" | ")));
+    tapItem(view(), findItem(told, QStringLiteral("btn:ok")));
+    waitUntil([&] { return !topDialog(root()); }, 3000);
+    // The entry is still open with what was typed.
     if (NavigationService::navigator().topRouteName() != QLatin1String("/note") || noteCubit() != cubit)
         return QStringLiteral("a save that failed for a full disk closed the entry (top: %1)")
             .arg(NavigationService::navigator().topRouteName());
     if (cubit->richText()->document()->toPlainText().trimmed() != ref.text)
         return QStringLiteral("the open entry no longer holds what was typed");
-    // Space is back: whatever dialog the failure left is closed, and Done saves.
-    if (QQuickItem* dialog = topDialog(root()); dialog && findItem(dialog, QStringLiteral("btn:cancel")))
-        tapItem(view(), findItem(dialog, QStringLiteral("btn:cancel")));
-    waitUntil([&] { return !topDialog(root()); }, 3000);
     m_entries << ref;
+    // Done ignores a tap within 750 ms of the last one that counted.
+    QTest::qWait(800);
     if (QString failure = done(); !failure.isEmpty())
         return failure;
     waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")); }, 6000);
