@@ -450,9 +450,10 @@ void TestMainScreen::timeToBackupNotNowLeavesTheEntryAWidgetOpened()
         QSKIP("the backup models are not provided without the engine");
     bool answered = false;
     platform::spawn([](ModelScope& models, bool& answered) -> QCoro::Task<void> {
-        co_await backup::showTimeToBackupDialog({models.get<backup::BackupModel>(),
-                                                 models.get<backup::AutoBackupModel>(),
-                                                 models.get<backup::BackupReminderModel>()});
+        // Named, not a braced temporary in the co_await: GCC 12 destroys such a temporary twice.
+        backup::BackupModels given{models.get<backup::BackupModel>(), models.get<backup::AutoBackupModel>(),
+                                   models.get<backup::BackupReminderModel>()};
+        co_await backup::showTimeToBackupDialog(std::move(given));
         answered = true;
     }(models, answered));
     QVERIFY(waitForDialog(root(), "backupData"));
