@@ -92,6 +92,8 @@ private:
 
 void TestKeyboardJourney::firstRunEntryAndSettings()
 {
+    // The test's diary folder outlives a run: only the entry written here counts.
+    const auto entriesBefore = NotesModel::instance().notesExpanded().size();
     // Welcome: Tab reaches "Get started"; Return presses it.
     QVERIFY(tabTo(QStringLiteral("btn:getStarted")));
     QVERIFY(markShown());
@@ -160,9 +162,11 @@ void TestKeyboardJourney::firstRunEntryAndSettings()
     }
     QVERIFY(showing(QStringLiteral("/main")));
     const auto notes = NotesModel::instance().notesExpanded();
-    QCOMPARE(notes.size(), 1);
-    QCOMPARE(notes.first().title(), QStringLiteral("Walk"));
-    QCOMPARE(notes.first().mood(), 4);
+    QCOMPARE(notes.size(), entriesBefore + 1);
+    const auto written = std::find_if(notes.begin(), notes.end(),
+                                      [](const auto& note) { return note.title() == QLatin1String("Walk"); });
+    QVERIFY(written != notes.end());
+    QCOMPARE(written->mood(), 4);
 
     // The settings tab, one of its screens and back.
     QVERIFY(tabTo(QStringLiteral("tab:settings")));
