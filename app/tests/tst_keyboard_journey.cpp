@@ -5,11 +5,13 @@
 #include "app_models.h"
 #include "screen_test.h"
 #include "screen_items.h"
+#include <paths/app_paths.h>
 #include "navigation/navigator.h"
 #include "repository/notes_model.h"
 #include "models/settings_model.h"
 #include "first_run/onboarding/onboarding_controller.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -46,6 +48,8 @@ private Q_SLOTS:
 private:
     void prepareStart() override
     {
+        // A first run starts on an empty diary; the test's data folder outlives the program.
+        QDir(platform::AppPaths::databases()).removeRecursively();
         m_root.firstLaunch = true;
         m_root.host.script(native, "onboardingIsCompleted",
                            platform::testing::FakeHost::Answer::with(QCborValue(nullptr)));
@@ -92,8 +96,6 @@ private:
 
 void TestKeyboardJourney::firstRunEntryAndSettings()
 {
-    // The test's diary folder outlives a run: only the entry written here counts.
-    const auto entriesBefore = NotesModel::instance().notesExpanded().size();
     // Welcome: Tab reaches "Get started"; Return presses it.
     QVERIFY(tabTo(QStringLiteral("btn:getStarted")));
     QVERIFY(markShown());
@@ -162,11 +164,9 @@ void TestKeyboardJourney::firstRunEntryAndSettings()
     }
     QVERIFY(showing(QStringLiteral("/main")));
     const auto notes = NotesModel::instance().notesExpanded();
-    QCOMPARE(notes.size(), entriesBefore + 1);
-    const auto written = std::find_if(notes.begin(), notes.end(),
-                                      [](const auto& note) { return note.title() == QLatin1String("Walk"); });
-    QVERIFY(written != notes.end());
-    QCOMPARE(written->mood(), 4);
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE(notes.first().title(), QStringLiteral("Walk"));
+    QCOMPARE(notes.first().mood(), 4);
 
     // The settings tab, one of its screens and back.
     QVERIFY(tabTo(QStringLiteral("tab:settings")));

@@ -219,8 +219,12 @@ private:
         QQuickItem* target = item(name);
         if (target)
             tapItem(view(), target);
+        else
+            m_missedTaps << name;
         return target != nullptr;
     }
+    // Controls a step meant to tap and could not find: the step then did not do what it names.
+    QStringList m_missedTaps;
     QQuickItem* mainPage() const { return findItem(root(), QStringLiteral("route:/main")); }
     MainScreenController* controller() const
     {
@@ -609,7 +613,10 @@ QString TestScreenJourneys::run(const QList<Step>& steps, int* failedAt)
 {
     startOver();
     for (int i = 0; i < steps.size(); ++i) {
+        m_missedTaps.clear();
         QString failure = perform(steps[i]);
+        if (failure.isEmpty() && !m_missedTaps.isEmpty())
+            failure = QStringLiteral("the step found nothing to tap: ") + m_missedTaps.join(QStringLiteral(", "));
         if (!failure.isEmpty()) {
             QMutexLocker lock(&qmlMutex);
             if (!qmlMessages.isEmpty())
