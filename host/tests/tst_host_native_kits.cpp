@@ -248,8 +248,11 @@ void TestHostNativeKits::feedbackWithoutAMailProgramIsKeptAndTold()
     QTest::mouseClick(feedback.topLevelFeedbackController()->nextButton(), Qt::LeftButton);
     auto* compose = qobject_cast<feedbackkit::FeedbackComposeViewController*>(navigation->topViewController());
     QVERIFY(compose);
+    QTest::mouseClick(compose->feedbackTextView()->viewport(), Qt::LeftButton);
     compose->feedbackTextView()->setFocus();
+    QCoreApplication::processEvents();
     QTest::keyClicks(compose->feedbackTextView(), QStringLiteral("The calendar skips a day."));
+    QVERIFY(compose->sendButton()->isEnabled());
     QTest::mouseClick(compose->sendButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
 
