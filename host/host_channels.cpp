@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <app/url_opener.h>
+#include <mail/mail_composer.h>
 #include <async/errors.h>
 #include <async/spawn.h>
 #include <paths/app_paths.h>
@@ -102,12 +103,11 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     m_channels.push_back(m_biometrics->serve(m_hostEnd));
     m_channels.push_back(serveHostConfig(m_hostEnd, m_config));
     m_mailComposer = HostMailComposer::fromDataRoot(m_config.supportAddress);
-    m_mailComposer->setNotice([this](const QString& title, const QString& text) {
-        m_log->write(QStringLiteral("[mail] ") + text);
-        if (m_window)
-            m_window->notificationBanner()->present(title, text, {});
-    });
+    m_mailComposer->setNotice([this](const QString& title, const QString& text) { tell("mail", title, text); });
     m_channels.push_back(m_mailComposer->serve(m_hostEnd));
+    // Feedback mails take the same way as the app's own.
+    m_kitMailComposer = m_mailComposer->kitComposer();
+    feedbackkit::MailComposer::install(m_kitMailComposer);
     // The photo picker: the file chooser, or the files the command line names.
     m_photoPicker = HostPhotoPicker::create(m_config.photoPermission, options.pickPhotos,
                                             platform::KeyValueStore::userDefaults());
@@ -116,7 +116,15 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     m_channels.push_back(serveCrossPromotionLinks(m_hostEnd, m_log));
 }
 
+void HostChannels::tell(const char* topic, const QString& title, const QString& text) {
+    m_log->write(QStringLiteral("[%1] ").arg(QLatin1String(topic)) + text);
+    if (m_window)
+        m_window->notificationBanner()->present(title, text, {});
+}
+
 HostChannels::~HostChannels() {
+    if (feedbackkit::MailComposer::current() == m_kitMailComposer)
+        feedbackkit::MailComposer::install(nullptr);
     // The messenger may outlive us; its handlers must not.
     for (auto& channel : m_channels)
         channel->clearMethodCallHandler();
@@ -213,8 +221,14 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
         note(call);
         // The desktop has no share sheet: the link opens where the user can pass it on.
         const QUrl link(call.argument(QStringLiteral("appLink")).toString(), QUrl::StrictMode);
-        if (link.isValid() && (link.scheme() == QLatin1String("https") || link.scheme() == QLatin1String("http")))
-            corekit::UrlOpener::current()->open(link);
+        if (!link.isValid() || (link.scheme() != QLatin1String("https") && link.scheme() != QLatin1String("http")))
+            return QCborValue(nullptr);
+        const auto opener = corekit::UrlOpener::current();
+        if (!opener->canOpen(link) || !opener->open(link)) {
+            // As for mail: the user is told, and given the link to pass on by hand.
+            tell("share", QStringLiteral("No web browser"),
+                 QStringLiteral("No web browser was found. The app's link is %1.").arg(link.toString()));
+        }
         return QCborValue(nullptr);
     }
     if (m == QLatin1String("openExitScreen")) {

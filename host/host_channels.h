@@ -84,6 +84,9 @@ private:
     QCborValue trackEvent(const platform::MethodCall& call);
     QCborValue handleWindow(const platform::MethodCall& call);
     void note(const platform::MethodCall& call);
+    // What the user must know of a request the desktop cannot serve: in the window's banner,
+    // and in the log under `topic`.
+    void tell(const char* topic, const QString& title, const QString& text);
     void present(const Delivery& delivery);
     DesktopNotifications* desktopNotifications();
     void countLaunch();
@@ -99,6 +102,7 @@ private:
     HostConfig m_config = HostConfig::load();
     std::unique_ptr<HostBiometrics> m_biometrics;
     std::unique_ptr<HostMailComposer> m_mailComposer;
+    std::shared_ptr<feedbackkit::MailComposer> m_kitMailComposer;
     std::unique_ptr<HostKits> m_kits;
     std::vector<std::unique_ptr<platform::MethodChannel>> m_channels;
     platform::MethodChannel* m_nativeInteraction = nullptr;

@@ -22,11 +22,16 @@
 #include "units/ad_unit_protocols.h"
 #include "user_feedback_manager.h"
 
+#include <utility>
+
 namespace host {
 namespace {
 
 // The strip the app keeps free for the banner, in logical pixels.
 constexpr int bannerHeight = 50;
+
+// The app this host runs, as the maker's house ads name their apps.
+constexpr const char* runningApp = "diary";
 
 // The app does not wait for the interstitial to close.
 class QuietInterstitialDelegate : public adskit::InterstitialAdsDelegate {
@@ -135,8 +140,10 @@ void HostKits::attachWindow(QWidget* window, AdArea* adArea) {
     adArea->setBanner(m_bannerContainer, 0);
     // The ads' pictures decode on a worker while the app starts: the manager made on the app's
     // first ask finds them ready instead of rendering them before the main screen's first frame.
-    adskit::AdsKitBundle::startDecoding({QStringLiteral("ad_background"), QStringLiteral("house_banner_1"),
-                                         QStringLiteral("house_banner_2"), QStringLiteral("house_interstitial")});
+    QStringList pictures{QStringLiteral("ad_background")};
+    for (const adskit::HouseAd& ad : adskit::houseAdsFor(QLatin1String(runningApp)))
+        pictures << ad.picture;
+    adskit::AdsKitBundle::startDecoding(pictures);
 }
 
 // The manager watches the network and loads its pictures from the moment it exists: it is made
@@ -151,10 +158,17 @@ adskit::AdsManager* HostKits::ensureAds() {
     adskit::HouseAdUnitFactory appOpen(adskit::AdFormat::appOpen);
     using Parameters = adskit::AdUnitParametersNative;
     const bool personalized = m_personalized;
-    m_ads->addProvider(banners, Parameters::parameters(QStringLiteral("house_banner_1"), 30, personalized));
-    m_ads->addProvider(banners, Parameters::parameters(QStringLiteral("house_banner_2"), 30, personalized));
-    m_ads->addProvider(fullScreen, Parameters::parameters(QStringLiteral("house_interstitial"), 0, personalized));
-    m_ads->addFallbackProvider(appOpen, Parameters::parameters(QStringLiteral("house_interstitial"), 0, personalized));
+    bool fallbackAdded = false;
+    for (const adskit::HouseAd& ad : adskit::houseAdsFor(QLatin1String(runningApp))) {
+        if (ad.format == adskit::AdFormat::banner) {
+            m_ads->addProvider(banners, Parameters::parameters(ad.picture, 30, personalized));
+        } else if (ad.format == adskit::AdFormat::interstitial) {
+            m_ads->addProvider(fullScreen, Parameters::parameters(ad.picture, 0, personalized));
+            // The first full-screen picture also stands in for an app-open ad.
+            if (!std::exchange(fallbackAdded, true))
+                m_ads->addFallbackProvider(appOpen, Parameters::parameters(ad.picture, 0, personalized));
+        }
+    }
     return m_ads.get();
 }
 

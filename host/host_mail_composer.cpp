@@ -47,7 +47,7 @@ std::unique_ptr<HostMailComposer> HostMailComposer::fromDataRoot(const QString& 
     const QString address = supportAddress.trimmed().isEmpty() ? defaultSupportAddress() : supportAddress.trimmed();
     auto composer = std::make_unique<HostMailComposer>(QDir(root).filePath(QStringLiteral("outbox")), address,
                                                        detachedLauncher());
-    composer->setMailProgramCheck([] { return corekit::DesktopUrlOpener::hasSchemeHandler(QStringLiteral("mailto")); });
+    composer->setMailProgramCheck([] { return corekit::UrlOpener::current()->canOpen(QUrl(QStringLiteral("mailto:"))); });
     return composer;
 }
 
@@ -58,10 +58,6 @@ HostMailComposer::Launcher HostMailComposer::detachedLauncher() {
 }
 
 QString HostMailComposer::compose(Mail mail) {
-    mail.to.removeAll(QString());
-    if (mail.to.isEmpty())
-        mail.to << m_supportAddress;
-
     feedbackkit::MailDraft draft;
     draft.toRecipients = mail.to;
     draft.subject = mail.subject;
@@ -74,6 +70,17 @@ QString HostMailComposer::compose(Mail mail) {
         draft.attachments << feedbackkit::MailAttachment(file.readAll(), mimes.mimeTypeForFile(path).name(),
                                                          QFileInfo(path).fileName());
     }
+    return deliver(std::move(draft), mail.attachments);
+}
+
+QString HostMailComposer::compose(feedbackkit::MailDraft draft) {
+    return deliver(std::move(draft), {});
+}
+
+QString HostMailComposer::deliver(feedbackkit::MailDraft draft, const QStringList& attachmentFiles) {
+    draft.toRecipients.removeAll(QString());
+    if (draft.toRecipients.isEmpty())
+        draft.toRecipients << m_supportAddress;
 
     if (!QDir().mkpath(m_outbox))
         fail(QStringLiteral("The outbox folder cannot be made: %1").arg(m_outbox));
@@ -93,19 +100,51 @@ QString HostMailComposer::compose(Mail mail) {
         fail(QStringLiteral("No mail program was found; the mail is saved as %1").arg(path), shown);
     }
 
-    // Each value is its own argument: nothing of the mail reaches a shell.
-    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), mail.subject,
-                          QStringLiteral("--body"), mail.body};
-    for (const QString& attachment : std::as_const(mail.attachments))
-        arguments << QStringLiteral("--attach") << attachment;
-    arguments << mail.to;
-    if (m_launcher(QStringLiteral("xdg-email"), arguments))
-        return path;
+    // xdg-email attaches files only; attachments held as data are in the .eml file alone.
+    if (attachmentFiles.size() == draft.attachments.size()) {
+        // Each value is its own argument: nothing of the mail reaches a shell.
+        QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), draft.subject,
+                              QStringLiteral("--body"), draft.body};
+        for (const QString& attachment : attachmentFiles)
+            arguments << QStringLiteral("--attach") << attachment;
+        arguments << draft.toRecipients;
+        if (m_launcher(QStringLiteral("xdg-email"), arguments))
+            return path;
+    }
     if (m_launcher(QStringLiteral("xdg-open"), {path}))
         return path;
     const bool shown = tell(QStringLiteral("No mail program"),
                             QStringLiteral("No mail program could be started. The mail is saved as %1.").arg(QDir::toNativeSeparators(path)));
     fail(QStringLiteral("No mail program could be started; the mail is kept in %1").arg(path), shown);
+}
+
+namespace {
+// FeedbackKit's mails through the host's composer: kept in the outbox, handed to the mail
+// program, and what goes wrong told in the window, as for the app's own mails.
+class KitMailComposer : public feedbackkit::MailComposer {
+public:
+    explicit KitMailComposer(HostMailComposer& host) : m_host(host) {}
+    // The mail is always kept; what cannot be handed over is told, not refused up front.
+    bool canSendMail() const override { return true; }
+    void compose(const feedbackkit::MailDraft& draft,
+                 std::function<void(feedbackkit::MailComposeResult)> finished) override {
+        auto result = feedbackkit::MailComposeResult::saved;
+        try {
+            m_host.compose(draft);
+        } catch (const platform::PlatformException&) {
+            result = feedbackkit::MailComposeResult::failed;
+        }
+        if (finished)
+            finished(result);
+    }
+
+private:
+    HostMailComposer& m_host;
+};
+} // namespace
+
+std::shared_ptr<feedbackkit::MailComposer> HostMailComposer::kitComposer() {
+    return std::make_shared<KitMailComposer>(*this);
 }
 
 bool HostMailComposer::tell(const QString& title, const QString& text) const {

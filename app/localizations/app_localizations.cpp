@@ -74,14 +74,23 @@ const std::vector<AppLocalizations::SupportedLocale>& AppLocalizations::supporte
 }
 
 // A device locale is served by, in this order:
-//   1. the supported locale with the same language and country ("zh_TW" -> zh_TW, "zh" -> zh);
-//   2. the first supported locale of the same language, in table order ("en_GB" -> en,
-//      "de_AT" -> de, "zh_HK" -> zh_CN);
-//   3. none ("en" for resolve).
-// Scripts are not compared: "zh_Hant_TW" is served by zh_TW. "no" (Norwegian, as Qt and
-// glibc name Bokmål's "no_NO") is Bokmål.
+//   1. Chinese by its script: Traditional ("Hant", and Hong Kong and Macau without a script)
+//      by zh_TW, Simplified ("Hans") by zh_CN, as the desktop's own texts choose;
+//   2. the supported locale with the same language and country ("zh_TW" -> zh_TW, "zh" -> zh);
+//   3. the first supported locale of the same language, in table order ("en_GB" -> en,
+//      "de_AT" -> de, "zh_SG" -> zh_CN);
+//   4. none ("en" for resolve).
+// "no" (Norwegian, as Qt and glibc name Bokmål's "no_NO") is Bokmål.
 std::optional<LocaleId> AppLocalizations::supportedFor(const LocaleId& language) {
     const QString code = language.languageCode == u"no" ? QStringLiteral("nb") : language.languageCode;
+    if (code == u"zh") {
+        const QString& script = language.scriptCode;
+        const QString& country = language.countryCode;
+        if (script == u"Hant" || (script.isEmpty() && (country == u"HK" || country == u"MO")))
+            return LocaleId(QStringLiteral("zh"), QStringLiteral("TW"));
+        if (script == u"Hans")
+            return LocaleId(QStringLiteral("zh"), QStringLiteral("CN"));
+    }
     const auto& locales = supportedLocales();
     for (const auto& [key, strings] : locales) {
         if (key.languageCode == code && key.countryCode == language.countryCode)

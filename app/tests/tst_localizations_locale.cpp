@@ -181,10 +181,23 @@ private Q_SLOTS:
                                        << "zh";
         QTest::newRow("zh_CN") << "zh_CN"
                                << "zh_CN";
-        QTest::newRow("first of the language") << "zh_HK"
+        QTest::newRow("first of the language") << "zh_SG"
                                                << "zh_CN";
-        QTest::newRow("script is not compared") << "zh_Hant_TW"
-                                                << "zh_TW";
+        // Chinese goes by its script, as the desktop's own texts and the widget's do.
+        QTest::newRow("zh_Hant_TW") << "zh_Hant_TW"
+                                    << "zh_TW";
+        QTest::newRow("zh_HK is Traditional") << "zh_HK"
+                                              << "zh_TW";
+        QTest::newRow("zh_MO is Traditional") << "zh_MO"
+                                              << "zh_TW";
+        QTest::newRow("zh_Hant") << "zh_Hant"
+                                 << "zh_TW";
+        QTest::newRow("zh_Hant_CN: the script wins") << "zh_Hant_CN"
+                                                     << "zh_TW";
+        QTest::newRow("zh_Hans") << "zh_Hans"
+                                 << "zh_CN";
+        QTest::newRow("zh_Hans_HK: the script wins") << "zh_Hans_HK"
+                                                     << "zh_CN";
         QTest::newRow("en_GB") << "en_GB"
                                << "en";
         QTest::newRow("pt_BR") << "pt_BR"
@@ -224,6 +237,7 @@ private Q_SLOTS:
         row("English first stays English", {"en-GB", "de"}, "en");
         row("country kept", {"lt", "zh-TW", "zh"}, "zh_TW");
         row("Chinese script", {"zh-Hant-TW"}, "zh_TW");
+        row("Chinese of Hong Kong", {"zh-HK", "zh"}, "zh_TW");
         row("Norwegian", {"no-NO", "en"}, "nb");
         row("Portuguese of Brazil", {"pt-BR", "en"}, "pt");
         row("none supported", {"sr", "lt", "nn-NO", "C"}, "en");
@@ -358,7 +372,7 @@ private Q_SLOTS:
         LocalizationScope::listeners().add(platform::ListenerId::token(&token, "count"),
                                            [&loads] { ++loads; });
 
-        QCOMPARE(LocalizationScope::load(LocaleId::parse(QStringLiteral("zh_HK"))).toString(),
+        QCOMPARE(LocalizationScope::load(LocaleId::parse(QStringLiteral("zh_SG"))).toString(),
                  QStringLiteral("zh_CN"));
         QCOMPARE(loads, 1);
         QCOMPARE(LocalizationScope::current()->toString(), QStringLiteral("zh_CN"));
@@ -370,20 +384,30 @@ private Q_SLOTS:
         QCOMPARE(PlinthCrossPromotionLocalizations::strings().crossPromotionSunquillAction(),
                  QStringLiteral("安装"));
 
+        // Hong Kong reads the Traditional texts, with Taiwan's Sunday-first week.
+        QCOMPARE(LocalizationScope::load(LocaleId::parse(QStringLiteral("zh_HK"))).toString(),
+                 QStringLiteral("zh_TW"));
+        QCOMPARE(loads, 2);
+        QCOMPARE(classOf(*AppLocalizations::externalStrings()), QStringLiteral("ZhTw"));
+        QCOMPARE(AppLocalizations::localizationStrings()->languageCode(), QStringLiteral("zh_TW"));
+        QCOMPARE(AppLocalizations::firstDayOfWeek(), 1);
+        QCOMPARE(PlinthCrossPromotionLocalizations::strings().crossPromotionSunquillAction(),
+                 QStringLiteral("安裝"));
+
         // A device in en_GB is served by en, whose rules are the 12-hour clock and Sunday.
         QCOMPARE(LocalizationScope::load(LocaleId::parse(QStringLiteral("en_GB"))).toString(),
                  QStringLiteral("en"));
-        QCOMPARE(loads, 2);
+        QCOMPARE(loads, 3);
         QCOMPARE(AppLocalizations::isAmPmTimeFormat(), true);
         QCOMPARE(AppLocalizations::firstDayOfWeek(), 1);
         QCOMPARE(AppLocalizations::exceptionMessage(), QStringLiteral("Something went wrong"));
 
         // The same resolved locale is not loaded again.
         LocalizationScope::load(LocaleId::parse(QStringLiteral("en_US")));
-        QCOMPARE(loads, 2);
+        QCOMPARE(loads, 3);
 
         LocalizationScope::load(LocaleId::parse(QStringLiteral("de_AT")));
-        QCOMPARE(loads, 3);
+        QCOMPARE(loads, 4);
         QCOMPARE(AppLocalizations::isAmPmTimeFormat(), false);
         QCOMPARE(AppLocalizations::firstDayOfWeek(), 2);
         QCOMPARE(AppLocalizations::localizationStrings()->languageCode(), QStringLiteral("de"));

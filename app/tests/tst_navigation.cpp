@@ -124,7 +124,7 @@ private Q_SLOTS:
     void unknownRouteCannotBePushed();
     void pageOfEachRoute_data();
     void pageOfEachRoute();
-    void aBuiltRouteMissingItsPageFailsToBuild();
+    void aRouteMissingItsPageFailsToBuild();
     void aPageTheViewCannotLoadGivesWayToTheErrorPage();
 
     void routeNameQueue_data();
@@ -302,15 +302,13 @@ void TestNavigation::unknownRouteCannotBePushed()
 void TestNavigation::pageOfEachRoute_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("built");
     for (const RouteDefinition& r : RouteTable::routes())
-        QTest::newRow(qPrintable(r.name)) << r.name << r.built;
+        QTest::newRow(qPrintable(r.name)) << r.name;
 }
 
 void TestNavigation::pageOfEachRoute()
 {
     QFETCH(QString, name);
-    QFETCH(bool, built);
     const RouteDefinition* route = RouteTable::find(name);
     QVariant arguments;
     if (name == "/image_preview")
@@ -318,24 +316,15 @@ void TestNavigation::pageOfEachRoute()
     else if (name == "/streak")
         arguments = QVariant::fromValue(StreakScreenArguments{});
     const RoutePage page = RouteTable::buildPage(*route, arguments);
-    if (built) {
-        QCOMPARE(page.url, QUrl("qrc:/qt/qml/Diary/" + route->pagePath));
-        QCOMPARE(page.properties, route->inputs(arguments));
-    } else {
-        // Whether or not a file of that name exists: only the flag decides.
-        QCOMPARE(page.url, RouteTable::placeholderPageUrl());
-        QCOMPARE(page.properties, (QVariantMap{{"routeName", name}}));
-    }
+    QCOMPARE(page.url, QUrl("qrc:/qt/qml/Diary/" + route->pagePath));
+    QCOMPARE(page.properties, route->inputs(arguments));
 }
 
-void TestNavigation::aBuiltRouteMissingItsPageFailsToBuild()
+void TestNavigation::aRouteMissingItsPageFailsToBuild()
 {
-    const RouteDefinition misspelt{"/streak", "Feed/streak_screens/StreakScren.qml", true,
+    const RouteDefinition misspelt{"/streak", "Feed/streak_screens/StreakScren.qml",
                                    [](const QVariant&) { return QVariantMap(); }};
     QVERIFY_THROWS_EXCEPTION(RoutePageError, RouteTable::buildPage(misspelt, {}));
-    // Not built yet, the same path is only a placeholder.
-    const RouteDefinition planned{"/streak", misspelt.pagePath, false, misspelt.inputs};
-    QCOMPARE(RouteTable::buildPage(planned, {}).url, RouteTable::placeholderPageUrl());
 }
 
 void TestNavigation::aPageTheViewCannotLoadGivesWayToTheErrorPage()

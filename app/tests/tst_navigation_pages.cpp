@@ -36,8 +36,8 @@ class TestNavigationPages : public ScreenTest {
     Q_OBJECT
 private Q_SLOTS:
 
-    void builtRoutesLoadTheirPages_data();
-    void builtRoutesLoadTheirPages();
+    void routesLoadTheirPages_data();
+    void routesLoadTheirPages();
     void aPageThatDoesNotLoadShowsTheErrorPage();
     void removeUntilKeepsThePagesBelow_data();
     void removeUntilKeepsThePagesBelow();
@@ -72,16 +72,16 @@ void TestNavigationPages::backToMain()
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
 }
 
-void TestNavigationPages::builtRoutesLoadTheirPages_data()
+void TestNavigationPages::routesLoadTheirPages_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pagePath");
     for (const RouteDefinition& r : RouteTable::routes())
-        if (r.built && RouteTable::findRegistered(r.name)) // developer screens: not in production
+        if (RouteTable::findRegistered(r.name)) // developer screens: not in production
             QTest::newRow(qPrintable(r.name)) << r.name << r.pagePath;
 }
 
-void TestNavigationPages::builtRoutesLoadTheirPages()
+void TestNavigationPages::routesLoadTheirPages()
 {
     QFETCH(QString, name);
     QFETCH(QString, pagePath);
@@ -132,7 +132,7 @@ void TestNavigationPages::removeUntilKeepsThePagesBelow()
     QFETCH(QString, kept);
     QFETCH(QStringList, pages);
     navigator().pushNamed("/secure_access");
-    navigator().showDialog(QUrl("qrc:/qt/qml/Diary/ScreenKit/navigation/RoutePlaceholderPage.qml"));
+    navigator().showDialog(QUrl("qrc:/qt/qml/Diary/ScreenKit/navigation/RouteErrorPage.qml"));
     QVERIFY(waitUntil([&] { return settled(); }));
     navigator().pushNamedAndRemoveUntil("/welcome",
                                         [&](const Route& r) { return r.settings.name == std::optional(kept); });
@@ -144,11 +144,9 @@ void TestNavigationPages::removeUntilKeepsThePagesBelow()
     for (int i = 0; i < stack()->property("depth").toInt(); ++i) {
         QQuickItem* item = nullptr;
         QMetaObject::invokeMethod(stack(), "get", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
-        // Built screens are named "route:<name>"; placeholder pages carry the name.
+        // Screens are named "route:<name>".
         const QString name = item ? item->objectName() : QString();
-        shown << (name.startsWith(QLatin1String("route:")) ? name.mid(6)
-                  : item                                    ? item->property("routeName").toString()
-                                                            : QString());
+        shown << (name.startsWith(QLatin1String("route:")) ? name.mid(6) : QString());
     }
     QCOMPARE(shown, pages);
 

@@ -624,8 +624,9 @@ void TestPinSettingsScreens::recoveryEmailChange()
     // The biometric key confirms as well as the PIN.
     tapItem(window(), item("pinBiometricKey"));
     QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
-    // Reached after unlocking: the stored address is there to be changed.
-    QCOMPARE(item("field:email")->property("text").toString(), email);
+    // Even after unlocking the stored address is not shown: the field starts empty.
+    QCOMPARE(item("field:email")->property("text").toString(), QString());
+    QCOMPARE(findItem(item("pinRecoveryEmailForm"), "btn:emailSave")->property("isEnabled").toBool(), false);
     item("field:email")->setProperty("text", QStringLiteral("new@example.org"));
     m_toasts.clear();
     tapFormButton("btn:emailSave");

@@ -10,6 +10,7 @@
 #include "mediation/app_open_ads_mediator.h"
 #include "mediation/banner_ads_mediator.h"
 #include "mediation/interstitial_ads_mediator.h"
+#include "units/ad_unit_parameters_native.h"
 #include "units/app_open_ad_unit_native_base.h"
 #include "settings/application_settings_access.h"
 #include "settings/settings_provider.h"
@@ -21,6 +22,11 @@
 #include "navigation/navigator.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <paths/app_paths.h>
 #include <app/url_opener.h>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -39,6 +45,8 @@ class TestHostNativeKits : public QObject {
 private Q_SLOTS:
     void appCallsReachTheKits();
     void shareOpensTheAppLink();
+    void shareWithoutABrowserIsTold();
+    void feedbackWithoutAMailProgramIsKeptAndTold();
     void dialogsOverTheRunningApp();
     void stoppedAdsStayStoppedOverARestore();
 };
@@ -104,6 +112,14 @@ void TestHostNativeKits::appCallsReachTheKits()
     QVERIFY(kits.adsRunning());
     QCOMPARE(window.adArea()->bannerHeight(), 50);
     QTRY_COMPARE(heights.value(heights.size() - 1), 50.0);
+    // The house ads promote the maker's other app, never the one the user is in.
+    QStringList houseAds;
+    for (const auto& unit : kits.ads()->bannerAdsMediator().adUnits())
+        houseAds << unit->parameters()->adUnitId();
+    for (const auto& unit : kits.ads()->interstitialAdsMediator().adUnits())
+        houseAds << unit->parameters()->adUnitId();
+    houseAds << kits.ads()->appOpenAdsMediator().fallbackAdUnit()->parameters()->adUnitId();
+    QCOMPARE(houseAds, (QStringList{"house_banner_sunquill", "house_interstitial_sunquill", "house_interstitial_sunquill"}));
 
     // The house interstitial covers the window once loaded.
     QTRY_VERIFY(kits.ads()->isInterstitialLoaded());
@@ -173,7 +189,7 @@ void TestHostNativeKits::appCallsReachTheKits()
 // The share stand-in opens the app's link through the desktop; a test records it instead.
 void TestHostNativeKits::shareOpensTheAppLink()
 {
-    auto recorder = std::make_shared<corekit::RecordingUrlOpener>();
+    auto recorder = std::make_shared<corekit::RecordingUrlOpener>(QSet<QString>{"https"});
     corekit::UrlOpener::install(recorder);
     platform::MessengerPair messengers;
     host::HostChannels channels(messengers.host.get(), host::HostOptions{});
@@ -187,6 +203,70 @@ void TestHostNativeKits::shareOpensTheAppLink()
     QCOMPARE(recorder->opened(), QList<QUrl>{QUrl(QStringLiteral("https://penwick.app"))});
     QCOMPARE(channels.notedCalls().value(QStringLiteral("shareAppLink")).toMap().value(QStringLiteral("appLink")).toString(),
              QStringLiteral("javascript:alert(1)"));
+}
+
+// With no browser nothing opens: the window says so and gives the link.
+void TestHostNativeKits::shareWithoutABrowserIsTold()
+{
+    auto recorder = std::make_shared<corekit::RecordingUrlOpener>();
+    corekit::UrlOpener::install(recorder);
+    platform::MessengerPair messengers;
+    host::HostChannels channels(messengers.host.get(), host::HostOptions{});
+    host::HostWindow window;
+    QVERIFY(showActive(channels, window));
+    platform::MethodChannel native(QStringLiteral("com.oakhollow.diary/native_interaction"), messengers.app.get());
+    QCborMap args;
+    args.insert(QStringLiteral("appLink"), QStringLiteral("https://penwick.app"));
+    runTask(native.invokeMethod(QStringLiteral("shareAppLink"), args));
+    corekit::UrlOpener::install(nullptr);
+    QVERIFY(recorder->opened().isEmpty());
+    QVERIFY(window.notificationBanner()->isVisible());
+    QCOMPARE(window.notificationBanner()->findChild<QLabel*>(QStringLiteral("notificationBody"))->text(),
+             QStringLiteral("No web browser was found. The app's link is https://penwick.app."));
+    QVERIFY(save(window.grab().toImage(), QStringLiteral("host_share_without_browser.png")));
+}
+
+// Help and Feedback's Send with no mail program: the mail is kept in the outbox, as the app's
+// own mails are, and the window names the file; no "can't send" alert instead.
+void TestHostNativeKits::feedbackWithoutAMailProgramIsKeptAndTold()
+{
+    corekit::UrlOpener::install(std::make_shared<corekit::RecordingUrlOpener>(QSet<QString>{"https"}));
+    const QDir outbox(QDir(platform::AppPaths::root()).filePath(QStringLiteral("outbox")));
+    QDir(outbox).removeRecursively();
+    platform::MessengerPair messengers;
+    host::HostChannels channels(messengers.host.get(), devOptions());
+    host::HostWindow window;
+    QVERIFY(showActive(channels, window));
+    feedbackkit::UserFeedbackManager& feedback = channels.kits().feedback();
+    channels.kits().showFeedback();
+    auto* navigation = feedback.feedbackNavigationController();
+    QTRY_VERIFY(navigation && navigation->isVisible());
+
+    // The first topic, then a message and Send.
+    QListWidget* reasons = feedback.topLevelFeedbackController()->reasonTableView();
+    QTest::mouseClick(reasons->viewport(), Qt::LeftButton, {}, reasons->visualItemRect(reasons->item(0)).center());
+    QTest::mouseClick(feedback.topLevelFeedbackController()->nextButton(), Qt::LeftButton);
+    auto* compose = qobject_cast<feedbackkit::FeedbackComposeViewController*>(navigation->topViewController());
+    QVERIFY(compose);
+    QTest::mouseClick(compose->feedbackTextView()->viewport(), Qt::LeftButton);
+    compose->feedbackTextView()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(compose->feedbackTextView(), QStringLiteral("The calendar skips a day."));
+    QVERIFY(compose->sendButton()->isEnabled());
+    QTest::mouseClick(compose->sendButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    corekit::UrlOpener::install(nullptr);
+    const QStringList files = outbox.entryList({QStringLiteral("*.eml")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(window.notificationBanner()->isVisible());
+    QCOMPARE(window.notificationBanner()->findChild<QLabel*>(QStringLiteral("notificationBody"))->text(),
+             QStringLiteral("No mail program was found. The mail is saved as %1.")
+                 .arg(QDir::toNativeSeparators(outbox.filePath(files.first()))));
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        QVERIFY(!(qobject_cast<QMessageBox*>(shown) && shown->isVisible()));
+    QTRY_VERIFY(!navigation->isPresented());
+    QVERIFY(save(window.grab().toImage(), QStringLiteral("host_feedback_without_mail_program.png")));
 }
 
 // The native screens over the app itself, started in the host window as the program does.

@@ -11,9 +11,14 @@ GlancerOptions parseGlancerOptions(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(DiaryMoodWidget::description());
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption familyOption(QStringLiteral("family"),
-                                          QStringLiteral("systemMedium (default) or accessoryCircular."),
-                                          QStringLiteral("family"), QStringLiteral("systemMedium"));
+    const QStringList names = familyNames();
+    const QString nameList = names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + names.last();
+    const QCommandLineOption familyOption(
+        QStringLiteral("family"),
+        QStringLiteral("%1 (default systemMedium). The widget offers systemMedium and accessoryCircular; "
+                       "the others show that they are not offered.")
+            .arg(nameList),
+        QStringLiteral("family"), QStringLiteral("systemMedium"));
     parser.addOptions({help, familyOption});
 
     GlancerOptions result;
@@ -35,9 +40,7 @@ GlancerOptions parseGlancerOptions(const QStringList& arguments) {
     if (const auto family = familyFromName(name)) {
         result.family = *family;
     } else {
-        const QStringList names = familyNames();
-        result.error = QStringLiteral("Unknown family \"%1\": use %2 or %3.")
-                           .arg(name, names.mid(0, names.size() - 1).join(QStringLiteral(", ")), names.last());
+        result.error = QStringLiteral("Unknown family \"%1\": use %2.").arg(name, nameList);
     }
     return result;
 }

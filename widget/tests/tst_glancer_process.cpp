@@ -18,6 +18,8 @@ void TestGlancerProcess::answersOrRefusesItsInput_data()
     QTest::addColumn<QString>("stdoutHas");
     QTest::addColumn<QString>("stderrLine");
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: glancer [options]" << "";
+    // The help names the same families as the refusal below.
+    QTest::newRow("help names every family") << QStringList{"--help"} << 0 << "accessoryRectangular" << "";
     QTest::newRow("help after a Qt option") << QStringList{"-platform", "xcb", "-h"} << 0 << "--family <family>" << "";
     QTest::newRow("unknown family")
         << QStringList{"--family", "bogus"} << 2 << ""

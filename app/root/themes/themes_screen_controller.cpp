@@ -41,14 +41,6 @@ QString themeFeatureTypeName(FeatureType type)
 
 } // namespace
 
-QStringList ThemesScreenController::resourcesToPrecache()
-{
-    QStringList paths;
-    for (const auto& theme : DiaryTheme::themesList())
-        paths << theme.previewImagePath();
-    return paths;
-}
-
 ThemesScreenController::ThemesScreenController(QObject* parent)
     : QObject(parent)
 {

@@ -18,9 +18,6 @@ class ThemesScreenController : public QObject {
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY tilesChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY tilesChanged)
 public:
-    // The preview pictures of all themes, which the splash screen loads ahead.
-    static QStringList resourcesToPrecache();
-
     explicit ThemesScreenController(QObject* parent = nullptr);
 
     QVariantList tiles() const { return m_tiles; }

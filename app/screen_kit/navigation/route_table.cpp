@@ -96,22 +96,15 @@ QVariantMap streakInputs(const QVariant& arguments)
 
 using Inputs = std::function<QVariantMap(const QVariant&)>;
 
-// A route whose screen is part of the app.
-RouteDefinition built(QLatin1String name, const char* page, Inputs inputs = none)
+RouteDefinition screen(QLatin1String name, const char* page, Inputs inputs = none)
 {
-    return {QString(name), QString::fromLatin1(page), true, std::move(inputs)};
-}
-
-// A route whose screen is not built yet: it shows the placeholder page with its name.
-RouteDefinition placeholder(QLatin1String name, const char* page, Inputs inputs = none)
-{
-    return {QString(name), QString::fromLatin1(page), false, std::move(inputs)};
+    return {QString(name), QString::fromLatin1(page), std::move(inputs)};
 }
 
 // A developer screen, registered only outside production.
 RouteDefinition debugScreen(QLatin1String name, const char* page)
 {
-    RouteDefinition route = built(name, page);
+    RouteDefinition route = screen(name, page);
     route.debugOnly = true;
     return route;
 }
@@ -121,28 +114,28 @@ RouteDefinition debugScreen(QLatin1String name, const char* page)
 const std::vector<RouteDefinition>& RouteTable::routes()
 {
     static const std::vector<RouteDefinition> table = {
-        built(routes::welcome, "Settings/first_run/welcome/WelcomeScreen.qml"),
-        built(routes::onboarding, "Settings/first_run/onboarding/OnboardingScreen.qml"),
-        built(routes::signIn, "Settings/first_run/sign_in/SignInScreen.qml"),
-        built(routes::main, "Feed/main/MainScreen.qml", mainInputs),
-        built(routes::pin, "Settings/pin/PinScreen.qml", pinInputs),
-        built(routes::note, "Editor/NoteScreen.qml", noteInputs),
-        built(routes::imagePreview, "Feed/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
-        built(routes::templateScreen, "Editor/TemplateScreen.qml"),
-        built(routes::secureAccess, "Settings/secure_access/SecureAccessScreen.qml"),
-        built(routes::configurePin, "Settings/secure_access/ConfigurePinScreen.qml"),
-        built(routes::changePin, "Settings/secure_access/ChangePinScreen.qml"),
-        built(routes::changePinRecoveryEmail, "Settings/secure_access/ChangePinRecoveryEmailScreen.qml"),
-        built(routes::recoverPin, "Settings/secure_access/RecoverPinScreen.qml"),
-        built(routes::removePin, "Settings/secure_access/RemovePinScreen.qml"),
-        built(routes::dailyLoggingReminder, "Settings/settings/DailyLoggingReminderScreen.qml"),
-        built(routes::themes, "root/themes/ThemesScreen.qml"),
-        built(routes::logging, "Settings/settings/LoggingScreen.qml"),
-        built(routes::backupScreen, "Settings/backup_screens/BackupScreen.qml"),
-        built(routes::restoreData, "Settings/backup_screens/RestoreDataScreen.qml"),
-        built(routes::backupReminder, "Settings/backup_screens/BackupReminderScreen.qml"),
-        built(routes::deleteData, "Settings/delete_data/DeleteDataScreen.qml"),
-        built(routes::streak, "Feed/streak_screens/StreakScreen.qml", streakInputs),
+        screen(routes::welcome, "Settings/first_run/welcome/WelcomeScreen.qml"),
+        screen(routes::onboarding, "Settings/first_run/onboarding/OnboardingScreen.qml"),
+        screen(routes::signIn, "Settings/first_run/sign_in/SignInScreen.qml"),
+        screen(routes::main, "Feed/main/MainScreen.qml", mainInputs),
+        screen(routes::pin, "Settings/pin/PinScreen.qml", pinInputs),
+        screen(routes::note, "Editor/NoteScreen.qml", noteInputs),
+        screen(routes::imagePreview, "Feed/image_preview/ImagePreviewScreen.qml", imagePreviewInputs),
+        screen(routes::templateScreen, "Editor/TemplateScreen.qml"),
+        screen(routes::secureAccess, "Settings/secure_access/SecureAccessScreen.qml"),
+        screen(routes::configurePin, "Settings/secure_access/ConfigurePinScreen.qml"),
+        screen(routes::changePin, "Settings/secure_access/ChangePinScreen.qml"),
+        screen(routes::changePinRecoveryEmail, "Settings/secure_access/ChangePinRecoveryEmailScreen.qml"),
+        screen(routes::recoverPin, "Settings/secure_access/RecoverPinScreen.qml"),
+        screen(routes::removePin, "Settings/secure_access/RemovePinScreen.qml"),
+        screen(routes::dailyLoggingReminder, "Settings/settings/DailyLoggingReminderScreen.qml"),
+        screen(routes::themes, "root/themes/ThemesScreen.qml"),
+        screen(routes::logging, "Settings/settings/LoggingScreen.qml"),
+        screen(routes::backupScreen, "Settings/backup_screens/BackupScreen.qml"),
+        screen(routes::restoreData, "Settings/backup_screens/RestoreDataScreen.qml"),
+        screen(routes::backupReminder, "Settings/backup_screens/BackupReminderScreen.qml"),
+        screen(routes::deleteData, "Settings/delete_data/DeleteDataScreen.qml"),
+        screen(routes::streak, "Feed/streak_screens/StreakScreen.qml", streakInputs),
         debugScreen(routes::debug, "Settings/debug/DebugScreen.qml"),
         debugScreen(routes::backupDebug, "Settings/debug/BackupDebugScreen.qml"),
         debugScreen(routes::loggingDebug, "Settings/debug/LoggingDebugScreen.qml"),
@@ -166,16 +159,9 @@ const RouteDefinition* RouteTable::findRegistered(const QString& name)
     return route;
 }
 
-QUrl RouteTable::placeholderPageUrl()
-{
-    return QUrl(modulePrefix + QStringLiteral("ScreenKit/navigation/RoutePlaceholderPage.qml"));
-}
-
 RoutePage RouteTable::buildPage(const RouteDefinition& route, const QVariant& arguments)
 {
     QVariantMap inputs = route.inputs(arguments);
-    if (!route.built)
-        return {placeholderPageUrl(), {{QStringLiteral("routeName"), route.name}}};
     // A misspelt path fails here rather than in the view.
     if (!QFile::exists(QStringLiteral(":/qt/qml/Diary/") + route.pagePath))
         throw RoutePageError("The page " + route.pagePath.toStdString() + " of \"" + route.name.toStdString() +

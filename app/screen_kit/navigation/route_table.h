@@ -38,8 +38,6 @@ struct RouteDefinition {
     QString name;
     // The screen's QML file inside the app's module.
     QString pagePath;
-    // False while the screen is not part of the app yet: the route shows a placeholder page.
-    bool built = false;
     // The screen's inputs from the route's arguments; throws RouteArgumentError.
     std::function<QVariantMap(const QVariant& arguments)> inputs;
     // A developer screen: not registered in production builds.
@@ -56,14 +54,12 @@ public:
     // production build, so no payload or link reaches one there.
     static const RouteDefinition* findRegistered(const QString& name);
 
-    // The page for a route; a route not built yet shows a plain page with its name. Throws
-    // RouteArgumentError when the arguments do not fit, RoutePageError when a built route's
-    // page is missing.
+    // The page for a route. Throws RouteArgumentError when the arguments do not fit,
+    // RoutePageError when the route's page is missing.
     static RoutePage buildPage(const RouteDefinition& route, const QVariant& arguments);
 
     // The page shown instead of a screen that failed to build or load.
     static RoutePage errorPage(const QString& routeName, const QString& message);
-    static QUrl placeholderPageUrl();
 };
 
 struct TransitionUtils {

@@ -206,11 +206,10 @@ QCoro::Task<void> RemovePinController::remove(SecureAccessModel* model)
 
 // --- recovery e-mail ---------------------------------------------------------------------
 
+// The field starts empty: the address now stored is not shown, even after unlocking.
 ChangePinRecoveryEmailController::ChangePinRecoveryEmailController(QObject* parent)
     : CurrentPinController(parent)
 {
-    // Reached after unlocking: the address now stored is shown to be changed.
-    setEmail(model().pinRecoveryEmail());
 }
 
 void ChangePinRecoveryEmailController::onFourDigits(const QString& digits)

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
+#include <iterator>
 
 namespace adskit {
 
@@ -103,6 +105,20 @@ QString missingPicture(const QString& name) {
     return QStringLiteral("no house picture named \"%1\"").arg(name);
 }
 } // namespace
+
+std::vector<HouseAd> houseAdsFor(const QString& runningApp) {
+    static const std::vector<HouseAd> all{
+        {QStringLiteral("house_banner_1"), AdFormat::banner, QStringLiteral("diary")},
+        {QStringLiteral("house_banner_2"), AdFormat::banner, QStringLiteral("diary")},
+        {QStringLiteral("house_interstitial"), AdFormat::interstitial, QStringLiteral("diary")},
+        {QStringLiteral("house_banner_sunquill"), AdFormat::banner, QStringLiteral("sunquill")},
+        {QStringLiteral("house_interstitial_sunquill"), AdFormat::interstitial, QStringLiteral("sunquill")},
+    };
+    std::vector<HouseAd> shown;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(shown),
+                 [&](const HouseAd& ad) { return ad.promotedApp != runningApp; });
+    return shown;
+}
 
 HouseBannerAdUnit::HouseBannerAdUnit(std::shared_ptr<AdUnitParametersNative> parameters)
     : BannerAdUnitNativeBase(new HouseBannerView(parameters->adUnitId()), parameters) {}

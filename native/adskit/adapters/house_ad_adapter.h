@@ -103,6 +103,18 @@ public:
     QString description() const override;
 };
 
+// One of the maker's house ads in AdsKit's bundle: its picture, its format and the app it
+// promotes, named as the cross-promotion banner names the maker's apps ("diary", "sunquill").
+struct HouseAd {
+    QString picture;
+    AdFormat format;
+    QString promotedApp;
+};
+
+// The house ads the app `runningApp` may show, in the bundle's order: an ad for the app the
+// user is in is not one to show.
+ADSKIT_EXPORT std::vector<HouseAd> houseAdsFor(const QString& runningApp);
+
 // Banner, interstitial and app-open house units; rewarded ads have no house form.
 class ADSKIT_EXPORT HouseAdUnitFactory : public AdUnitFactoryNative {
 public:

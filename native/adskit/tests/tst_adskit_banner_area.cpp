@@ -102,6 +102,24 @@ private Q_SLOTS:
         QVERIFY(!HouseAdUnitFactory(AdFormat::rewarded).createWithParameters(params("house_banner_1")));
     }
 
+    void houseAdsLeaveOutTheRunningApp_data() {
+        QTest::addColumn<QString>("runningApp");
+        QTest::newRow("diary") << "diary";
+        QTest::newRow("sunquill") << "sunquill";
+    }
+
+    void houseAdsLeaveOutTheRunningApp() {
+        QFETCH(QString, runningApp);
+        QList<AdFormat> formats;
+        for (const HouseAd& ad : houseAdsFor(runningApp)) {
+            QVERIFY2(ad.promotedApp != runningApp, qPrintable(ad.picture));
+            QVERIFY2(AdsKitBundle::cachedImage(ad.picture), qPrintable(ad.picture));
+            formats << ad.format;
+        }
+        // Each app still has a banner and a full-screen ad of the other.
+        QVERIFY(formats.contains(AdFormat::banner) && formats.contains(AdFormat::interstitial));
+    }
+
     void houseBannerRotationDemo() {
         // The host's way: a manager over the banner strip, the house banners as its providers.
         AdsTestRig rig;
