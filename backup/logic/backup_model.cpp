@@ -218,7 +218,10 @@ QCoro::Task<void> BackupModel::initAutoBackup(const AutoBackupModel& autoBackup)
     if (!autoBackup.isAutoBackupEnabled() || wasBackupToday())
         co_return;
     m_autoBackupError->loadFromPreferences();
-    if (co_await BackupDependencies::get().internetConnection().isConnected()) {
+    // Awaited into a named value: GCC 12.2 lays out the frame of a coroutine with no local of its
+    // own and a co_await in an if wrongly, and resuming it jumps to garbage (GCC PR 106188).
+    const bool connected = co_await BackupDependencies::get().internetConnection().isConnected();
+    if (connected) {
         platform::spawn(autoBackupData());
     } else {
         m_processState->setValue(BackupProcessState::errorNoInternet);

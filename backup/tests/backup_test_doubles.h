@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <cloud/fault_injecting_container.h>
 #include <functional>
 #include <memory>
@@ -164,8 +165,13 @@ public:
 
 class FakeInternet : public InternetConnection {
 public:
-    QCoro::Task<bool> isConnected() override { co_return connected; }
+    QCoro::Task<bool> isConnected() override {
+        if (answersLater) // as the real check does: the caller is suspended until it answers
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_return connected;
+    }
     bool connected = true;
+    bool answersLater = false;
 };
 
 // Photos in one folder.

@@ -533,7 +533,14 @@ private Q_SLOTS:
         QTest::qWait(20); // the released dialogs' last steps; nothing marks their end
     }
 
+    void automaticBackupUnderAFixedClock_data() {
+        QTest::addColumn<bool>("answersLater");
+        QTest::newRow("connection known at once") << false;
+        QTest::newRow("connection checked over the network") << true;
+    }
     void automaticBackupUnderAFixedClock() {
+        QFETCH(bool, answersLater);
+        m_deps->internet.answersLater = answersLater;
         AutoBackupModel autoBackup;
         runSync(autoBackup.setAutoBackupEnabled(true));
         QList<S> dialogs;
