@@ -4,7 +4,9 @@
 #include "daily_reminders/daily_reminder_storage.h"
 #include "daily_reminders/notification_permission_field.h"
 #include "navigation/navigator_route_observer.h"
+#include "host_channels/native_image_plugin.h"
 #include "host_channels/notifications_plugin.h"
+#include "service/new_feature_manager.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
 #include "streak/streak_actions.h"
@@ -73,6 +75,8 @@ QCoro::Task<void> Dependencies::init()
     locator.registerSingleton(reminderStorage, "DailyReminderStorage");
 
     locator.registerSingleton(NotificationsPlugin::shared(), "NotificationsPlugin");
+    locator.registerSingleton(std::make_shared<NativeImagePlugin>(), "NativeImagePlugin");
+    locator.registerSingleton(std::make_shared<NewFeatureManager>(prefs), "NewFeatureManager");
 
     // These two take what they need from the locator: the order above is binding.
     locator.registerSingleton(std::make_shared<StreakService>(), "StreakService");

@@ -2,6 +2,7 @@
 // container already holds for other bytes (after "Delete data from phone", or from a second
 // camera) is backed up as itself, and each backup restores its own pictures.
 #include "backup/diary_backup_dependencies.h"
+#include "host_channels/native_image_plugin.h"
 #include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
@@ -16,6 +17,7 @@
 #include <backup/logic/backup_model.h>
 #include <backup/logic/base/cloud_storage.h>
 #include <cloud/folder_container.h>
+#include <locator/service_locator.h>
 #include <storage/key_value_store.h>
 
 using namespace diary;
@@ -72,6 +74,8 @@ private:
 
 void TestBackupPhotos::serveImages(FakeHost& host) {
     host.serve(imageChannel);
+    // What start-up's composition root registers.
+    platform::ServiceLocator::instance().registerSingleton(std::make_shared<NativeImagePlugin>(), "NativeImagePlugin");
     QCborMap size;
     size.insert(QStringLiteral("width"), 800);
     size.insert(QStringLiteral("height"), 600);

@@ -1,5 +1,7 @@
 #include "util/image_helper.h"
 
+#include "host_channels/native_image_plugin.h"
+
 #include "test_files.h"
 
 #include <QCborMap>
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QTest>
 #include <channels/messenger.h>
+#include <locator/service_locator.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
 
@@ -91,6 +94,8 @@ void TestImageHelper::init() {
         }));
     answerSize(size(4032, 3024));
     platform::Messenger::setAppDefault(m_host->appMessenger());
+    // What start-up's composition root registers.
+    platform::ServiceLocator::instance().registerSingleton(std::make_shared<diary::NativeImagePlugin>(), "NativeImagePlugin");
     ImageHelper::setNameInUse({});
     ImageHelper::initialize();
 }

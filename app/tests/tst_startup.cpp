@@ -138,6 +138,8 @@ void TestStartup::registersServicesInOrder()
                                             "StreakActions",
                                             "DailyReminderStorage",
                                             "NotificationsPlugin",
+                                            "NativeImagePlugin",
+                                            "NewFeatureManager",
                                             "StreakService",
                                             "DailyNotificationScheduler",
                                             "NavigatorRouteObserver",

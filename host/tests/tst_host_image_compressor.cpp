@@ -1,5 +1,6 @@
 #include "host_image_compressor.h"
 #include "util/image_helper.h"
+#include "host_channels/native_image_plugin.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <channels/messenger.h>
+#include <locator/service_locator.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
 
@@ -53,6 +55,9 @@ void TestHostImageCompressor::init() {
             m_reports << call.argument(QStringLiteral("message")).toString();
         return QCborValue(nullptr);
     });
+    // What the app's composition root registers.
+    platform::ServiceLocator::instance().registerSingleton(std::make_shared<diary::NativeImagePlugin>(),
+                                                           "NativeImagePlugin");
     ImageHelper::initialize();
 }
 

@@ -5,6 +5,7 @@
 #include <QCborMap>
 #include <async/errors.h>
 #include <async/spawn.h>
+#include <locator/service_locator.h>
 
 namespace diary {
 
@@ -14,8 +15,7 @@ constexpr int percentage = 70;
 } // namespace
 
 NativeImagePlugin& NativeImagePlugin::instance() {
-    static NativeImagePlugin plugin;
-    return plugin;
+    return *platform::ServiceLocator::instance().get<NativeImagePlugin>();
 }
 
 NativeImagePlugin::NativeImagePlugin()

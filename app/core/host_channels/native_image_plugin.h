@@ -18,7 +18,10 @@ class NativeImagePlugin {
 public:
     static constexpr const char* channelName = "com.oakhollow.diary/native_image";
 
+    // The one the composition root built and registered.
     static NativeImagePlugin& instance();
+
+    NativeImagePlugin();
 
     // The path of the compressed file the host wrote; the caller moves it where it belongs.
     QCoro::Task<std::optional<QString>> compressImage(QString file, int quality, int targetHeight,
@@ -26,7 +29,6 @@ public:
     QCoro::Task<std::optional<ImageProperties>> getImageProperties(QString file);
 
 private:
-    NativeImagePlugin();
     // The reply, or none after a reported platform error.
     QCoro::Task<std::optional<QCborValue>> call(QString method, QCborMap arguments);
 

@@ -26,8 +26,7 @@ const prefs::IntKey* const shownSessionKeys[] = {
 } // namespace
 
 NewFeatureManager& NewFeatureManager::instance() {
-    static NewFeatureManager manager(platform::ServiceLocator::instance().get<PreferencesService>());
-    return manager;
+    return *platform::ServiceLocator::instance().get<NewFeatureManager>();
 }
 
 NewFeatureManager::NewFeatureManager(std::shared_ptr<PreferencesService> prefs, LocaleSource appLocale)

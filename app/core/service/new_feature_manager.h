@@ -26,7 +26,7 @@ class NewFeatureManager {
 public:
     using LocaleSource = std::function<LocaleId()>;
 
-    // The process-wide instance, created on first use with the locator's preferences.
+    // The one the composition root built and registered.
     static NewFeatureManager& instance();
 
     // `appLocale` gives the resolved app locale; by default the loaded text locale.

@@ -82,7 +82,7 @@ QCoro::Task<void> BaseCloudStorage::sendImagesToCloud(QStringList names) {
         std::vector<std::function<QCoro::Task<void>()>> uploads;
         for (const QString& name : names.mid(start, uploadBatchSize))
             uploads.push_back([this, name, batch] { return createCloudImageFile(name, batch); });
-        co_await inBatches(std::move(uploads));
+        co_await together(std::move(uploads));
         const bool last = start + uploadBatchSize >= names.size();
         if (last || sincePublished.elapsed() >= publishInterval.count()) {
             co_await publishImages(batch);
@@ -91,25 +91,23 @@ QCoro::Task<void> BaseCloudStorage::sendImagesToCloud(QStringList names) {
     }
 }
 
-QCoro::Task<void> BaseCloudStorage::inBatches(std::vector<std::function<QCoro::Task<void>()>> transfers) {
-    // Batches of five run together; each batch ends before the next starts, and the first
-    // failure of a batch is thrown once all of it has ended.
-    for (std::size_t start = 0; start < transfers.size(); start += uploadBatchSize) {
-        std::vector<QCoro::Task<void>> batch;
-        for (std::size_t i = start; i < std::min(transfers.size(), start + uploadBatchSize); ++i)
-            batch.push_back(transfers[i]());
-        std::exception_ptr failure;
-        for (auto& transfer : batch) {
-            try {
-                co_await std::move(transfer);
-            } catch (...) {
-                if (!failure)
-                    failure = std::current_exception();
-            }
+QCoro::Task<void> BaseCloudStorage::together(std::vector<std::function<QCoro::Task<void>()>> transfers) {
+    // The callers hand over one batch: all of it runs at once, and its first failure is thrown
+    // once all of it has ended.
+    std::vector<QCoro::Task<void>> running;
+    for (auto& transfer : transfers)
+        running.push_back(transfer());
+    std::exception_ptr failure;
+    for (auto& transfer : running) {
+        try {
+            co_await std::move(transfer);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
         }
-        if (failure)
-            std::rethrow_exception(failure);
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 qint64 BaseCloudStorage::imagesSize(const QStringList& names) const {
@@ -231,7 +229,7 @@ QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> ph
             if (!QFileInfo::exists(local))
                 downloads.push_back([this, photo, local, batch] { return downloadImage(photo, local, batch); });
         }
-        co_await inBatches(std::move(downloads));
+        co_await together(std::move(downloads));
         if (m_stopped)
             break;
         const qsizetype end = std::min(photos.size(), start + downloadBatchSize);

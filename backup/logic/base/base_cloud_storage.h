@@ -61,7 +61,8 @@ protected:
 
 private:
     QCoro::Task<void> sendImagesToCloud(QStringList names);
-    static QCoro::Task<void> inBatches(std::vector<std::function<QCoro::Task<void>()>> transfers);
+    // Runs the transfers side by side (one batch of at most five).
+    static QCoro::Task<void> together(std::vector<std::function<QCoro::Task<void>()>> transfers);
     qint64 imagesSize(const QStringList& names) const;
     // Lists the cloud photos, records that a download is owed and starts it.
     QCoro::Task<void> getImagesFromCloud();
