@@ -85,19 +85,24 @@ QUrl homePageUrl()
 
 void AppRoot::buildNotesModel()
 {
-    if (!locator().isRegistered<NotesModel>())
-        registerForever(new NotesModel(locator().get<PreferencesService>()), "NotesModel");
+    if (locator().isRegistered<ModelScope>())
+        return;
+    // The scope is the one way to the entry model; it comes first, ahead of the other models,
+    // because the backup engine's entry provider wraps it before they exist.
+    auto models = std::make_shared<ModelScope>();
+    auto* notes = new NotesModel(locator().get<PreferencesService>());
+    models->provide("NotesModel", notes, false); // process-wide: the process ends with it
+    locator().registerSingleton<ModelScope>(models, "ModelScope");
 }
 
 void AppRoot::buildModels()
 {
-    if (locator().isRegistered<ModelScope>())
-        return;
     buildNotesModel();
+    auto models = locator().get<ModelScope>();
+    if (models->has<SettingsModel>())
+        return;
     auto prefs = locator().get<PreferencesService>();
-    auto models = std::make_shared<ModelScope>();
     // The app root's order.
-    models->provide("NotesModel", &NotesModel::instance(), false);
     models->provide("SettingsModel", new SettingsModel(prefs, locator().get<UserNameField>()));
     models->provide("PrivacyModel", new PrivacyModel);
     models->provide("LaunchModel", new LaunchModel(LaunchModel::payloadFromNotifications));
@@ -119,7 +124,6 @@ void AppRoot::buildModels()
     models->provide("DailyReminderModel", new DailyReminderModel);
     models->provide("ThemesReminderModel", new ThemesReminderModel);
     models->provide("TemplatesModel", new TemplatesModel);
-    locator().registerSingleton<ModelScope>(models, "ModelScope");
     locator().registerSingleton<MainScreenDialogs>(std::make_shared<AppMainScreenDialogs>(), "MainScreenDialogs");
 }
 

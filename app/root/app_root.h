@@ -10,8 +10,8 @@ namespace diary {
 // the root view finds everything ready when it loads and calls nothing back.
 class AppRoot {
 public:
-    // Builds the entry model that the backup engine and the photo files share. Start-up calls
-    // it right after the locator is filled.
+    // Builds the model scope with its first model, the entry model that the backup engine and
+    // the photo files share. Start-up calls it right after the locator is filled.
     static void buildNotesModel();
 
     // Builds the provided models in the root's order (the entry model too when missing).

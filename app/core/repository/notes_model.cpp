@@ -87,7 +87,7 @@ public:
 } // namespace
 
 NotesModel& NotesModel::instance() {
-    return *platform::ServiceLocator::instance().get<NotesModel>();
+    return *ModelScope::current().get<NotesModel>();
 }
 
 NotesModel::NotesModel(std::shared_ptr<PreferencesService> preferences, QObject* parent)

@@ -31,7 +31,7 @@ public:
     // The one the app root built; QML never makes a second.
     static NotesModel* create(QQmlEngine*, QJSEngine*);
 
-    // The process-wide instance that start-up built and registered.
+    // The one the root's model scope provides (`ModelScope::current()`).
     static NotesModel& instance();
 
     explicit NotesModel(std::shared_ptr<PreferencesService> preferences, QObject* parent = nullptr);

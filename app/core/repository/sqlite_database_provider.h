@@ -43,7 +43,8 @@ public:
 
 // The diary's entries on disk: "database.db" with the tables "notes" and "stickers".
 // Keeps no data in memory (but an early read, until the first read takes it); `NotesModel` is
-// its one user. Failures are not caught here.
+// its one user. Failures are not caught here. Its operations are here; the file's schema and
+// upgrades are in sqlite_schema.*, the threaded read at start-up in sqlite_early_read.*.
 // Not thread-safe: use it from one thread (an opening begun early runs on a worker, but
 // hands the connection over before any operation can use it).
 class SQLiteDatabaseProvider {

@@ -1,0 +1,110 @@
+#include "sqlite_schema.h"
+
+#include "config/app_config.h"
+#include "host_channels/native_interaction.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
+#include <paths/app_paths.h>
+
+#include <vector>
+
+namespace diary::sqlite_store {
+namespace {
+
+constexpr const char* createNotesTable = "CREATE TABLE notes ("
+                                         "id INTEGER PRIMARY KEY, "
+                                         "datetimekey INTEGER NOT NULL, "
+                                         "mood INTEGER NOT NULL, "
+                                         "title TEXT NOT NULL, "
+                                         "content TEXT NOT NULL, "
+                                         "images TEXT NOT NULL, "
+                                         "creationdatetimekey INTEGER NOT NULL, "
+                                         "lastupdateddatetimekey INTEGER NOT NULL, "
+                                         "background TEXT NOT NULL, "
+                                         "listType TEXT NOT NULL, "
+                                         "style TEXT NOT NULL, "
+                                         "shouldShowPin INTEGER NOT NULL, "
+                                         "shouldUpdateStickerPosition INTEGER NOT NULL)";
+constexpr const char* createStickersTable = "CREATE TABLE stickers ("
+                                            "stickerId INTEGER PRIMARY KEY, "
+                                            "stickerNoteId INTEGER NOT NULL, "
+                                            "stickerType TEXT NOT NULL, "
+                                            "stickerPosition TEXT NOT NULL, "
+                                            "stickerRotation REAL NOT NULL)";
+
+void onCreateDatabase(SQLite::Database& db) {
+    db.exec(createNotesTable);
+    db.exec(createStickersTable);
+}
+
+void onUpgradeDatabase(SQLite::Database& db, int oldVersion, int newVersion) {
+    if (newVersion != AppConfig::dataVersion || oldVersion < 1 || oldVersion > 4)
+        return;
+    std::vector<const char*> batch;
+    if (oldVersion == 1) {
+        batch.push_back("ALTER TABLE notes ADD creationdatetimekey INTEGER NOT NULL DEFAULT -1");
+        batch.push_back("UPDATE notes SET creationdatetimekey = datetimekey");
+        batch.push_back("ALTER TABLE notes ADD lastupdateddatetimekey INTEGER NOT NULL DEFAULT -1");
+        batch.push_back("UPDATE notes SET lastupdateddatetimekey = datetimekey");
+    }
+    if (oldVersion <= 2) {
+        batch.push_back("ALTER TABLE notes ADD style TEXT NOT NULL DEFAULT ''");
+        batch.push_back("ALTER TABLE notes ADD background TEXT NOT NULL DEFAULT ''");
+        batch.push_back(createStickersTable);
+    }
+    if (oldVersion <= 3)
+        batch.push_back("ALTER TABLE notes ADD listType TEXT NOT NULL DEFAULT ''");
+    batch.push_back("ALTER TABLE notes ADD shouldShowPin INTEGER NOT NULL DEFAULT 0");
+    batch.push_back("ALTER TABLE notes ADD shouldUpdateStickerPosition INTEGER NOT NULL DEFAULT 1");
+    for (const char* statement : batch)
+        db.exec(statement);
+}
+
+} // namespace
+
+std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
+    // The connection is used by one thread at a time (a worker may open it and hand it to the
+    // model's), so SQLite need not lock it on every call; a bulk read makes millions of calls.
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+    constexpr int version = AppConfig::dataVersion;
+    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::EXCLUSIVE);
+    const int current = db->execAndGet("PRAGMA user_version").getInt();
+    if (current == version)
+        return db; // the transaction ends unchanged
+    if (current == 0)
+        onCreateDatabase(*db);
+    else if (current < version)
+        onUpgradeDatabase(*db, current, version);
+    db->exec("PRAGMA user_version = " + std::to_string(version));
+    transaction.commit();
+    return db;
+}
+
+
+std::unique_ptr<SQLite::Database> openCurrentDatabase(const QString& path) {
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+    if (db->execAndGet("PRAGMA user_version").getInt() != AppConfig::dataVersion)
+        return nullptr;
+    return db;
+}
+
+QString usualDatabasePath() {
+    return platform::AppPaths::databases() + u'/' + QString::fromLatin1(SQLiteDatabaseProvider::databaseFileName);
+}
+
+QCoro::Task<QString> databasePathToOpen() {
+    const QString path = co_await NativeInteraction::instance().getDatabasePath();
+    co_return path.isEmpty() ? usualDatabasePath() : path;
+}
+
+} // namespace diary::sqlite_store
+
+namespace diary {
+
+DamagedStoreError::DamagedStoreError(QString path, const std::string& cause)
+    : Exception("The diary file " + path.toStdString() + " is damaged and cannot be read (" + cause + ")")
+    , m_path(std::move(path)) {}
+
+} // namespace diary
