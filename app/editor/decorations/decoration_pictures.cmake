@@ -1,11 +1,6 @@
 # The decoration pictures drawn by us: backgrounds with their layers and previews, list markers,
-# text-style and toolbar pictures, placed-sticker handles and the mood faces.
-qt_add_resources(App "decoration_pictures" PREFIX /qt/qml/Diary FILES
-  assets/moods/mood_1.svg
-  assets/moods/mood_2.svg
-  assets/moods/mood_3.svg
-  assets/moods/mood_4.svg
-  assets/moods/mood_5.svg
+# text-style and toolbar pictures, and placed-sticker handles.
+qt_add_resources(DiaryEditor "decoration_pictures" PREFIX /qt/qml/Diary FILES
   assets/note_screen/background_icon_dark.svg
   assets/note_screen/background_icon_light.svg
   assets/note_screen/empty_mood.svg

@@ -37,17 +37,17 @@ endforeach()
 
 # The pictures are cut out by a small program of our own: a CMake script copies the whole sprite
 # on every string command it runs on it, minutes of CPU in every clean build.
-add_executable(extract_stickers ${CMAKE_CURRENT_SOURCE_DIR}/editor/decorations/extract_stickers.cpp)
+add_executable(extract_stickers ${CMAKE_CURRENT_SOURCE_DIR}/decorations/extract_stickers.cpp)
 set_target_properties(extract_stickers PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_custom_command(
   OUTPUT ${STICKER_ART_FILES}
   COMMAND extract_stickers ${STICKER_SPRITE} ${STICKER_ART_DIR} ${STICKER_PICTURES}
   COMMAND ${CMAKE_COMMAND} -DPACKAGE_LICENSE=${STICKER_PACKAGE_LICENSE} -DOUT_DIR=${STICKER_ART_DIR}
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/editor/decorations/write_sticker_license.cmake
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/decorations/write_sticker_license.cmake
   DEPENDS extract_stickers ${STICKER_SPRITE}
-          ${CMAKE_CURRENT_SOURCE_DIR}/editor/decorations/write_sticker_license.cmake
+          ${CMAKE_CURRENT_SOURCE_DIR}/decorations/write_sticker_license.cmake
   COMMENT "Taking the sticker pictures out of the emoji sprite"
   VERBATIM)
 set_source_files_properties(${STICKER_ART_FILES} PROPERTIES GENERATED TRUE)
-qt_add_resources(App "sticker_pictures" PREFIX /qt/qml/Diary BASE ${STICKER_ART_ROOT} FILES ${STICKER_ART_FILES})
+qt_add_resources(DiaryEditor "sticker_pictures" PREFIX /qt/qml/Diary BASE ${STICKER_ART_ROOT} FILES ${STICKER_ART_FILES})

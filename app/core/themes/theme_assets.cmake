@@ -20,4 +20,4 @@ add_custom_command(
   COMMENT "Drawing the theme pictures"
   VERBATIM)
 set_source_files_properties(${THEME_ART_FILES} PROPERTIES GENERATED TRUE)
-qt_add_resources(App "theme_pictures" PREFIX /qt/qml/Diary BASE ${THEME_ART_ROOT} FILES ${THEME_ART_FILES})
+qt_add_resources(DiaryCore "theme_pictures" PREFIX /qt/qml/Diary BASE ${THEME_ART_ROOT} FILES ${THEME_ART_FILES})
