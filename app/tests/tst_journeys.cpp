@@ -277,6 +277,27 @@ struct Reference {
     // The creation keys of deleted entries: those this process knows, and those it stored (the
     // newest 50 of them), which the next start reads.
     QList<qint64> deleted, storedDeleted;
+    QSet<QString> photoFiles; // the contents of the photo files in the data folder
+
+    // The photo files a diary brings in that the data folder lacks.
+    bool lacksPhotosOf(const QList<RefEntry>& diary) const {
+        for (const RefEntry& e : diary)
+            for (const QString& photo : e.photos)
+                if (photo != QLatin1String("missing") && !photoFiles.contains(photo))
+                    return true;
+        return false;
+    }
+    // A restore downloads every photo of the container the data folder lacks.
+    void photosRestored() {
+        for (const QList<RefEntry>& backup : backups)
+            photosIn(backup);
+    }
+    void photosIn(const QList<RefEntry>& diary) {
+        for (const RefEntry& e : diary)
+            for (const QString& photo : e.photos)
+                if (photo != QLatin1String("missing"))
+                    photoFiles << photo;
+    }
     int counter = 0;                // makes tokens, titles and pictures unique
 
     void deletedEntry(const RefEntry& e) {
@@ -557,15 +578,26 @@ enum class CancelAt { never, reading, replacing };
 // In a child that backs up: the write into the container (1 the first) it stops at, waiting to
 // be killed; 0 never.
 int stopAtContainerWrite = 0;
+// In a child that restores: the photo download (1 the first) it stops at; 0 never.
+int stopAtPhotoDownload = 0;
 
-void containerWriteStarts() {
-    static int writes = 0;
-    if (stopAtContainerWrite == 0 || ++writes < stopAtContainerWrite)
-        return;
+void stopHere() {
     std::printf("%s\n", killed_child::stopLine);
     std::fflush(stdout);
     for (;;)
         std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void containerWriteStarts() {
+    static int writes = 0;
+    if (stopAtContainerWrite != 0 && ++writes >= stopAtContainerWrite)
+        stopHere();
+}
+
+void photoDownloadStarts() {
+    static int downloads = 0;
+    if (stopAtPhotoDownload != 0 && ++downloads >= stopAtPhotoDownload)
+        stopHere();
 }
 
 // A batch whose uploads and commits are container writes.
@@ -577,6 +609,7 @@ public:
         return m_base->upload(localPath, relativePath);
     }
     platform::cloud::TransferStreamPtr download(const QString& relativePath, const QString& localPath) override {
+        photoDownloadStarts();
         return m_base->download(relativePath, localPath);
     }
     QCoro::Task<void> commit() override {
@@ -612,6 +645,7 @@ public:
     }
     platform::cloud::TransferStreamPtr download(const QString& relativePath, const QString& localPath) override {
         m_reading();
+        photoDownloadStarts();
         return FolderContainer::download(relativePath, localPath);
     }
 
@@ -1098,6 +1132,7 @@ QString TestJourneys::editEntry(const Step& step) {
         if (!platform::testing::waitUntil([&] { return cubit->imagePaths()->count() == before + 1; }, 5000))
             return QStringLiteral("the picked photo did not come into the entry");
         ref.photos << content;
+        m_ref.photoFiles << content;
         break;
     }
     case Kind::deletePhoto: {
@@ -1219,6 +1254,7 @@ QString TestJourneys::logInAndRestore() {
         m_ref.backups << m_ref.entries;
     else
         m_ref.merge(m_ref.backups.last());
+    m_ref.photosRestored();
     return waitForPhotos();
 }
 
@@ -1294,8 +1330,10 @@ QString TestJourneys::restore(const Step& step) {
         if (scripted.progress)
             scripted.progress->tapButton();
         settle(100);
-        if (tooLate)
+        if (tooLate) {
             m_ref.entries = chosen;
+            m_ref.photosRestored();
+        }
         else if (backupModel().processState() != backup::BackupProcessState::success)
             return QStringLiteral("the cancelled restore left the state %1").arg(int(backupModel().processState()));
         return waitForPhotos();
@@ -1306,6 +1344,7 @@ QString TestJourneys::restore(const Step& step) {
         return QStringLiteral("the restore failed");
     scripted.progress->tapButton();
     m_ref.entries = chosen;
+    m_ref.photosRestored();
     return waitForPhotos();
 }
 
@@ -1326,6 +1365,8 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
     const QByteArray tableName = table.toLatin1();
     if (table == QLatin1String("container write"))
         stopAtContainerWrite = row;
+    else if (table == QLatin1String("photo download"))
+        stopAtPhotoDownload = row;
     else
         killed_child::stopAtRow(tableName, row);
     m_child = true;
@@ -1431,6 +1472,9 @@ QString TestJourneys::killChild(const Step& step) {
             rows << qMakePair(QStringLiteral("notes"), int(restored.size()));
         if (stickerCount(restored))
             rows << qMakePair(QStringLiteral("stickers"), stickerCount(restored));
+        // The photos the data folder lacks come down.
+        if (m_ref.lacksPhotosOf(restored))
+            rows << qMakePair(QStringLiteral("photo download"), 1);
     } else if (editing || deleting) {
         const int stickers = int(m_ref.entries[edited].stickers.size());
         rows << qMakePair(editing ? QStringLiteral("update:notes") : QStringLiteral("delete:notes"), 1);
@@ -1439,8 +1483,8 @@ QString TestJourneys::killChild(const Step& step) {
         if (editing)
             rows << qMakePair(QStringLiteral("stickers"), stickers + 1);
     } else if (backingUp) {
-        // The first write (the entries or a photo) or the second; a backup makes at least two.
-        rows << qMakePair(QStringLiteral("container write"), 2);
+        // Its first write: every backup writes its entries (with no photos that is its only one).
+        rows << qMakePair(QStringLiteral("container write"), 1);
     } else {
         rows << qMakePair(QStringLiteral("notes"), 1) << qMakePair(QStringLiteral("stickers"), 1);
     }
@@ -1508,9 +1552,16 @@ QString TestJourneys::killChild(const Step& step) {
         made.stickers << RefSticker{made.newStickerId(now()), nameOf(StickerType::banana), 0.5, placedAt};
         after << made;
     }
-    const QString failure = checkOneOf({m_ref.entries, after});
+    // The photos come down before the entries go in: killed at one, the diary is as it was, and
+    // the next start brings the photos the restore still owed.
+    const QString failure = at.table == QLatin1String("photo download") ? checkOneOf({m_ref.entries})
+                                                                         : checkOneOf({m_ref.entries, after});
     if (!failure.isEmpty())
         return QStringLiteral("killed at %1: %2").arg(at.name(), failure);
+    // A restore that went through, or was killed at its photos (the next start goes on with
+    // them), brings them all.
+    if (restoring && (at.table.isEmpty() || at.table == QLatin1String("photo download")))
+        m_ref.photosRestored();
     // A delete that went through stored the entry's creation key, which the new start read.
     if (deleting && !m_ref.byToken(token)) {
         m_ref.storedDeleted << deletedKey;
@@ -1612,6 +1663,7 @@ QString TestJourneys::perform(const Step& step) {
         m_ref.entries.clear();
         m_ref.pin.reset();
         m_ref.storedDeleted.clear(); // with every other setting
+        m_ref.photoFiles.clear();
         m_ref.signedOut = true;
         return {};
     }
@@ -1655,6 +1707,7 @@ QString TestJourneys::perform(const Step& step) {
             for (QString& photo : e.photos)
                 if (photo == content)
                     photo = QStringLiteral("missing");
+        m_ref.photoFiles.remove(content);
         return {};
     }
     case Kind::restart:
@@ -1952,6 +2005,32 @@ void TestJourneys::shrunkJourneys_data() {
         << "fullDiskDone 336683827 504996257 1274590235; editText 1984966209 241958497 2468980383; "
            "deleteEntry 1132397714 2752398310 1533209815; fullDiskDone 2026347493 1509574062 4241626728";
     // Searches in other case and beyond ASCII, then an entry opened from the results and edited.
+    // The progress dialog's cancel: while the backup is read the diary stays; once its entries
+    // go in, the restore ends as if not cancelled.
+    QTest::newRow("a restore cancelled as the backup is read")
+        << "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; restore 0 2 0";
+    QTest::newRow("a restore cancelled as its entries go in")
+        << "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; restore 0 6 0";
+    // Signing in again after "Delete data from phone" merges the newest backup, or writes a first
+    // one; the backup right after it is a second.
+    QTest::newRow("a backup right after a wipe") << "newEntry 0 0 1; deleteDataFromPhone; backUp";
+    QTest::newRow("signed in after a wipe: the backup merged, a deleted entry kept out")
+        << "newEntry 0 0 1; newEntry 0 0 1; addPhoto 1 0 1; backUp; editText 1 0 1; deleteEntry 0 0 0; "
+           "deleteDataFromPhone; newEntry 0 0 1; logInAndRestore; restart; logInAndRestore";
+    QTest::newRow("a merge takes the newer copy of each entry")
+        << "newEntry 0 0 1; backUp; editTitle 0 0 1; backUp; restore 1 3 1; logInAndRestore";
+    // The PIN through its screens, and the lock screen of the next start.
+    QTest::newRow("a PIN set, changed, removed, each with the lock screen after a restart")
+        << "setPin 1 0 0; restart; setPin 2 0 0; restart; setPin 3 2 0; restart";
+    QTest::newRow("guided templates after a list, in a font of its own, then edited")
+        << "newEntry 0 0 1; editList 0 0 1; useTemplate 0 6 0; editStyle 0 1 1; useTemplate 0 3 1; editText 0 0 0; "
+           "restart; backUp; restore 0 3 0";
+    // Killed as a backup writes its entries, and as a restore downloads a photo.
+    QTest::newRow("killed as a backup writes into the container")
+        << "newEntry 0 0 1; addPhoto 0 0 1; killDuringBackup 0 0 0; killDuringBackup 0 1 0; restore 0 3 0";
+    QTest::newRow("killed as a restore downloads a photo")
+        << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; killDuringRestore 0 1 0; "
+           "restore 0 3 0";
     QTest::newRow("searched in capitals and beyond ASCII, a result edited")
         << "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0";
 }

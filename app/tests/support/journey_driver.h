@@ -134,6 +134,16 @@ public:
                 seed = (seeds.isEmpty() ? 0 : seeds.last()) + quint32(i - seeds.size() + 1);
             else
                 break;
+            // A long run says how far it got now and then, in case it is stopped before its end.
+            if (minutes > 0 && figures.journeys > 0 && figures.journeys % 10 == 0)
+                qInfo().noquote() << QStringLiteral("so far: %1 %2 (seeds %3 to %4), %5 steps, %6 failing, in %7 min")
+                                         .arg(figures.journeys)
+                                         .arg(what)
+                                         .arg(seeds.isEmpty() ? 1 : seeds.first())
+                                         .arg(seed - 1)
+                                         .arg(figures.steps)
+                                         .arg(figures.failures.size())
+                                         .arg(double(timer.elapsed()) / 60000.0, 0, 'f', 1);
             const QList<Step> journey = m_hooks.generate(seed, stepCount);
             int failedAt = -1;
             const QString failure = run(journey, &failedAt);
