@@ -89,7 +89,7 @@ QCoro::Task<void> DiaryBackupNotifications::cancel() {
 }
 
 void DiaryBackupAnalytics::logException(std::exception_ptr error, const QString& stack) {
-    platform::spawn(m_analytics().logException(std::move(error), stack.toStdString()));
+    platform::spawn(m_analytics().logPassedOnException(std::move(error), stack.toStdString()));
 }
 
 void DiaryBackupAnalytics::timeToBackupShow() {

@@ -1,6 +1,7 @@
 // Esc, the desktop's back, inside the running app root: it closes the topmost thing only (a
 // menu, a sheet, a dialog), otherwise it leaves the top page as its back icon does, on every
-// screen; on the main screen it asks the host to leave the app.
+// screen; on the main screen it asks the host to leave the app. Once a menu, sheet or dialog
+// closes, the keyboard is back on the control that opened it.
 #include "app_models.h"
 #include "screen_test.h"
 #include "screen_items.h"
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void menuClosesAloneFirst();
     void sheetClosesAloneFirst();
     void dialogClosesAloneFirst();
+    void focusGoesBackToTheOpener_data();
+    void focusGoesBackToTheOpener();
 
 private:
     void esc() { QTest::keyClick(view(), Qt::Key_Escape); }
@@ -49,7 +52,38 @@ private:
     }
     // Popups live in the window's overlay, outside the root item.
     QQuickItem* item(const QString& name) const { return findItem(view()->contentItem(), name); }
+    bool focusIn(QQuickItem* scope) const
+    {
+        QQuickItem* focus = view()->activeFocusItem();
+        return focus && (focus == scope || scope->isAncestorOf(focus));
+    }
+    void openStoredEntry();
 };
+
+namespace {
+// The control inside `item` that Tab stops on.
+QQuickItem* tabStop(QQuickItem* item)
+{
+    if (item->activeFocusOnTab() && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = tabStop(child))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+void TestBackKey::openStoredEntry()
+{
+    const QDateTime at(QDate(2024, 3, 4), QTime(9, 30));
+    nlohmann::ordered_json delta = nlohmann::ordered_json::array();
+    delta.push_back({{"insert", "A walk\n"}});
+    NoteDeltaOptions options;
+    options.creationDateTime = at;
+    Note stored = Note::fromDelta(at, delta, 3, QStringLiteral("Menu"), options);
+    stored = stored.copyWith({.id = runTask(NotesModel::instance().addNote(stored))});
+    open(QStringLiteral("/note"), QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+}
 
 void TestBackKey::leavesEveryScreen_data()
 {
@@ -79,14 +113,7 @@ void TestBackKey::mainScreenAsksToLeaveTheApp()
 
 void TestBackKey::menuClosesAloneFirst()
 {
-    const QDateTime at(QDate(2024, 3, 4), QTime(9, 30));
-    nlohmann::ordered_json delta = nlohmann::ordered_json::array();
-    delta.push_back({{"insert", "A walk\n"}});
-    NoteDeltaOptions options;
-    options.creationDateTime = at;
-    Note stored = Note::fromDelta(at, delta, 3, QStringLiteral("Menu"), options);
-    stored = stored.copyWith({.id = runTask(NotesModel::instance().addNote(stored))});
-    open(QStringLiteral("/note"), QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    openStoredEntry();
     tapItem(view(), item(QStringLiteral("btn:more")));
     QQuickItem* menu = nullptr;
     QVERIFY(waitUntil([&] { return (menu = item(QStringLiteral("btn:more")))
@@ -123,6 +150,48 @@ void TestBackKey::dialogClosesAloneFirst()
     esc();
     QVERIFY(waitUntil([&] { return handle->property("completed").toBool(); }));
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/daily_logging_reminder"));
+}
+
+// Opened by Return on a control, closed by Esc or by Return on the layer's focused button.
+void TestBackKey::focusGoesBackToTheOpener_data()
+{
+    QTest::addColumn<bool>("storedEntry");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QList<int>>("closeKeys");
+    const int esc = Qt::Key_Escape;
+    QTest::newRow("menu, Esc") << true << "btn:more" << QList<int>{esc};
+    // Delete asks first; its dialog's Esc lands on the button that opened the menu.
+    QTest::newRow("menu, a row's dialog") << true << "btn:more" << QList<int>{Qt::Key_Down, Qt::Key_Return, esc};
+    QTest::newRow("sheet, Esc") << false << "btn:toolbar:editTextStyle" << QList<int>{esc};
+    QTest::newRow("dialog, Esc") << false << "moodIcon" << QList<int>{esc};
+    QTest::newRow("dialog, its button") << false << "moodIcon" << QList<int>{Qt::Key_Return};
+}
+
+void TestBackKey::focusGoesBackToTheOpener()
+{
+    QFETCH(bool, storedEntry);
+    QFETCH(QString, opener);
+    QFETCH(QList<int>, closeKeys);
+    if (storedEntry)
+        openStoredEntry();
+    else
+        open(QStringLiteral("/note"));
+    QQuickItem* control = item(opener);
+    QVERIFY(control);
+    QQuickItem* stop = tabStop(control);
+    QVERIFY(stop);
+    stop->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(view(), Qt::Key_Return);
+    // The layer takes the keyboard.
+    QVERIFY(waitUntil([&] { return !focusIn(control) && view()->activeFocusItem(); }));
+    for (int key : closeKeys) {
+        QTest::qWait(300);
+        QTest::keyClick(view(), Qt::Key(key));
+    }
+    QVERIFY2(waitUntil([&] { return focusIn(item(opener)); }),
+             qPrintable(view()->activeFocusItem() ? view()->activeFocusItem()->metaObject()->className()
+                                                  : "no focus"));
+    QVERIFY(!topDialog(root()));
 }
 
 QTEST_MAIN(TestBackKey)

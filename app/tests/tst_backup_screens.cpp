@@ -6,6 +6,7 @@
 #include "screen_test.h"
 #include "backup_test_dependencies.h"
 #include "backup/diary_backup_dependencies.h"
+#include "localizations/app_localizations.h"
 #include "ads/ads_plugin.h"
 #include "navigation/navigator.h"
 #include "repository/notes_model.h"
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void reminderScreen();
+    void reminderByKeys();
     void signInAndConfigure();
 
 private:
@@ -302,6 +304,11 @@ void TestBackupScreens::failures() {
         QQuickItem* shown = waitForDialog(dialog);
         QVERIFY(shown);
         QCOMPARE(textOf(findItem(shown, QStringLiteral("dialogTitle"))), title);
+        // The dialog tells of the failure; the generic failure toast does not repeat it.
+        QTest::qWait(300);
+        for (QQuickItem* toast : findItems(root(), QStringLiteral("toast:fail")))
+            QVERIFY2(!textOf(findItem(toast, QStringLiteral("toastText"))).startsWith(AppLocalizations::exceptionMessage()),
+                     qPrintable(textOf(findItem(toast, QStringLiteral("toastText")))));
         if (fault == QStringLiteral("E_CTR"))
             saveScreenshot(window(), QStringLiteral("backup_screen_error_") + operation);
         tapNamed(shown, dialog == QStringLiteral("backupError") ? QStringLiteral("btn:report") : QStringLiteral("btn:ok"));
@@ -318,6 +325,34 @@ void TestBackupScreens::failures() {
     m_dependencies->internet.connected = true;
     runTask(model().backupData());
     QCOMPARE(model().processState(), S::success);
+}
+
+// The reminder's rows by the keyboard alone: Return opens a row, Tab reaches its picker, the
+// arrow keys step it; Esc leaves and stores what was chosen.
+void TestBackupScreens::reminderByKeys() {
+    backup::BackupReminderModel& reminder = *appModels().get<backup::BackupReminderModel>();
+    const int hours = reminder.backupReminderHours();
+    const int days = reminder.backupReminderPeriodInDays();
+    NavigationService::navigator().pushNamed(QStringLiteral("/backup_reminder"));
+    QVERIFY(waitUntil([&] { return findItem(page(), QStringLiteral("row:time")) && settled(); }));
+    QVERIFY(tabTo(window(), QStringLiteral("row:time")));
+    QTest::keyClick(window(), Qt::Key_Return);
+    QVERIFY(tabTo(window(), QStringLiteral("picker:hour:label"), 4));
+    QTest::keyClick(window(), Qt::Key_Up);
+    QVERIFY(tabTo(window(), QStringLiteral("row:period")));
+    QTest::keyClick(window(), Qt::Key_Space);
+    QVERIFY(tabTo(window(), QStringLiteral("picker:value:label"), 4));
+    QVERIFY(focusMarkShown(window()));
+    QTest::keyClick(window(), Qt::Key_Right);
+    QTest::keyClick(window(), Qt::Key_Right);
+    QTest::keyClick(window(), Qt::Key_Left);
+    QTRY_COMPARE(textOf(findItem(findItem(page(), QStringLiteral("row:period")), QStringLiteral("rowValue"))),
+                 QStringLiteral("%1 days").arg(days + 1));
+    saveScreenshot(window(), QStringLiteral("backup_screen_reminder_keys"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().depth() == 1 && settled(); }));
+    QTRY_COMPARE(reminder.backupReminderPeriodInDays(), days + 1);
+    QCOMPARE(reminder.backupReminderHours(), (hours + 1) % 24);
 }
 
 void TestBackupScreens::reminderScreen() {

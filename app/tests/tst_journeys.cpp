@@ -6,8 +6,7 @@
 // and the container must be what the reference says. A failing seed is shrunk by dropping steps
 // and printed as the shortest sequence that still fails.
 //
-// JOURNEY_SEEDS="1-200" (or "7,9") picks the seeds, JOURNEY_STEPS the steps per journey and
-// JOURNEY_MINUTES keeps drawing new seeds until that many minutes have passed
+// The seeds, steps and minutes come from the environment as journey_driver.h says
 // (tools/run_journeys.sh runs it for an hour).
 #include "app_models.h"
 #include "app_root_fixture.h"
@@ -22,11 +21,26 @@
 #include "service/preferences_service.h"
 #include "tst_killed_child_support.h"
 #include "full_disk.h"
+#include "journey_driver.h"
 #include "note_screen_cubit.h"
+#include "service/templates/template_string.h"
+#include "note_screen_controller.h"
+#include "image_selection_config.h"
 #include "delete_data/app_data_reset.h"
+#include "delete_data/delete_data_screen_controller.h"
+#include "first_run/sign_in/sign_in_screen_controller.h"
+#include "navigation/navigator.h"
+#include "common/toast_host.h"
+#include "pin/pin_screen_controller.h"
+#include "secure_access/pin_screens_controllers.h"
+#include "widgets/pin/pin_controller.h"
 #include "util/image_helper.h"
 
+#include <QCborArray>
 #include <QCborMap>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QCoroSignal>
 #include <QCryptographicHash>
 #include <QDir>
@@ -38,6 +52,7 @@
 #include <QApplication>
 #endif
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTextDocument>
 #include <QTest>
@@ -53,6 +68,7 @@
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
 #include <backup/ui/screens/backup_flows.h>
+#include <backup/ui/screens/backup_sign_and_configure_service.h>
 #include <cloud/folder_container.h>
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>
@@ -62,7 +78,9 @@
 #include <time/clock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <optional>
 
 using namespace diary;
@@ -73,6 +91,11 @@ namespace {
 
 const QString imageChannel = QString::fromLatin1(NativeImagePlugin::channelName);
 const QString nativeChannel = QString::fromLatin1(NativeInteraction::channelName);
+
+// A morning, so that a journey's hours stay on one day.
+QDateTime journeyStart() {
+    return QDateTime(QDate(2025, 3, 10), QTime(8, 0));
+}
 
 QString containerRoot() {
     return platform::AppPaths::root() + QStringLiteral("/journey-container");
@@ -92,6 +115,11 @@ QString userFile() {
 }
 const QByteArray userFileText = "mine, not the app's";
 
+// An entry's first word, which tells it apart.
+QString tokenOf(const QString& text) {
+    return text.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+}
+
 QString hashOf(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().left(8));
 }
@@ -105,14 +133,74 @@ QString fileHash(const QString& path) {
 
 // ---- the reference diary
 
+// What the text's formatting comes to: the attributes every character carries ("mixed" when
+// they differ) and those of its lines.
+struct Formatting {
+    QString font, size, colour, align, list;
+    QString render() const {
+        return QStringList{font, size, colour, align, list}.join(u'/');
+    }
+};
+
+// The font family the "font" attribute names for a font style.
+QString fontFamily(const QString& style) {
+    static const QHash<QString, QString> families{
+        {QStringLiteral("base"), QStringLiteral("Nunito")},         {QStringLiteral("bold"), QStringLiteral("Nunito-Bold")},
+        {QStringLiteral("italic"), QStringLiteral("Nunito-Italic")}, {QStringLiteral("dmSerif"), QStringLiteral("DMSerifDisplay")},
+        {QStringLiteral("lora"), QStringLiteral("Lora")},           {QStringLiteral("merienda"), QStringLiteral("Merienda")},
+        {QStringLiteral("special"), QStringLiteral("SpecialElite")}, {QStringLiteral("gloria"), QStringLiteral("GloriaHallelujah")},
+        {QStringLiteral("berkshire"), QStringLiteral("BerkshireSwash")}, {QStringLiteral("caveat"), QStringLiteral("Caveat")},
+        {QStringLiteral("garamond"), QStringLiteral("EBGaramond")}, {QStringLiteral("slab"), QStringLiteral("RobotoSlab")}};
+    return families.value(style, QStringLiteral("?") + style);
+}
+
+// The formatting a stored delta gives its text.
+Formatting formattingOf(const QString& content) {
+    Formatting f;
+    const auto merge = [](QString& into, const QString& value) {
+        if (into.isNull())
+            into = value.isNull() ? QStringLiteral("none") : value;
+        else if (into != (value.isNull() ? QStringLiteral("none") : value))
+            into = QStringLiteral("mixed");
+    };
+    for (const QJsonValue& op : QJsonDocument::fromJson(content.toUtf8()).array()) {
+        const QString text = op.toObject().value(QStringLiteral("insert")).toString();
+        const QJsonObject attributes = op.toObject().value(QStringLiteral("attributes")).toObject();
+        const auto value = [&](const char* key) {
+            const QJsonValue v = attributes.value(QLatin1String(key));
+            return v.isUndefined() ? QString() : v.toVariant().toString();
+        };
+        for (const QString& part : text.split(u'\n')) {
+            if (part.isEmpty())
+                continue;
+            merge(f.font, value("font"));
+            merge(f.size, value("size"));
+            merge(f.colour, value("color").isNull() ? QString() : QStringLiteral("set"));
+        }
+        if (text.contains(u'\n')) {
+            merge(f.align, value("align"));
+            merge(f.list, value("list"));
+        }
+    }
+    return f;
+}
+
 struct RefSticker {
-    qint64 id = 0; // the id the editor gave it
+    qint64 id = 0;
     QString type;
     double rotation = 0;
-    // Where the editor put it on the page (relative to the content area); the check is that
-    // it stays there through saves, restarts, backups and restores.
+    // Where the editor put it on the page, relative to the content area.
     QPointF position;
 };
+
+// The content area the journeys' editor lays out (width, height).
+constexpr double contentWidth = 358, contentHeight = 600;
+// Where a placed sticker goes: a third across, a twelfth down the content area.
+const QPointF placedAt(contentWidth / 3 / contentWidth, contentHeight / 12 / contentHeight);
+// Where a drag to `point` puts a sticker: the box's centre offset taken off.
+QPointF draggedTo(QPointF point) {
+    return {(point.x() - 55.0) / contentWidth, (point.y() - 55.0) / contentHeight};
+}
 
 struct RefEntry {
     QString token; // first word of the text, never edited: tells the entry apart
@@ -120,42 +208,119 @@ struct RefEntry {
     QString text;
     int mood = 0;
     QDate date;
-    std::optional<QString> background, listType, fontSize; // none: left as the editor made it
-    std::optional<QString> fontStyle, textColor, alignment;
-    std::optional<QTime> time; // the time of day, once the user picked one
-    QStringList photos;                                    // content hashes in order
+    QTime time;
+    qint64 created = 0, updated = 0; // the creation and last-update keys
+    QString background = QStringLiteral("empty"), listType;
+    QString fontSize = QStringLiteral("h2"), fontStyle = QStringLiteral("base"),
+            textColor = QStringLiteral("textPrimary"), alignment = QStringLiteral("start");
+    QString listLines = QStringLiteral("none"); // the list attribute of the text's lines
+    bool questionFont = false; // a template's questions keep their own font
+    bool pinFlag = false;      // the entry asks for the PIN (a friend's profile)
+    QStringList photos;     // content hashes in order
     QList<RefSticker> stickers;
 
-    QString render() const {
+    // A new sticker's id: the time of placing in microseconds, the next free one when taken.
+    qint64 newStickerId(const QDateTime& now) const {
+        qint64 id = now.toMSecsSinceEpoch() * 1000;
+        while (std::any_of(stickers.cbegin(), stickers.cend(), [id](const RefSticker& s) { return s.id == id; }))
+            ++id;
+        return id;
+    }
+
+    // The formatting the style gives the whole text.
+    Formatting formatting() const {
+        static const QHash<QString, QString> sizes{{QStringLiteral("h1"), QStringLiteral("huge")},
+                                                   {QStringLiteral("h2"), QStringLiteral("large")},
+                                                   {QStringLiteral("h3"), QStringLiteral("small")}};
+        static const QHash<QString, QString> aligns{{QStringLiteral("start"), QStringLiteral("left")},
+                                                    {QStringLiteral("center"), QStringLiteral("center")},
+                                                    {QStringLiteral("end"), QStringLiteral("right")}};
+        return {questionFont ? QStringLiteral("mixed") : fontFamily(fontStyle), sizes.value(fontSize),
+                QStringLiteral("set"), aligns.value(alignment),
+                listLines};
+    }
+
+    QString render(const QString& formatting) const {
         QList<RefSticker> byId = stickers;
         std::sort(byId.begin(), byId.end(),
                   [](const RefSticker& x, const RefSticker& y) { return x.id < y.id; });
         QStringList st;
         for (const RefSticker& s : byId)
-            st << QStringLiteral("%1/%2@%3,%4")
+            st << QStringLiteral("%1:%2/%3@%4,%5")
+                      .arg(s.id)
                       .arg(s.type)
                       .arg(s.rotation, 0, 'f', 2)
                       .arg(s.position.x(), 0, 'f', 3)
                       .arg(s.position.y(), 0, 'f', 3);
-        const QString any = QStringLiteral("*");
-        return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|photos:%8|stickers:%9")
-            .arg(title, text)
+        // The plain text has no trailing whitespace; typing goes on after it.
+        QString shown = text;
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        return QStringLiteral("%1|%2|%3|%4|created %5 updated %6|%7|%8|%9")
+            .arg(title + (pinFlag ? QStringLiteral(" (PIN)") : QString()), shown)
             .arg(mood)
-            .arg(date.toString(Qt::ISODate) + u' ' + (time ? time->toString(QStringLiteral("HH:mm")) : any),
-                 background.value_or(any), listType.value_or(any),
-                 QStringList{fontSize.value_or(any), fontStyle.value_or(any), textColor.value_or(any),
-                             alignment.value_or(any)}
-                     .join(u'/'),
-                 photos.join(u','), st.join(u','));
+            .arg(date.toString(Qt::ISODate) + u' ' + time.toString(QStringLiteral("HH:mm:ss")))
+            .arg(created)
+            .arg(updated)
+            .arg(background + u'|' + listType,
+                 QStringList{fontSize, fontStyle, textColor, alignment}.join(u'/') + u'|' + formatting,
+                 QStringLiteral("photos:") + photos.join(u',') + QStringLiteral("|stickers:") + st.join(u','));
     }
+    QString render() const { return render(formatting().render()); }
 };
 
 struct Reference {
     QList<RefEntry> entries;
     std::optional<QString> pin;
     QList<QList<RefEntry>> backups; // oldest first
-    bool signedOut = false;         // from "Delete data from phone" to the next start
+    bool signedOut = false;         // from "Delete data from phone" to the next start or sign-in
+    // The creation keys of deleted entries: those this process knows, and those it stored (the
+    // newest 50 of them), which the next start reads.
+    QList<qint64> deleted, storedDeleted;
+    QSet<QString> photoFiles; // the contents of the photo files in the data folder
+
+    // The photo files a diary brings in that the data folder lacks.
+    bool lacksPhotosOf(const QList<RefEntry>& diary) const {
+        for (const RefEntry& e : diary)
+            for (const QString& photo : e.photos)
+                if (photo != QLatin1String("missing") && !photoFiles.contains(photo))
+                    return true;
+        return false;
+    }
+    // A restore downloads every photo of the container the data folder lacks.
+    void photosRestored() {
+        for (const QList<RefEntry>& backup : backups)
+            photosIn(backup);
+    }
+    void photosIn(const QList<RefEntry>& diary) {
+        for (const RefEntry& e : diary)
+            for (const QString& photo : e.photos)
+                if (photo != QLatin1String("missing"))
+                    photoFiles << photo;
+    }
     int counter = 0;                // makes tokens, titles and pictures unique
+
+    void deletedEntry(const RefEntry& e) {
+        deleted << e.created;
+        storedDeleted << e.created;
+        while (storedDeleted.size() > 50)
+            storedDeleted.removeFirst();
+    }
+
+    // The newest backup merged into the diary: entries it has that the diary lacks come in
+    // unless deleted here, and those changed later there than here take its copy.
+    void merge(const QList<RefEntry>& backup) {
+        for (const RefEntry& b : backup) {
+            if (deleted.contains(b.created))
+                continue;
+            const auto local = std::find_if(entries.begin(), entries.end(),
+                                            [&b](const RefEntry& e) { return e.created == b.created; });
+            if (local == entries.end())
+                entries << b;
+            else if (local->updated < b.updated)
+                *local = b;
+        }
+    }
 
     RefEntry* byToken(const QString& token) {
         for (RefEntry& e : entries)
@@ -196,6 +361,9 @@ enum class Kind {
     fullDiskDone,
     deleteBackupData,
     removePhotoFile,
+    logInAndRestore,
+    killDuringBackup,
+    useTemplate,
     count
 };
 constexpr int firstLaterKind = int(Kind::killDuringDelete);
@@ -227,7 +395,10 @@ const char* kindName(Kind k) {
                                   "killDuringDelete",
                                   "fullDiskDone",
                                   "deleteBackupData",
-                                  "removePhotoFile"};
+                                  "removePhotoFile",
+                                  "logInAndRestore",
+                                  "killDuringBackup",
+                                  "useTemplate"};
     return names[int(k)];
 }
 
@@ -279,7 +450,10 @@ QString describe(const Step& s) {
                           .arg(s.c % 2 ? ", then a result edited" : "");
     case Kind::removePhotoFile:
         return text + QStringLiteral(" photo#%1 by hand").arg(s.a);
+    case Kind::useTemplate:
+        return text + QStringLiteral(" entry#%1 template#%2 leave=%3").arg(s.a).arg(s.b % 10).arg(leaveName(s.c));
     case Kind::setPin:
+    case Kind::logInAndRestore:
     case Kind::backUp:
     case Kind::deleteBackupData:
     case Kind::deleteDataFromPhone:
@@ -287,6 +461,7 @@ QString describe(const Step& s) {
         return text;
     case Kind::killDuringSave:
     case Kind::killDuringRestore:
+    case Kind::killDuringBackup:
         return text + QStringLiteral(" point#%1").arg(s.b);
     case Kind::killDuringEdit:
     case Kind::killDuringDelete:
@@ -298,7 +473,10 @@ QString describe(const Step& s) {
     case Kind::restore: {
         static const char* at[] = {"cancel at the first question", "cancel at the second question",
                                    "cancel under the progress dialog", "go through"};
-        return text + u' ' + QString::fromLatin1(at[s.b % 4]) + QStringLiteral(", backup#%1 from the newest").arg(s.c);
+        const QString when = s.b % 4 != 2 ? QString() : s.b / 4 % 2 ? QStringLiteral(" as the entries go in")
+                                                                      : QStringLiteral(" as the backup is read");
+        return text + u' ' + QString::fromLatin1(at[s.b % 4]) + when +
+               QStringLiteral(", backup#%1 from the newest").arg(s.c);
     }
     default:
         return text + QStringLiteral(" entry#%1 arg=%2 leave=%3").arg(s.a).arg(s.b).arg(leaveName(s.c));
@@ -328,7 +506,7 @@ QList<Step> generate(quint32 seed, int count) {
     }
     // The later kinds, about one step in eight, from a stream of their own.
     QRandomGenerator later(seed ^ 0x5eedu);
-    static const int laterWeights[] = {2, 2, 1, 1};
+    static const int laterWeights[] = {2, 2, 1, 1, 2, 1, 2};
     static_assert(std::size(laterWeights) == int(Kind::count) - firstLaterKind);
     int laterTotal = 0;
     for (int w : laterWeights)
@@ -393,20 +571,128 @@ public:
     QCoro::Task<bool> isConnected() override { co_return true; }
 };
 
+// When the user taps the progress dialog's cancel: while the backup is read from the
+// container, or once its entries are being put in the diary.
+enum class CancelAt { never, reading, replacing };
+
+// In a child that backs up: the write into the container (1 the first) it stops at, waiting to
+// be killed; 0 never.
+int stopAtContainerWrite = 0;
+// In a child that restores: the photo download (1 the first) it stops at; 0 never.
+int stopAtPhotoDownload = 0;
+
+void stopHere() {
+    std::printf("%s\n", killed_child::stopLine);
+    std::fflush(stdout);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void containerWriteStarts() {
+    static int writes = 0;
+    if (stopAtContainerWrite != 0 && ++writes >= stopAtContainerWrite)
+        stopHere();
+}
+
+void photoDownloadStarts() {
+    static int downloads = 0;
+    if (stopAtPhotoDownload != 0 && ++downloads >= stopAtPhotoDownload)
+        stopHere();
+}
+
+// A batch whose uploads and commits are container writes.
+class TappedBatch : public platform::cloud::TransferBatch {
+public:
+    explicit TappedBatch(platform::cloud::TransferBatchPtr base) : m_base(std::move(base)) {}
+    platform::cloud::TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override {
+        containerWriteStarts();
+        return m_base->upload(localPath, relativePath);
+    }
+    platform::cloud::TransferStreamPtr download(const QString& relativePath, const QString& localPath) override {
+        photoDownloadStarts();
+        return m_base->download(relativePath, localPath);
+    }
+    QCoro::Task<void> commit() override {
+        containerWriteStarts();
+        return m_base->commit();
+    }
+
+private:
+    platform::cloud::TransferBatchPtr m_base;
+};
+
+// The container, whose first read of a restore is when a "reading" cancel is tapped, and whose
+// writes a killed child stops at.
+class TappedContainer : public platform::cloud::FolderContainer {
+public:
+    TappedContainer(std::function<void()> reading)
+        : FolderContainer(containerRoot(), true), m_reading(std::move(reading)) {}
+    platform::cloud::TransferStreamPtr upload(const QString& localPath, const QString& relativePath) override {
+        containerWriteStarts();
+        return FolderContainer::upload(localPath, relativePath);
+    }
+    platform::cloud::TransferStreamPtr uploadFrom(const QString& relativeFolder,
+                                                  platform::cloud::FileProducer produce) override {
+        containerWriteStarts();
+        return FolderContainer::uploadFrom(relativeFolder, std::move(produce));
+    }
+    platform::cloud::TransferBatchPtr startBatch() override {
+        return std::make_shared<TappedBatch>(FolderContainer::startBatch());
+    }
+    QCoro::Task<QByteArray> read(QString relativePath) override {
+        m_reading();
+        return FolderContainer::read(std::move(relativePath));
+    }
+    platform::cloud::TransferStreamPtr download(const QString& relativePath, const QString& localPath) override {
+        m_reading();
+        photoDownloadStarts();
+        return FolderContainer::download(relativePath, localPath);
+    }
+
+private:
+    std::function<void()> m_reading;
+};
+
 class JourneyDependencies : public DiaryBackupDependencies {
 public:
     // Over the app objects of the root in force: a restart builds new ones.
-    JourneyDependencies() = default;
+    JourneyDependencies() : m_provider(*this) {}
     backup::InternetConnection& internetConnection() override { return m_online; }
     std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override {
-        return std::make_shared<platform::cloud::FolderContainer>(containerRoot(), true);
+        return std::make_shared<TappedContainer>([this] { tapCancelAt(CancelAt::reading); });
     }
     backup::BackupWidgets& widgets() override { return scripted; }
+    backup::BackupItemProvider& itemProvider() override { return m_provider; }
 
     ScriptedWidgets scripted;
+    CancelAt cancelAt = CancelAt::never;
+    bool cancelTapped = false;
 
 private:
+    void tapCancelAt(CancelAt moment) {
+        if (cancelAt != moment || !scripted.progress)
+            return;
+        cancelAt = CancelAt::never;
+        cancelTapped = true;
+        scripted.progress->tapButton();
+    }
+    // The app's provider, with the "replacing" cancel tapped as the entries go in.
+    class Provider : public backup::BackupItemProvider {
+    public:
+        explicit Provider(JourneyDependencies& owner) : m_owner(owner) {}
+        backup::BackupItemList items() const override { return base().items(); }
+        int dataVersion() const override { return base().dataVersion(); }
+        QCoro::Task<void> onCloudItemsLoaded(backup::BackupItemList items, backup::BackupAction action) override {
+            m_owner.tapCancelAt(CancelAt::replacing);
+            return base().onCloudItemsLoaded(std::move(items), action);
+        }
+
+    private:
+        backup::BackupItemProvider& base() const { return m_owner.DiaryBackupDependencies::itemProvider(); }
+        JourneyDependencies& m_owner;
+    };
     Online m_online;
+    Provider m_provider;
 };
 
 } // namespace
@@ -437,18 +723,23 @@ private:
     void startOver();
     // A new root over the same data folder, as a new process would build it.
     void newRoot();
+    journeys::Driver<Step> driver();
     // Runs the steps from a fresh diary; the first failure, or empty.
     QString run(const QList<Step>& steps, int* failedAt = nullptr);
     QString perform(const Step& step);
     QString check();
-    QList<Step> shrink(QList<Step> steps);
 
     QString editEntry(const Step& step);
     QString fullDiskDone(const Step& step);
     // Leaves the entry as `how` says; typing it adds after the app stopped goes to `ref`.
     QString leave(NoteScreenCubit& cubit, quint32 how, bool isNew, RefEntry* ref);
     QString backUp();
+    QString setPin(const Step& step);
+    QString typeOnPinScreen(PinEntryController& screen, const QStringList& entries);
+    QString unlock();
+    QString logInAndRestore();
     QString restore(const Step& step);
+    QString waitForPhotos();
 
     std::shared_ptr<NoteScreenCubit> openCubit(const std::optional<Note>& note);
     std::optional<Note> storedEntry(const QString& token) const;
@@ -464,17 +755,40 @@ private:
     FakeHost m_host;
     std::shared_ptr<JourneyDependencies> m_dependencies;
     std::shared_ptr<InMemorySecureStore> m_keyring = std::make_shared<InMemorySecureStore>();
-    std::shared_ptr<platform::Clock> m_clock;
+    // The time stands still within a step and moves on a minute between steps, so the
+    // reference knows every date, time and key a step writes.
+    std::shared_ptr<platform::FixedClock> m_clock;
+    QDateTime now() const { return m_clock->now(); }
+    qint64 nowKey() const { return m_clock->now().toSecsSinceEpoch(); }
+    // The seconds a user takes between two taps of one step (a backup is named by its second).
+    void userPause() { m_clock->advance(std::chrono::seconds(5)); }
+    // A new entry of the user's, as the editor makes it now.
+    RefEntry madeNow(const QString& token) const {
+        RefEntry made;
+        made.token = made.text = token;
+        made.date = now().date();
+        made.time = QTime(now().time().hour(), now().time().minute(), now().time().second());
+        made.created = made.updated = nowKey();
+        return made;
+    }
     Reference m_ref;
     // A restart reads the store as the app's start does: the latest days, then the rest.
     bool m_stagedStart = false;
     int m_pictures = 0;
+    QString m_picked; // what the gallery hands the photo button
     bool m_child = false;
 };
 
 void TestJourneys::initTestCase() {
     m_host.serve(nativeChannel);
     m_host.script(nativeChannel, "getDatabasePath", FakeHost::Answer::with(databasePath()));
+    const QString picker = QString::fromLatin1(PhotoPickerChannel::channelName);
+    m_host.serve(picker);
+    m_host.script(picker, "requestPermission", FakeHost::Answer::with(QStringLiteral("granted")));
+    m_host.script(picker, "isGallerySelectionLimitAvailable", FakeHost::Answer::with(false));
+    m_host.script(picker, "pickImages", FakeHost::Answer::by([this](const platform::MethodCall&) {
+                      return platform::Reply::success(QCborArray{m_picked});
+                  }));
     m_host.serve(imageChannel);
     m_host.script(imageChannel, "getImageProperties",
                   FakeHost::Answer::with(QCborMap{{QStringLiteral("width"), 800},
@@ -490,7 +804,9 @@ void TestJourneys::initTestCase() {
                   }));
     platform::Messenger::setAppDefault(m_host.appMessenger());
     AppStart::registerQmlTypes();
-    m_clock = std::make_shared<platform::SystemClock>();
+    // A killed child runs at the parent's time.
+    const qint64 childNow = qEnvironmentVariable("JOURNEY_NOW").toLongLong();
+    m_clock = std::make_shared<platform::FixedClock>(childNow ? QDateTime::fromMSecsSinceEpoch(childNow) : journeyStart());
     // A killed child reads the parent's data folder as it is.
     if (!m_child)
         QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
@@ -529,6 +845,8 @@ void TestJourneys::newRoot() {
     locator.registerSingleton<platform::Clock>(m_clock, "Clock");
     runTask(Dependencies::init());
     locator.registerSingleton<SecureStore>(m_keyring, "SecureStore");
+    // The screens' toasts (a wrong PIN, data deleted) show in the root's host.
+    locator.registerSingleton<ToastHost>(std::make_shared<ToastHost>(), "ToastHost");
     AppRoot::buildNotesModel();
     auto store = std::make_shared<SQLiteDatabaseProvider>();
     if (m_stagedStart)
@@ -566,6 +884,7 @@ void TestJourneys::startOver() {
     for (const QString& key : m_keyring->values().keys())
         runTask(m_keyring->remove(key));
     runTask(platform::ServiceLocator::instance().get<PreferencesService>()->setBool("isFirstLaunch", false));
+    m_clock->set(journeyStart());
     newRoot();
     m_ref = Reference{};
     m_dependencies->scripted.answers.clear();
@@ -582,7 +901,7 @@ std::shared_ptr<NoteScreenCubit> TestJourneys::openCubit(const std::optional<Not
 
 std::optional<Note> TestJourneys::storedEntry(const QString& token) const {
     for (const Note& n : NotesModel::instance().notesExpanded())
-        if (n.text().section(u' ', 0, 0) == token)
+        if (tokenOf(n.text()) == token)
             return n;
     return std::nullopt;
 }
@@ -685,7 +1004,7 @@ QString TestJourneys::editEntry(const Step& step) {
         switch (step.b % 4) {
         case 0: {
             auto size = FontSizeType(value % 3);
-            if (nameOf(size) == ref.fontSize.value_or(cubit->fontSizeName()))
+            if (nameOf(size) == ref.fontSize)
                 size = FontSizeType((int(size) + 1) % 3);
             cubit->onChangeFontSize(size);
             ref.fontSize = nameOf(size);
@@ -693,15 +1012,16 @@ QString TestJourneys::editEntry(const Step& step) {
         }
         case 1: {
             auto font = FontStyleType(value % 12);
-            if (nameOf(font) == ref.fontStyle.value_or(cubit->fontStyleName()))
+            if (nameOf(font) == ref.fontStyle)
                 font = FontStyleType((int(font) + 1) % 12);
             cubit->onChangeFontStyle(font);
             ref.fontStyle = nameOf(font);
+            ref.questionFont = false; // the whole text takes the font
             break;
         }
         case 2: {
             auto colour = TextColorType(value % 6);
-            if (nameOf(colour) == ref.textColor.value_or(cubit->textColorName()))
+            if (nameOf(colour) == ref.textColor)
                 colour = TextColorType((int(colour) + 1) % 6);
             cubit->onChangeTextColor(colour);
             ref.textColor = nameOf(colour);
@@ -709,7 +1029,7 @@ QString TestJourneys::editEntry(const Step& step) {
         }
         default: {
             auto alignment = AlignmentType(value % 3);
-            if (nameOf(alignment) == ref.alignment.value_or(cubit->alignmentName()))
+            if (nameOf(alignment) == ref.alignment)
                 alignment = AlignmentType((int(alignment) + 1) % 3);
             cubit->onChangeAlignment(alignment);
             ref.alignment = nameOf(alignment);
@@ -720,16 +1040,18 @@ QString TestJourneys::editEntry(const Step& step) {
     }
     case Kind::editList: {
         auto list = ListType(step.b % 9);
-        if (nameOf(list) == ref.listType.value_or(cubit->listTypeName()))
+        if (nameOf(list) == ref.listType)
             list = ListType((int(list) + 1) % 9);
         cubit->onListTypeTap(list);
         ref.listType = nameOf(list);
+        // The caret's line, the last: the text's only one, or one of several.
+        ref.listLines = ref.text.contains(u'\n') ? QStringLiteral("mixed") : QStringLiteral("ordered");
         break;
     }
     case Kind::editBackground: {
         // Every background, the plain one too.
         auto background = NoteBackground(step.b % 16);
-        if (nameOf(background) == ref.background.value_or(cubit->backgroundName()))
+        if (nameOf(background) == ref.background)
             background = NoteBackground((int(background) + 1) % 16);
         cubit->onChangeBackground(background);
         ref.background = nameOf(background);
@@ -744,10 +1066,7 @@ QString TestJourneys::editEntry(const Step& step) {
         cubit->onStickerBottomSheetTap(type);
         const double rotation = double(n % 60) / 10.0;
         cubit->changeRotation(rotation);
-        if (!cubit->state().activeSticker)
-            return QStringLiteral("the placed sticker is not the active one");
-        ref.stickers << RefSticker{cubit->state().activeSticker->stickerId, nameOf(type), rotation,
-                                   cubit->state().activeSticker->position};
+        ref.stickers << RefSticker{ref.newStickerId(now()), nameOf(type), rotation, placedAt};
         break;
     }
     case Kind::moveSticker:
@@ -768,15 +1087,33 @@ QString TestJourneys::editEntry(const Step& step) {
             double rotation = double(n % 60) / 10.0;
             if (qFuzzyCompare(rotation, ref.stickers[i].rotation))
                 rotation += 0.1;
-            cubit->changePosition({100.0 + n % 100, 200.0});
+            const QPointF to(100.0 + n % 100, 200.0);
+            cubit->changePosition(to);
             cubit->changeRotation(rotation);
             ref.stickers[i].rotation = rotation;
-            if (cubit->state().activeSticker)
-                ref.stickers[i].position = cubit->state().activeSticker->position;
+            ref.stickers[i].position = draggedTo(to);
         } else {
             cubit->onRemoveActiveStickerTap(sticker);
             ref.stickers.removeAt(i);
         }
+        break;
+    }
+    case Kind::useTemplate: {
+        // A guided template from the template screen: its questions after the text, each in
+        // the questions' font unless the entry has a font style of its own, its title when the
+        // entry has none.
+        const auto chosen = Template(step.b % 10);
+        const QStringList questions = TemplateString::questions(chosen);
+        if (!ref.text.isEmpty())
+            ref.text += QStringLiteral("\n\n");
+        for (const QString& q : questions)
+            ref.text += q + QStringLiteral("\n\n");
+        if (ref.title.isEmpty())
+            ref.title = TemplateString::title(chosen);
+        ref.questionFont = ref.questionFont || ref.fontStyle == QLatin1String("base");
+        ref.pinFlag = ref.pinFlag || chosen == Template::friendsProfile;
+        ref.listLines = QStringLiteral("none"); // the list goes off at the caret first
+        runTask(cubit->handleTemplateScreenResult(chosen, false));
         break;
     }
     case Kind::addPhoto: {
@@ -786,16 +1123,16 @@ QString TestJourneys::editEntry(const Step& step) {
         }
         const QString picked = newPicture();
         const QString content = fileHash(picked);
-        // As the note screen brings a picked photo in.
-        const auto saved = runTask(ImageHelper::saveImageToInternalStorage(picked));
-        if (!saved)
-            return QStringLiteral("the picked photo was not saved");
-        if (!cubit->imagePaths()->value().contains(*saved)) {
-            cubit->imagePaths()->append({*saved});
-            ref.photos << content;
-        } else {
-            cannot = true;
-        }
+        // The note screen's photo button, the gallery answering with the picture.
+        m_picked = picked;
+        const int before = cubit->imagePaths()->count();
+        NoteScreenController screen;
+        screen.setCubit(cubit.get());
+        screen.pickPhotos(false);
+        if (!platform::testing::waitUntil([&] { return cubit->imagePaths()->count() == before + 1; }, 5000))
+            return QStringLiteral("the picked photo did not come into the entry");
+        ref.photos << content;
+        m_ref.photoFiles << content;
         break;
     }
     case Kind::deletePhoto: {
@@ -818,6 +1155,10 @@ QString TestJourneys::editEntry(const Step& step) {
     }
     if (!cannot && ref.render() == before)
         return QStringLiteral("the step changed nothing");
+    // Leaving edit mode saves a stored entry, changed or not.
+    ref.updated = nowKey();
+    if (cannot)
+        return leave(*cubit, quint32(Leave::back), false, &ref);
     settle();
     return leave(*cubit, step.c, false, &ref);
 }
@@ -832,11 +1173,7 @@ QString TestJourneys::fullDiskDone(const Step& step) {
     if (!isNew)
         cubit->switchToEditMode();
     const int n = ++m_ref.counter;
-    RefEntry made;
-    if (isNew) {
-        made.token = QStringLiteral("e%1").arg(n);
-        made.date = QDate::currentDate();
-    }
+    const RefEntry made = madeNow(QStringLiteral("e%1").arg(n));
     // Text the full file has no room for.
     QString typed = (isNew ? made.token : QString()) + QStringLiteral(" full%1").arg(n);
     while (typed.size() < full_disk::bytesBeyondRoom)
@@ -878,10 +1215,11 @@ QString TestJourneys::fullDiskDone(const Step& step) {
     runTask(cubit->onDoneButtonTap(close));
     settle();
     if (isNew) {
-        made.text = typed;
         m_ref.entries << made;
+        m_ref.entries.last().text = typed;
     } else {
         ref->text += typed;
+        ref->updated = nowKey();
         runTask(cubit->onBackPressed(nothing, nothing));
     }
     settle();
@@ -890,9 +1228,41 @@ QString TestJourneys::fullDiskDone(const Step& step) {
     return {};
 }
 
+QString TestJourneys::logInAndRestore() {
+    // The sign-in the welcome screen and the backup settings offer: it merges the newest backup
+    // into the diary, or writes a first one.
+    userPause();
+    auto& navigator = NavigationService::navigator();
+    navigator.pushNamed(QStringLiteral("/sign_in"));
+    SignInScreenController screen;
+    screen.opened();
+    screen.restoreTapped();
+    // Done, the progress dialog closes and the main screen replaces the sign-in.
+    const bool done = platform::testing::waitUntil(
+        [&] { return navigator.topRouteName() == QLatin1String("/main") && !backupModel().isOperationRunning(); }, 10000);
+    const QString left = navigator.topRouteName();
+    screen.removed();
+    while (navigator.canPop())
+        navigator.pop();
+    settle();
+    if (!done)
+        return QStringLiteral("signing in and setting up the backup did not end on the main screen (on %1, state %2)")
+            .arg(left)
+            .arg(int(backupModel().processState()));
+    m_ref.signedOut = false;
+    if (m_ref.backups.isEmpty())
+        m_ref.backups << m_ref.entries;
+    else
+        m_ref.merge(m_ref.backups.last());
+    m_ref.photosRestored();
+    return waitForPhotos();
+}
+
 QString TestJourneys::backUp() {
     if (m_ref.signedOut)
-        return {};
+        if (QString failure = logInAndRestore(); !failure.isEmpty())
+            return QStringLiteral("signing in again: ") + failure;
+    userPause();
     auto& scripted = m_dependencies->scripted;
     runTask(backup::backupData(backupModels(), QStringLiteral("settings")));
     settle();
@@ -908,8 +1278,12 @@ QString TestJourneys::backUp() {
 }
 
 QString TestJourneys::restore(const Step& step) {
-    if (m_ref.signedOut || m_ref.backups.isEmpty())
+    if (m_ref.signedOut)
+        if (QString failure = logInAndRestore(); !failure.isEmpty())
+            return QStringLiteral("signing in again: ") + failure;
+    if (m_ref.backups.isEmpty())
         return {};
+    userPause();
     auto& scripted = m_dependencies->scripted;
     runTask(backupModel().updateBackupInfoList());
     if (!backupModel().hasBackups())
@@ -928,6 +1302,8 @@ QString TestJourneys::restore(const Step& step) {
             .arg(chosen.size());
     const int at = int(step.b % 4);
     scripted.answers = {at != 0, at != 1};
+    m_dependencies->cancelTapped = false;
+    m_dependencies->cancelAt = at == 2 ? (step.b / 4 % 2 ? CancelAt::replacing : CancelAt::reading) : CancelAt::never;
     auto service = std::make_shared<backup::RestoreDialogService>(backupModels(), [] { return true; });
     runTask(service->showRestoreDataDialog(info));
     if (at <= 1) {
@@ -939,22 +1315,40 @@ QString TestJourneys::restore(const Step& step) {
     if (!scripted.progress)
         return QStringLiteral("no progress dialog under the restore");
     if (at == 2) {
-        const bool applying = backupModel().isApplyingRestore();
-        scripted.progress->tapButton();
-        if (!platform::testing::waitUntil(
-                [&] { return backupModel().processState() == backup::BackupProcessState::success; }, 10000))
+        // Tapped at the moment the step names: while the backup is read the diary stays as it
+        // is; once its entries are going in it is too late, and the restore goes on to its end.
+        const bool tooLate = step.b / 4 % 2;
+        const bool done = platform::testing::waitUntil(
+            [&] {
+                return m_dependencies->cancelTapped && !backupModel().isOperationRunning() &&
+                       (!scripted.progress || scripted.progress->showsSuccess());
+            },
+            10000);
+        m_dependencies->cancelAt = CancelAt::never;
+        if (!done)
             return QStringLiteral("the cancelled restore did not end");
+        if (scripted.progress)
+            scripted.progress->tapButton();
         settle(100);
-        // Too late to cancel once the entries are being replaced.
-        if (applying)
+        if (tooLate) {
             m_ref.entries = chosen;
-        return {};
+            m_ref.photosRestored();
+        }
+        else if (backupModel().processState() != backup::BackupProcessState::success)
+            return QStringLiteral("the cancelled restore left the state %1").arg(int(backupModel().processState()));
+        return waitForPhotos();
     }
     platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); },
                                  10000);
     if (!scripted.progress)
         return QStringLiteral("the restore failed");
     scripted.progress->tapButton();
+    m_ref.entries = chosen;
+    m_ref.photosRestored();
+    return waitForPhotos();
+}
+
+QString TestJourneys::waitForPhotos() {
     // The photos come in after the entries, as the feed shows them: the last of them is awaited.
     const auto photosIn = [this] {
         const auto& states = backupModel().imageDownloadingStatesValueNotifier().value();
@@ -964,13 +1358,17 @@ QString TestJourneys::restore(const Step& step) {
     if (!platform::testing::waitUntil(photosIn, 10000))
         return QStringLiteral("the restored photos did not come in");
     settle(50);
-    m_ref.entries = chosen;
     return {};
 }
 
 int TestJourneys::runChild(const QString& mode, const QString& token, const QString& table, int row) {
     const QByteArray tableName = table.toLatin1();
-    killed_child::stopAtRow(tableName, row);
+    if (table == QLatin1String("container write"))
+        stopAtContainerWrite = row;
+    else if (table == QLatin1String("photo download"))
+        stopAtPhotoDownload = row;
+    else
+        killed_child::stopAtRow(tableName, row);
     m_child = true;
     // The keyring outlives the process: the child finds what the parent put there.
     QSettings keyring(keyringFile(), QSettings::IniFormat);
@@ -990,12 +1388,6 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
         cubit->richText()->insertText(doc->characterCount() - 1, editing ? QStringLiteral(" k") : token);
         cubit->onStickerBottomSheetTap(StickerType::banana);
         cubit->changeRotation(0.5);
-        // The parent's reference takes the id the child's editor gave the sticker.
-        if (!cubit->state().activeSticker)
-            return 4;
-        std::printf("STICKER %lld %.6f %.6f\n", static_cast<long long>(cubit->state().activeSticker->stickerId),
-                    cubit->state().activeSticker->position.x(), cubit->state().activeSticker->position.y());
-        std::fflush(stdout);
         settle();
         leave(*cubit, quint32(Leave::done), !editing, nullptr);
         return 0;
@@ -1009,6 +1401,14 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
         settle();
         cubit->dispose();
         return 0;
+    }
+    if (mode == QLatin1String("backup")) {
+        auto& scripted = m_dependencies->scripted;
+        runTask(backup::backupData(backupModels(), QStringLiteral("settings")));
+        platform::testing::waitUntil(
+            [&] { return !backupModel().isOperationRunning() && (!scripted.progress || scripted.progress->showsSuccess()); },
+            20000);
+        return scripted.progress && scripted.progress->showsSuccess() ? 0 : 3;
     }
     runTask(backupModel().updateBackupInfoList());
     const int backup = token.toInt();
@@ -1049,7 +1449,9 @@ QString TestJourneys::killChild(const Step& step) {
     const bool restoring = step.kind == Kind::killDuringRestore;
     const bool editing = step.kind == Kind::killDuringEdit;
     const bool deleting = step.kind == Kind::killDuringDelete;
-    if (restoring && (m_ref.signedOut || m_ref.backups.isEmpty()))
+    const bool backingUp = step.kind == Kind::killDuringBackup;
+    // The child is a new start: it signs in, whatever the parent did.
+    if (restoring && m_ref.backups.isEmpty())
         return {};
     if ((editing || deleting) && m_ref.entries.isEmpty())
         return {};
@@ -1070,6 +1472,9 @@ QString TestJourneys::killChild(const Step& step) {
             rows << qMakePair(QStringLiteral("notes"), int(restored.size()));
         if (stickerCount(restored))
             rows << qMakePair(QStringLiteral("stickers"), stickerCount(restored));
+        // The photos the data folder lacks come down.
+        if (m_ref.lacksPhotosOf(restored))
+            rows << qMakePair(QStringLiteral("photo download"), 1);
     } else if (editing || deleting) {
         const int stickers = int(m_ref.entries[edited].stickers.size());
         rows << qMakePair(editing ? QStringLiteral("update:notes") : QStringLiteral("delete:notes"), 1);
@@ -1077,6 +1482,9 @@ QString TestJourneys::killChild(const Step& step) {
             rows << qMakePair(QStringLiteral("delete:stickers"), stickers);
         if (editing)
             rows << qMakePair(QStringLiteral("stickers"), stickers + 1);
+    } else if (backingUp) {
+        // Its first write: every backup writes its entries (with no photos that is its only one).
+        rows << qMakePair(QStringLiteral("container write"), 1);
     } else {
         rows << qMakePair(QStringLiteral("notes"), 1) << qMakePair(QStringLiteral("stickers"), 1);
     }
@@ -1084,7 +1492,8 @@ QString TestJourneys::killChild(const Step& step) {
     const QString token = edited >= 0 ? m_ref.entries[edited].token
                           : restoring ? QString::number(backup)
                                       : QStringLiteral("e%1").arg(++m_ref.counter);
-    const QString mode = restoring ? QStringLiteral("restore")
+    const QString mode = backingUp  ? QStringLiteral("backup")
+                         : restoring ? QStringLiteral("restore")
                          : editing ? QStringLiteral("edit")
                          : deleting ? QStringLiteral("delete")
                                    : QStringLiteral("save");
@@ -1100,6 +1509,9 @@ QString TestJourneys::killChild(const Step& step) {
     }
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("JOURNEY_NOW"), QString::number(now().toMSecsSinceEpoch()));
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--journey-child"), mode, token, at.table, QString::number(at.row)});
     if (!child.waitForStarted())
@@ -1118,39 +1530,51 @@ QString TestJourneys::killChild(const Step& step) {
     }
     newRoot();
     m_ref.signedOut = false;
+    m_ref.deleted = m_ref.storedDeleted;
+    if (backingUp) {
+        // A backup killed before its end is not listed; one that ended is.
+        if (at.table.isEmpty())
+            m_ref.backups << m_ref.entries;
+        const QString failure = check();
+        return failure.isEmpty() ? failure : QStringLiteral("killed at %1: %2").arg(at.name(), failure);
+    }
     QList<RefEntry> after = restoring ? restored : m_ref.entries;
+    const qint64 deletedKey = deleting ? m_ref.entries[edited].created : 0;
     if (deleting) {
         after.removeAt(edited);
     } else if (!restoring) {
-        RefEntry made;
+        RefEntry made = madeNow(token);
         if (editing) {
             made = after.takeAt(edited);
             made.text += QStringLiteral(" k");
-        } else {
-            made.token = made.text = token;
-            made.date = QDate::currentDate();
+            made.updated = nowKey();
         }
-        // The id the child's editor gave the sticker when it was placed.
-        const int i = int(said.indexOf("STICKER "));
-        if (i < 0)
-            return QStringLiteral("the child placed no sticker");
-        const QList<QByteArray> placed = said.mid(i + 8, said.indexOf('\n', i) - i - 8).trimmed().split(' ');
-        made.stickers << RefSticker{placed.value(0).toLongLong(), nameOf(StickerType::banana), 0.5,
-                                    QPointF(placed.value(1).toDouble(), placed.value(2).toDouble())};
+        made.stickers << RefSticker{made.newStickerId(now()), nameOf(StickerType::banana), 0.5, placedAt};
         after << made;
     }
-    const QString failure = checkOneOf({m_ref.entries, after});
-    return failure.isEmpty() ? failure : QStringLiteral("killed at %1: %2").arg(at.name(), failure);
+    // The photos come down before the entries go in: killed at one, the diary is as it was, and
+    // the next start brings the photos the restore still owed.
+    const QString failure = at.table == QLatin1String("photo download") ? checkOneOf({m_ref.entries})
+                                                                         : checkOneOf({m_ref.entries, after});
+    if (!failure.isEmpty())
+        return QStringLiteral("killed at %1: %2").arg(at.name(), failure);
+    // A restore that went through, or was killed at its photos (the next start goes on with
+    // them), brings them all.
+    if (restoring && (at.table.isEmpty() || at.table == QLatin1String("photo download")))
+        m_ref.photosRestored();
+    // A delete that went through stored the entry's creation key, which the new start read.
+    if (deleting && !m_ref.byToken(token)) {
+        m_ref.storedDeleted << deletedKey;
+        m_ref.deleted = m_ref.storedDeleted;
+    }
+    return {};
 }
 
 QString TestJourneys::perform(const Step& step) {
     switch (step.kind) {
     case Kind::newEntry: {
         auto cubit = openCubit(std::nullopt);
-        RefEntry ref;
-        ref.token = QStringLiteral("e%1").arg(++m_ref.counter);
-        ref.text = ref.token;
-        ref.date = QDate::currentDate(); // a new entry is of today
+        RefEntry ref = madeNow(QStringLiteral("e%1").arg(++m_ref.counter)); // of today, now
         cubit->richText()->insertText(0, ref.token);
         if (step.b % 2) {
             ref.mood = int(step.b % 5) + 1;
@@ -1171,7 +1595,7 @@ QString TestJourneys::perform(const Step& step) {
         runTask(cubit->deleteNoteFromDatabase(*stored));
         settle();
         cubit->dispose();
-        m_ref.entries.removeAt(i);
+        m_ref.deletedEntry(m_ref.entries.takeAt(i));
         return {};
     }
     case Kind::search: {
@@ -1195,7 +1619,7 @@ QString TestJourneys::perform(const Step& step) {
         NoteDayPreviewSearchListModel results(NotesModel::instance());
         results.setQuery(query);
         for (const Note& n : results.results())
-            found << n.text().section(u' ', 0, 0);
+            found << tokenOf(n.text());
         QStringList sortedFound = found;
         expected.sort();
         sortedFound.sort();
@@ -1206,7 +1630,7 @@ QString TestJourneys::perform(const Step& step) {
             return {};
         // Then one of the results is opened and edited from there.
         const Note picked = results.results()[int(step.c / 2 % quint32(results.results().size()))];
-        RefEntry* ref = m_ref.byToken(picked.text().section(u' ', 0, 0));
+        RefEntry* ref = m_ref.byToken(tokenOf(picked.text()));
         if (!ref)
             return QStringLiteral("the search found an entry the diary does not have");
         auto cubit = openCubit(picked);
@@ -1214,38 +1638,40 @@ QString TestJourneys::perform(const Step& step) {
         const QString word = QStringLiteral(" found%1").arg(++m_ref.counter);
         cubit->richText()->insertText(cubit->richText()->document()->characterCount() - 1, word);
         ref->text += word;
+        ref->updated = nowKey();
         settle();
         return leave(*cubit, quint32(Leave::done), false, ref);
     }
-    case Kind::setPin: {
-        // A new PIN, a changed one, or the PIN removed.
-        if (m_ref.pin && step.b % 3 == 2) {
-            runTask(models().get<SecureAccessModel>()->setPin(QString()));
-            m_ref.pin.reset();
-            return {};
-        }
-        QString pin = QStringLiteral("%1").arg(1000 + step.a % 9000);
-        if (m_ref.pin == pin)
-            pin = QStringLiteral("%1").arg(1000 + (step.a + 1) % 9000);
-        runTask(models().get<SecureAccessModel>()->setPin(pin));
-        m_ref.pin = pin;
-        return {};
-    }
+    case Kind::setPin:
+        return setPin(step);
     case Kind::backUp:
         return backUp();
+    case Kind::logInAndRestore:
+        return logInAndRestore();
     case Kind::restore:
         return restore(step);
-    case Kind::deleteDataFromPhone:
-        runTask(resetAppData(models()));
+    case Kind::deleteDataFromPhone: {
+        // The delete-data screen's dialog confirmed: the reset ends on the welcome screen.
+        DeleteDataScreenController screen;
+        screen.resetApp();
+        if (!platform::testing::waitUntil(
+                [] { return NavigationService::navigator().topRouteName() == QLatin1String("/welcome"); }, 5000))
+            return QStringLiteral("\"Delete data from phone\" did not end on the welcome screen");
         settle(100);
+        while (NavigationService::navigator().canPop())
+            NavigationService::navigator().pop();
         m_ref.entries.clear();
         m_ref.pin.reset();
+        m_ref.storedDeleted.clear(); // with every other setting
+        m_ref.photoFiles.clear();
         m_ref.signedOut = true;
         return {};
+    }
     case Kind::killDuringSave:
     case Kind::killDuringRestore:
     case Kind::killDuringEdit:
     case Kind::killDuringDelete:
+    case Kind::killDuringBackup:
         return killChild(step);
     case Kind::fullDiskDone:
         return fullDiskDone(step);
@@ -1281,16 +1707,105 @@ QString TestJourneys::perform(const Step& step) {
             for (QString& photo : e.photos)
                 if (photo == content)
                     photo = QStringLiteral("missing");
+        m_ref.photoFiles.remove(content);
         return {};
     }
     case Kind::restart:
         newRoot();
+        m_ref.deleted = m_ref.storedDeleted;
+        if (QString failure = unlock(); !failure.isEmpty())
+            return failure;
         // A new start signs the engine in again.
         m_ref.signedOut = false;
         return {};
     default:
         return editEntry(step);
     }
+}
+
+namespace {
+
+// Four digits typed on a PIN screen's keypad.
+void typePin(PinController& keypad, const QString& digits) {
+    for (const QChar digit : digits)
+        keypad.addSymbol(QString(digit));
+}
+
+} // namespace
+
+QString TestJourneys::typeOnPinScreen(PinEntryController& screen, const QStringList& entries) {
+    // Each entry is taken (or rejected) after the screen's pause, which clears the dots.
+    // The last one saves, or leads on to the e-mail page.
+    for (int i = 0; i < entries.size(); ++i) {
+        typePin(*screen.pin(), entries[i]);
+        if (i + 1 < entries.size() &&
+            !platform::testing::waitUntil([&] { return screen.pin()->length() == 0; }, 3000))
+            return QStringLiteral("the PIN screen kept %1 typed").arg(entries[i]);
+        settle(PinEntryController::settleMs);
+    }
+    return {};
+}
+
+QString TestJourneys::setPin(const Step& step) {
+    // The settings' PIN screens: a new PIN typed twice (no recovery e-mail), a changed one after
+    // a wrong and the right current PIN, or the PIN removed with the current one.
+    auto& navigator = NavigationService::navigator();
+    const auto pinIs = [this](const std::optional<QString>& pin) {
+        auto* secure = models().get<SecureAccessModel>();
+        return platform::testing::waitUntil(
+            [&] { return secure->hasPinDefined() == pin.has_value() && (!pin || secure->pin() == *pin); }, 3000);
+    };
+    QString pin = QStringLiteral("%1").arg(1000 + step.a % 9000);
+    if (m_ref.pin == pin)
+        pin = QStringLiteral("%1").arg(1000 + (step.a + 1) % 9000);
+    const QString wrong = m_ref.pin == QLatin1String("0000") ? QStringLiteral("0001") : QStringLiteral("0000");
+    QString failure;
+    if (!m_ref.pin) {
+        navigator.pushNamed(QStringLiteral("/configure_pin"));
+        ConfigurePinController screen;
+        failure = typeOnPinScreen(screen, {pin, pin});
+        if (failure.isEmpty() && screen.page() != 1)
+            failure = QStringLiteral("the PIN typed twice led to no e-mail page");
+        screen.emailSkipTapped();
+        m_ref.pin = pin;
+    } else if (step.b % 3 == 2) {
+        navigator.pushNamed(QStringLiteral("/remove_pin"));
+        RemovePinController screen;
+        failure = typeOnPinScreen(screen, {wrong, *m_ref.pin});
+        m_ref.pin.reset();
+    } else {
+        navigator.pushNamed(QStringLiteral("/change_pin"));
+        ChangePinController screen;
+        failure = typeOnPinScreen(screen, {wrong, *m_ref.pin, pin, pin});
+        m_ref.pin = pin;
+    }
+    if (failure.isEmpty() && !pinIs(m_ref.pin))
+        failure = QStringLiteral("the PIN screens left the PIN %1").arg(models().get<SecureAccessModel>()->pin());
+    while (navigator.canPop())
+        navigator.pop();
+    settle();
+    return failure;
+}
+
+QString TestJourneys::unlock() {
+    // A start with a PIN shows the lock screen: a wrong PIN keeps it, the chosen one opens it.
+    if (!m_ref.pin)
+        return {};
+    auto& navigator = NavigationService::navigator();
+    navigator.pushNamed(QStringLiteral("/pin"));
+    const int depth = navigator.depth();
+    PinScreenController lock;
+    lock.opened();
+    typePin(*lock.pinController(), *m_ref.pin == QLatin1String("0000") ? QStringLiteral("0001") : QStringLiteral("0000"));
+    platform::testing::waitUntil([&] { return lock.pinController()->length() == 0; }, 3000);
+    if (navigator.depth() != depth || navigator.topRouteName() != QLatin1String("/pin"))
+        return QStringLiteral("a wrong PIN opened the lock screen");
+    typePin(*lock.pinController(), *m_ref.pin);
+    if (!platform::testing::waitUntil([&] { return navigator.topRouteName() != QLatin1String("/pin"); }, 3000))
+        return QStringLiteral("the chosen PIN %1 did not open the lock screen").arg(*m_ref.pin);
+    while (navigator.canPop())
+        navigator.pop();
+    return {};
 }
 
 QString TestJourneys::check() {
@@ -1304,26 +1819,21 @@ QString TestJourneys::check() {
     for (const Note& n : stored) {
         RefEntry e;
         e.text = n.text();
-        e.token = e.text.section(u' ', 0, 0);
+        e.token = tokenOf(e.text);
         e.title = n.title();
         e.mood = n.mood();
         e.date = n.dateTime().date();
-        const RefEntry* ref = m_ref.byToken(e.token);
-        if (ref && ref->background)
-            e.background = n.background();
-        if (ref && ref->listType)
-            e.listType = n.listType();
+        e.time = n.dateTime().time();
+        e.created = n.creationDateTimeKey();
+        e.updated = n.lastUpdatedDateTimeKey();
+        e.background = n.background();
+        e.listType = n.listType();
         const NoteTextStyle style = n.noteTextStyle();
-        if (ref && ref->fontSize)
-            e.fontSize = nameOf(style.fontSizeType);
-        if (ref && ref->fontStyle)
-            e.fontStyle = nameOf(style.fontStyleType);
-        if (ref && ref->textColor)
-            e.textColor = nameOf(style.textColorType);
-        if (ref && ref->alignment)
-            e.alignment = nameOf(style.alignmentType);
-        if (ref && ref->time)
-            e.time = n.dateTime().time();
+        e.fontSize = nameOf(style.fontSizeType);
+        e.fontStyle = nameOf(style.fontStyleType);
+        e.textColor = nameOf(style.textColorType);
+        e.alignment = nameOf(style.alignmentType);
+        e.pinFlag = n.shouldShowPin();
         for (const QString& name : n.imageNameList()) {
             named << name;
             e.photos << fileHash(images + u'/' + name);
@@ -1331,7 +1841,7 @@ QString TestJourneys::check() {
         if (n.stickers())
             for (const StickerData& s : *n.stickers())
                 e.stickers << RefSticker{s.stickerId, nameOf(s.stickerType), s.rotation, s.position};
-        actual << e.render();
+        actual << e.render(formattingOf(n.content()).render());
     }
     for (const RefEntry& e : m_ref.entries)
         expected << e.render();
@@ -1413,117 +1923,43 @@ QString TestJourneys::check() {
     return {};
 }
 
-QString TestJourneys::run(const QList<Step>& steps, int* failedAt) {
-    startOver();
-    for (int i = 0; i < steps.size(); ++i) {
-        QString failure = perform(steps[i]);
-        if (failure.isEmpty())
-            failure = check();
-        if (!failure.isEmpty()) {
-            if (failedAt)
-                *failedAt = i;
-            return failure;
-        }
-    }
-    return {};
-}
-
-QList<Step> TestJourneys::shrink(QList<Step> steps) {
-    // Drop chunks, then single steps, as long as the journey still fails.
-    for (int chunk = std::max<int>(1, int(steps.size()) / 2); chunk >= 1; chunk /= 2) {
-        for (int start = 0; start + chunk <= steps.size();) {
-            QList<Step> shorter = steps;
-            shorter.remove(start, chunk);
-            int failedAt = -1;
-            if (!run(shorter, &failedAt).isEmpty()) {
-                steps = shorter.mid(0, failedAt + 1);
-            } else {
-                start += chunk;
-            }
-        }
-    }
-    return steps;
-}
-
 namespace {
 
 // "kind a b c" per step, steps split by ";": a shrunk journey written down.
 QList<Step> stepsFrom(const QString& text) {
-    QList<Step> steps;
-    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(u' ');
+    return journeys::stepsFrom<Step>(text, [](const QStringList& words) {
         int k = 0;
         while (k < int(Kind::count) && QLatin1String(kindName(Kind(k))) != words.value(0))
             ++k;
         Q_ASSERT(k < int(Kind::count));
-        steps << Step{Kind(k), words.value(1).toUInt(), words.value(2).toUInt(), words.value(3).toUInt()};
-    }
-    return steps;
-}
-
-QList<quint32> seedsFrom(const QString& text) {
-    QList<quint32> seeds;
-    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
-        if (part.contains(u'-')) {
-            for (quint32 s = part.section(u'-', 0, 0).toUInt(); s <= part.section(u'-', 1, 1).toUInt(); ++s)
-                seeds << s;
-        } else {
-            seeds << part.toUInt();
-        }
-    }
-    return seeds;
+        return Step{Kind(k), words.value(1).toUInt(), words.value(2).toUInt(), words.value(3).toUInt()};
+    });
 }
 
 } // namespace
 
+journeys::Driver<Step> TestJourneys::driver() {
+    return journeys::Driver<Step>({.startOver = [this] { startOver(); },
+                                   .perform =
+                                       [this](const Step& s) {
+                                           m_clock->advance(std::chrono::minutes(1));
+                                           return perform(s);
+                                       },
+                                   .check = [this] { return check(); },
+                                   .generate = generate,
+                                   .describe = describe,
+                                   .row = rowOf,
+                                   .replay = [](const QString& text) { return stepsFrom(text); }});
+}
+
+QString TestJourneys::run(const QList<Step>& steps, int* failedAt) {
+    return driver().run(steps, failedAt);
+}
+
 void TestJourneys::journeys() {
     // The fixed seeds `make test` walks pass on this tree; others are for the long run.
-    const QString seedText = qEnvironmentVariable("JOURNEY_SEEDS", QStringLiteral("1-6"));
-    const int stepCount = qEnvironmentVariableIntValue("JOURNEY_STEPS") > 0
-                              ? qEnvironmentVariableIntValue("JOURNEY_STEPS")
-                              : 25;
-    const int minutes = qEnvironmentVariableIntValue("JOURNEY_MINUTES");
-    QList<quint32> seeds = seedsFrom(seedText);
-    QElapsedTimer timer;
-    timer.start();
-    int journeys = 0, steps = 0;
-    QStringList failures;
-    for (int i = 0;; ++i) {
-        quint32 seed;
-        if (i < seeds.size())
-            seed = seeds[i];
-        else if (minutes > 0 && timer.elapsed() < qint64(minutes) * 60'000)
-            seed = seeds.isEmpty() ? quint32(i) : seeds.last() + quint32(i - seeds.size() + 1);
-        else
-            break;
-        const QList<Step> journey = generate(seed, stepCount);
-        int failedAt = -1;
-        const QString failure = run(journey, &failedAt);
-        ++journeys;
-        steps += failedAt >= 0 ? failedAt + 1 : int(journey.size());
-        if (failure.isEmpty())
-            continue;
-        const QList<Step> shortest = shrink(journey.mid(0, failedAt + 1));
-        const QString shortFailure = run(shortest);
-        QStringList lines, rows;
-        for (const Step& s : shortest) {
-            lines << QStringLiteral("  ") + describe(s);
-            rows << rowOf(s);
-        }
-        failures << QStringLiteral(
-                        "seed %1 fails at step %2: %3\nshortest sequence (%4 steps), failing with: %5\n%6\n  as a row: %7")
-                        .arg(seed)
-                        .arg(failedAt + 1)
-                        .arg(failure)
-                        .arg(shortest.size())
-                        .arg(shortFailure, lines.join(u'\n'), rows.join(QStringLiteral("; ")));
-        qWarning().noquote() << failures.last();
-    }
-    qInfo().noquote() << QStringLiteral("%1 journeys, %2 steps in %3 s")
-                             .arg(journeys)
-                             .arg(steps)
-                             .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
-    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));
+    const auto figures = driver().walk(QStringLiteral("1-6"), 25, QStringLiteral("journeys"));
+    QVERIFY2(figures.failures.isEmpty(), qPrintable(figures.failures.join(QStringLiteral("\n\n"))));
 }
 
 // Journeys the random run once shrunk to, kept as cases of their own.
@@ -1569,6 +2005,32 @@ void TestJourneys::shrunkJourneys_data() {
         << "fullDiskDone 336683827 504996257 1274590235; editText 1984966209 241958497 2468980383; "
            "deleteEntry 1132397714 2752398310 1533209815; fullDiskDone 2026347493 1509574062 4241626728";
     // Searches in other case and beyond ASCII, then an entry opened from the results and edited.
+    // The progress dialog's cancel: while the backup is read the diary stays; once its entries
+    // go in, the restore ends as if not cancelled.
+    QTest::newRow("a restore cancelled as the backup is read")
+        << "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; restore 0 2 0";
+    QTest::newRow("a restore cancelled as its entries go in")
+        << "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; restore 0 6 0";
+    // Signing in again after "Delete data from phone" merges the newest backup, or writes a first
+    // one; the backup right after it is a second.
+    QTest::newRow("a backup right after a wipe") << "newEntry 0 0 1; deleteDataFromPhone; backUp";
+    QTest::newRow("signed in after a wipe: the backup merged, a deleted entry kept out")
+        << "newEntry 0 0 1; newEntry 0 0 1; addPhoto 1 0 1; backUp; editText 1 0 1; deleteEntry 0 0 0; "
+           "deleteDataFromPhone; newEntry 0 0 1; logInAndRestore; restart; logInAndRestore";
+    QTest::newRow("a merge takes the newer copy of each entry")
+        << "newEntry 0 0 1; backUp; editTitle 0 0 1; backUp; restore 1 3 1; logInAndRestore";
+    // The PIN through its screens, and the lock screen of the next start.
+    QTest::newRow("a PIN set, changed, removed, each with the lock screen after a restart")
+        << "setPin 1 0 0; restart; setPin 2 0 0; restart; setPin 3 2 0; restart";
+    QTest::newRow("guided templates after a list, in a font of its own, then edited")
+        << "newEntry 0 0 1; editList 0 0 1; useTemplate 0 6 0; editStyle 0 1 1; useTemplate 0 3 1; editText 0 0 0; "
+           "restart; backUp; restore 0 3 0";
+    // Killed as a backup writes its entries, and as a restore downloads a photo.
+    QTest::newRow("killed as a backup writes into the container")
+        << "newEntry 0 0 1; addPhoto 0 0 1; killDuringBackup 0 0 0; killDuringBackup 0 1 0; restore 0 3 0";
+    QTest::newRow("killed as a restore downloads a photo")
+        << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; killDuringRestore 0 1 0; "
+           "restore 0 3 0";
     QTest::newRow("searched in capitals and beyond ASCII, a result edited")
         << "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0";
 }

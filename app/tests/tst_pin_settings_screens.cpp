@@ -61,6 +61,8 @@ class TestPinSettingsScreens : public ScreenTest {
 private Q_SLOTS:
 
     void setUpChangeRemove();
+    void keypadByKeys_data();
+    void keypadByKeys();
     void failedWriteKeepsThePreviousPin();
     void lockedKeyringIsNamedAndNothingIsHalfSet();
     void biometricWithoutDeviceSupport();
@@ -377,6 +379,62 @@ void TestPinSettingsScreens::setUpChangeRemove()
     QTest::qWait(100); // a while with nothing to wait for: no second call may come in it
     QCOMPARE(m_root.host.calls(native, "setWindowSecureAttribute").size(), 1);
     verifyNothingSecretWasWritten("5678");
+}
+
+// The keypad of the set-up and of the lock screen by the keyboard alone: the digit keys type
+// and Backspace deletes; or Tab reaches the keypad, the arrow keys move over it, Return and
+// Space press a key.
+void TestPinSettingsScreens::keypadByKeys_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("digitKeys");
+    QTest::newRow("set-up, digit keys") << "/configure_pin" << true;
+    QTest::newRow("set-up, arrows") << "/configure_pin" << false;
+    QTest::newRow("lock screen, digit keys") << "/pin" << true;
+    QTest::newRow("lock screen, arrows") << "/pin" << false;
+}
+
+void TestPinSettingsScreens::keypadByKeys()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, digitKeys);
+    const bool lock = route == QLatin1String("/pin");
+    if (lock)
+        setPin("1357");
+    openRoute("/secure_access");
+    NavigationService::navigator().pushNamed(route);
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == route && settled() && item("pinKeyboard"); }));
+    // The dots filled.
+    const auto typed = [&] {
+        int filled = 0;
+        for (int i = 0; i < 4; ++i)
+            filled += item(QStringLiteral("pinDot%1").arg(i))->property("filled").toBool() ? 1 : 0;
+        return filled;
+    };
+    if (digitKeys) {
+        QVERIFY(waitUntil([&] { return focusIsOn(window(), "pinKeyboard"); }));
+        QTest::keyClick(window(), Qt::Key_9);
+        QTRY_COMPARE(typed(), 1);
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QTRY_COMPARE(typed(), 0);
+        for (const Qt::Key key : {Qt::Key_1, Qt::Key_3, Qt::Key_5, Qt::Key_7})
+            QTest::keyClick(window(), key);
+    } else {
+        QVERIFY(tabTo(window(), "pinKey1"));
+        QVERIFY(focusMarkShown(window()));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(typed(), 1);
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Space, // 3
+                                  Qt::Key_Down, Qt::Key_Left, Qt::Key_Return, // 5
+                                  Qt::Key_Down, Qt::Key_Left, Qt::Key_Space}) // 7
+            QTest::keyClick(window(), key);
+        QVERIFY(focusIsOn(window(), "pinKey7"));
+        saveScreenshot(window(), QStringLiteral("pin_settings_keypad_focus_") + (lock ? "lock" : "setup"));
+    }
+    if (lock)
+        QVERIFY(waitForTop("/secure_access"));
+    else
+        QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN") && typed() == 0; }));
 }
 
 void TestPinSettingsScreens::failedWriteKeepsThePreviousPin()

@@ -6,11 +6,12 @@
 // the QML engine must have reported no error or warning. A failing seed is shrunk by dropping
 // steps and printed as the shortest sequence that still fails.
 //
-// JOURNEY_SEEDS="1-20" picks the seeds and JOURNEY_STEPS the steps per journey;
-// JOURNEY_MINUTES keeps drawing new seeds until that many minutes have passed.
+// The seeds, steps and minutes come from the environment as journey_driver.h says.
 #include "app_models.h"
 #include "full_disk.h"
+#include "journey_driver.h"
 #include "screen_test.h"
+#include "host_channels/native_interaction.h"
 #include "main/calendar/calendar_tab_state.h"
 #include "main/main_screen_controller.h"
 #include "navigation/navigator.h"
@@ -51,11 +52,12 @@ void collectQmlMessages(QtMsgType type, const QMessageLogContext& context, const
         previousHandler(type, context, message);
 }
 
-enum class Kind { calendarAdd, calendarDelete, feedDelete, titleThenBody, fullDiskDone, count };
+enum class Kind { calendarAdd, calendarDelete, feedDelete, titleThenBody, fullDiskDone, widgetMood, count };
 
 const char* kindName(Kind k)
 {
-    static const char* names[] = {"calendarAdd", "calendarDelete", "feedDelete", "titleThenBody", "fullDiskDone"};
+    static const char* names[] = {"calendarAdd", "calendarDelete", "feedDelete", "titleThenBody", "fullDiskDone",
+                                  "widgetMood"};
     return names[int(k)];
 }
 
@@ -79,6 +81,8 @@ QString describe(const Step& s)
         return text + QStringLiteral(" on day#%1 of this month").arg(s.a);
     case Kind::titleThenBody:
         return text + QStringLiteral(", keys %1 ms apart").arg(keyGap(s));
+    case Kind::widgetMood:
+        return text + QStringLiteral(": the link wrenjot://mood_%1, then a body and Done").arg(1 + s.a % 5);
     case Kind::fullDiskDone:
         return text + (s.b % 2 ? QStringLiteral(": back, Save") : QStringLiteral(": Done")) +
                QStringLiteral(" on a full disk, then Done with space");
@@ -95,11 +99,11 @@ QString rowOf(const Step& s)
 QList<Step> generate(quint32 seed, int count)
 {
     QRandomGenerator rng(seed);
-    static const int weights[] = {4, 2, 2, 3, 2};
+    static const int weights[] = {4, 2, 2, 3, 2, 2};
     static_assert(std::size(weights) == int(Kind::count));
     QList<Step> steps;
     for (int i = 0; i < count; ++i) {
-        int pick = rng.bounded(13), k = 0;
+        int pick = rng.bounded(15), k = 0;
         while (pick >= weights[k])
             pick -= weights[k++];
         steps << Step{Kind(k), rng.generate(), rng.generate()};
@@ -109,29 +113,13 @@ QList<Step> generate(quint32 seed, int count)
 
 QList<Step> stepsFrom(const QString& text)
 {
-    QList<Step> steps;
-    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(u' ');
+    return journeys::stepsFrom<Step>(text, [](const QStringList& words) {
         int k = 0;
         while (k < int(Kind::count) && QLatin1String(kindName(Kind(k))) != words.value(0))
             ++k;
         Q_ASSERT(k < int(Kind::count));
-        steps << Step{Kind(k), words.value(1).toUInt(), words.value(2).toUInt()};
-    }
-    return steps;
-}
-
-QList<quint32> seedsFrom(const QString& text)
-{
-    QList<quint32> seeds;
-    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
-        if (part.contains(u'-'))
-            for (quint32 s = part.section(u'-', 0, 0).toUInt(); s <= part.section(u'-', 1, 1).toUInt(); ++s)
-                seeds << s;
-        else
-            seeds << part.toUInt();
-    }
-    return seeds;
+        return Step{Kind(k), words.value(1).toUInt(), words.value(2).toUInt()};
+    });
 }
 
 struct RefEntry {
@@ -160,16 +148,17 @@ private:
     void started() override;
     void stopping() override;
 
+    journeys::Driver<Step> driver();
     QString run(const QList<Step>& steps, int* failedAt = nullptr);
     QString perform(const Step& step);
     QString check();
-    QList<Step> shrink(QList<Step> steps);
     void startOver();
 
     QString calendarAdd(const Step& step);
     QString deleteFrom(const Step& step, bool calendar);
     QString titleThenBody(const Step& step);
     QString fullDiskDone(const Step& step);
+    QString widgetMood(const Step& step);
     // The texts the window shows now (pages, dialogs, toasts).
     QStringList shownTexts() const;
     // The file of the app's store.
@@ -453,6 +442,34 @@ QString TestScreenJourneys::titleThenBody(const Step& step)
     return done();
 }
 
+QString TestScreenJourneys::widgetMood(const Step& step)
+{
+    // The home-screen widget's mood link reaches the app as the host's widget event; it opens a
+    // new entry with that mood, no question asked.
+    if (QString failure = showTab(MainScreenController::diaryTab); !failure.isEmpty())
+        return failure;
+    const int mood = 1 + int(step.a % 5);
+    m_root.host.callAppSync(QString::fromLatin1(NativeInteraction::channelName), "onMoodAppWidgetClicked", mood);
+    if (!waitUntil([&] { return NavigationService::navigator().topRouteName() == QLatin1String("/note") && settled(); }))
+        return QStringLiteral("the widget's mood link opened no note screen");
+    waitForStillPicture(view(), 1000);
+    if (QQuickItem* dialog = topDialog(root()))
+        return QStringLiteral("the widget's mood link asked %1").arg(dialog->objectName());
+    if (!noteCubit() || noteCubit()->selectedMood()->value() != mood)
+        return QStringLiteral("the entry the widget opened has mood %1, the link named %2")
+            .arg(noteCubit() ? noteCubit()->selectedMood()->value() : -1)
+            .arg(mood);
+    RefEntry ref;
+    ref.token = QStringLiteral("w%1").arg(++m_counter);
+    ref.text = ref.token + QStringLiteral(" from the widget");
+    ref.date = QDate::currentDate();
+    ref.mood = mood;
+    tapWhenThere(QStringLiteral("field:body"));
+    typeKeys(ref.text, 0);
+    m_entries << ref;
+    return done();
+}
+
 QStringList TestScreenJourneys::shownTexts() const
 {
     QStringList texts;
@@ -545,6 +562,8 @@ QString TestScreenJourneys::perform(const Step& step)
         return titleThenBody(step);
     case Kind::fullDiskDone:
         return fullDiskDone(step);
+    case Kind::widgetMood:
+        return widgetMood(step);
     case Kind::count:
         break;
     }
@@ -609,12 +628,11 @@ QString TestScreenJourneys::check()
     return failure;
 }
 
-QString TestScreenJourneys::run(const QList<Step>& steps, int* failedAt)
+journeys::Driver<Step> TestScreenJourneys::driver()
 {
-    startOver();
-    for (int i = 0; i < steps.size(); ++i) {
+    const auto perform = [this](const Step& step) {
         m_missedTaps.clear();
-        QString failure = perform(steps[i]);
+        QString failure = this->perform(step);
         if (failure.isEmpty() && !m_missedTaps.isEmpty())
             failure = QStringLiteral("the step found nothing to tap: ") + m_missedTaps.join(QStringLiteral(", "));
         if (!failure.isEmpty()) {
@@ -622,78 +640,27 @@ QString TestScreenJourneys::run(const QList<Step>& steps, int* failedAt)
             if (!qmlMessages.isEmpty())
                 failure += QStringLiteral("; the QML engine reported: ") + qmlMessages.join(QStringLiteral(" | "));
         }
-        if (failure.isEmpty())
-            failure = check();
-        if (!failure.isEmpty()) {
-            if (failedAt)
-                *failedAt = i;
-            return failure;
-        }
-    }
-    return {};
+        return failure;
+    };
+    return journeys::Driver<Step>({.startOver = [this] { startOver(); },
+                                   .perform = perform,
+                                   .check = [this] { return check(); },
+                                   .generate = generate,
+                                   .describe = describe,
+                                   .row = rowOf,
+                                   .replay = [](const QString& text) { return stepsFrom(text); }});
 }
 
-QList<Step> TestScreenJourneys::shrink(QList<Step> steps)
+QString TestScreenJourneys::run(const QList<Step>& steps, int* failedAt)
 {
-    for (int chunk = std::max<int>(1, int(steps.size()) / 2); chunk >= 1; chunk /= 2) {
-        for (int start = 0; start + chunk <= steps.size();) {
-            QList<Step> shorter = steps;
-            shorter.remove(start, chunk);
-            int failedAt = -1;
-            if (!shorter.isEmpty() && !run(shorter, &failedAt).isEmpty())
-                steps = shorter.mid(0, failedAt + 1);
-            else
-                start += chunk;
-        }
-    }
-    return steps;
+    return driver().run(steps, failedAt);
 }
 
 void TestScreenJourneys::journeys()
 {
     // The rows below run in `make test`; tools/run_journeys.sh draws journeys here for long.
-    const QList<quint32> seeds = seedsFrom(qEnvironmentVariable("JOURNEY_SEEDS"));
-    const int stepCount = qEnvironmentVariableIntValue("JOURNEY_STEPS") > 0 ? qEnvironmentVariableIntValue("JOURNEY_STEPS") : 6;
-    const int minutes = qEnvironmentVariableIntValue("JOURNEY_MINUTES");
-    QElapsedTimer timer;
-    timer.start();
-    int journeys = 0, steps = 0;
-    QStringList failures;
-    for (int i = 0;; ++i) {
-        quint32 seed;
-        if (i < seeds.size())
-            seed = seeds[i];
-        else if (minutes > 0 && timer.elapsed() < qint64(minutes) * 60'000)
-            seed = (seeds.isEmpty() ? 0 : seeds.last()) + quint32(i - seeds.size() + 1);
-        else
-            break;
-        const QList<Step> journey = generate(seed, stepCount);
-        int failedAt = -1;
-        const QString failure = run(journey, &failedAt);
-        ++journeys;
-        steps += failedAt >= 0 ? failedAt + 1 : int(journey.size());
-        if (failure.isEmpty())
-            continue;
-        const QList<Step> shortest = shrink(journey.mid(0, failedAt + 1));
-        const QString shortFailure = run(shortest);
-        QStringList lines, rows;
-        for (const Step& s : shortest) {
-            lines << QStringLiteral("  ") + describe(s);
-            rows << rowOf(s);
-        }
-        failures << QStringLiteral("seed %1 fails at step %2: %3\nshortest sequence (%4 steps), failing with: %5\n%6\n  as a row: %7")
-                        .arg(seed)
-                        .arg(failedAt + 1)
-                        .arg(failure)
-                        .arg(shortest.size())
-                        .arg(shortFailure, lines.join(u'\n'), rows.join(QStringLiteral("; ")));
-        qWarning().noquote() << failures.last();
-    }
-    qInfo().noquote() << QStringLiteral("%1 screen journeys, %2 steps in %3 s")
-                             .arg(journeys)
-                             .arg(steps)
-                             .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
-    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n\n"))));
+    const auto figures = driver().walk(QString(), 6, QStringLiteral("screen journeys"));
+    QVERIFY2(figures.failures.isEmpty(), qPrintable(figures.failures.join(QStringLiteral("\n\n"))));
 }
 
 // Journeys the random run once shrunk to, kept as cases of their own.
@@ -708,6 +675,7 @@ void TestScreenJourneys::shrunkJourneys_data()
     QTest::newRow("the body typed 100 ms a key after Return in the title") << "titleThenBody 0 2";
     QTest::newRow("Done on a full disk, then Done with space") << "fullDiskDone 0 0";
     QTest::newRow("back and Save on a full disk, then Done with space") << "fullDiskDone 0 1";
+    QTest::newRow("an entry from the widget's mood link") << "widgetMood 0 0; widgetMood 3 0";
 }
 
 void TestScreenJourneys::shrunkJourneys()

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void reminderRowStopsObservingWhenGone();
     void reminderLeaving_data();
     void reminderLeaving();
+    void reminderTimeByKeys();
     void loggingSwitches();
 
     void themesGiftAndChoice();
@@ -490,6 +491,34 @@ void TestSettingsScreens::reminderLeaving()
     QCOMPARE(reminders().reminderMinute(), 30);
     // Leaving asks for a new schedule every time.
     QVERIFY(waitUntil([&] { return !m_root.host.calls(notifications).isEmpty(); }));
+}
+
+// The time pickers by the keyboard alone: Tab to the hour, Up and Down step it, Right goes on
+// to the minute, Space takes the other half of the day; Esc leaves and stores the time.
+void TestSettingsScreens::reminderTimeByKeys()
+{
+    reminders().setReminderSettings(appModels(), true, 21, 30);
+    openRoute("/daily_logging_reminder");
+    QVERIFY(tabTo(window(), "picker:hour:label"));
+    QVERIFY(focusMarkShown(window()));
+    saveScreenshot(window(), "settings_reminder_hour_focus");
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down})
+        QTest::keyClick(window(), key);
+    QTest::keyClick(window(), Qt::Key_Right);
+    QVERIFY(focusIsOn(window(), "picker:minute:label"));
+    QTest::keyClick(window(), Qt::Key_Up);
+    int hour = 22;
+    QQuickItem* am = item("btn:am");
+    if (am && am->isVisible()) {
+        // The 12-hour clock: the hour reads 10 PM, AM takes it to the morning.
+        QVERIFY(tabTo(window(), "btn:am", 4));
+        QTest::keyClick(window(), Qt::Key_Space);
+        hour = 10;
+    }
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().depth() == 1 && settled(); }));
+    QTRY_COMPARE(reminders().reminderHour(), hour);
+    QCOMPARE(reminders().reminderMinute(), 31);
 }
 
 // --- logging -----------------------------------------------------------------------------

@@ -55,7 +55,8 @@ public:
 class BackupAnalytics {
 public:
     virtual ~BackupAnalytics() = default;
-    // Reports a caught failure; never throws.
+    // Reports a caught failure that is passed on (as BackupUnknownError) to what tells the
+    // user: it shows no message of its own. Never throws.
     virtual void logException(std::exception_ptr error, const QString& stack) = 0;
 
     // The engine's usage events; each is sent without waiting.

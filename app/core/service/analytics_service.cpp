@@ -142,6 +142,13 @@ QCoro::Task<void> AnalyticsService::logException(std::exception_ptr error,
                   std::move(errorId), toast, WriteFailure::isDiskFull(error));
 }
 
+QCoro::Task<void> AnalyticsService::logPassedOnException(std::exception_ptr error,
+                                                         std::optional<std::string> stackTrace) {
+    const std::string trace = stackTrace ? *stackTrace : traceOf(error);
+    return report(QString::fromStdString(platform::describe(error)), QString::fromStdString(trace), false,
+                  std::nullopt, false, WriteFailure::isDiskFull(error));
+}
+
 QCoro::Task<void> AnalyticsService::logErrorId(QString errorId) {
     return report(errorId, QString::fromStdString(platform::currentStackTrace(1)), false, errorId, false);
 }

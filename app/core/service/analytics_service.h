@@ -39,6 +39,9 @@ public:
     QCoro::Task<void> logException(std::exception_ptr error,
                                    std::optional<std::string> stackTrace = std::nullopt,
                                    bool unhandled = false, std::optional<QString> errorId = std::nullopt);
+    // A failure its catcher passes on to what shows it (a dialog, or the error sink's toast):
+    // reported here, with no toast of its own, so the user is told once.
+    QCoro::Task<void> logPassedOnException(std::exception_ptr error, std::optional<std::string> stackTrace);
     // A state that should never occur ("QX-" and four digits): the id is both the error and
     // the error id, with the current stack.
     QCoro::Task<void> logErrorId(QString errorId);

@@ -56,12 +56,18 @@ Item {
         }
     }
 
+    // Menus and sheets too hand the focus back to the control that opened them.
+    FocusReturn {
+        id: focusReturn
+    }
+
     Repeater {
         id: dialogLayer
         objectName: "dialogLayer"
         model: Navigator.dialogs
+        // The keyboard goes back to the control that opened a dialog when it closes.
+        onItemAdded: (index, item) => focusReturn.opened(item)
         delegate: Item {
-            id: dialog
             required property int index
             required property int routeId
             required property url url

@@ -39,6 +39,13 @@ Column {
             anchors.fill: parent
             onClicked: row.expanded = !row.expanded
         }
+        KeyboardFocus {
+            name: row.title + ", " + row.valueText
+            checkable: true
+            checked: row.expanded
+            radius: 0
+            onActivated: row.expanded = !row.expanded
+        }
     }
     Item {
         id: holder

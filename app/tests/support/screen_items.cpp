@@ -62,6 +62,25 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return first(root, name);
 }
 
+bool focusIsOn(QQuickWindow* window, const QString& name) {
+    for (QQuickItem* item = window->activeFocusItem(); item; item = item->parentItem())
+        if (item->objectName() == name)
+            return true;
+    return false;
+}
+
+bool tabTo(QQuickWindow* window, const QString& name, int most) {
+    for (int i = 0; i < most && !focusIsOn(window, name); ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    return focusIsOn(window, name);
+}
+
+bool focusMarkShown(QQuickWindow* window) {
+    QQuickItem* focus = window->activeFocusItem();
+    QQuickItem* mark = focus ? findItem(focus, QStringLiteral("focusMark")) : nullptr;
+    return mark && mark->isVisible() && mark->width() > 0;
+}
+
 QQuickItem* currentPage(QQuickItem* root) {
     QQuickItem* stack = findItem(root, QStringLiteral("pageStack"));
     return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;

@@ -42,6 +42,13 @@ void tapNamed(QQuickWindow* window, QQuickItem* scope, const QString& name);
 // Presses at the item's centre, holds for `ms`, then releases.
 void holdItem(QQuickWindow* window, QQuickItem* item, int ms);
 
+// The keyboard alone. Whether the focus is on the item named `name` or inside it.
+bool focusIsOn(QQuickWindow* window, const QString& name);
+// Presses Tab until the focus is on the item named `name` or inside it; false after `most`.
+bool tabTo(QQuickWindow* window, const QString& name, int most = 60);
+// The focused control's focus mark shows.
+bool focusMarkShown(QQuickWindow* window);
+
 // When a picture is taken: once it stands still (or after a second), or as it is now (a
 // picture of something that never stops moving).
 enum class ShotMoment { Still, Now };

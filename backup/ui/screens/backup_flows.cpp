@@ -2,6 +2,7 @@
 
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/logic/backup_model.h>
+#include <backup/logic/backup_operation.h>
 #include <backup/ui/dialogs/backup_dialogs.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
@@ -63,6 +64,15 @@ int requestsUnderWay = 0;
 
 QCoro::Task<void> holding([[maybe_unused]] std::shared_ptr<UserRequest> request, QCoro::Task<void> operation) {
     co_await std::move(operation);
+}
+
+// A restore's unknown failure was reported where it happened, and the progress dialog's error
+// handling tells the user in a dialog: it goes no further, where a toast would say it again.
+QCoro::Task<void> toldByTheRestoreDialog(QCoro::Task<void> restore) {
+    try {
+        co_await std::move(restore);
+    } catch (const BackupUnknownError&) {
+    }
 }
 } // namespace
 
@@ -191,7 +201,7 @@ QCoro::Task<void> RestoreDialogService::showRestoreDataDialog(BackupInfo info) {
         co_return;
     d.analytics().restoreDialogShow();
     showLoadRestoreDialog();
-    spawnHolding(std::move(request), model->restoreData(info));
+    spawnHolding(std::move(request), toldByTheRestoreDialog(model->restoreData(info)));
 }
 
 void RestoreDialogService::showLoadRestoreDialog() {

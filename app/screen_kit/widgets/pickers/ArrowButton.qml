@@ -10,6 +10,8 @@ Item {
     property real pictureSize: 24
     // What a step does, for screen readers.
     property string accessibleName
+    // Off where the value itself takes the keyboard's steps.
+    property alias tabStop: keys.activeFocusOnTab
     signal step()
     readonly property alias repeating: logic.repeating
 
@@ -50,6 +52,7 @@ Item {
         onClicked: if (!held) logic.tap()
     }
     KeyboardFocus {
+        id: keys
         name: arrow.accessibleName
         radius: width / 2
         onActivated: logic.tap()

@@ -28,6 +28,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             assetName: "assets/common/picker_left_arrow.svg"
             pictureSize: 44
+            tabStop: false
             onStep: logic.decrement()
         }
         Text {
@@ -39,12 +40,22 @@ Item {
             font.family: "Nunito"
             font.pixelSize: 24
             color: ThemeProvider.theme.colors.textPrimary
+            // The keyboard's stop, a spin box: the arrow keys step it.
+            KeyboardFocus {
+                name: parent.text
+                role: Accessible.SpinBox
+                Keys.onLeftPressed: logic.decrement()
+                Keys.onDownPressed: logic.decrement()
+                Keys.onRightPressed: logic.increment()
+                Keys.onUpPressed: logic.increment()
+            }
         }
         ArrowButton {
             objectName: "picker:value:right"
             anchors.verticalCenter: parent.verticalCenter
             assetName: "assets/common/picker_right_arrow.svg"
             pictureSize: 44
+            tabStop: false
             onStep: logic.increment()
         }
     }

@@ -2,7 +2,9 @@ import QtQuick
 import Diary.ScreenKit
 import Plinth.Ui
 
-// One vertical step picker: up arrow (+1), the label, down arrow (-1).
+// One vertical step picker: up arrow (+1), the label, down arrow (-1). For the keyboard the
+// label is the stop, a spin box: Up and Down step it; Left and Right go to the next picker.
+// The arrows are for the pointer.
 Column {
     id: picker
     property string label
@@ -15,6 +17,7 @@ Column {
         objectName: "picker:" + picker.name + ":up"
         anchors.horizontalCenter: parent.horizontalCenter
         assetName: "assets/common/picker_top_arrow.svg"
+        tabStop: false
         onStep: picker.changed(1)
     }
     Text {
@@ -28,11 +31,20 @@ Column {
         font.pixelSize: ThemeProvider.theme.h5.fontSize
         font.weight: ThemeProvider.theme.h5.fontWeight > 0 ? ThemeProvider.theme.h5.fontWeight : Font.Normal
         color: ThemeProvider.theme.h5.color
+        KeyboardFocus {
+            name: picker.label
+            role: Accessible.SpinBox
+            group: picker.parent
+            anchors.margins: -4
+            Keys.onUpPressed: picker.changed(1)
+            Keys.onDownPressed: picker.changed(-1)
+        }
     }
     ArrowButton {
         objectName: "picker:" + picker.name + ":down"
         anchors.horizontalCenter: parent.horizontalCenter
         assetName: "assets/common/picker_bottom_arrow.svg"
+        tabStop: false
         onStep: picker.changed(-1)
     }
 }

@@ -34,4 +34,13 @@ Rectangle {
         enabled: !button.selected
         onClicked: button.tapped()
     }
+    KeyboardFocus {
+        name: button.text
+        role: Accessible.RadioButton
+        checkable: true
+        checked: button.selected
+        group: button.parent
+        radius: button.radius
+        onActivated: if (!button.selected) button.tapped()
+    }
 }

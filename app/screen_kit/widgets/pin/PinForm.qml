@@ -97,6 +97,12 @@ Item {
                 }
                 onTapped: root.forgotPinTapped()
             }
+            KeyboardFocus {
+                name: Texts.forgotPin
+                role: Accessible.Link
+                activeFocusOnTab: forgot.enabled
+                onActivated: root.forgotPinTapped()
+            }
         }
     }
 
@@ -133,6 +139,12 @@ Item {
                 id: biometricTap
                 enabled: root.biometricEnabled
                 onTapped: root.biometricTapped()
+            }
+            KeyboardFocus {
+                name: Texts.useBiometric
+                radius: width / 2
+                activeFocusOnTab: root.biometricEnabled
+                onActivated: root.biometricTapped()
             }
         }
     }

@@ -31,6 +31,7 @@ Item {
         id: numberKey
         required property string number
         objectName: "pinKey" + number
+        name: number
         onTapped: root.controller.addSymbol(number)
 
         Text {
@@ -55,9 +56,11 @@ Item {
         }
     }
 
-    // A cell with a round ink highlight (black, 12 %) while pressed.
+    // A cell with a round ink highlight (black, 12 %) while pressed. Tab reaches it, the arrows
+    // move over the grid, Return and Space press it.
     component KeyArea: Item {
         id: area
+        property alias name: keys.name
         signal tapped()
 
         Rectangle {
@@ -72,6 +75,18 @@ Item {
         TapHandler {
             id: tap
             onTapped: area.tapped()
+        }
+        KeyboardFocus {
+            id: keys
+            group: grid
+            verticalArrows: true
+            rowLength: 3
+            anchors.fill: undefined
+            anchors.centerIn: parent
+            width: Math.min(area.width, area.height)
+            height: width
+            radius: width / 2
+            onActivated: area.tapped()
         }
     }
 
@@ -100,6 +115,7 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             iconPath: "qrc:/qt/qml/Diary/assets/pin_screen/clear_pin_code.svg"
+            name: Texts.clear
             onTapped: root.controller.clear()
         }
         KeyboardNumberButton {
@@ -112,6 +128,7 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             iconPath: "qrc:/qt/qml/Diary/assets/pin_screen/backspace_pin_code.svg"
+            name: Texts.delete_
             onTapped: root.controller.deleteSymbol()
         }
     }
