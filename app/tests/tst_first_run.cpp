@@ -191,6 +191,8 @@ void TestFirstRun::onboardingStoresEveryChoice_data()
     QTest::addColumn<int>("height");
     QTest::newRow("390x844") << 844;
     QTest::newRow("390x640") << 640;
+    // A phone-sized window on a 1024-pixel screen at twice the scale.
+    QTest::newRow("390x500") << 500;
 }
 
 void TestFirstRun::onboardingStoresEveryChoice()
@@ -244,6 +246,12 @@ void TestFirstRun::onboardingStoresEveryChoice()
     QVERIFY(!flow()->keyboardResize());
     QCOMPARE(textOf(findItem(tabItem("pin"), "pinTitle")), QStringLiteral("Set up PIN"));
     shot("pin");
+    // The keypad keeps keys a click can hit, one row under the other; a short window scrolls.
+    QQuickItem* keyOne = findItem(tabItem("pin"), "pinKey1");
+    QQuickItem* keyFour = findItem(tabItem("pin"), "pinKey4");
+    QVERIFY(keyOne && keyFour);
+    QVERIFY2(keyOne->height() >= 40, qPrintable(QString::number(keyOne->height())));
+    QVERIFY(keyFour->mapToScene(QPointF(0, 0)).y() >= keyOne->mapToScene(QPointF(0, keyOne->height())).y() - 0.5);
     typePin("1357");
     QVERIFY(waitUntil([&] { return textOf(findItem(tabItem("pin"), "pinTitle")) == "Confirm PIN"; }));
     QVERIFY(!flow()->pinEntry()->confirmed());
@@ -261,6 +269,9 @@ void TestFirstRun::onboardingStoresEveryChoice()
     QVERIFY(waitUntil([&] { return flow()->recoveryEmail() == "ada@example.org"; }));
     QTRY_VERIFY(!topDialog(root()));
     QCOMPARE(textOf(findItem(tabItem("pin"), "btn:recoveryEmail")), QStringLiteral("ada@example.org"));
+    QQuickItem* pinTab = tabItem("pin");
+    pinTab->setProperty("contentY", std::max<qreal>(0, pinTab->property("contentHeight").toReal() - pinTab->height()));
+    QVERIFY(waitForStillPicture(window()));
     tapIn(tabItem("pin"), "btn:confirm");
     waitForPage(4);
 

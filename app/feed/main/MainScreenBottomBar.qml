@@ -91,6 +91,8 @@ Item {
                         checkable: true
                         checked: tabItem.selected
                         group: bar
+                        // The mark inside the cell: the outer tabs meet the window's edges.
+                        anchors.margins: 4
                         onActivated: bar.tabTapped(tabItem.index)
                     }
                 }

@@ -35,7 +35,8 @@ Column {
             name: picker.label
             role: Accessible.SpinBox
             group: picker.parent
-            anchors.margins: -4
+            anchors.leftMargin: -8
+            anchors.rightMargin: -8
             Keys.onUpPressed: picker.changed(1)
             Keys.onDownPressed: picker.changed(-1)
         }

@@ -76,6 +76,7 @@ Rectangle {
             }
 
             Repeater {
+                id: pages
                 model: [nameTab, themeTab, reminderTab, pinTab, tipsTab]
                 delegate: Loader {
                     required property int index
@@ -100,6 +101,12 @@ Rectangle {
 
         Row {
             objectName: "pageDots"
+            // Not over a page that scrolls in a short window: they would cover its content.
+            visible: {
+                const shown = pages.count > flow.page ? pages.itemAt(flow.page) : null
+                const tab = shown ? shown.item : null
+                return !(tab && tab.contentHeight !== undefined && tab.contentHeight > tab.height)
+            }
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 80

@@ -5,50 +5,64 @@ import Diary.ScreenKit
 import Diary.Settings
 import Plinth.Ui
 
-// Page 4: an optional PIN, typed twice, with a recovery e-mail address.
-ColumnLayout {
+// Page 4: an optional PIN, typed twice, with a recovery e-mail address. A short window (a
+// scaled or small screen) scrolls the page rather than squeeze the keypad.
+Flickable {
     id: tab
     required property OnboardingController controller
     readonly property PinEntryController entry: controller.pinEntry
     objectName: "tab:pin"
-    spacing: 0
+    contentWidth: width
+    contentHeight: Math.max(height, column.implicitHeight)
+    interactive: contentHeight > height
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
 
-    OnboardingPageTitle {
-        Layout.fillWidth: true
-        title: tab.controller.smallScreen ? "" : Texts.password
-        description: Texts.onboardingPasswordDescription
-    }
-    Text {
-        id: link
-        objectName: "btn:recoveryEmail"
-        Layout.topMargin: 4
-        Layout.leftMargin: 24
-        Layout.rightMargin: 24
-        Layout.fillWidth: true
-        elide: Text.ElideRight
-        text: tab.controller.recoveryEmail !== "" ? tab.controller.recoveryEmail : Texts.setRecoveryEmail
-        font.family: ThemeProvider.theme.baseTextStyle.font.family
-        font.pixelSize: 16
-        font.underline: true
-        color: AppThemeState.theme.colors.primary
-        TapHandler { onTapped: tab.controller.emailLinkTapped() }
-        KeyboardFocus {
-            name: link.text
-            onActivated: tab.controller.emailLinkTapped()
+    ColumnLayout {
+        id: column
+        width: tab.width
+        height: tab.contentHeight
+        spacing: 0
+
+        OnboardingPageTitle {
+            Layout.fillWidth: true
+            title: tab.controller.smallScreen ? "" : Texts.password
+            description: Texts.onboardingPasswordDescription
         }
-    }
-    PinForm {
-        objectName: "pinForm"
-        Layout.fillWidth: true
-        Layout.fillHeight: true
-        title: tab.entry.title
-        controller: tab.entry.pin
-        takesKeys: tab.controller.pinPageShown
-    }
-    OnboardingButtons {
-        Layout.fillWidth: true
-        confirmEnabled: tab.entry.confirmed
-        onSkipTapped: tab.controller.pinSkipTapped()
-        onConfirmTapped: tab.controller.pinConfirmTapped()
+        Text {
+            id: link
+            objectName: "btn:recoveryEmail"
+            Layout.topMargin: 4
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.fillWidth: true
+            elide: Text.ElideRight
+            text: tab.controller.recoveryEmail !== "" ? tab.controller.recoveryEmail : Texts.setRecoveryEmail
+            font.family: ThemeProvider.theme.baseTextStyle.font.family
+            font.pixelSize: 16
+            font.underline: true
+            color: AppThemeState.theme.colors.primary
+            TapHandler { onTapped: tab.controller.emailLinkTapped() }
+            KeyboardFocus {
+                name: link.text
+                onActivated: tab.controller.emailLinkTapped()
+            }
+        }
+        PinForm {
+            objectName: "pinForm"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            // Keys no smaller than a finger or a click needs.
+            Layout.minimumHeight: 300
+            title: tab.entry.title
+            controller: tab.entry.pin
+            takesKeys: tab.controller.pinPageShown
+        }
+        OnboardingButtons {
+            Layout.fillWidth: true
+            confirmEnabled: tab.entry.confirmed
+            onSkipTapped: tab.controller.pinSkipTapped()
+            onConfirmTapped: tab.controller.pinConfirmTapped()
+        }
     }
 }
