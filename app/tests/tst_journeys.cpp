@@ -252,6 +252,9 @@ struct RefEntry {
                       .arg(s.rotation, 0, 'f', 2)
                       .arg(s.position.x(), 0, 'f', 3)
                       .arg(s.position.y(), 0, 'f', 3);
+        QStringList shownPhotos;
+        for (const QString& photo : photos)
+            shownPhotos << (photo.startsWith(QLatin1String("missing")) ? QStringLiteral("missing") : photo);
         // The plain text has no trailing whitespace; typing goes on after it.
         QString shown = text;
         while (!shown.isEmpty() && shown.back().isSpace())
@@ -264,7 +267,7 @@ struct RefEntry {
             .arg(updated)
             .arg(background + u'|' + listType,
                  QStringList{fontSize, fontStyle, textColor, alignment}.join(u'/') + u'|' + formatting,
-                 QStringLiteral("photos:") + photos.join(u',') + QStringLiteral("|stickers:") + st.join(u','));
+                 QStringLiteral("photos:") + shownPhotos.join(u',') + QStringLiteral("|stickers:") + st.join(u','));
     }
     QString render() const { return render(formatting().render()); }
 };
@@ -277,34 +280,38 @@ struct Reference {
     // The creation keys of deleted entries: those this process knows, and those it stored (the
     // newest 50 of them), which the next start reads.
     QList<qint64> deleted, storedDeleted;
-    QSet<QString> photoFiles; // the contents of the photo files in the data folder
+    // The contents of the photo files in the data folder, and in the container. A photo whose
+    // file the user removed by hand is "missing:" and its content.
+    QSet<QString> photoFiles, cloudPhotos;
 
-    // The photo files a diary brings in that the data folder lacks.
-    bool lacksPhotosOf(const QList<RefEntry>& diary) const {
-        for (const RefEntry& e : diary)
+    void backedUp() {
+        backups << entries;
+        for (const RefEntry& e : entries)
             for (const QString& photo : e.photos)
-                if (photo != QLatin1String("missing") && !photoFiles.contains(photo))
-                    return true;
-        return false;
+                if (!photo.startsWith(QLatin1String("missing")))
+                    cloudPhotos << photo;
     }
-    // A restore downloads every photo of the container the data folder lacks.
-    void photosRestored() {
-        for (const QList<RefEntry>& backup : backups)
-            photosIn(backup);
+    // Whether a restore has photos to download: the container holds one the folder lacks.
+    bool owesPhotos() const {
+        return std::any_of(cloudPhotos.cbegin(), cloudPhotos.cend(),
+                           [this](const QString& photo) { return !photoFiles.contains(photo); });
     }
-    void photosIn(const QList<RefEntry>& diary) {
-        for (const RefEntry& e : diary)
-            for (const QString& photo : e.photos)
-                if (photo != QLatin1String("missing"))
-                    photoFiles << photo;
+    // A restore downloads every photo of the container the data folder lacks (before its
+    // entries go in; a start after a killed one goes on with it): a photo removed by hand is
+    // back when the container has it.
+    void photosRestored(QList<RefEntry>& diary) {
+        photoFiles.unite(cloudPhotos);
+        for (RefEntry& e : diary)
+            for (QString& photo : e.photos)
+                if (photo.startsWith(QLatin1String("missing:")) && cloudPhotos.contains(photo.mid(8)))
+                    photo = photo.mid(8);
     }
     int counter = 0;                // makes tokens, titles and pictures unique
 
+    // The process keeps every key since its start and stores the newest 50 of them.
     void deletedEntry(const RefEntry& e) {
         deleted << e.created;
-        storedDeleted << e.created;
-        while (storedDeleted.size() > 50)
-            storedDeleted.removeFirst();
+        storedDeleted = deleted.mid(std::max<qsizetype>(0, deleted.size() - 50));
     }
 
     // The newest backup merged into the diary: entries it has that the diary lacks come in
@@ -1058,7 +1065,7 @@ QString TestJourneys::editEntry(const Step& step) {
         break;
     }
     case Kind::addSticker: {
-        if (cubit->isStickerLimited()) {
+        if (ref.stickers.size() >= NoteScreenCubit::stickerLimit) {
             cannot = true;
             break;
         }
@@ -1071,17 +1078,17 @@ QString TestJourneys::editEntry(const Step& step) {
     }
     case Kind::moveSticker:
     case Kind::removeSticker: {
-        const auto& stickers = cubit->state().stickers;
-        if (stickers.empty()) {
+        if (ref.stickers.isEmpty()) {
             cannot = true;
             break;
         }
-        const auto sticker = stickers[size_t(step.b % stickers.size())];
-        int i = 0;
-        while (i < ref.stickers.size() && ref.stickers[i].id != sticker->stickerId)
-            ++i;
-        if (i == ref.stickers.size())
-            return QStringLiteral("the editor shows a sticker the entry does not have");
+        const int i = int(step.b % quint32(ref.stickers.size()));
+        StickerRef sticker;
+        for (const StickerRef& shown : cubit->state().stickers)
+            if (shown->stickerId == ref.stickers[i].id)
+                sticker = shown;
+        if (!sticker)
+            return QStringLiteral("the editor does not show the entry's sticker %1").arg(ref.stickers[i].id);
         cubit->onChangeActiveSticker(sticker);
         if (step.kind == Kind::moveSticker) {
             double rotation = double(n % 60) / 10.0;
@@ -1117,7 +1124,7 @@ QString TestJourneys::editEntry(const Step& step) {
         break;
     }
     case Kind::addPhoto: {
-        if (cubit->imagePaths()->count() >= NoteScreenCubit::photoLimit) {
+        if (ref.photos.size() >= NoteScreenCubit::photoLimit) {
             cannot = true;
             break;
         }
@@ -1251,10 +1258,10 @@ QString TestJourneys::logInAndRestore() {
             .arg(int(backupModel().processState()));
     m_ref.signedOut = false;
     if (m_ref.backups.isEmpty())
-        m_ref.backups << m_ref.entries;
+        m_ref.backedUp();
     else
         m_ref.merge(m_ref.backups.last());
-    m_ref.photosRestored();
+    m_ref.photosRestored(m_ref.entries);
     return waitForPhotos();
 }
 
@@ -1273,7 +1280,7 @@ QString TestJourneys::backUp() {
         return QStringLiteral("the backup did not succeed (state %1)").arg(int(backupModel().processState()));
     scripted.progress->tapButton();
     settle();
-    m_ref.backups << m_ref.entries;
+    m_ref.backedUp();
     return {};
 }
 
@@ -1332,7 +1339,7 @@ QString TestJourneys::restore(const Step& step) {
         settle(100);
         if (tooLate) {
             m_ref.entries = chosen;
-            m_ref.photosRestored();
+            m_ref.photosRestored(m_ref.entries);
         }
         else if (backupModel().processState() != backup::BackupProcessState::success)
             return QStringLiteral("the cancelled restore left the state %1").arg(int(backupModel().processState()));
@@ -1344,7 +1351,7 @@ QString TestJourneys::restore(const Step& step) {
         return QStringLiteral("the restore failed");
     scripted.progress->tapButton();
     m_ref.entries = chosen;
-    m_ref.photosRestored();
+    m_ref.photosRestored(m_ref.entries);
     return waitForPhotos();
 }
 
@@ -1473,7 +1480,7 @@ QString TestJourneys::killChild(const Step& step) {
         if (stickerCount(restored))
             rows << qMakePair(QStringLiteral("stickers"), stickerCount(restored));
         // The photos the data folder lacks come down.
-        if (m_ref.lacksPhotosOf(restored))
+        if (m_ref.owesPhotos())
             rows << qMakePair(QStringLiteral("photo download"), 1);
     } else if (editing || deleting) {
         const int stickers = int(m_ref.entries[edited].stickers.size());
@@ -1534,11 +1541,19 @@ QString TestJourneys::killChild(const Step& step) {
     if (backingUp) {
         // A backup killed before its end is not listed; one that ended is.
         if (at.table.isEmpty())
-            m_ref.backups << m_ref.entries;
+            m_ref.backedUp();
         const QString failure = check();
         return failure.isEmpty() ? failure : QStringLiteral("killed at %1: %2").arg(at.name(), failure);
     }
     QList<RefEntry> after = restoring ? restored : m_ref.entries;
+    // A restore's photos come down before its entries go in, and the next start goes on with
+    // them: killed anywhere, the container's photos are back.
+    if (restoring) {
+        QList<RefEntry> before = m_ref.entries;
+        m_ref.photosRestored(before);
+        m_ref.photosRestored(after);
+        m_ref.entries = before;
+    }
     const qint64 deletedKey = deleting ? m_ref.entries[edited].created : 0;
     if (deleting) {
         after.removeAt(edited);
@@ -1558,13 +1573,10 @@ QString TestJourneys::killChild(const Step& step) {
                                                                          : checkOneOf({m_ref.entries, after});
     if (!failure.isEmpty())
         return QStringLiteral("killed at %1: %2").arg(at.name(), failure);
-    // A restore that went through, or was killed at its photos (the next start goes on with
-    // them), brings them all.
-    if (restoring && (at.table.isEmpty() || at.table == QLatin1String("photo download")))
-        m_ref.photosRestored();
     // A delete that went through stored the entry's creation key, which the new start read.
     if (deleting && !m_ref.byToken(token)) {
-        m_ref.storedDeleted << deletedKey;
+        m_ref.deleted = m_ref.storedDeleted; // what the child started with
+        m_ref.deletedEntry(RefEntry{.created = deletedKey});
         m_ref.deleted = m_ref.storedDeleted;
     }
     return {};
@@ -1691,6 +1703,7 @@ QString TestJourneys::perform(const Step& step) {
         if (!left.isEmpty())
             return QStringLiteral("\"Delete backup data\" left %1").arg(left.join(u','));
         m_ref.backups.clear();
+        m_ref.cloudPhotos.clear();
         m_ref.signedOut = true; // until the next start signs in again
         return {};
     }
@@ -1706,7 +1719,7 @@ QString TestJourneys::perform(const Step& step) {
         for (RefEntry& e : m_ref.entries)
             for (QString& photo : e.photos)
                 if (photo == content)
-                    photo = QStringLiteral("missing");
+                    photo = QStringLiteral("missing:") + content;
         m_ref.photoFiles.remove(content);
         return {};
     }
@@ -1903,6 +1916,27 @@ QString TestJourneys::check() {
             return QStringLiteral("photo files no entry names: %1").arg(strays.join(u','));
     }
 
+    // The deleted entries' creation keys, which keep a merge from bringing them back: those the
+    // process knows and those the next start reads.
+    if (NotesModel::instance().lastDeletedNoteCreationDates() != m_ref.deleted) {
+        QStringList known, expected;
+        for (qint64 key : NotesModel::instance().lastDeletedNoteCreationDates())
+            known << QString::number(key);
+        for (qint64 key : m_ref.deleted)
+            expected << QString::number(key);
+        return QStringLiteral("the diary knows the deleted keys %1, the reference %2").arg(known.join(u' '), expected.join(u' '));
+    }
+    {
+        QStringList expected;
+        for (auto it = m_ref.storedDeleted.crbegin(); it != m_ref.storedDeleted.crend(); ++it)
+            expected << QString::number(*it);
+        const QString stored = platform::KeyValueStore::shared()
+                                   ->getString(QStringLiteral("lastDeletedNoteCreationDates"))
+                                   .value_or(QString());
+        if (stored != expected.join(u' '))
+            return QStringLiteral("the stored deleted keys are \"%1\", the reference \"%2\"").arg(stored, expected.join(u' '));
+    }
+
     if (models().get<SecureAccessModel>()->hasPinDefined() != m_ref.pin.has_value())
         return QStringLiteral("a PIN is %1 defined").arg(m_ref.pin ? "not" : "still");
     if (m_ref.pin && models().get<SecureAccessModel>()->pin() != *m_ref.pin)
@@ -2031,6 +2065,12 @@ void TestJourneys::shrunkJourneys_data() {
     QTest::newRow("killed as a restore downloads a photo")
         << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; killDuringRestore 0 1 0; "
            "restore 0 3 0";
+    // A photo file removed by hand comes back from the container with a restore, also one killed
+    // before its entries went in: its photos come first, and the next start goes on with them.
+    QTest::newRow("a photo removed by hand, then a restore killed as it replaces the entries")
+        << "newEntry 1664245539 548883451 2260744567; addPhoto 321383845 2288399818 3759564835; backUp; "
+           "addSticker 1660122783 381161599 3669884119; removePhotoFile 3738158589 2117903895 2394083310; "
+           "killDuringRestore 1089167027 3986935467 1384299264";
     QTest::newRow("searched in capitals and beyond ASCII, a result edited")
         << "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0";
 }
