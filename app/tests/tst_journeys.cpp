@@ -722,8 +722,6 @@ public:
 
 private:
     QString killChild(const Step& step);
-    // Passes when the store equals one of the candidate diaries, which the reference then takes.
-    QString checkOneOf(const QList<QList<RefEntry>>& candidates);
 
 private:
     // A fresh diary: no entries, photos, backups, preferences or PIN, and a new root.
@@ -1430,19 +1428,6 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
     return scripted.progress ? 0 : 3;
 }
 
-QString TestJourneys::checkOneOf(const QList<QList<RefEntry>>& candidates) {
-    const QList<RefEntry> before = m_ref.entries;
-    QString failure;
-    for (const QList<RefEntry>& candidate : candidates) {
-        m_ref.entries = candidate;
-        failure = check();
-        if (failure.isEmpty())
-            return {};
-    }
-    m_ref.entries = before;
-    return QStringLiteral("neither the diary before nor the one after: ") + failure;
-}
-
 namespace {
 int stickerCount(const QList<RefEntry>& entries) {
     int n = 0;
@@ -1567,19 +1552,19 @@ QString TestJourneys::killChild(const Step& step) {
         made.stickers << RefSticker{made.newStickerId(now()), nameOf(StickerType::banana), 0.5, placedAt};
         after << made;
     }
-    // The photos come down before the entries go in: killed at one, the diary is as it was, and
-    // the next start brings the photos the restore still owed.
-    const QString failure = at.table == QLatin1String("photo download") ? checkOneOf({m_ref.entries})
-                                                                         : checkOneOf({m_ref.entries, after});
-    if (!failure.isEmpty())
-        return QStringLiteral("killed at %1: %2").arg(at.name(), failure);
-    // A delete that went through stored the entry's creation key, which the new start read.
-    if (deleting && !m_ref.byToken(token)) {
-        m_ref.deleted = m_ref.storedDeleted; // what the child started with
-        m_ref.deletedEntry(RefEntry{.created = deletedKey});
-        m_ref.deleted = m_ref.storedDeleted;
+    // Each change is one transaction: killed at any of its rows (a restore's photos, which come
+    // down first, too) the diary is as it was; at the end it is the changed one.
+    if (at.table.isEmpty()) {
+        m_ref.entries = after;
+        // A delete that went through stored the entry's creation key, which the new start read.
+        if (deleting) {
+            m_ref.deleted = m_ref.storedDeleted; // what the child started with
+            m_ref.deletedEntry(RefEntry{.created = deletedKey});
+            m_ref.deleted = m_ref.storedDeleted;
+        }
     }
-    return {};
+    const QString failure = check();
+    return failure.isEmpty() ? failure : QStringLiteral("killed at %1: %2").arg(at.name(), failure);
 }
 
 QString TestJourneys::perform(const Step& step) {
