@@ -26,7 +26,6 @@
 #include "service/templates/template_string.h"
 #include "note_screen_controller.h"
 #include "image_selection_config.h"
-#include "delete_data/app_data_reset.h"
 #include "delete_data/delete_data_screen_controller.h"
 #include "first_run/sign_in/sign_in_screen_controller.h"
 #include "navigation/navigator.h"
@@ -45,7 +44,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #ifdef QT_WIDGETS_LIB
@@ -309,8 +307,8 @@ struct Reference {
     int counter = 0;                // makes tokens, titles and pictures unique
 
     // The process keeps every key since its start and stores the newest 50 of them.
-    void deletedEntry(const RefEntry& e) {
-        deleted << e.created;
+    void deletedEntry(qint64 created) {
+        deleted << created;
         storedDeleted = deleted.mid(std::max<qsizetype>(0, deleted.size() - 50));
     }
 
@@ -1512,7 +1510,6 @@ QString TestJourneys::killChild(const Step& step) {
     if (at.table.isEmpty()) {
         if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
             return QStringLiteral("the child did not finish its work (exit %1)").arg(child.exitCode());
-        said = child.readAllStandardOutput();
     } else if (!killed_child::killWhenStopped(child, 30000, &said)) {
         // A kill step that kills nothing tests nothing.
         child.waitForFinished(30000);
@@ -1559,7 +1556,7 @@ QString TestJourneys::killChild(const Step& step) {
         // A delete that went through stored the entry's creation key, which the new start read.
         if (deleting) {
             m_ref.deleted = m_ref.storedDeleted; // what the child started with
-            m_ref.deletedEntry(RefEntry{.created = deletedKey});
+            m_ref.deletedEntry(deletedKey);
             m_ref.deleted = m_ref.storedDeleted;
         }
     }
@@ -1592,7 +1589,7 @@ QString TestJourneys::perform(const Step& step) {
         runTask(cubit->deleteNoteFromDatabase(*stored));
         settle();
         cubit->dispose();
-        m_ref.deletedEntry(m_ref.entries.takeAt(i));
+        m_ref.deletedEntry(m_ref.entries.takeAt(i).created);
         return {};
     }
     case Kind::search: {
