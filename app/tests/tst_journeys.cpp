@@ -26,7 +26,6 @@
 #include "service/templates/template_string.h"
 #include "note_screen_controller.h"
 #include "image_selection_config.h"
-#include "delete_data/app_data_reset.h"
 #include "delete_data/delete_data_screen_controller.h"
 #include "first_run/sign_in/sign_in_screen_controller.h"
 #include "navigation/navigator.h"
@@ -45,7 +44,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #ifdef QT_WIDGETS_LIB
@@ -252,6 +250,9 @@ struct RefEntry {
                       .arg(s.rotation, 0, 'f', 2)
                       .arg(s.position.x(), 0, 'f', 3)
                       .arg(s.position.y(), 0, 'f', 3);
+        QStringList shownPhotos;
+        for (const QString& photo : photos)
+            shownPhotos << (photo.startsWith(QLatin1String("missing")) ? QStringLiteral("missing") : photo);
         // The plain text has no trailing whitespace; typing goes on after it.
         QString shown = text;
         while (!shown.isEmpty() && shown.back().isSpace())
@@ -264,7 +265,7 @@ struct RefEntry {
             .arg(updated)
             .arg(background + u'|' + listType,
                  QStringList{fontSize, fontStyle, textColor, alignment}.join(u'/') + u'|' + formatting,
-                 QStringLiteral("photos:") + photos.join(u',') + QStringLiteral("|stickers:") + st.join(u','));
+                 QStringLiteral("photos:") + shownPhotos.join(u',') + QStringLiteral("|stickers:") + st.join(u','));
     }
     QString render() const { return render(formatting().render()); }
 };
@@ -277,34 +278,38 @@ struct Reference {
     // The creation keys of deleted entries: those this process knows, and those it stored (the
     // newest 50 of them), which the next start reads.
     QList<qint64> deleted, storedDeleted;
-    QSet<QString> photoFiles; // the contents of the photo files in the data folder
+    // The contents of the photo files in the data folder, and in the container. A photo whose
+    // file the user removed by hand is "missing:" and its content.
+    QSet<QString> photoFiles, cloudPhotos;
 
-    // The photo files a diary brings in that the data folder lacks.
-    bool lacksPhotosOf(const QList<RefEntry>& diary) const {
-        for (const RefEntry& e : diary)
+    void backedUp() {
+        backups << entries;
+        for (const RefEntry& e : entries)
             for (const QString& photo : e.photos)
-                if (photo != QLatin1String("missing") && !photoFiles.contains(photo))
-                    return true;
-        return false;
+                if (!photo.startsWith(QLatin1String("missing")))
+                    cloudPhotos << photo;
     }
-    // A restore downloads every photo of the container the data folder lacks.
-    void photosRestored() {
-        for (const QList<RefEntry>& backup : backups)
-            photosIn(backup);
+    // Whether a restore has photos to download: the container holds one the folder lacks.
+    bool owesPhotos() const {
+        return std::any_of(cloudPhotos.cbegin(), cloudPhotos.cend(),
+                           [this](const QString& photo) { return !photoFiles.contains(photo); });
     }
-    void photosIn(const QList<RefEntry>& diary) {
-        for (const RefEntry& e : diary)
-            for (const QString& photo : e.photos)
-                if (photo != QLatin1String("missing"))
-                    photoFiles << photo;
+    // A restore downloads every photo of the container the data folder lacks (before its
+    // entries go in; a start after a killed one goes on with it): a photo removed by hand is
+    // back when the container has it.
+    void photosRestored(QList<RefEntry>& diary) {
+        photoFiles.unite(cloudPhotos);
+        for (RefEntry& e : diary)
+            for (QString& photo : e.photos)
+                if (photo.startsWith(QLatin1String("missing:")) && cloudPhotos.contains(photo.mid(8)))
+                    photo = photo.mid(8);
     }
     int counter = 0;                // makes tokens, titles and pictures unique
 
-    void deletedEntry(const RefEntry& e) {
-        deleted << e.created;
-        storedDeleted << e.created;
-        while (storedDeleted.size() > 50)
-            storedDeleted.removeFirst();
+    // The process keeps every key since its start and stores the newest 50 of them.
+    void deletedEntry(qint64 created) {
+        deleted << created;
+        storedDeleted = deleted.mid(std::max<qsizetype>(0, deleted.size() - 50));
     }
 
     // The newest backup merged into the diary: entries it has that the diary lacks come in
@@ -715,8 +720,6 @@ public:
 
 private:
     QString killChild(const Step& step);
-    // Passes when the store equals one of the candidate diaries, which the reference then takes.
-    QString checkOneOf(const QList<QList<RefEntry>>& candidates);
 
 private:
     // A fresh diary: no entries, photos, backups, preferences or PIN, and a new root.
@@ -1058,7 +1061,7 @@ QString TestJourneys::editEntry(const Step& step) {
         break;
     }
     case Kind::addSticker: {
-        if (cubit->isStickerLimited()) {
+        if (ref.stickers.size() >= NoteScreenCubit::stickerLimit) {
             cannot = true;
             break;
         }
@@ -1071,17 +1074,17 @@ QString TestJourneys::editEntry(const Step& step) {
     }
     case Kind::moveSticker:
     case Kind::removeSticker: {
-        const auto& stickers = cubit->state().stickers;
-        if (stickers.empty()) {
+        if (ref.stickers.isEmpty()) {
             cannot = true;
             break;
         }
-        const auto sticker = stickers[size_t(step.b % stickers.size())];
-        int i = 0;
-        while (i < ref.stickers.size() && ref.stickers[i].id != sticker->stickerId)
-            ++i;
-        if (i == ref.stickers.size())
-            return QStringLiteral("the editor shows a sticker the entry does not have");
+        const int i = int(step.b % quint32(ref.stickers.size()));
+        StickerRef sticker;
+        for (const StickerRef& shown : cubit->state().stickers)
+            if (shown->stickerId == ref.stickers[i].id)
+                sticker = shown;
+        if (!sticker)
+            return QStringLiteral("the editor does not show the entry's sticker %1").arg(ref.stickers[i].id);
         cubit->onChangeActiveSticker(sticker);
         if (step.kind == Kind::moveSticker) {
             double rotation = double(n % 60) / 10.0;
@@ -1117,7 +1120,7 @@ QString TestJourneys::editEntry(const Step& step) {
         break;
     }
     case Kind::addPhoto: {
-        if (cubit->imagePaths()->count() >= NoteScreenCubit::photoLimit) {
+        if (ref.photos.size() >= NoteScreenCubit::photoLimit) {
             cannot = true;
             break;
         }
@@ -1251,10 +1254,10 @@ QString TestJourneys::logInAndRestore() {
             .arg(int(backupModel().processState()));
     m_ref.signedOut = false;
     if (m_ref.backups.isEmpty())
-        m_ref.backups << m_ref.entries;
+        m_ref.backedUp();
     else
         m_ref.merge(m_ref.backups.last());
-    m_ref.photosRestored();
+    m_ref.photosRestored(m_ref.entries);
     return waitForPhotos();
 }
 
@@ -1273,7 +1276,7 @@ QString TestJourneys::backUp() {
         return QStringLiteral("the backup did not succeed (state %1)").arg(int(backupModel().processState()));
     scripted.progress->tapButton();
     settle();
-    m_ref.backups << m_ref.entries;
+    m_ref.backedUp();
     return {};
 }
 
@@ -1332,7 +1335,7 @@ QString TestJourneys::restore(const Step& step) {
         settle(100);
         if (tooLate) {
             m_ref.entries = chosen;
-            m_ref.photosRestored();
+            m_ref.photosRestored(m_ref.entries);
         }
         else if (backupModel().processState() != backup::BackupProcessState::success)
             return QStringLiteral("the cancelled restore left the state %1").arg(int(backupModel().processState()));
@@ -1344,7 +1347,7 @@ QString TestJourneys::restore(const Step& step) {
         return QStringLiteral("the restore failed");
     scripted.progress->tapButton();
     m_ref.entries = chosen;
-    m_ref.photosRestored();
+    m_ref.photosRestored(m_ref.entries);
     return waitForPhotos();
 }
 
@@ -1423,19 +1426,6 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
     return scripted.progress ? 0 : 3;
 }
 
-QString TestJourneys::checkOneOf(const QList<QList<RefEntry>>& candidates) {
-    const QList<RefEntry> before = m_ref.entries;
-    QString failure;
-    for (const QList<RefEntry>& candidate : candidates) {
-        m_ref.entries = candidate;
-        failure = check();
-        if (failure.isEmpty())
-            return {};
-    }
-    m_ref.entries = before;
-    return QStringLiteral("neither the diary before nor the one after: ") + failure;
-}
-
 namespace {
 int stickerCount(const QList<RefEntry>& entries) {
     int n = 0;
@@ -1473,7 +1463,7 @@ QString TestJourneys::killChild(const Step& step) {
         if (stickerCount(restored))
             rows << qMakePair(QStringLiteral("stickers"), stickerCount(restored));
         // The photos the data folder lacks come down.
-        if (m_ref.lacksPhotosOf(restored))
+        if (m_ref.owesPhotos())
             rows << qMakePair(QStringLiteral("photo download"), 1);
     } else if (editing || deleting) {
         const int stickers = int(m_ref.entries[edited].stickers.size());
@@ -1520,7 +1510,6 @@ QString TestJourneys::killChild(const Step& step) {
     if (at.table.isEmpty()) {
         if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
             return QStringLiteral("the child did not finish its work (exit %1)").arg(child.exitCode());
-        said = child.readAllStandardOutput();
     } else if (!killed_child::killWhenStopped(child, 30000, &said)) {
         // A kill step that kills nothing tests nothing.
         child.waitForFinished(30000);
@@ -1534,11 +1523,19 @@ QString TestJourneys::killChild(const Step& step) {
     if (backingUp) {
         // A backup killed before its end is not listed; one that ended is.
         if (at.table.isEmpty())
-            m_ref.backups << m_ref.entries;
+            m_ref.backedUp();
         const QString failure = check();
         return failure.isEmpty() ? failure : QStringLiteral("killed at %1: %2").arg(at.name(), failure);
     }
     QList<RefEntry> after = restoring ? restored : m_ref.entries;
+    // A restore's photos come down before its entries go in, and the next start goes on with
+    // them: killed anywhere, the container's photos are back.
+    if (restoring) {
+        QList<RefEntry> before = m_ref.entries;
+        m_ref.photosRestored(before);
+        m_ref.photosRestored(after);
+        m_ref.entries = before;
+    }
     const qint64 deletedKey = deleting ? m_ref.entries[edited].created : 0;
     if (deleting) {
         after.removeAt(edited);
@@ -1552,22 +1549,19 @@ QString TestJourneys::killChild(const Step& step) {
         made.stickers << RefSticker{made.newStickerId(now()), nameOf(StickerType::banana), 0.5, placedAt};
         after << made;
     }
-    // The photos come down before the entries go in: killed at one, the diary is as it was, and
-    // the next start brings the photos the restore still owed.
-    const QString failure = at.table == QLatin1String("photo download") ? checkOneOf({m_ref.entries})
-                                                                         : checkOneOf({m_ref.entries, after});
-    if (!failure.isEmpty())
-        return QStringLiteral("killed at %1: %2").arg(at.name(), failure);
-    // A restore that went through, or was killed at its photos (the next start goes on with
-    // them), brings them all.
-    if (restoring && (at.table.isEmpty() || at.table == QLatin1String("photo download")))
-        m_ref.photosRestored();
-    // A delete that went through stored the entry's creation key, which the new start read.
-    if (deleting && !m_ref.byToken(token)) {
-        m_ref.storedDeleted << deletedKey;
-        m_ref.deleted = m_ref.storedDeleted;
+    // Each change is one transaction: killed at any of its rows (a restore's photos, which come
+    // down first, too) the diary is as it was; at the end it is the changed one.
+    if (at.table.isEmpty()) {
+        m_ref.entries = after;
+        // A delete that went through stored the entry's creation key, which the new start read.
+        if (deleting) {
+            m_ref.deleted = m_ref.storedDeleted; // what the child started with
+            m_ref.deletedEntry(deletedKey);
+            m_ref.deleted = m_ref.storedDeleted;
+        }
     }
-    return {};
+    const QString failure = check();
+    return failure.isEmpty() ? failure : QStringLiteral("killed at %1: %2").arg(at.name(), failure);
 }
 
 QString TestJourneys::perform(const Step& step) {
@@ -1595,7 +1589,7 @@ QString TestJourneys::perform(const Step& step) {
         runTask(cubit->deleteNoteFromDatabase(*stored));
         settle();
         cubit->dispose();
-        m_ref.deletedEntry(m_ref.entries.takeAt(i));
+        m_ref.deletedEntry(m_ref.entries.takeAt(i).created);
         return {};
     }
     case Kind::search: {
@@ -1691,6 +1685,7 @@ QString TestJourneys::perform(const Step& step) {
         if (!left.isEmpty())
             return QStringLiteral("\"Delete backup data\" left %1").arg(left.join(u','));
         m_ref.backups.clear();
+        m_ref.cloudPhotos.clear();
         m_ref.signedOut = true; // until the next start signs in again
         return {};
     }
@@ -1706,7 +1701,7 @@ QString TestJourneys::perform(const Step& step) {
         for (RefEntry& e : m_ref.entries)
             for (QString& photo : e.photos)
                 if (photo == content)
-                    photo = QStringLiteral("missing");
+                    photo = QStringLiteral("missing:") + content;
         m_ref.photoFiles.remove(content);
         return {};
     }
@@ -1903,6 +1898,27 @@ QString TestJourneys::check() {
             return QStringLiteral("photo files no entry names: %1").arg(strays.join(u','));
     }
 
+    // The deleted entries' creation keys, which keep a merge from bringing them back: those the
+    // process knows and those the next start reads.
+    if (NotesModel::instance().lastDeletedNoteCreationDates() != m_ref.deleted) {
+        QStringList known, expected;
+        for (qint64 key : NotesModel::instance().lastDeletedNoteCreationDates())
+            known << QString::number(key);
+        for (qint64 key : m_ref.deleted)
+            expected << QString::number(key);
+        return QStringLiteral("the diary knows the deleted keys %1, the reference %2").arg(known.join(u' '), expected.join(u' '));
+    }
+    {
+        QStringList expected;
+        for (auto it = m_ref.storedDeleted.crbegin(); it != m_ref.storedDeleted.crend(); ++it)
+            expected << QString::number(*it);
+        const QString stored = platform::KeyValueStore::shared()
+                                   ->getString(QStringLiteral("lastDeletedNoteCreationDates"))
+                                   .value_or(QString());
+        if (stored != expected.join(u' '))
+            return QStringLiteral("the stored deleted keys are \"%1\", the reference \"%2\"").arg(stored, expected.join(u' '));
+    }
+
     if (models().get<SecureAccessModel>()->hasPinDefined() != m_ref.pin.has_value())
         return QStringLiteral("a PIN is %1 defined").arg(m_ref.pin ? "not" : "still");
     if (m_ref.pin && models().get<SecureAccessModel>()->pin() != *m_ref.pin)
@@ -2031,6 +2047,12 @@ void TestJourneys::shrunkJourneys_data() {
     QTest::newRow("killed as a restore downloads a photo")
         << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; killDuringRestore 0 1 0; "
            "restore 0 3 0";
+    // A photo file removed by hand comes back from the container with a restore, also one killed
+    // before its entries went in: its photos come first, and the next start goes on with them.
+    QTest::newRow("a photo removed by hand, then a restore killed as it replaces the entries")
+        << "newEntry 1664245539 548883451 2260744567; addPhoto 321383845 2288399818 3759564835; backUp; "
+           "addSticker 1660122783 381161599 3669884119; removePhotoFile 3738158589 2117903895 2394083310; "
+           "killDuringRestore 1089167027 3986935467 1384299264";
     QTest::newRow("searched in capitals and beyond ASCII, a result edited")
         << "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0";
 }
