@@ -51,7 +51,6 @@ private:
         QVERIFY(showing(route));
     }
     // Popups live in the window's overlay, outside the root item.
-    QQuickItem* item(const QString& name) const { return findItem(view()->contentItem(), name); }
     bool focusIn(QQuickItem* scope) const
     {
         QQuickItem* focus = view()->activeFocusItem();

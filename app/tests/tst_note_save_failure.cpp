@@ -97,12 +97,7 @@ private:
     void cleanupCase() override;
 
     QQuickItem* page() const { return currentPage(root()); }
-    QQuickItem* item(const QString& name) const { return findItem(m_root.view->contentItem(), name); }
-    NoteScreenCubit* cubit() const
-    {
-        QQuickItem* p = page();
-        return p ? qobject_cast<NoteScreenCubit*>(p->property("cubit").value<QObject*>()) : nullptr;
-    }
+    NoteScreenCubit* cubit() const { return pageCubit<NoteScreenCubit>(); }
     void tap(const QString& name);
     void typeText(const QString& text)
     {

@@ -86,13 +86,7 @@ private:
     void initCase() override;
     void cleanupCase() override;
     QQuickItem* page() const { return currentPage(root()); }
-    // Popups live in the window's overlay, outside the root item.
-    QQuickItem* item(const QString& name) const { return findItem(m_root.view->contentItem(), name); }
-    NoteScreenCubit* cubit() const
-    {
-        QQuickItem* p = page();
-        return p ? qobject_cast<NoteScreenCubit*>(p->property("cubit").value<QObject*>()) : nullptr;
-    }
+    NoteScreenCubit* cubit() const { return pageCubit<NoteScreenCubit>(); }
     bool settled() const
     {
         QQuickItem* stack = item(QStringLiteral("pageStack"));

@@ -1,5 +1,6 @@
 #pragma once
 #include "app_root_fixture.h"
+#include "screen_items.h"
 
 #include <QObject>
 #include <QQuickItem>
@@ -32,6 +33,16 @@ protected:
 
     QQuickView* view() const { return m_root.view.get(); }
     QQuickItem* root() const { return m_root.view->rootObject(); }
+    // An item of the window by its object name; popups live in the window's overlay, outside
+    // the root item, so the search starts at the content item.
+    QQuickItem* item(const QString& name) const { return findItem(m_root.view->contentItem(), name); }
+    // The top page's state holder, as the page names it.
+    template <typename Cubit>
+    Cubit* pageCubit() const
+    {
+        QQuickItem* page = currentPage(root());
+        return page ? qobject_cast<Cubit*>(page->property("cubit").value<QObject*>()) : nullptr;
+    }
     // No page move runs.
     bool settled() const;
 
