@@ -102,6 +102,8 @@ void TestCrossPromotionBanner::reopenMain()
         return navigator.depth() == 1 && stack && !stack->property("busy").toBool() &&
                findItem(root(), "promotionSlot");
     }));
+    // The seeded days' cards play their appearance, moving the slot: taps wait for the end.
+    waitForStillPicture(m_root.view.get(), 2000);
 }
 
 QStringList TestCrossPromotionBanner::kitEvents() const

@@ -157,7 +157,9 @@ void TestKeyboardJourney::firstRunEntryAndSettings()
     QVERIFY(tabTo(QStringLiteral("btn:done")));
     key(Qt::Key_Return);
     QVERIFY(waitUntil([&] { return navigator().topRouteName() != QLatin1String("/note") && settled(); }));
-    // Whatever opens over the main screen after a first entry closes with Esc.
+    // A first entry's streak screen comes a while after the note screen has gone; then it,
+    // and whatever else opens over the main screen, closes with Esc.
+    QVERIFY(showing(QStringLiteral("/streak")));
     for (int i = 0; i < 5 && (navigator().topRouteName() != QLatin1String("/main") || topDialog(root())); ++i) {
         key(Qt::Key_Escape);
         QTest::qWait(100);

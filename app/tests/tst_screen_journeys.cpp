@@ -670,6 +670,9 @@ void TestScreenJourneys::shrunkJourneys_data()
     QTest::newRow("an entry added in the calendar on a picked day") << "calendarAdd 0 0";
     QTest::newRow("an entry added in the calendar, deleted there") << "calendarAdd 0 0; calendarDelete 0 0";
     QTest::newRow("an entry deleted from the feed's card") << "titleThenBody 0 0; feedDelete 0 0";
+    // The calendar, first shown after the entry, plays the card's appearance, whose first
+    // 380 ms look still.
+    QTest::newRow("an entry written in the feed, deleted in the calendar") << "titleThenBody 0 2; calendarDelete 0 0";
     QTest::newRow("the body typed at once after Return in the title") << "titleThenBody 0 0";
     QTest::newRow("the body typed 15 ms a key after Return in the title") << "titleThenBody 0 1";
     QTest::newRow("the body typed 100 ms a key after Return in the title") << "titleThenBody 0 2";

@@ -41,6 +41,9 @@ Rectangle {
     // 0 to 1 over the 580 ms run; the visible change is its last 200 ms (its first 200 ms
     // when run backwards).
     property real run: 1
+    // The run's first 380 ms change nothing on screen; whoever waits for the card to settle
+    // needs to know it is still moving.
+    readonly property bool animating: runner.running
     readonly property real visibleFactor: ease(Math.max(0, (run - 380 / 580) / (200 / 580)))
     function ease(t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2 }
 

@@ -33,11 +33,15 @@ QQuickItem* first(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-// An image or a loader whose status is Loading (2 in both enums).
+// An image or a loader whose status is Loading (2 in both enums), or an item that says it is
+// running an animation whose start shows no change (a card's appearance grows it only in its
+// last 200 ms): a still picture then is not the end.
 bool anyLoading(QQuickItem* item) {
     if (!item || !item->isVisible())
         return false;
     if ((item->inherits("QQuickImageBase") || item->inherits("QQuickLoader")) && item->property("status").toInt() == 2)
+        return true;
+    if (item->property("animating").toBool())
         return true;
     const QList<QQuickItem*> children = item->childItems();
     for (QQuickItem* child : children)
