@@ -1,8 +1,9 @@
 // Random user journeys against a reference diary kept in plain C++: entries are made and edited
-// through the note screen's state holder, photos come through the image helper as the picker
-// brings them, backups and restores go through the engine's flows with their dialogs answered,
-// "Delete data from phone" through the settings' reset, and a restart builds a new root over the
-// same data folder. After every step the store read back as a restore reads it, the photo folder
+// through the note screen's state holder and controller (photos from the photo button, dates
+// from the date button's dialogs), backups and restores go through the engine's flows with their
+// dialogs answered, "Delete data from phone" and "Delete backup data" through the delete-data
+// screen's controller, and a restart builds a new root over the same data folder, as a new
+// process's start does. After every step the store read back as a restore reads it, the photo folder
 // and the container must be what the reference says. A failing seed is shrunk by dropping steps
 // and printed as the shortest sequence that still fails.
 //
@@ -27,6 +28,7 @@
 #include "note_screen_controller.h"
 #include "image_selection_config.h"
 #include "delete_data/delete_data_screen_controller.h"
+#include "widgets/dialogs/selector_dialog_state.h"
 #include "first_run/sign_in/sign_in_screen_controller.h"
 #include "navigation/navigator.h"
 #include "common/toast_host.h"
@@ -748,6 +750,19 @@ private:
     std::optional<Note> storedEntry(const QString& token) const;
     QString newPicture();
     void settle(int ms = 20) { QTest::qWait(ms); }
+    // Saves the date or time dialog that opens next with `value`, as its Save button does.
+    bool saveDialog(const QDateTime& value) {
+        auto& navigator = NavigationService::navigator();
+        if (!platform::testing::waitUntil([&] { return navigator.dialogs()->rowCount() > 0; }, 3000))
+            return false;
+        return navigator.closeTopDialog(SelectorDialogState::toText(value));
+    }
+    // Dialogs open over a page, as in the app, where the main screen is always underneath: a
+    // dialog alone on the stack could not be closed.
+    static void pageUnderDialogs() {
+        if (NavigationService::navigator().depth() == 0)
+            NavigationService::navigator().pushNamed(QStringLiteral("/main"));
+    }
     ModelScope& models() { return appModels(); }
     backup::BackupModel& backupModel() { return *models().get<backup::BackupModel>(); }
     backup::BackupModels backupModels() {
@@ -996,8 +1011,17 @@ QString TestJourneys::editEntry(const Step& step) {
         QDate date = QDate(2024, 1, 1).addDays(step.b % 300);
         if (date == ref.date)
             date = date.addDays(1);
+        // The date button: the day dialog, then the time-of-day dialog, each saved.
+        pageUnderDialogs();
+        NoteScreenController screen;
+        screen.setCubit(cubit.get());
+        screen.dateTapped();
+        if (!saveDialog(QDateTime(date, QTime(0, 0))))
+            return QStringLiteral("the date button opened no day dialog");
+        if (!saveDialog(QDateTime(date, QTime(9, 0))))
+            return QStringLiteral("the day dialog was not followed by the time dialog");
+        settle();
         ref.time = QTime(9, 0);
-        cubit->noteDate()->setValue(QDateTime(date, QTime(9, 0)));
         ref.date = date;
         break;
     }
@@ -1672,10 +1696,32 @@ QString TestJourneys::perform(const Step& step) {
     case Kind::deleteBackupData: {
         if (m_ref.signedOut)
             return {};
-        runTask(backupModel().deleteBackupDataAndSignOut());
+        // "Delete backup data" on the delete-data screen, its question answered Delete.
+        auto& navigator = NavigationService::navigator();
+        const int dialogs = navigator.dialogs()->rowCount();
+        // Every state the deletion passes through: a failure is resolved as soon as it shows.
+        QList<backup::BackupProcessState> states;
+        const auto watch = connect(&backupModel(), &backup::BackupModel::changed, this,
+                                   [&] { states << backupModel().processState(); });
+        const auto unwatch = qScopeGuard([&] { disconnect(watch); });
+        bool progressClosed = false;
+        const auto closing = connect(&m_dependencies->scripted, &ScriptedWidgets::closed, this,
+                                     [&] { progressClosed = true; });
+        const auto unclose = qScopeGuard([&] { disconnect(closing); });
+        pageUnderDialogs();
+        DeleteDataScreenController screen;
+        screen.deleteBackupTapped();
+        if (!platform::testing::waitUntil([&] { return navigator.dialogs()->rowCount() > dialogs; }, 3000))
+            return QStringLiteral("\"Delete backup data\" asked nothing");
+        navigator.closeTopDialog(true);
+        if (!platform::testing::waitUntil([&] { return progressClosed; }, 20000))
+            return QStringLiteral("\"Delete backup data\" left its progress dialog open");
         settle();
-        if (backupModel().processState() != backup::BackupProcessState::success)
-            return QStringLiteral("deleting the backup failed (state %1)").arg(int(backupModel().processState()));
+        for (backup::BackupProcessState state : states)
+            if (backup::isError(state) || state == backup::BackupProcessState::interrupted)
+                return QStringLiteral("deleting the backup failed (%1)").arg(backup::analyticsName(state));
+        if (!states.contains(backup::BackupProcessState::success))
+            return QStringLiteral("deleting the backup never succeeded");
         // Nothing of the app's is left in the container; the user's own file stays.
         QStringList left;
         QDirIterator files(containerRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
