@@ -103,8 +103,7 @@ QString valueText(const QJsonValue& value) {
 
 RemoteConfigService::RemoteConfigService(std::shared_ptr<corekit::UserDefaults> storage, QObject* parent)
     : QObject(parent)
-    , m_storage(storage ? std::move(storage) : corekit::UserDefaults::standard())
-    , m_network(new QNetworkAccessManager(this)) {}
+    , m_storage(storage ? std::move(storage) : corekit::UserDefaults::standard()) {}
 
 RemoteConfigService::~RemoteConfigService() = default;
 
@@ -179,6 +178,10 @@ void RemoteConfigService::fetchAndActivate(FetchCallback done) {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     request.setRawHeader("Accept", "application/json");
+    // Made at the first fetch: a network manager sets up Qt's proxy handling, which start-up
+    // need not wait for, and a service without an address never fetches.
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
     QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxResponseBytes)

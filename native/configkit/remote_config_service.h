@@ -58,7 +58,7 @@ private:
     void activate(const QByteArray& body, const FetchCallback& done);
 
     std::shared_ptr<corekit::UserDefaults> m_storage;
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager* m_network = nullptr;
     std::optional<QUrl> m_address;
     double m_minimumFetchInterval = 43200;
     QVariantMap m_defaults;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTest>
 #include <QVariantMap>
@@ -154,6 +155,23 @@ private Q_SLOTS:
         // The activated values outlive the service: a new one over the same store reads them.
         QCOMPARE(FirebaseRemoteConfigValuesProvider(service(std::nullopt)).stringValue("welcome"),
                  QStringLiteral("hi"));
+    }
+
+    // Start-up makes the service; its network manager (and with it Qt's proxy set-up) waits for
+    // the first request that goes out, and then serves every later one.
+    void networkManagerWaitsForTheFirstRequest() {
+        auto s = service(configUrl());
+        FirebaseRemoteConfig config(0, std::nullopt, s);
+        QVERIFY(s->findChildren<QNetworkAccessManager*>().isEmpty());
+        QVERIFY(!load(config).error);
+        QVERIFY(!load(config).error);
+        QCOMPARE(m_requests, 2);
+        QCOMPARE(s->findChildren<QNetworkAccessManager*>().size(), 1);
+        // Without an address nothing goes out, and nothing is set up.
+        auto offline = service(std::nullopt);
+        FirebaseRemoteConfig unaddressed(0, std::nullopt, offline);
+        QVERIFY(!load(unaddressed).error);
+        QVERIFY(offline->findChildren<QNetworkAccessManager*>().isEmpty());
     }
 
     void minimumFetchInterval() {
