@@ -423,6 +423,17 @@ void TestDayPreviews::cardPutsBackTheDeletedEntry()
     card.animationFinished();
     QCOMPARE(card.notesToDisplay(), QList<Note>{kept});
     QCOMPARE(ended.size(), 1);
+    // The diary tells its views again: the entry stays gone, its disappearance is not replayed.
+    card.setLastDeletedVariant(QVariant::fromValue(gone));
+    card.setNotesVariant(QVariant::fromValue(QList<Note>{kept}));
+    QCOMPARE(card.notesToDisplay(), QList<Note>{kept});
+    QCOMPARE(card.animation(), NoteDayPreviewState::Animation::None);
+    // Another deletion plays its own.
+    const Note other = entry(keyOf(7, 15), "other", {}).copyWith({.id = 3});
+    card.setLastDeletedVariant(QVariant::fromValue(other));
+    card.setNotesVariant(QVariant::fromValue(QList<Note>{kept}));
+    QCOMPARE(card.notesToDisplay(), (QList<Note>{other, kept}));
+    QCOMPARE(card.animation(), NoteDayPreviewState::Animation::EntryDisappear);
 
     NoteDayPreviewState single;
     single.setInputs({}, std::nullopt, gone, "diary");

@@ -79,10 +79,21 @@ Rectangle {
         // soon as it is made, and a card still short then makes the list build (and throw
         // away) cards far past the screen.
         entries.forceLayout()
+        completed = true
+        play()
+    }
+    // A card a view keeps can be handed a new change: it plays too.
+    property bool completed: false
+    Connections {
+        target: logic
+        function onAnimationChanged() { if (card.completed) card.play() }
+    }
+    function play() {
         const a = logic.animation
         if (a === NoteDayPreviewState.None)
             return
         const forwards = a === NoteDayPreviewState.CardAppear || a === NoteDayPreviewState.EntryAppear
+        runner.stop()
         card.run = forwards ? 0 : 1
         runner.from = card.run
         runner.to = forwards ? 1 : 0

@@ -152,6 +152,7 @@ void NoteDayPreviewState::setInputs(QList<Note> notes, std::optional<Note> lastI
     m_notes = std::move(notes);
     m_lastInserted = std::move(lastInserted);
     m_lastDeleted = std::move(lastDeleted);
+    m_changePlayed = false;
     m_host = host;
     initialize();
 }
@@ -173,7 +174,10 @@ std::optional<Note> noteIn(const QVariant& value)
 
 void NoteDayPreviewState::setLastInsertedVariant(const QVariant& value)
 {
-    m_lastInserted = noteIn(value);
+    std::optional<Note> note = noteIn(value);
+    if (note != m_lastInserted)
+        m_changePlayed = false;
+    m_lastInserted = std::move(note);
 }
 
 QVariant NoteDayPreviewState::lastDeletedVariant() const
@@ -183,7 +187,10 @@ QVariant NoteDayPreviewState::lastDeletedVariant() const
 
 void NoteDayPreviewState::setLastDeletedVariant(const QVariant& value)
 {
-    m_lastDeleted = noteIn(value);
+    std::optional<Note> note = noteIn(value);
+    if (note != m_lastDeleted)
+        m_changePlayed = false;
+    m_lastDeleted = std::move(note);
 }
 
 void NoteDayPreviewState::setNotesVariant(const QVariant& value)
@@ -209,6 +216,12 @@ void NoteDayPreviewState::initialize()
         return;
     m_initialized = true;
     QList<Note> shown = m_notes;
+    if (m_changePlayed) {
+        m_entries->reset(shown);
+        Q_EMIT entriesChanged();
+        Q_EMIT animationChanged();
+        return;
+    }
     if (m_lastDeleted && !shown.contains(*m_lastDeleted)) {
         shown.append(*m_lastDeleted);
         std::stable_sort(shown.begin(), shown.end());
@@ -387,6 +400,7 @@ void NoteDayPreviewState::animationFinished()
     if (played == Animation::None)
         return;
     m_animation = Animation::None;
+    m_changePlayed = true;
     if (played == Animation::CardDisappear) {
         m_entries->clear();
         Q_EMIT entriesChanged();

@@ -152,6 +152,9 @@ private:
     NotePreviewEntriesModel* m_entries;
     Animation m_animation = Animation::None;
     int m_animatedRow = -1;
+    // The last change's appearance or disappearance has played: a new list of entries for the
+    // same change (the diary told its views again) shows them as they are, without replaying it.
+    bool m_changePlayed = false;
     bool m_initialized = false;
     QHash<QString, QVariantMap> m_tileCache;
 };
