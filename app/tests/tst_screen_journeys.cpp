@@ -156,6 +156,8 @@ private:
 
     QString calendarAdd(const Step& step);
     QString deleteFrom(const Step& step, bool calendar);
+    // Scrolls the list that holds the item until it is in view; false when it already was.
+    bool scrollIntoView(QQuickItem* target);
     QString titleThenBody(const Step& step);
     QString fullDiskDone(const Step& step);
     QString widgetMood(const Step& step);
@@ -333,6 +335,16 @@ QString TestScreenJourneys::done()
             NavigationService::navigator().pop();
         return onMain();
     });
+    // At every fifth entry the app suggests a backup a moment later, unless a streak screen came
+    // first; the user answers Not now.
+    if (m_entries.size() % 5 == 0) {
+        if (QQuickItem* question = waitForDialog(root(), QStringLiteral("backupData"), 1500)) {
+            waitForStillPicture(view(), 1000);
+            tapItem(view(), findItem(question, QStringLiteral("btn:notNow")));
+            if (!waitUntil([&] { return !topDialog(root()); }))
+                return QStringLiteral("Not now left the backup suggestion open");
+        }
+    }
     waitForStillPicture(view(), 2000);
     return {};
 }
@@ -407,6 +419,11 @@ QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
         return QStringLiteral("the %1 shows no card of %2").arg(calendar ? "calendar" : "feed", ref.token);
     waitForStillPicture(view(), 1000);
     find();
+    // A card below the fold is scrolled to first, as the user would.
+    if (scrollIntoView(touch)) {
+        waitForStillPicture(view(), 1000);
+        find();
+    }
     holdItem(view(), touch, 900);
     if (!waitUntil([&] { return item(QStringLiteral("menu:delete")) != nullptr; }))
         return QStringLiteral("a long press opened no menu");
@@ -419,6 +436,25 @@ QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
         return QStringLiteral("the delete dialog stayed");
     waitForStillPicture(view(), 2000);
     return {};
+}
+
+bool TestScreenJourneys::scrollIntoView(QQuickItem* target)
+{
+    QQuickItem* flickable = target->parentItem();
+    while (flickable && !flickable->inherits("QQuickFlickable"))
+        flickable = flickable->parentItem();
+    if (!flickable)
+        return false;
+    const QRectF shown = flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()))
+                             .intersected(QRectF(0, 0, view()->width(), view()->height() - 100));
+    const QRectF at = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+    if (shown.contains(at))
+        return false;
+    const qreal top = flickable->property("originY").toReal();
+    const qreal most = top + flickable->property("contentHeight").toReal() - flickable->height();
+    const qreal y = flickable->property("contentY").toReal() + at.center().y() - shown.center().y();
+    flickable->setProperty("contentY", std::clamp(y, top, std::max(top, most)));
+    return true;
 }
 
 QString TestScreenJourneys::titleThenBody(const Step& step)
@@ -673,6 +709,13 @@ void TestScreenJourneys::shrunkJourneys_data()
     // The calendar, first shown after the entry, plays the card's appearance, whose first
     // 380 ms look still.
     QTest::newRow("an entry written in the feed, deleted in the calendar") << "titleThenBody 0 2; calendarDelete 0 0";
+    // The day card, told of the deletion again, played the entry's disappearance once more
+    // without running it: the deleted entry stayed on the card, collapsed.
+    QTest::newRow("two entries written in the feed, one deleted in the calendar")
+        << "titleThenBody 0 0; titleThenBody 0 0; calendarDelete 0 0";
+    QTest::newRow("an entry below the fold deleted from the feed")
+        << "fullDiskDone 3748200814 623284462; fullDiskDone 1752431476 1135950327; calendarAdd 1008228702 3591730536; "
+           "calendarAdd 3835324059 714813281; feedDelete 2833647567 1678859130";
     QTest::newRow("the body typed at once after Return in the title") << "titleThenBody 0 0";
     QTest::newRow("the body typed 15 ms a key after Return in the title") << "titleThenBody 0 1";
     QTest::newRow("the body typed 100 ms a key after Return in the title") << "titleThenBody 0 2";
