@@ -17,7 +17,6 @@
 #include "service/user_name_field.h"
 #include "common/rounded_picture_provider.h"
 #include "common/svg_image_provider.h"
-#include "root/app_routes.h"
 #include "root/themes/theme_picture_provider.h"
 #include "common/diary_toast.h"
 #include "common/toast_host.h"
@@ -154,7 +153,6 @@ void AppRoot::build()
         DiaryToast::showSuccessToast(text, std::chrono::milliseconds(durationMs));
     };
     AdsPlugin::instance().addOnAdsHeightChangedListeners(banner, &AppBannerState::onAdsHeightChanged);
-    NavigationService::navigator().setRouteTable(appRoutes());
     if (locator().isRegistered<NavigatorRouteObserver>())
         NavigationService::navigator().addObserver(locator().get<NavigatorRouteObserver>().get());
 

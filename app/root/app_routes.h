@@ -3,8 +3,8 @@
 
 namespace diary {
 
-// The app's 25 named routes and the screen each builds, from every feature library; the app
-// root hands them to the navigator.
+// The app's 25 named routes and the screen each builds, from every feature library; start-up
+// hands them to the navigator as it fills the service locator.
 const RouteTable& appRoutes();
 
 } // namespace diary

@@ -732,6 +732,7 @@ void TestNavigation::locatorGivesOneObserverAsNavigationStack()
     QCOMPARE(order[order.size() - 2], std::string("NavigatorRouteObserver"));
 
     Navigator navigator;
+    navigator.setRouteTable(appRoutes());
     navigator.addObserver(observer.get());
     navigator.setHome({});
     navigator.pushNamed("/image_preview", QVariant::fromValue(ImagePreviewScreenArguments{}));
