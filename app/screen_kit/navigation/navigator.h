@@ -39,7 +39,7 @@ public:
     explicit Navigator(QObject* parent = nullptr);
     ~Navigator() override;
 
-    // The named routes it opens; the app hands over its table when it composes the views.
+    // The named routes it opens: the app hands over its table at start-up.
     void setRouteTable(RouteTable table);
 
     void addObserver(NavigatorObserver* observer);
