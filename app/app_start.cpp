@@ -45,6 +45,7 @@ void qml_register_types_Diary_ScreenKit();
 void qml_register_types_Diary_Editor();
 void qml_register_types_Diary_Feed();
 void qml_register_types_Diary_Settings();
+void qml_register_types_Diary_Start();
 
 namespace diary {
 namespace {
@@ -71,7 +72,7 @@ void requestImageCacheLimit()
 // the page needed first.
 constexpr const char* rootPage = "Main.qml";
 constexpr const char* splashPage = "root/splash/SplashScreen.qml";
-constexpr const char* followingPages[] = {"Feed/main/MainScreen.qml", "Settings/pin/PinScreen.qml"};
+constexpr const char* followingPages[] = {"Feed/main/MainScreen.qml", "Start/pin/PinScreen.qml"};
 
 QUrl pageUrl(const char* page)
 {
@@ -179,6 +180,7 @@ void AppStart::registerQmlTypes()
         qml_register_types_Diary_Editor();
         qml_register_types_Diary_Feed();
         qml_register_types_Diary_Settings();
+        qml_register_types_Diary_Start();
         registerTextsQmlSingleton();
         return true;
     }();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when one of the app's libraries reaches up the library stack: a C++ include, a QML
-import or a resource address (qrc: path or asset name) of a library it does not build on.
+import or a resource address (qrc: path or asset name) of a library it does not build on; and
+when a QML file imports one of the app's modules but names none of its types.
 
 Usage: check_layers.py <source root>. Each library may use itself and the libraries it builds on
 (LIBRARIES below); an include is resolved as the compiler would, against the including file's
@@ -17,8 +18,9 @@ LIBRARIES = {
     "DiaryScreenKit": ("screen_kit", "Diary.ScreenKit", ["DiaryCore"]),
     "DiaryEditor": ("editor", "Diary.Editor", ["DiaryScreenKit"]),
     "DiaryFeed": ("feed", "Diary.Feed", ["DiaryEditor"]),
-    "DiarySettings": ("settings", "Diary.Settings", ["DiaryFeed"]),
-    "App": ("", "Diary", ["DiarySettings"]),
+    "DiarySettings": ("settings", "Diary.Settings", ["DiaryScreenKit"]),
+    "DiaryStart": ("start", "Diary.Start", ["DiaryFeed", "DiarySettings"]),
+    "App": ("", "Diary", ["DiaryStart"]),
 }
 
 # Pictures drawn at build time, by the library that bundles them.
@@ -27,20 +29,18 @@ GENERATED_PICTURES = {
     "assets/note_screen/features/stickers/": "DiaryEditor",  # editor/decorations/sticker_pictures.cmake
 }
 
-# Climbs still to be taken down: the route table names the pages of the libraries above the
-# screen kit, and the main screen loads the settings tab by its address. Both go once the App
-# holds the route table and hands the main screen its settings tab.
-KNOWN = {
-    ("app/screen_kit/navigation/route_table.cpp", "page"),
-    ("app/feed/main/MainScreen.qml", "address"),
-}
-
 SOURCE_SUFFIXES = (".cpp", ".h", ".qml", ".js")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 IMPORT = re.compile(r"^\s*import\s+(Diary(?:\.\w+)?)\b", re.M)
 # A page or picture of a module by its address, and a picture by its asset name.
 QRC = re.compile(r"qrc:/qt/qml/Diary/([\w./-]+)")
 ASSET = re.compile(r"""["'](?::/qt/qml/Diary/|qrc:/qt/qml/Diary/)?(assets/[\w./-]+)""")
+# What a QML file may name of a module: its files' names and the C++ types it registers.
+QML_NAMED = re.compile(r"QML_(?:NAMED_ELEMENT|VALUE_TYPE)\((\w+)\)")
+QML_ELEMENT = re.compile(r"\bQML_ELEMENT\b")
+CLASS = re.compile(r"\b(?:class|struct)\s+(\w+)\s*(?::[^{;]*)?\{")
+REGISTERED = re.compile(r'qmlRegister\w*\s*(?:<[^>]*>)?\s*\(\s*"(Diary(?:\.\w+)?)"\s*,\s*\d+\s*,\s*\d+\s*,\s*"(\w+)"')
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 # A page named inside the modules' folder ("Feed/main/MainScreen.qml").
 PAGE = re.compile(r'"((?:Core|ScreenKit|Editor|Feed|Settings|Start)/[\w/]+\.qml)"')
 
@@ -113,6 +113,33 @@ def main(root):
                 return library_of(os.path.normpath(candidate))
         return None
 
+    # The QML types of each library.
+    types = {name: set() for name in LIBRARIES}
+    for dirpath, dirnames, files in os.walk(app):
+        dirnames[:] = [d for d in dirnames if d != "tests"]
+        for f in files:
+            path = os.path.join(dirpath, f)
+            library = library_of(path)
+            if f.endswith(".qml") and library:
+                types[library].add(f[:-4])
+            elif f.endswith((".h", ".cpp")):
+                with open(path, encoding="utf-8") as stream:
+                    text = stream.read()
+                if library:
+                    types[library].update(QML_NAMED.findall(text))
+                    for element in QML_ELEMENT.finditer(text):
+                        classes = CLASS.findall(text, 0, element.start())
+                        if classes:
+                            types[library].add(classes[-1])
+                for module, name in REGISTERED.findall(text):
+                    if module in by_module:
+                        types[by_module[module]].add(name)
+
+    def unused_imports(text):
+        code = re.sub(r"^\s*import\s[^\n]*", "", COMMENT.sub("", text), flags=re.M)
+        words = set(re.findall(r"\b[A-Za-z_]\w*\b", code))
+        return [m for m in IMPORT.findall(text) if m in by_module and not words & types[by_module[m]]]
+
     faults = []
     for dirpath, dirnames, files in os.walk(app):
         # Tests and the generated texts are not in the stack.
@@ -132,18 +159,18 @@ def main(root):
                 uses += [("include", i, include_target(path, i)) for i in INCLUDE.findall(text)]
             else:
                 uses += [("import", m, by_module.get(m)) for m in IMPORT.findall(text)]
+                faults += [f"{os.path.relpath(path, root)}: {library} imports {m} and names none of its types"
+                           for m in unused_imports(text)]
             uses += [("address", a, owner_of_address(a)) for a in QRC.findall(text)]
             uses += [("picture", a, owner_of_address(a)) for a in ASSET.findall(text)]
             uses += [("page", a, owner_of_address(a)) for a in PAGE.findall(text)]
             for kind, what, target in uses:
-                if (os.path.relpath(path, root), kind) in KNOWN:
-                    continue
                 if target is not None and target not in allowed:
                     faults.append(f"{os.path.relpath(path, root)}: {library} {kind} {what} of {target}")
     for fault in sorted(set(faults)):
         print(fault)
     if faults:
-        print(f"{len(set(faults))} uses climb the library stack")
+        print(f"{len(set(faults))} uses climb the library stack or import what they do not use")
         return 1
     return 0
 

@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
 import Plinth.Ui
 
 // One action of a modal list: an icon, then its label. An SVG icon takes the theme's icon

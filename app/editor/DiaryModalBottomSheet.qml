@@ -1,7 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
-import Diary.Editor
 import Plinth.Ui
 
 // A small modal list of actions: the drag dash, the items, then the bottom safe area.

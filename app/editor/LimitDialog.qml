@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
 import Plinth.Ui
 
 // A message with one OK button: a limit reached, an entry not saved (named by the caller).

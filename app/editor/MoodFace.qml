@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
 import Plinth.Ui
 
 // A mood's picture (1 to 5).

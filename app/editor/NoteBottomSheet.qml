@@ -1,7 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
-import Diary.Editor
 import Plinth.Ui
 
 // The surface of a decoration sheet: the page colour and one soft shadow along its top edge.

@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
 import Plinth.Ui
 
 // Quitting while an entry could not be saved: "save" tries again, "discard" drops the entry's

@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
 
 // Save or discard the changes of an entry: Save answers true, Discard answers "discard", any
 // other way of closing answers nothing.

@@ -3,7 +3,9 @@
 #include "daily_reminders/daily_notification_scheduler.h"
 #include "daily_reminders/daily_reminder_storage.h"
 #include "daily_reminders/notification_permission_field.h"
+#include "navigation/navigator.h"
 #include "navigation/navigator_route_observer.h"
+#include "root/app_routes.h"
 #include "host_channels/native_image_plugin.h"
 #include "host_channels/notifications_plugin.h"
 #include "service/new_feature_manager.h"
@@ -86,6 +88,8 @@ QCoro::Task<void> Dependencies::init()
     auto routeObserver = std::make_shared<NavigatorRouteObserver>();
     locator.registerSingleton<NavigatorRouteObserver>(routeObserver, "NavigatorRouteObserver");
     locator.registerSingleton<NavigationStack>(routeObserver, "NavigationStack");
+    // The navigator opens the app's routes from here on, whether a root is built or not.
+    NavigationService::navigator().setRouteTable(appRoutes());
 }
 
 } // namespace diary

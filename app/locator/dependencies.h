@@ -3,8 +3,8 @@
 
 namespace diary {
 
-// Fills the service locator at start-up. The order is binding: later services take
-// earlier ones from the locator in their constructors.
+// Fills the service locator at start-up and hands the navigator the app's routes. The order is
+// binding: later services take earlier ones from the locator in their constructors.
 class Dependencies {
 public:
     static QCoro::Task<void> init();

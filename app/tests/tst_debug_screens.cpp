@@ -8,7 +8,7 @@
 #include "backup_test_dependencies.h"
 #include "config/flavor_config.h"
 #include "navigation/navigator.h"
-#include "navigation/route_table.h"
+#include "root/app_routes.h"
 #include "host_channels/native_image_plugin.h"
 #include "repository/notes_model.h"
 #include "screen_items.h"
@@ -203,7 +203,7 @@ void TestDebugScreens::notRegisteredInProduction()
 {
     for (const char* route : {"/debug", "/backup_debug", "/logging_debug"}) {
         FlavorConfig::fromHostAnswer(QStringLiteral("production"));
-        QVERIFY(!RouteTable::findRegistered(QString::fromLatin1(route)));
+        QVERIFY(!appRoutes().findRegistered(QString::fromLatin1(route)));
         QVERIFY_THROWS_EXCEPTION(UnknownRouteError, NavigationService::navigator().pushNamed(QString::fromLatin1(route)));
         QCOMPARE(NavigationService::navigator().depth(), 1);
         FlavorConfig::fromHostAnswer(QStringLiteral("qa"));
@@ -213,7 +213,7 @@ void TestDebugScreens::notRegisteredInProduction()
     }
     // The rest stay open in production.
     FlavorConfig::fromHostAnswer(QStringLiteral("production"));
-    QVERIFY(RouteTable::findRegistered(QStringLiteral("/delete_data")));
+    QVERIFY(appRoutes().findRegistered(QStringLiteral("/delete_data")));
 }
 
 void TestDebugScreens::generatedEntries()

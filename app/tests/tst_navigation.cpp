@@ -4,6 +4,7 @@
 #include "navigation/navigator_route_observer.h"
 #include "navigation/route_arguments.h"
 #include "routes/route_names.h"
+#include "root/app_routes.h"
 #include "base/base_page_state.h"
 
 #include <QAbstractItemModelTester>
@@ -56,6 +57,7 @@ struct Fixture {
     NavigatorRouteObserver observer;
     Fixture()
     {
+        navigator.setRouteTable(appRoutes());
         navigator.addObserver(&observer);
         navigator.setHome({QUrl(QStringLiteral("qrc:/home.qml")), {}});
     }
@@ -63,7 +65,7 @@ struct Fixture {
 
 QVariantMap inputs(const QString& route, const QVariant& arguments)
 {
-    return RouteTable::find(route)->inputs(arguments);
+    return appRoutes().find(route)->inputs(arguments);
 }
 
 bool none(const Route&)
@@ -122,6 +124,7 @@ private Q_SLOTS:
     void requiredOrMistypedArgumentsFailTheBuilder();
     void aFailingBuilderShowsTheErrorPageAndIsReported();
     void unknownRouteCannotBePushed();
+    void aNavigatorOpensTheRoutesOfTheTableItWasHanded();
     void pageOfEachRoute_data();
     void pageOfEachRoute();
     void aRouteMissingItsPageFailsToBuild();
@@ -173,18 +176,19 @@ void TestNavigation::routeTable()
     QFETCH(int, index);
     QFETCH(QString, name);
     QFETCH(bool, slidesUp);
-    QCOMPARE(int(RouteTable::routes().size()), 25);
-    QCOMPARE(RouteTable::routes()[index].name, name);
+    QCOMPARE(int(appRoutes().routes().size()), 25);
+    QCOMPARE(appRoutes().routes()[index].name, name);
     QCOMPARE(TransitionUtils::shouldUseSlideTransition(RouteSettings{name, {}}), slidesUp);
 
     Navigator navigator;
+    navigator.setRouteTable(appRoutes());
     navigator.setHome({});
     QVariant arguments;
     if (name == "/image_preview")
         arguments = QVariant::fromValue(ImagePreviewScreenArguments{});
     else if (name == "/streak")
         arguments = QVariant::fromValue(StreakScreenArguments{});
-    if (!RouteTable::findRegistered(name)) {
+    if (!appRoutes().findRegistered(name)) {
         // A developer screen in this (production) flavour: not registered at all.
         QVERIFY(name.endsWith(QLatin1String("debug")));
         QVERIFY_THROWS_EXCEPTION(UnknownRouteError, navigator.pushNamed(name, arguments));
@@ -299,17 +303,31 @@ void TestNavigation::unknownRouteCannotBePushed()
     QCOMPARE(f.observer.routeNames(), QStringList{"/"});
 }
 
+void TestNavigation::aNavigatorOpensTheRoutesOfTheTableItWasHanded()
+{
+    Navigator navigator;
+    navigator.setHome({});
+    // Before the app hands over its table, no name is known.
+    QVERIFY_THROWS_EXCEPTION(UnknownRouteError, navigator.pushNamed("/streak"));
+    navigator.setRouteTable(RouteTable({{"/only", "Feed/streak_screens/StreakScreen.qml",
+                                         [](const QVariant&) { return QVariantMap{{"streakActionsCount", 3}}; }}}));
+    QVERIFY_THROWS_EXCEPTION(UnknownRouteError, navigator.pushNamed("/streak"));
+    navigator.pushNamed("/only");
+    QCOMPARE(navigator.topRouteName(), QStringLiteral("/only"));
+    QCOMPARE(navigator.depth(), 2);
+}
+
 void TestNavigation::pageOfEachRoute_data()
 {
     QTest::addColumn<QString>("name");
-    for (const RouteDefinition& r : RouteTable::routes())
+    for (const RouteDefinition& r : appRoutes().routes())
         QTest::newRow(qPrintable(r.name)) << r.name;
 }
 
 void TestNavigation::pageOfEachRoute()
 {
     QFETCH(QString, name);
-    const RouteDefinition* route = RouteTable::find(name);
+    const RouteDefinition* route = appRoutes().find(name);
     QVariant arguments;
     if (name == "/image_preview")
         arguments = QVariant::fromValue(ImagePreviewScreenArguments{});
@@ -714,6 +732,7 @@ void TestNavigation::locatorGivesOneObserverAsNavigationStack()
     QCOMPARE(order[order.size() - 2], std::string("NavigatorRouteObserver"));
 
     Navigator navigator;
+    navigator.setRouteTable(appRoutes());
     navigator.addObserver(observer.get());
     navigator.setHome({});
     navigator.pushNamed("/image_preview", QVariant::fromValue(ImagePreviewScreenArguments{}));

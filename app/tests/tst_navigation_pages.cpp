@@ -2,6 +2,7 @@
 // without a warning or a reported failure, a page that does not load gives way to the error
 // page, and remove-until keeps the pages the navigator keeps.
 #include "screen_test.h"
+#include "root/app_routes.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
 
@@ -76,8 +77,8 @@ void TestNavigationPages::routesLoadTheirPages_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pagePath");
-    for (const RouteDefinition& r : RouteTable::routes())
-        if (RouteTable::findRegistered(r.name)) // developer screens: not in production
+    for (const RouteDefinition& r : appRoutes().routes())
+        if (appRoutes().findRegistered(r.name)) // developer screens: not in production
             QTest::newRow(qPrintable(r.name)) << r.name << r.pagePath;
 }
 

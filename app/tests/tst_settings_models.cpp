@@ -2,6 +2,7 @@
 #include "app_models.h"
 #include "config/flavor_config.h"
 #include "navigation/navigator.h"
+#include "root/app_routes.h"
 #include "host_channels/native_interaction.h"
 #include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
@@ -304,6 +305,7 @@ void TestSettingsModels::privacyModel()
     runTask(model.waitForPinScreen(), 100);
 
     Navigator navigator;
+    navigator.setRouteTable(appRoutes());
     navigator.setHome({});
     navigator.pushNamed("/note");
     model.setPinScreenFuture(navigator.pushNamed("/pin"));
@@ -373,6 +375,7 @@ void TestSettingsModels::rootLaunchModelOpensTappedReminderRoute() {
     QCOMPARE(runTask(model->updateFirstScreenInfo()), QStringLiteral("/themes"));
     QCOMPARE(model->nextScreen(), QStringLiteral("/themes"));
     Navigator navigator;
+    navigator.setRouteTable(appRoutes());
     navigator.setHome({});
     navigator.pushNamed(model->nextScreen());
     QCOMPARE(navigator.topRouteName(), QStringLiteral("/themes"));

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Diary.Core
 import Diary.ScreenKit
 import Diary.Editor
 import Plinth.Ui

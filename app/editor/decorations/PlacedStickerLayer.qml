@@ -1,6 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
 import Diary.Editor
 
 // The stickers of an entry over its content, from the state holder's records ({id, type, x, y,

@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
 import Plinth.Ui
 
 // The filled 40-pixel check circle of the decoration sheets.

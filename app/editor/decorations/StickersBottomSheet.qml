@@ -1,6 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
 import Diary.Editor
 
 // The sticker sheet as the note screen loads it: a chosen sticker goes to the screen, which

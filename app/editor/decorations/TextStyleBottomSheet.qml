@@ -1,6 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
 import Diary.Editor
 
 // The text style sheet as the note screen loads it, bound to the state holder: every tap

@@ -1,6 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
 import Diary.Editor
 import Plinth.Ui
 

@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
 import Plinth.Ui
 
 // The templates' promotion band: a fixed pale (light) or dark colour, the background picture at

@@ -1,8 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.CrossPromotion
 
 // The diary's cross-promotion banner: it promotes Sunquill. Set launchNumber and placement.

@@ -1,8 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.Ui
 
 // "No results": a magnifier that looks around, kept centred in the space above the keyboard.

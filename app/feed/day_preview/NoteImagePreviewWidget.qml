@@ -1,8 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.Ui
 
 // An entry's photo row: as many 50 x 50 tiles as fit, the last one counting the photos left

@@ -1,8 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.Ui
 
 // The long-press menu of a day card: Open, Edit, Delete. Closes with "open", "edit" or

@@ -1,8 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.Ui
 
 // The round add button; a tap acts at once and the circle grows over the screen and snaps back.

@@ -1,7 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
-import Diary.Editor
 import Diary.Feed
 import Plinth.Ui
 
@@ -16,6 +13,8 @@ Rectangle {
     property bool shouldShowWelcomeBack: false
     property bool shouldShowPinScreen: false
     property var dialogName
+    // The last tab's page: the app hands the settings tab in, from a library above the feed.
+    property url settingsTab
     readonly property alias controller: controller
 
     color: ThemeProvider.theme.colors.backgroundFloor2
@@ -58,7 +57,7 @@ Rectangle {
             "",
             "qrc:/qt/qml/Diary/Feed/main/calendar/CalendarTab.qml",
             "qrc:/qt/qml/Diary/Feed/main/insights/InsightsTab.qml",
-            "qrc:/qt/qml/Diary/Settings/settings/SettingsTab.qml"
+            page.settingsTab.toString()
         ]
         delegate: Loader {
             required property int index

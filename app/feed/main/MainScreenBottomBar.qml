@@ -1,8 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.Ui
 
 // The bar of the four tabs, with room left in its middle for the add button.

@@ -1,8 +1,5 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
 import Diary.Editor
-import Diary.Feed
 
 // A tab's place for the template banner: the banner, inset 16 at the sides, is made anew each
 // time the slot shows; its tap calls tapped(). `placement` reaches the banner's events.

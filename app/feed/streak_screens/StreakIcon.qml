@@ -1,8 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.Ui
 
 // One day's tile: the gift on day 7, a filled cross when counted, a neutral plus otherwise.

@@ -1,5 +1,5 @@
 import QtQuick
-import Diary
+import Diary.ScreenKit
 import Plinth.Ui
 
 // The locked tile of a gift theme.

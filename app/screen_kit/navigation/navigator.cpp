@@ -24,6 +24,11 @@ Navigator& NavigationService::navigator()
 }
 
 
+void Navigator::setRouteTable(RouteTable table)
+{
+    m_routeTable = std::move(table);
+}
+
 void Navigator::addObserver(NavigatorObserver* observer)
 {
     if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
@@ -85,7 +90,7 @@ void Navigator::setHome(const RoutePage& page)
 
 std::unique_ptr<Navigator::Entry> Navigator::makeNamedEntry(const QString& name, QVariant arguments)
 {
-    const RouteDefinition* definition = RouteTable::findRegistered(name);
+    const RouteDefinition* definition = m_routeTable.findRegistered(name);
     if (!definition)
         throw UnknownRouteError("Could not find a route named \"" + name.toStdString() + "\"");
     auto entry = std::make_unique<Entry>();

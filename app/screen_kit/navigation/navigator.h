@@ -39,6 +39,9 @@ public:
     explicit Navigator(QObject* parent = nullptr);
     ~Navigator() override;
 
+    // The named routes it opens: the app hands over its table at start-up.
+    void setRouteTable(RouteTable table);
+
     void addObserver(NavigatorObserver* observer);
     void removeObserver(NavigatorObserver* observer);
 
@@ -125,6 +128,7 @@ private:
     // The top page's back handler, else a pop when there is a page below.
     bool leaveTopPage();
 
+    RouteTable m_routeTable;
     std::vector<std::unique_ptr<Entry>> m_stack;
     std::vector<NavigatorObserver*> m_observers;
     DialogLayerModel* m_dialogs;

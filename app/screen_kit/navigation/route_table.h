@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <async/errors.h>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace diary {
@@ -44,15 +46,19 @@ struct RouteDefinition {
     bool debugOnly = false;
 };
 
-// The named routes and how each builds its screen.
+// The named routes and how each builds its screen. The screen kit knows no screen: the app fills
+// the table and hands it to the navigator.
 class RouteTable {
 public:
-    // The 25 named routes in the table's order.
-    static const std::vector<RouteDefinition>& routes();
-    static const RouteDefinition* find(const QString& name);
+    RouteTable() = default;
+    explicit RouteTable(std::vector<RouteDefinition> routes);
+
+    // The routes in the table's order.
+    const std::vector<RouteDefinition>& routes() const { return m_routes; }
+    const RouteDefinition* find(const QString& name) const;
     // The route the navigator may open: as find, but none for a developer screen in a
     // production build, so no payload or link reaches one there.
-    static const RouteDefinition* findRegistered(const QString& name);
+    const RouteDefinition* findRegistered(const QString& name) const;
 
     // The page for a route. Throws RouteArgumentError when the arguments do not fit,
     // RoutePageError when the route's page is missing.
@@ -60,7 +66,31 @@ public:
 
     // The page shown instead of a screen that failed to build or load.
     static RoutePage errorPage(const QString& routeName, const QString& message);
+
+private:
+    std::vector<RouteDefinition> m_routes;
 };
+
+// Reads the record a route expects; none when there are no arguments. Throws RouteArgumentError
+// when the arguments are of another type.
+template <typename T> std::optional<T> optionalRouteRecord(const QVariant& arguments, const char* route)
+{
+    if (!arguments.isValid())
+        return std::nullopt;
+    if (arguments.metaType() != QMetaType::fromType<T>())
+        throw RouteArgumentError(std::string("Wrong arguments for ") + route + ": " +
+                                 (arguments.typeName() ? arguments.typeName() : "unknown"));
+    return arguments.value<T>();
+}
+
+// As optionalRouteRecord, and throws RouteArgumentError when there are no arguments.
+template <typename T> T requiredRouteRecord(const QVariant& arguments, const char* route)
+{
+    auto record = optionalRouteRecord<T>(arguments, route);
+    if (!record)
+        throw RouteArgumentError(std::string("Missing arguments for ") + route);
+    return *record;
+}
 
 struct TransitionUtils {
     // True for the nine screens that open as full-screen dialogs sliding up from the bottom.

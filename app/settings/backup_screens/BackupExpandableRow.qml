@@ -1,7 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // A settings row that shows a value and opens to its editor below; it starts closed.

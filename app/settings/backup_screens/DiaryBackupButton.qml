@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // The backup engine's button: the kit's small button, neutral or positive.

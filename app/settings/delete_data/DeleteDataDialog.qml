@@ -1,7 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // "Warning", the description and Cancel / Delete. Cancel closes with false, Delete with true;

@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.Core
-import Diary.ScreenKit
 import Diary.Settings
 
 // "/change_pin_recovery_email": the current PIN (or biometrics), then the new address.

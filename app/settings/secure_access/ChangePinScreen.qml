@@ -1,6 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
 import Diary.Settings
 
 // "/change_pin": the current PIN (or biometrics), then the new PIN typed twice.

@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.Core
-import Diary.ScreenKit
 import Diary.Settings
 
 // "/configure_pin": a new PIN typed twice, then the optional recovery e-mail.

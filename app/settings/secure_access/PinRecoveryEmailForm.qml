@@ -1,7 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // The recovery e-mail form: title and description when there is room, the address field

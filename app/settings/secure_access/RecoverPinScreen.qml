@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.Core
-import Diary.ScreenKit
 import Diary.Settings
 
 // "/recover_pin": the recovery e-mail typed again; the server mails the PIN there.

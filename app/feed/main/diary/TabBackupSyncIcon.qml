@@ -1,8 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.Ui
 
 // The backup's state in the tab bar: a turning symbol while it runs, a check after a success,

@@ -1,8 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.Ui
 
 // A tab's pinned bar: its title (or, in search mode, the row given), its actions at the end,

@@ -1,8 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
-import Diary.Feed
 import Plinth.Ui
 
 // The last seven days as a chain, oldest first, ending at today: a filled tile with a cross

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Editor
 import Diary.Feed
 import Plinth.Ui
 

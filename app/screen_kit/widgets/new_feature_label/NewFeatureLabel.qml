@@ -1,5 +1,5 @@
 import QtQuick
-import Diary.ScreenKit
+import Diary.Core
 import Plinth.Ui
 
 // The "new" badge. Callers place it over a tile's top right corner, 5 pixels outside both edges.

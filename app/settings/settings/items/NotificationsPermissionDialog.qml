@@ -1,7 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // Asks the user to allow notifications in the system settings. Settings hands the request to

@@ -1,6 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
 import Diary.Settings
 
 // A reminder's switch row: turning it on asks for the notification permission first (the

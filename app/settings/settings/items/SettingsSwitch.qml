@@ -1,7 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // The on/off switch of a settings row. It never changes its own value: a tap asks for the

@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // A row of the settings tab: icon, title and arrow, one tap target.

@@ -1,6 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
 import Diary.Settings
 
 // A settings row with a switch. The switch and a tap on the row both ask for the opposite of

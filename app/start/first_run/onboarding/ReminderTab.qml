@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // Page 3: the time of the daily writing reminder, stored on confirm.

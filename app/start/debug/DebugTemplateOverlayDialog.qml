@@ -1,8 +1,6 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
 import Diary.Editor
-import Diary.Settings
 
 // One of the note screen's template overlays, alone over the dimmed screen. There is no
 // toolbar here, so the icon it points at is a made-up square low on the left.

@@ -1,7 +1,7 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
 import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // "/logging_debug": the log files, newest name first, and the backup log's detail switch.

@@ -38,7 +38,7 @@ QCoro::Task<void> showText(QString title, QString text)
     QVariantMap properties;
     properties.insert(QStringLiteral("title"), title);
     properties.insert(QStringLiteral("text"), text);
-    co_await showDiaryDialog(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Settings/debug/DebugTextDialog.qml")),
+    co_await showDiaryDialog(QUrl(QStringLiteral("qrc:/qt/qml/Diary/Start/debug/DebugTextDialog.qml")),
                              properties);
 }
 
@@ -110,7 +110,7 @@ QCoro::Task<void> whatsNew()
 
 QUrl debugQml(const char* file)
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/Settings/debug/") + QLatin1String(file));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Diary/Start/debug/") + QLatin1String(file));
 }
 
 QString yesNo(bool value)

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Diary.Core
-import Diary.ScreenKit
-import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // Page 2: a theme from an endless carousel; the app's theme changes only at the finish.

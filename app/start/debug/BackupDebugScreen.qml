@@ -1,7 +1,7 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
 import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // "/backup_debug": the backup package's dialogs and toasts, shown without running a backup.

@@ -1,7 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
-import Diary.Settings
 
 // A plain answer for the developer: black text in a white rounded box.
 Rectangle {

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // A miniature diary page in one theme's colours.

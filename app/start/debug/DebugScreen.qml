@@ -2,6 +2,7 @@ import QtQuick
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // "/debug": developer tools, only in builds other than production.

@@ -1,8 +1,7 @@
 import QtQuick
 import Diary.Core
-import Diary.ScreenKit
 import Diary.Feed
-import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // "/welcome": the greeting with the app's name, the start of the onboarding and the way to a

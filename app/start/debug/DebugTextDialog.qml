@@ -1,7 +1,5 @@
 import QtQuick
-import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // A developer's look at a long text (the entry index, the pending notifications).

@@ -1,7 +1,4 @@
 import QtQuick
-import Diary.Core
-import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // A page's title and, 8 px below, its description.

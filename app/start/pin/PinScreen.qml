@@ -2,7 +2,7 @@ import QtQuick
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Feed
-import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // "/pin": the theme's header picture over the PIN form; the back gesture does nothing here.

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // Page 4: an optional PIN, typed twice, with a recovery e-mail address. A short window (a

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // Page 5: three tips and the button that ends the flow.

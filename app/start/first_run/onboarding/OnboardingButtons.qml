@@ -1,7 +1,5 @@
 import QtQuick
 import Diary.Core
-import Diary.ScreenKit
-import Diary.Settings
 import Plinth.Ui
 
 // The band the page dots sit in, then "Skip" and the confirm button side by side.

@@ -1,9 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Diary.Core
 import Diary.ScreenKit
 import Diary.Feed
-import Diary.Settings
+import Diary.Start
 import Plinth.Ui
 
 // "/onboarding": five pages that only their buttons and back move, the page dots over them,

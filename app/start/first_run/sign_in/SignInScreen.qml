@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Feed
-import Diary.Settings
+import Diary.Start
 import Diary.Backup
 import Plinth.Ui
 
