@@ -567,11 +567,8 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
     notifyListeners();
     try {
         // One transaction: on a failure or a crash the store keeps the previous diary.
-        co_await store.runInTransaction([&]() -> QCoro::Task<void> {
-            co_await store.clearDatabase();
-            co_await store.insertNotes(notes);
-            co_await store.insertStickers(stickersOf(notes));
-        });
+        std::vector<StickerData> stickers = stickersOf(notes);
+        co_await store.replaceAll(notes, std::move(stickers));
         m_storage = index->take();
         m_restError = nullptr;
         m_searchedSinceBulkChange = false;
