@@ -6,7 +6,9 @@
 // Every measured run starts with the disk's dirty pages written out, so no run pays for the
 // one before. The restore's write to the store is also measured on its own, next to a plain
 // SQLite delete-all and insert of the same rows. The table at the end gives each path's median
-// over its floor's.
+// over its floor's, and where the restore's time goes: until its entries are decoded (the read,
+// the decode and the photos' listing), their write to the store, and the photos that come in
+// after the store is written.
 // Run it with --benchmark_enable_random_interleaving=true on a shared machine.
 #include "backup/diary_backup_dependencies.h"
 #include "bench_ratio.h"
@@ -28,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <channels/messenger.h>
 #include <cloud/folder_container.h>
+#include <locator/service_locator.h>
 #include <nlohmann/json.hpp>
 #include <paths/app_paths.h>
 #include <storage/key_value_store.h>
@@ -116,6 +119,9 @@ struct Bench {
         host.serve(QString::fromLatin1(NativeImagePlugin::channelName));
         host.script(QString::fromLatin1(NativeImagePlugin::channelName), QStringLiteral("getImageProperties"),
                     FakeHost::Answer::with(QCborValue(nullptr)));
+        // What the app's composition root registers: each restored photo asks it for a thumbnail.
+        platform::ServiceLocator::instance().registerSingleton(std::make_shared<NativeImagePlugin>(),
+                                                               "NativeImagePlugin");
         ImageHelper::initialize();
 
         auto prefs = std::make_shared<PreferencesServiceImpl>(
@@ -189,8 +195,24 @@ struct Bench {
         return model->cachedBackupInfoList().front();
     }
 
-    void restore(const backup::BackupInfo& info) {
+    // Milliseconds from the restore's start: until the store write begins (the diary goes
+    // empty), until the entries are applied, until the photos are in.
+    struct RestoreMarks {
+        double decoded = 0, applied = 0, done = 0;
+    };
+
+    RestoreMarks restore(const backup::BackupInfo& info) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto ms = [&timer] { return double(timer.nsecsElapsed()) / 1e6; };
+        RestoreMarks marks;
+        const QMetaObject::Connection applying = QObject::connect(notes.get(), &NotesModel::changed, [&] {
+            if (marks.decoded == 0)
+                marks.decoded = ms();
+        });
         runTask(model->restoreData(info), runTimeoutMs);
+        marks.applied = ms();
+        QObject::disconnect(applying);
         if (model->processState() != backup::BackupProcessState::success)
             throw std::runtime_error("the restore failed");
         // Done when the photos are in: the download runs on after the entries are applied.
@@ -200,8 +222,12 @@ struct Bench {
                 },
                 runTimeoutMs))
             throw std::runtime_error("the photos did not come");
+        marks.done = ms();
         if (notes->notesExpanded().size() != entryCount)
             throw std::runtime_error("the restore lost entries");
+        if (QDir(ImageHelper::getOrCreateImagesDirectoryPath()).entryList(QDir::Files).size() != photoCount)
+            throw std::runtime_error("the restore lost photos");
+        return marks;
     }
 };
 
@@ -227,10 +253,11 @@ void BM_Restore(benchmark::State& state) {
     for (auto _ : state) {
         const backup::BackupInfo info = b.emptyDiary();
         syncDisk(b.container);
-        QElapsedTimer timer;
-        timer.start();
-        b.restore(info);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const Bench::RestoreMarks marks = b.restore(info);
+        state.SetIterationTime(marks.done / 1e3);
+        state.counters["1 read, decode"] = marks.decoded;
+        state.counters["2 store write"] = marks.applied - marks.decoded;
+        state.counters["3 photos after"] = marks.done - marks.applied;
     }
 }
 

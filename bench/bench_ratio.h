@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarks' closing table: each measurement next to its floor from the same run, as the
-// median of its repetitions with their spread (smallest to largest), and the ratio of the medians.
+// median of its repetitions with their spread (smallest to largest), and the ratio of the medians;
+// under it, the same of each counter a measurement sets (the parts of its time).
 // Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so that a busy
 // moment of the machine falls on a measurement and its floor alike.
 #include <benchmark/benchmark.h>
@@ -28,8 +29,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 m_times[nameOf(run)].push_back(run.GetAdjustedRealTime());
+                for (const auto& [counter, value] : run.counters)
+                    m_counters[nameOf(run)][counter].push_back(value.value);
+            }
     }
 
     void Finalize() override {
@@ -47,6 +51,14 @@ public:
             if (row.target > 0)
                 std::printf(" %7.2f", row.target);
             std::printf("\n");
+            const auto counters = m_counters.find(row.measured);
+            if (counters == m_counters.end())
+                continue;
+            for (auto [counter, values] : counters->second) {
+                std::sort(values.begin(), values.end());
+                std::printf("  %-22s %12.3f %8.3f-%-8.3f\n", counter.c_str(), median(values), values.front(),
+                            values.back());
+            }
         }
         std::fflush(stdout);
     }
@@ -77,6 +89,7 @@ private:
 
     std::vector<Row> m_rows;
     std::map<std::string, std::vector<double>> m_times;
+    std::map<std::string, std::map<std::string, std::vector<double>>> m_counters;
 };
 
 } // namespace benchratio

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void failedReadOfTheRestIsNeverTakenForTheWholeDiary();
 
     void replaceNotifiesEmptyThenRestored();
+    void entryWrittenDuringARestoreIsKept();
     void replaceWhoseStickerInsertFailsKeepsThePreviousDiary();
     void mergeGivesNewEntriesFreeIds();
     void mergeKeepsDeletedAndNewerLocalEntries();
@@ -684,6 +685,22 @@ void TestNotesModel::replaceNotifiesEmptyThenRestored() {
     QCOMPARE(seen, (QList<qsizetype>{0, 2}));
     QCOMPARE(describe(model->notesExpanded()), describe(backup));
     QCOMPARE(storedDiary(), describe(backup));
+}
+
+void TestNotesModel::entryWrittenDuringARestoreIsKept() {
+    auto model = startModel();
+    runTask(model->addNote(note(-1, key(2024, 5, 1), "before")));
+    const QList<Note> backup{note(7, key(2024, 4, 1), "restored", {sticker(70, 7)}),
+                             note(8, key(2024, 4, 2), "second")};
+    // The restore writes the store on a worker; an entry saved meanwhile goes in after it.
+    auto restore = model->replaceWith(backup);
+    auto added = model->addNote(note(-1, key(2024, 6, 1), "during"));
+    runTask(std::move(restore));
+    const qint64 id = runTask(std::move(added));
+    QList<Note> expected = backup;
+    expected << note(id, key(2024, 6, 1), "during");
+    QCOMPARE(describe(model->notesExpanded()), describe(expected));
+    QCOMPARE(storedDiary(), describe(expected));
 }
 
 void TestNotesModel::replaceWhoseStickerInsertFailsKeepsThePreviousDiary() {

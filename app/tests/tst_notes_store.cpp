@@ -85,6 +85,8 @@ private Q_SLOTS:
     void updateWritesOnlyWhatChanged();
     void deletedEntryTakesItsStickersAlong();
     void stickerReplacement();
+    void replaceAllRunsWholeBeforeLaterOperations_data();
+    void replaceAllRunsWholeBeforeLaterOperations();
     void earlyOpeningReadsWhatAnOpenWould_data();
     void earlyOpeningReadsWhatAnOpenWould();
     void earlyReadGivesWayToChangesAndFailures();
@@ -440,6 +442,46 @@ void TestNotesStore::stickerReplacement() {
     runTask(provider->updateStickersFromNote(note(1, 100)));
     notes = runTask(provider->getNotes());
     QCOMPARE(notes[1].stickers(), emptyStickerList());
+}
+
+void TestNotesStore::replaceAllRunsWholeBeforeLaterOperations_data() {
+    QTest::addColumn<bool>("clash");
+    QTest::newRow("written") << false;
+    QTest::newRow("failed on a clashing id") << true;
+}
+
+// The replace writes on a worker while the caller's event loop runs: an operation started
+// meanwhile waits for it and never lands inside its transaction, which a failure rolls back
+// to the diary before.
+void TestNotesStore::replaceAllRunsWholeBeforeLaterOperations() {
+    QFETCH(bool, clash);
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    constexpr qint64 day = 86400;
+    runTask(provider->insertNotes({note(1, 9000 * day, "old")}));
+    runTask(provider->insertStickers({sticker(10, 1)}));
+
+    QList<Note> replacement; // each on its own day, after the one added meanwhile
+    for (int id = 1; id <= 3000; ++id)
+        replacement << note(clash && id == 3000 ? 1 : id, (1 + id) * day, "new");
+    std::vector<StickerData> stickers{sticker(20, 2), sticker(21, 3)};
+    QCoro::Task<void> replace = provider->replaceAll(replacement, stickers);
+    const qint64 added = runTask(provider->insertNote(note(-1, day / 2, "meanwhile")));
+    if (clash)
+        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(std::move(replace)));
+    else
+        runTask(std::move(replace));
+
+    const QList<Note> notes = runTask(provider->getNotes());
+    QCOMPARE(notes.size(), (clash ? 1 : 3000) + 1);
+    QCOMPARE(notes.last().title(), QStringLiteral("meanwhile"));
+    QCOMPARE(notes.last().id(), clash ? 2 : 3001);
+    QCOMPARE(added, notes.last().id());
+    QCOMPARE(notes.first().title(), clash ? QStringLiteral("old") : QStringLiteral("new"));
+    std::size_t stickerRows = 0;
+    for (const Note& n : notes)
+        stickerRows += n.stickers()->size();
+    QCOMPARE(stickerRows, clash ? std::size_t(1) : std::size_t(2));
 }
 
 void TestNotesStore::earlyOpeningReadsWhatAnOpenWould_data() {

@@ -294,6 +294,7 @@ void NotesModel::fileRest() {
 }
 
 QCoro::Task<qint64> NotesModel::addNote(Note note) {
+    co_await afterReplace();
     completeNow();
     SQLiteDatabaseProvider& store = provider();
     qint64 id = -1;
@@ -316,6 +317,7 @@ QCoro::Task<qint64> NotesModel::addNote(Note note) {
 }
 
 QCoro::Task<void> NotesModel::updateNote(Note note) {
+    co_await afterReplace();
     completeNow();
     co_await writeUpdate(std::move(note));
     notifyListeners();
@@ -350,16 +352,19 @@ QCoro::Task<void> NotesModel::writeUpdate(Note note) {
 }
 
 QCoro::Task<void> NotesModel::updateStickers(Note note) {
+    co_await afterReplace();
     co_await provider().updateStickersFromNote(note);
     notifyListeners();
 }
 
 QCoro::Task<void> NotesModel::addStickers(std::vector<StickerData> stickers) {
+    co_await afterReplace();
     co_await provider().insertStickers(std::move(stickers));
     notifyListeners();
 }
 
 QCoro::Task<void> NotesModel::inOneChange(std::function<QCoro::Task<void>()> work) {
+    co_await afterReplace();
     // The index follows the store: when the change does not commit (a full disk fails it as
     // late as the commit), the entries it filed are taken out again.
     completeNow();
@@ -380,6 +385,7 @@ QCoro::Task<void> NotesModel::inOneChange(std::function<QCoro::Task<void>()> wor
 }
 
 QCoro::Task<void> NotesModel::deleteNote(Note note) {
+    co_await afterReplace();
     completeNow();
     co_await provider().deleteNote(note);
     m_lastDeletedNoteCreationDates.append(note.creationDateTimeKey());
@@ -395,6 +401,7 @@ QCoro::Task<void> NotesModel::deleteNote(Note note) {
 }
 
 QCoro::Task<void> NotesModel::clearDatabase() {
+    co_await afterReplace();
     completeNow();
     co_await provider().clearDatabase();
     m_storage.clear();
@@ -404,6 +411,7 @@ QCoro::Task<void> NotesModel::clearDatabase() {
 }
 
 QCoro::Task<void> NotesModel::updateImageColumn() {
+    co_await afterReplace();
     requireWhole(); // the store is rewritten from the index
     QList<Note> notes = notesExpanded();
     for (Note& note : notes)
@@ -555,8 +563,28 @@ qint64 NotesModel::firstCreationNoteDate() const {
     return first.value_or(0);
 }
 
+QCoro::Task<void> NotesModel::afterReplace() {
+    if (!m_replacing)
+        co_return;
+    platform::Completer<platform::Done> done;
+    m_replaceWaiters.push_back(done);
+    co_await done;
+}
+
+void NotesModel::releaseReplaceWaiters() {
+    m_replacing = false;
+    // Each waiter resumes in turn; one that starts another restore makes the rest wait again.
+    while (!m_replacing && !m_replaceWaiters.empty()) {
+        auto waiter = m_replaceWaiters.front();
+        m_replaceWaiters.erase(m_replaceWaiters.begin());
+        waiter.complete(platform::Done{});
+    }
+}
+
 QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
+    co_await afterReplace();
     completeNow();
+    m_replacing = true;
     SQLiteDatabaseProvider& store = provider();
     // The new index is made on a worker while the store is written.
     const auto index = std::make_shared<PendingWork<NoteMemoryStorage>>(
@@ -567,11 +595,8 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
     notifyListeners();
     try {
         // One transaction: on a failure or a crash the store keeps the previous diary.
-        co_await store.runInTransaction([&]() -> QCoro::Task<void> {
-            co_await store.clearDatabase();
-            co_await store.insertNotes(notes);
-            co_await store.insertStickers(stickersOf(notes));
-        });
+        std::vector<StickerData> stickers = stickersOf(notes);
+        co_await store.replaceAll(notes, std::move(stickers));
         m_storage = index->take();
         m_restError = nullptr;
         m_searchedSinceBulkChange = false;
@@ -581,15 +606,18 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
         startSearchTexts();
         // Listeners last saw the empty diary.
         notifyListeners();
+        releaseReplaceWaiters();
         throw;
     }
     // The previous diary's entries are let go on a worker (those a view still holds live on).
     QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.clear(); });
     platform::spawn(clearThumbnails());
     notifyListeners();
+    releaseReplaceWaiters();
 }
 
 QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
+    co_await afterReplace();
     requireWhole(); // else entries not read would come in again
     NoteMergeHelper helper(m_lastDeletedNoteCreationDates, std::move(notes), m_storage);
     helper.calculate();

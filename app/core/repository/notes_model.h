@@ -128,6 +128,10 @@ private:
     void notifyListeners() { Q_EMIT changed(); }
     // `updateNote` without telling the listeners: a merge tells them once for all its updates.
     QCoro::Task<void> writeUpdate(Note note);
+    // A change started while a restore writes the store waits for it to end, so that the
+    // restored index, filed at its end, does not drop the change.
+    QCoro::Task<void> afterReplace();
+    void releaseReplaceWaiters();
     // Files the rest of a staged read (waiting for it) and tells the listeners on a later turn:
     // a caller reading the index should not find them running inside its call. Reading the
     // whole diary is no change to it, hence const.
@@ -161,6 +165,8 @@ private:
     std::shared_ptr<PendingWork<std::vector<SearchText>>> m_searchBuild;
     QList<Note> m_searchBuildNotes;
     std::vector<platform::Completer<platform::Done>> m_searchWaiters;
+    bool m_replacing = false;
+    std::vector<platform::Completer<platform::Done>> m_replaceWaiters;
     bool m_firstFrameShown = false;
     QStringList m_thumbnailsToClear;
     QList<qint64> m_lastDeletedNoteCreationDates;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <async/completer.h>
 #include <async/errors.h>
 #include <sqlite3.h>
 
@@ -165,6 +166,16 @@ void bindNoteRow(RowInsert& insert, int index, const Note& note) {
     insert.integer(index + 12, note.shouldUpdateStickerPosition() ? 1 : 0);
 }
 
+void insertNoteRows(SQLite::Database& db, const QList<Note>& notes) {
+    insertInPartitions(db, "notes", noteColumns, notes.size(), SQLiteDatabaseProvider::notesPerStatement,
+                       [&](RowInsert& insert, int index, qsizetype i) { bindNoteRow(insert, index, notes.at(i)); });
+}
+
+void deleteAllRows(SQLite::Database& db) {
+    db.exec("DELETE FROM notes");
+    db.exec("DELETE FROM stickers");
+}
+
 void insertStickerRows(SQLite::Database& db, const std::vector<StickerData>& stickers) {
     insertInPartitions(db, "stickers", stickerColumns, qsizetype(stickers.size()),
                        SQLiteDatabaseProvider::stickersPerStatement, [&](RowInsert& insert, int index, qsizetype i) {
@@ -180,11 +191,16 @@ void insertStickerRows(SQLite::Database& db, const std::vector<StickerData>& sti
 } // namespace
 
 SQLiteDatabaseProvider::SQLiteDatabaseProvider() = default;
-SQLiteDatabaseProvider::~SQLiteDatabaseProvider() = default;
+SQLiteDatabaseProvider::~SQLiteDatabaseProvider() {
+    if (m_pendingWrite)
+        m_pendingWrite->wait(); // it writes through the connection
+}
 
 SQLite::Database& SQLiteDatabaseProvider::database() {
     if (!m_database)
         throw NotOpenError();
+    if (const auto write = std::exchange(m_pendingWrite, nullptr))
+        write->wait();
     if (const auto pending = std::exchange(m_pendingRead, nullptr))
         pending->wait();
     m_earlyRead.reset();
@@ -269,8 +285,7 @@ QCoro::Task<qint64> SQLiteDatabaseProvider::insertNote(Note note) {
 }
 
 QCoro::Task<void> SQLiteDatabaseProvider::insertNotes(QList<Note> notes) {
-    insertInPartitions(database(), "notes", noteColumns, notes.size(), notesPerStatement,
-                       [&](RowInsert& insert, int index, qsizetype i) { bindNoteRow(insert, index, notes.at(i)); });
+    insertNoteRows(database(), notes);
     co_return;
 }
 
@@ -378,10 +393,31 @@ QCoro::Task<void> SQLiteDatabaseProvider::updateStickersFromNote(Note note) {
 QCoro::Task<void> SQLiteDatabaseProvider::clearDatabase() {
     SQLite::Database& db = database();
     ChangeScope change(db);
-    db.exec("DELETE FROM notes");
-    db.exec("DELETE FROM stickers");
+    deleteAllRows(db);
     change.commit();
     co_return;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::replaceAll(QList<Note> notes, std::vector<StickerData> stickers) {
+    SQLite::Database& db = database();
+    auto write = std::make_shared<PendingWork<platform::Done>>(
+        [&db, notes = std::move(notes), stickers = std::move(stickers)] {
+            ChangeScope change(db);
+            deleteAllRows(db);
+            insertNoteRows(db, notes);
+            insertStickerRows(db, stickers);
+            change.commit();
+            return platform::Done{};
+        });
+    m_pendingWrite = write;
+    platform::Completer<platform::Done> ended;
+    QObject context;
+    write->onReady(&context, [ended]() mutable { ended.complete(platform::Done{}); });
+    write->start();
+    co_await ended;
+    if (m_pendingWrite == write)
+        m_pendingWrite.reset();
+    write->take(); // throws what the write threw; its transaction is rolled back by then
 }
 
 QCoro::Task<void> SQLiteDatabaseProvider::runInTransaction(std::function<QCoro::Task<void>()> work) {

@@ -46,7 +46,8 @@ public:
 // its one user. Failures are not caught here. Its operations are here; the file's schema and
 // upgrades are in sqlite_schema.*, the threaded read at start-up in sqlite_early_read.*.
 // Not thread-safe: use it from one thread (an opening begun early runs on a worker, but
-// hands the connection over before any operation can use it).
+// hands the connection over before any operation can use it; `replaceAll` writes on a worker,
+// and every other operation waits for it).
 class SQLiteDatabaseProvider {
 public:
     static constexpr const char* databaseFileName = "database.db";
@@ -106,6 +107,10 @@ public:
     QCoro::Task<void> updateStickersFromNote(Note note);
     // Empties both tables, in one transaction.
     QCoro::Task<void> clearDatabase();
+    // The tables hold exactly these rows, in one transaction. Written on a worker, so that the
+    // caller's event loop runs meanwhile (a restore's photo copies go on); any other operation
+    // started before it ends waits for it, and so runs after it, never inside its transaction.
+    QCoro::Task<void> replaceAll(QList<Note> notes, std::vector<StickerData> stickers);
 
     // Runs `work`, which issues operations of this provider only, as one transaction: all
     // its changes are kept, or none when it fails or the process dies on the way.
@@ -140,6 +145,7 @@ private:
     std::optional<EarlyRead> m_earlyRead;
     std::shared_ptr<PendingNotes> m_pendingRead;
     std::shared_ptr<PendingNotes> m_pendingForModel;
+    std::shared_ptr<PendingWork<platform::Done>> m_pendingWrite;
 };
 
 } // namespace diary
