@@ -156,7 +156,7 @@ private:
 
     QString calendarAdd(const Step& step);
     QString deleteFrom(const Step& step, bool calendar);
-    // Scrolls the list that holds the item until it is in view; false when it already was.
+    // Scrolls the list or page that holds the item until it is in view; false when it already was.
     bool scrollIntoView(QQuickItem* target);
     QString titleThenBody(const Step& step);
     QString fullDiskDone(const Step& step);
@@ -364,6 +364,8 @@ QString TestScreenJourneys::calendarAdd(const Step& step)
     QQuickItem* cell = page ? findItem(page, QStringLiteral("cell:") + day.toString(Qt::ISODate)) : nullptr;
     if (!cell)
         return QStringLiteral("no cell for %1").arg(day.toString(Qt::ISODate));
+    if (scrollIntoView(cell))
+        waitForStillPicture(view(), 1000);
     tapItem(view(), cell);
     if (!waitUntil([&] { return logic->selectedDayKey() == day.toString(Qt::ISODate); }))
         return QStringLiteral("the tapped day %1 was not selected (%2)").arg(day.toString(Qt::ISODate), logic->selectedDayKey());
@@ -398,6 +400,8 @@ QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
         QQuickItem* cell = page ? findItem(page, QStringLiteral("cell:") + ref.date.toString(Qt::ISODate)) : nullptr;
         if (!cell)
             return QStringLiteral("no cell for %1").arg(ref.date.toString(Qt::ISODate));
+        if (scrollIntoView(cell))
+            waitForStillPicture(view(), 1000);
         tapItem(view(), cell);
         scope = findItem(calendarTab(), QStringLiteral("dayCardSlot"));
     } else {
