@@ -419,6 +419,17 @@ QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
                 touch = t;
         return touch != nullptr;
     };
+    if (!calendar && !waitUntil(find, 1000)) {
+        // The feed makes a card only when it comes near the screen: look down it as a user does.
+        QQuickItem* content = findItem(mainPage(), QStringLiteral("diaryContent"));
+        auto* list = content ? content->property("item").value<QQuickItem*>() : nullptr;
+        if (list)
+            QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        for (int page = 0; list && page < 100 && !find() && !list->property("atYEnd").toBool(); ++page) {
+            list->setProperty("contentY", list->property("contentY").toReal() + list->height() * 0.7);
+            QTest::qWait(50);
+        }
+    }
     if (!waitUntil(find, 5000))
         return QStringLiteral("the %1 shows no card of %2").arg(calendar ? "calendar" : "feed", ref.token);
     waitForStillPicture(view(), 1000);
