@@ -13,7 +13,9 @@ Item {
 
     readonly property bool scrolled: scrollTarget ? scrollTarget.contentY - scrollTarget.originY >= 1 : false
 
-    height: 52 + (searchMode || scrolled ? 1 : 0)
+    // The line shown for a scroll lies over the content's top: a height that followed the
+    // scroll would move the content, and so the scroll, again.
+    height: 52 + (searchMode ? 1 : 0)
 
     Rectangle {
         objectName: "tabHeaderBar"
