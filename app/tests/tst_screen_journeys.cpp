@@ -731,6 +731,11 @@ void TestScreenJourneys::shrunkJourneys_data()
     QTest::newRow("an entry below the fold deleted from the feed")
         << "fullDiskDone 3748200814 623284462; fullDiskDone 1752431476 1135950327; calendarAdd 1008228702 3591730536; "
            "calendarAdd 3835324059 714813281; feedDelete 2833647567 1678859130";
+    // The feed's header grew a line once scrolled, which moved the feed and its scroll again.
+    QTest::newRow("the feed scrolled down to an older entry")
+        << "widgetMood 837897989 2949473432; widgetMood 2149592771 3526160462; calendarAdd 651195310 2754397269; "
+           "calendarAdd 2396435822 3582445506; widgetMood 1313660462 330956408; calendarAdd 2169642215 1848057234; "
+           "feedDelete 1130080340 1978247323";
     QTest::newRow("the body typed at once after Return in the title") << "titleThenBody 0 0";
     QTest::newRow("the body typed 15 ms a key after Return in the title") << "titleThenBody 0 1";
     QTest::newRow("the body typed 100 ms a key after Return in the title") << "titleThenBody 0 2";
