@@ -317,33 +317,40 @@ QString TestScreenJourneys::done()
 {
     if (!tapWhenThere(QStringLiteral("btn:done")))
         return QStringLiteral("no Done button");
-    // The first entry of a day opens the streak screen a moment later; the user leaves it.
-    const bool back = waitUntil(
-        [&] {
-            if (NavigationService::navigator().topRouteName() == QLatin1String("/streak") && settled())
-                NavigationService::navigator().pop();
-            return onMain();
-        },
-        10000);
-    if (!back)
+    // The first entry of a day opens the streak screen a moment later; the user leaves it. When
+    // none came, every fifth entry brings the backup suggestion instead.
+    bool streakShown = false;
+    QQuickItem* suggestion = nullptr;
+    const auto backOnMain = [&] {
+        auto& navigator = NavigationService::navigator();
+        if (navigator.topRouteName() == QLatin1String("/streak") && settled()) {
+            streakShown = true;
+            navigator.pop();
+        }
+        QQuickItem* dialog = topDialog(root());
+        if (dialog && dialog->objectName() == QLatin1String("dialog:backupData"))
+            suggestion = dialog;
+        return navigator.topRouteName() == QLatin1String("/main") && settled() && (!dialog || dialog == suggestion);
+    };
+    if (!waitUntil(backOnMain, 10000))
         return QStringLiteral("Done did not lead back to the main screen (top: %1, dialog: %2)")
             .arg(NavigationService::navigator().topRouteName(),
                  topDialog(root()) ? topDialog(root())->objectName() : QStringLiteral("none"));
     QTest::qWait(300); // a streak screen still to come
-    waitUntil([&] {
-        if (NavigationService::navigator().topRouteName() == QLatin1String("/streak") && settled())
-            NavigationService::navigator().pop();
-        return onMain();
-    });
-    // At every fifth entry the app suggests a backup a moment later, unless a streak screen came
-    // first; the user answers Not now.
-    if (m_entries.size() % 5 == 0) {
-        if (QQuickItem* question = waitForDialog(root(), QStringLiteral("backupData"), 1500)) {
-            waitForStillPicture(view(), 1000);
-            tapItem(view(), findItem(question, QStringLiteral("btn:notNow")));
-            if (!waitUntil([&] { return !topDialog(root()); }))
-                return QStringLiteral("Not now left the backup suggestion open");
-        }
+    waitUntil(backOnMain);
+    const bool suggestionDue = !streakShown && m_entries.size() % 5 == 0;
+    if (suggestionDue && !suggestion)
+        suggestion = waitForDialog(root(), QStringLiteral("backupData"), 3000);
+    if (suggestionDue != (suggestion != nullptr))
+        return QStringLiteral("entry %1 %2 the backup suggestion")
+            .arg(m_entries.size())
+            .arg(suggestion ? QStringLiteral("brought") : QStringLiteral("did not bring"));
+    if (suggestion) {
+        // The user answers Not now.
+        waitForStillPicture(view(), 1000);
+        tapItem(view(), findItem(suggestion, QStringLiteral("btn:notNow")));
+        if (!waitUntil([&] { return !topDialog(root()); }))
+            return QStringLiteral("Not now left the backup suggestion open");
     }
     waitForStillPicture(view(), 2000);
     return {};
