@@ -250,7 +250,9 @@ QCoro::Task<void> NoteScreenController::afterFirstFrame()
         if (!self || !isMounted())
             co_return;
     }
-    Q_EMIT bodyFocusRequested();
+    // The text takes the keys, unless the user has gone to the title while the question closed.
+    if (!m_cubit->titleHasFocus())
+        Q_EMIT bodyFocusRequested();
     m_cubit->postponeTemplateSuggestionIfNeeded();
 }
 

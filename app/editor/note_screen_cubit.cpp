@@ -617,7 +617,12 @@ void NoteScreenCubit::setBodyFocused(bool focused)
     if (!focused)
         return;
     track(NoteScreenEvents::addDescriptionClick());
-    after(500, [this] { Q_EMIT bodyFocusRequested(); });
+    // Asked again once the page has settled, but only while the text still has the focus: a
+    // user who went to the title meanwhile goes on typing there.
+    after(500, [this] {
+        if (m_bodyFocused)
+            Q_EMIT bodyFocusRequested();
+    });
 }
 
 void NoteScreenCubit::setTitleFocused(bool focused)

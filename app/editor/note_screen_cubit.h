@@ -151,6 +151,7 @@ public:
     Q_INVOKABLE void setBodyFocused(bool focused);
     Q_INVOKABLE void setTitleFocused(bool focused);
     bool bodyHasFocus() const { return m_bodyFocused; }
+    bool titleHasFocus() const { return m_titleFocused; }
 
     // ---- layout the view reports
     Q_INVOKABLE void setNoteContentConstraints(double maxWidth, double maxHeight, double keyboardInset = 0);

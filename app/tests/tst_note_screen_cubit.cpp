@@ -94,6 +94,8 @@ private Q_SLOTS:
     void scenario_data();
     void scenario();
     void appStoppedThenDoneUpdatesTheSameRow();
+    void focusAskedAgainOnlyWhileTheTextHasIt_data();
+    void focusAskedAgainOnlyWhileTheTextHasIt();
     void oneSaveIsOneChange_data();
     void oneSaveIsOneChange();
     void titleKeepsItsFirst64Characters_data();
@@ -425,6 +427,35 @@ void TestNoteScreenCubit::appStoppedThenDoneUpdatesTheSameRow()
     QCOMPARE(left, 0); // stored by now: Done updates and stays
     QCOMPARE(noteRows(), QStringList{"|Hello again|0||empty|"});
     QCOMPARE(stickerRows(), QStringList{"cake@1 0"});
+}
+
+// The text asks for the focus again a moment after it took it; a user who went to the title
+// in that moment types on there.
+void TestNoteScreenCubit::focusAskedAgainOnlyWhileTheTextHasIt_data()
+{
+    QTest::addColumn<bool>("toTitle");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("the text keeps it") << false << 1;
+    QTest::newRow("the title took it") << true << 0;
+}
+
+void TestNoteScreenCubit::focusAskedAgainOnlyWhileTheTextHasIt()
+{
+    QFETCH(bool, toTitle);
+    QFETCH(int, asked);
+    auto cubit = openCubit(std::nullopt);
+    settle();
+    QSignalSpy requests(cubit.get(), &NoteScreenCubit::bodyFocusRequested);
+    cubit->setBodyFocused(true);
+    m_clock->advance(std::chrono::milliseconds(100));
+    if (toTitle) {
+        cubit->setBodyFocused(false);
+        cubit->setTitleFocused(true);
+    }
+    m_clock->advance(std::chrono::milliseconds(500));
+    settle();
+    QCOMPARE(requests.size(), asked);
+    cubit->dispose();
 }
 
 // Every view rebuilds on the model's change: a save, with its stickers, is one change.
