@@ -252,15 +252,17 @@ void searchWith(benchmark::State& state, const QString& query) {
     state.counters["found"] = double(found);
 }
 
-// The first search of a session, on a diary just read. With the argument 1 it comes once the
-// work the start leaves for after the first frame is done; with 0 at once.
-void BM_SearchFirst(benchmark::State& state) {
+// One search of a session on a diary just read, after `before` searches. With `settle` it
+// comes once the work the start leaves for after the first frame is done, else at once.
+void searchInFreshSession(benchmark::State& state, bool settle, int before) {
     const int entryCount = sizeOf(state);
     qsizetype found = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto model = bench().load(entryCount);
-        afterFirstFrame(*model, state.range(1) == 1);
+        afterFirstFrame(*model, settle);
+        for (int i = 0; i < before; ++i)
+            benchmark::DoNotOptimize(model->search(searchQuery).size());
         state.ResumeTiming();
         found = model->search(searchQuery).size();
         benchmark::DoNotOptimize(found);
@@ -269,6 +271,17 @@ void BM_SearchFirst(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["found"] = double(found);
+}
+
+// The first search of a session; the argument 1 lets the start's work finish first, 0 not.
+void BM_SearchFirst(benchmark::State& state) {
+    searchInFreshSession(state, state.range(1) == 1, 0);
+}
+
+// The user's next search in the same session: the first one's fair floor. BM_Search repeats
+// one search hundreds of times, which keeps every entry in the processor's caches.
+void BM_SearchSecond(benchmark::State& state) {
+    searchInFreshSession(state, true, 1);
 }
 
 void searchFloorWith(benchmark::State& state, const QString& query) {
@@ -322,6 +335,7 @@ BENCHMARK(BM_SearchFirst)
     ->ArgsProduct({{1'000, 10'000, 50'000}, {0, 1}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSecond)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_SearchFloor)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchHandover)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchMiss)->Apply(sizes)->MinTime(0.5);
@@ -340,10 +354,12 @@ int main(int argc, char** argv) {
         rows.push_back({"search handover " + size, "BM_SearchHandover/" + size, "BM_SearchFloor/" + size});
         rows.push_back({"search (miss) " + size, "BM_SearchMiss/" + size, "BM_SearchMissFloor/" + size});
     }
-    // The first search of a session against the later ones: when the user's first key comes
-    // after the start's work is done, and when it comes at once with the first frame.
+    // The first search of a session against the next one in that session, when the user's
+    // first key comes after the start's work is done; then against a search repeated in a loop
+    // (warm caches), and a first key that comes at once with the first frame.
     for (const std::string size : {"1000", "10000", "50000"}) {
-        rows.push_back({"first search " + size, "BM_SearchFirst/" + size + "/1", "BM_Search/" + size, 1.5});
+        rows.push_back({"first search " + size, "BM_SearchFirst/" + size + "/1", "BM_SearchSecond/" + size, 1.5});
+        rows.push_back({"first / repeated " + size, "BM_SearchFirst/" + size + "/1", "BM_Search/" + size});
         rows.push_back({"first at once " + size, "BM_SearchFirst/" + size + "/0", "BM_Search/" + size});
     }
     benchratio::Reporter reporter(std::move(rows));
