@@ -19,9 +19,10 @@ build/build.ninja: CMakePresets.json
 build: configure
 	@cmake --build --preset default
 
-# As many tests at once as the machine has cores.
+# Twice as many tests at once as the machine has cores: the screen tests mostly wait on
+# animations and timers (a full run keeps about a third of the cores busy).
 test: build
-	@ctest --preset default -j $$(nproc)
+	@ctest --preset default -j $$(( 2 * $$(nproc) ))
 
 run: build
 	@build/bin/diary $(ARGS)

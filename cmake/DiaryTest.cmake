@@ -53,20 +53,40 @@ function(diary_test_moc name)
   target_include_directories(${name} PRIVATE ${moc_dir})
 endfunction()
 
-# diary_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One QtTest executable per topic, run headless with a private data root.
+# diary_add_test(<name> SOURCES <files...> LIBS <targets...> [TZ <zone>] [IN_PARTS])
+# One QtTest executable per topic, run headless with a private data root. IN_PARTS: the
+# program is run only by the parts diary_test_part gives it.
 function(diary_add_test name)
-  cmake_parse_arguments(T "" "TZ" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "IN_PARTS" "TZ" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   diary_test_moc(${name} ${T_SOURCES})
   diary_test_debug_info(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TZ)
     set(T_TZ "Europe/Berlin")
   endif()
-  set_tests_properties(${name} PROPERTIES
+  # The parts run in the same zone.
+  set_target_properties(${name} PROPERTIES DIARY_TEST_TZ ${T_TZ})
+  if(NOT T_IN_PARTS)
+    add_test(NAME ${name} COMMAND ${name})
+    diary_test_environment(${name} ${name} ${T_TZ})
+  endif()
+endfunction()
+
+# diary_test_part(<program> <part> [ARGS <test functions or function:row...>] [ENV <VAR=value...>])
+# A long program's functions or rows run as a ctest entry of their own ("<program>/<part>"),
+# beside its other parts, with a data root of its own.
+function(diary_test_part name part)
+  cmake_parse_arguments(P "" "" "ARGS;ENV" ${ARGN})
+  add_test(NAME ${name}/${part} COMMAND ${name} ${P_ARGS})
+  get_target_property(tz ${name} DIARY_TEST_TZ)
+  diary_test_environment(${name}/${part} ${name}-${part} ${tz} ${P_ENV})
+endfunction()
+
+function(diary_test_environment test data_name tz)
+  set(data ${CMAKE_BINARY_DIR}/test-data/${data_name})
+  set_tests_properties(${test} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=${T_TZ};LC_ALL=C.UTF-8;DIARY_INTERNET_CHECK_ADDRESSES=127.0.0.1:9;DIARY_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data/${name}/xdg-data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-data/${name}/xdg-config;DIARY_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TZ=${tz};LC_ALL=C.UTF-8;DIARY_INTERNET_CHECK_ADDRESSES=127.0.0.1:9;DIARY_DATA_DIR=${data};XDG_DATA_HOME=${data}/xdg-data;XDG_CONFIG_HOME=${data}/xdg-config;DIARY_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${ARGN}")
 endfunction()

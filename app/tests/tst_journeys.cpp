@@ -2027,80 +2027,81 @@ void TestJourneys::journeys() {
 // Journeys the random run once shrunk to, kept as cases of their own.
 void TestJourneys::shrunkJourneys_data() {
     QTest::addColumn<QString>("steps");
+    journeys::PartRows rows;
     // The editor's sticker order is not the order they were placed in: the rotation of the one
     // turned must land on that one.
-    QTest::newRow("two stickers placed, each turned")
-        << "newEntry 0 0 1; addSticker 0 0 2; addSticker 0 1 2; moveSticker 0 0 2; moveSticker 0 1 1";
-    QTest::newRow("a restore cancelled under its progress dialog leaves the diary")
-        << "backUp; newEntry 0 0 1; restore 0 2 0";
-    QTest::newRow("a different photo under a name a backup already holds")
-        << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; newEntry 0 0 1; addPhoto 0 "
+    rows.add("two stickers placed, each turned",
+        "newEntry 0 0 1; addSticker 0 0 2; addSticker 0 1 2; moveSticker 0 0 2; moveSticker 0 1 1");
+    rows.add("a restore cancelled under its progress dialog leaves the diary",
+        "backUp; newEntry 0 0 1; restore 0 2 0");
+    rows.add("a different photo under a name a backup already holds",
+        "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; newEntry 0 0 1; addPhoto 0 "
            "0 1; "
-           "backUp; deleteDataFromPhone; restart; restore 0 3 0";
-    QTest::newRow("killed saving a new entry with a sticker")
-        << "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1";
-    QTest::newRow("killed saving an edited entry with a new sticker")
-        << "newEntry 0 0 1; addSticker 0 0 1; killDuringEdit 0 1 0; moveSticker 0 0 1";
-    QTest::newRow("killed restoring a backup with photos and stickers")
-        << "newEntry 0 0 1; addPhoto 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 0; killDuringRestore 1 0 0";
+           "backUp; deleteDataFromPhone; restart; restore 0 3 0");
+    rows.add("killed saving a new entry with a sticker",
+        "newEntry 0 0 1; killDuringSave 0 1 0; addSticker 0 0 1");
+    rows.add("killed saving an edited entry with a new sticker",
+        "newEntry 0 0 1; addSticker 0 0 1; killDuringEdit 0 1 0; moveSticker 0 0 1");
+    rows.add("killed restoring a backup with photos and stickers",
+        "newEntry 0 0 1; addPhoto 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 0; killDuringRestore 1 0 0");
     // Killed at every row an edit's save writes: the entry's row, an old sticker's row going, each
     // new sticker row.
-    QTest::newRow("killed saving an edit at the entry's row")
-        << "newEntry 0 0 1; addSticker 0 0 1; addSticker 0 1 1; killDuringEdit 0 0 0";
-    QTest::newRow("killed saving an edit at an old sticker's row")
-        << "newEntry 0 0 1; addSticker 0 0 1; addSticker 0 1 1; killDuringEdit 1 1 0";
-    QTest::newRow("killed saving an edit at the first sticker row")
-        << "newEntry 0 0 1; addSticker 0 0 1; addSticker 0 1 1; killDuringEdit 0 2 0";
-    QTest::newRow("killed saving an edit at the last sticker row")
-        << "newEntry 0 0 1; addSticker 0 0 1; addSticker 0 1 1; killDuringEdit 2 2 0";
-    QTest::newRow("killed deleting an entry with stickers")
-        << "newEntry 0 0 1; addSticker 0 0 1; newEntry 0 0 1; killDuringDelete 0 0 0; killDuringDelete 0 1 0";
-    QTest::newRow("killed clearing the old diary for a restore")
-        << "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; addSticker 1 0 1; killDuringRestore 0 0 0; "
-           "killDuringRestore 0 1 0";
+    rows.add("killed saving an edit at the entry's row",
+        "newEntry 0 0 1; addSticker 0 0 1; addSticker 0 1 1; killDuringEdit 0 0 0");
+    rows.add("killed saving an edit at an old sticker's row",
+        "newEntry 0 0 1; addSticker 0 0 1; addSticker 0 1 1; killDuringEdit 1 1 0");
+    rows.add("killed saving an edit at the first sticker row",
+        "newEntry 0 0 1; addSticker 0 0 1; addSticker 0 1 1; killDuringEdit 0 2 0");
+    rows.add("killed saving an edit at the last sticker row",
+        "newEntry 0 0 1; addSticker 0 0 1; addSticker 0 1 1; killDuringEdit 2 2 0");
+    rows.add("killed deleting an entry with stickers",
+        "newEntry 0 0 1; addSticker 0 0 1; newEntry 0 0 1; killDuringDelete 0 0 0; killDuringDelete 0 1 0");
+    rows.add("killed clearing the old diary for a restore",
+        "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; addSticker 1 0 1; killDuringRestore 0 0 0; "
+           "killDuringRestore 0 1 0");
     // A save that fails for a full disk keeps the entry open with what was typed; Done once
     // space is back saves it.
-    QTest::newRow("Done on a full disk, then again with space: a new entry") << "fullDiskDone 0 1 0";
-    QTest::newRow("Done on a full disk, then again with space: an edit") << "newEntry 0 0 1; fullDiskDone 0 0 0";
+    rows.add("Done on a full disk, then again with space: a new entry", "fullDiskDone 0 1 0");
+    rows.add("Done on a full disk, then again with space: an edit", "newEntry 0 0 1; fullDiskDone 0 0 0");
     // The long entry deleted leaves free pages in the file: the full disk takes them too.
-    QTest::newRow("Done on a full disk after a long entry was deleted")
-        << "fullDiskDone 336683827 504996257 1274590235; editText 1984966209 241958497 2468980383; "
-           "deleteEntry 1132397714 2752398310 1533209815; fullDiskDone 2026347493 1509574062 4241626728";
+    rows.add("Done on a full disk after a long entry was deleted",
+        "fullDiskDone 336683827 504996257 1274590235; editText 1984966209 241958497 2468980383; "
+           "deleteEntry 1132397714 2752398310 1533209815; fullDiskDone 2026347493 1509574062 4241626728");
     // Searches in other case and beyond ASCII, then an entry opened from the results and edited.
     // The progress dialog's cancel: while the backup is read the diary stays; once its entries
     // go in, the restore ends as if not cancelled.
-    QTest::newRow("a restore cancelled as the backup is read")
-        << "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; restore 0 2 0";
-    QTest::newRow("a restore cancelled as its entries go in")
-        << "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; restore 0 6 0";
+    rows.add("a restore cancelled as the backup is read",
+        "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; restore 0 2 0");
+    rows.add("a restore cancelled as its entries go in",
+        "newEntry 0 0 1; addSticker 0 0 1; backUp; newEntry 0 0 1; restore 0 6 0");
     // Signing in again after "Delete data from phone" merges the newest backup, or writes a first
     // one; the backup right after it is a second.
-    QTest::newRow("a backup right after a wipe") << "newEntry 0 0 1; deleteDataFromPhone; backUp";
-    QTest::newRow("signed in after a wipe: the backup merged, a deleted entry kept out")
-        << "newEntry 0 0 1; newEntry 0 0 1; addPhoto 1 0 1; backUp; editText 1 0 1; deleteEntry 0 0 0; "
-           "deleteDataFromPhone; newEntry 0 0 1; logInAndRestore; restart; logInAndRestore";
-    QTest::newRow("a merge takes the newer copy of each entry")
-        << "newEntry 0 0 1; backUp; editTitle 0 0 1; backUp; restore 1 3 1; logInAndRestore";
+    rows.add("a backup right after a wipe", "newEntry 0 0 1; deleteDataFromPhone; backUp");
+    rows.add("signed in after a wipe: the backup merged, a deleted entry kept out",
+        "newEntry 0 0 1; newEntry 0 0 1; addPhoto 1 0 1; backUp; editText 1 0 1; deleteEntry 0 0 0; "
+           "deleteDataFromPhone; newEntry 0 0 1; logInAndRestore; restart; logInAndRestore");
+    rows.add("a merge takes the newer copy of each entry",
+        "newEntry 0 0 1; backUp; editTitle 0 0 1; backUp; restore 1 3 1; logInAndRestore");
     // The PIN through its screens, and the lock screen of the next start.
-    QTest::newRow("a PIN set, changed, removed, each with the lock screen after a restart")
-        << "setPin 1 0 0; restart; setPin 2 0 0; restart; setPin 3 2 0; restart";
-    QTest::newRow("guided templates after a list, in a font of its own, then edited")
-        << "newEntry 0 0 1; editList 0 0 1; useTemplate 0 6 0; editStyle 0 1 1; useTemplate 0 3 1; editText 0 0 0; "
-           "restart; backUp; restore 0 3 0";
+    rows.add("a PIN set, changed, removed, each with the lock screen after a restart",
+        "setPin 1 0 0; restart; setPin 2 0 0; restart; setPin 3 2 0; restart");
+    rows.add("guided templates after a list, in a font of its own, then edited",
+        "newEntry 0 0 1; editList 0 0 1; useTemplate 0 6 0; editStyle 0 1 1; useTemplate 0 3 1; editText 0 0 0; "
+           "restart; backUp; restore 0 3 0");
     // Killed as a backup writes its entries, and as a restore downloads a photo.
-    QTest::newRow("killed as a backup writes into the container")
-        << "newEntry 0 0 1; addPhoto 0 0 1; killDuringBackup 0 0 0; killDuringBackup 0 1 0; restore 0 3 0";
-    QTest::newRow("killed as a restore downloads a photo")
-        << "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; killDuringRestore 0 1 0; "
-           "restore 0 3 0";
+    rows.add("killed as a backup writes into the container",
+        "newEntry 0 0 1; addPhoto 0 0 1; killDuringBackup 0 0 0; killDuringBackup 0 1 0; restore 0 3 0");
+    rows.add("killed as a restore downloads a photo",
+        "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; restart; killDuringRestore 0 1 0; "
+           "restore 0 3 0");
     // A photo file removed by hand comes back from the container with a restore, also one killed
     // before its entries went in: its photos come first, and the next start goes on with them.
-    QTest::newRow("a photo removed by hand, then a restore killed as it replaces the entries")
-        << "newEntry 1664245539 548883451 2260744567; addPhoto 321383845 2288399818 3759564835; backUp; "
+    rows.add("a photo removed by hand, then a restore killed as it replaces the entries",
+        "newEntry 1664245539 548883451 2260744567; addPhoto 321383845 2288399818 3759564835; backUp; "
            "addSticker 1660122783 381161599 3669884119; removePhotoFile 3738158589 2117903895 2394083310; "
-           "killDuringRestore 1089167027 3986935467 1384299264";
-    QTest::newRow("searched in capitals and beyond ASCII, a result edited")
-        << "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0";
+           "killDuringRestore 1089167027 3986935467 1384299264");
+    rows.add("searched in capitals and beyond ASCII, a result edited",
+        "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0");
 }
 
 void TestJourneys::shrunkJourneys() {

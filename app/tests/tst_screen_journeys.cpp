@@ -636,7 +636,7 @@ QString TestScreenJourneys::check()
             return QStringLiteral("the QML engine reported: ") + qmlMessages.join(QStringLiteral(" | "));
     }
     // No failure was shown for what the user did.
-    if (QQuickItem* toast = findItem(view()->contentItem(), QStringLiteral("toast:fail")))
+    if (findItem(view()->contentItem(), QStringLiteral("toast:fail")))
         return QStringLiteral("a failure was shown: %1").arg(shownTexts().join(QStringLiteral(" | ")).right(200));
     // The store as the next start reads it.
     auto store = std::make_shared<SQLiteDatabaseProvider>();
@@ -716,39 +716,41 @@ QString TestScreenJourneys::run(const QList<Step>& steps, int* failedAt)
 
 void TestScreenJourneys::journeys()
 {
-    // The rows below run in `make test`; tools/run_journeys.sh draws journeys here for long.
-    const auto figures = driver().walk(QString(), 6, QStringLiteral("screen journeys"));
+    // One short journey in `make test` (about 20 s); tools/run_journeys.sh draws them here for long.
+    const auto figures = driver().walk(QStringLiteral("1"), 6, QStringLiteral("screen journeys"));
     QVERIFY2(figures.failures.isEmpty(), qPrintable(figures.failures.join(QStringLiteral("\n\n"))));
 }
 
-// Journeys the random run once shrunk to, kept as cases of their own.
+// Journeys the random run once shrunk to, kept as cases of their own. `make test` runs them in
+// seven parts side by side (the first number), each part about as long as the longest row.
 void TestScreenJourneys::shrunkJourneys_data()
 {
     QTest::addColumn<QString>("steps");
-    QTest::newRow("an entry added in the calendar on a picked day") << "calendarAdd 0 0";
-    QTest::newRow("an entry added in the calendar, deleted there") << "calendarAdd 0 0; calendarDelete 0 0";
-    QTest::newRow("an entry deleted from the feed's card") << "titleThenBody 0 0; feedDelete 0 0";
+    journeys::PartRows rows;
+    rows.add(2, "an entry added in the calendar on a picked day", "calendarAdd 0 0");
+    rows.add(5, "an entry added in the calendar, deleted there", "calendarAdd 0 0; calendarDelete 0 0");
+    rows.add(6, "an entry deleted from the feed's card", "titleThenBody 0 0; feedDelete 0 0");
     // The calendar, first shown after the entry, plays the card's appearance, whose first
     // 380 ms look still.
-    QTest::newRow("an entry written in the feed, deleted in the calendar") << "titleThenBody 0 2; calendarDelete 0 0";
+    rows.add(3, "an entry written in the feed, deleted in the calendar", "titleThenBody 0 2; calendarDelete 0 0");
     // The day card, told of the deletion again, played the entry's disappearance once more
     // without running it: the deleted entry stayed on the card, collapsed.
-    QTest::newRow("two entries written in the feed, one deleted in the calendar")
-        << "titleThenBody 0 0; titleThenBody 0 0; calendarDelete 0 0";
-    QTest::newRow("an entry below the fold deleted from the feed")
-        << "fullDiskDone 3748200814 623284462; fullDiskDone 1752431476 1135950327; calendarAdd 1008228702 3591730536; "
-           "calendarAdd 3835324059 714813281; feedDelete 2833647567 1678859130";
+    rows.add(2, "two entries written in the feed, one deleted in the calendar",
+             "titleThenBody 0 0; titleThenBody 0 0; calendarDelete 0 0");
+    rows.add(1, "an entry below the fold deleted from the feed",
+             "fullDiskDone 3748200814 623284462; fullDiskDone 1752431476 1135950327; calendarAdd 1008228702 3591730536; "
+             "calendarAdd 3835324059 714813281; feedDelete 2833647567 1678859130");
     // The feed's header grew a line once scrolled, which moved the feed and its scroll again.
-    QTest::newRow("the feed scrolled down to an older entry")
-        << "widgetMood 837897989 2949473432; widgetMood 2149592771 3526160462; calendarAdd 651195310 2754397269; "
-           "calendarAdd 2396435822 3582445506; widgetMood 1313660462 330956408; calendarAdd 2169642215 1848057234; "
-           "feedDelete 1130080340 1978247323";
-    QTest::newRow("the body typed at once after Return in the title") << "titleThenBody 0 0";
-    QTest::newRow("the body typed 15 ms a key after Return in the title") << "titleThenBody 0 1";
-    QTest::newRow("the body typed 100 ms a key after Return in the title") << "titleThenBody 0 2";
-    QTest::newRow("Done on a full disk, then Done with space") << "fullDiskDone 0 0";
-    QTest::newRow("back and Save on a full disk, then Done with space") << "fullDiskDone 0 1";
-    QTest::newRow("an entry from the widget's mood link") << "widgetMood 0 0; widgetMood 3 0";
+    rows.add(0, "the feed scrolled down to an older entry",
+             "widgetMood 837897989 2949473432; widgetMood 2149592771 3526160462; calendarAdd 651195310 2754397269; "
+             "calendarAdd 2396435822 3582445506; widgetMood 1313660462 330956408; calendarAdd 2169642215 1848057234; "
+             "feedDelete 1130080340 1978247323");
+    rows.add(1, "the body typed at once after Return in the title", "titleThenBody 0 0");
+    rows.add(3, "the body typed 15 ms a key after Return in the title", "titleThenBody 0 1");
+    rows.add(4, "the body typed 100 ms a key after Return in the title", "titleThenBody 0 2");
+    rows.add(6, "Done on a full disk, then Done with space", "fullDiskDone 0 0");
+    rows.add(5, "back and Save on a full disk, then Done with space", "fullDiskDone 0 1");
+    rows.add(4, "an entry from the widget's mood link", "widgetMood 0 0; widgetMood 3 0");
 }
 
 void TestScreenJourneys::shrunkJourneys()

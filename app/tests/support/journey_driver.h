@@ -5,17 +5,36 @@
 //
 // JOURNEY_SEEDS="1-200" (or "7,9") picks the seeds, JOURNEY_STEPS the steps per journey and
 // JOURNEY_MINUTES keeps drawing new seeds after the last until that many minutes have passed;
-// JOURNEY_REPLAY runs one sequence as a failure printed it ("as a row").
+// JOURNEY_REPLAY runs one sequence as a failure printed it ("as a row"). JOURNEY_PART="k/n"
+// keeps the kept rows of part k of n, so that `make test` runs them side by side.
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
 
 namespace journeys {
+
+// The rows of a table of kept journeys, each in a part: its own number, or the next one in turn.
+// Under JOURNEY_PART="k/n" only the rows whose part is k (modulo n) are added; unset, all are.
+class PartRows {
+public:
+    void add(const char* name, const QString& steps) { add(m_next++, name, steps); }
+    void add(int part, const char* name, const QString& steps)
+    {
+        if (part % count() == mine())
+            QTest::newRow(name) << steps;
+    }
+
+private:
+    static int mine() { return qEnvironmentVariable("JOURNEY_PART").section(u'/', 0, 0).toInt(); }
+    static int count() { return std::max(1, qEnvironmentVariable("JOURNEY_PART").section(u'/', 1, 1).toInt()); }
+    int m_next = 0;
+};
 
 inline QList<quint32> seedsFrom(const QString& text)
 {
@@ -168,6 +187,9 @@ public:
             qWarning().noquote() << figures.failures.last();
         }
         figures.seconds = double(timer.elapsed()) / 1000.0;
+        // A walk that walks nothing tests nothing.
+        if (figures.steps == 0)
+            figures.failures << QStringLiteral("no step was walked: no seed (JOURNEY_SEEDS) and no minutes");
         qInfo().noquote() << QStringLiteral("%1 %2, %3 steps, %4 failing, in %5 s")
                                  .arg(figures.journeys)
                                  .arg(what)
