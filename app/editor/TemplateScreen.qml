@@ -46,7 +46,7 @@ Rectangle {
 
     Flickable {
         objectName: "templatesList"
-        ScrollIndicator.vertical: ListScrollIndicator {}
+        ListScrollIndicator {}
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -5,6 +5,7 @@
 
 #include "async/errors.h"
 
+#include <optional>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 
@@ -16,7 +17,10 @@ struct Current {
     std::shared_ptr<const LocalizationStrings> localizationStrings;
     std::shared_ptr<const gen::AppLocalizations> externalStrings;
     bool isAmPmTimeFormat = false;
-    int firstDayOfWeek = 1;
+    // Worked out at its first use (only the calendar needs it): ICU's calendar data costs the
+    // start a few milliseconds.
+    std::optional<LocaleId> weekLocale;
+    std::optional<int> firstDayOfWeek;
 };
 
 Current& current() {
@@ -49,8 +53,9 @@ AppLocalizations::AppLocalizations(const LocaleId& locale,
     c.localizationStrings = std::move(strings);
     c.externalStrings = std::move(externalStrings);
     c.isAmPmTimeFormat = isAmPmTimeFormatFor(locale.languageCode, locale.countryCode);
-    // ICU answers at once, so the value is never one of the previous locale.
-    c.firstDayOfWeek = firstDayOfWeekFor(locale);
+    // Asked of ICU for this locale when first needed, never the previous locale's answer.
+    c.weekLocale = locale;
+    c.firstDayOfWeek.reset();
 }
 
 const std::vector<AppLocalizations::SupportedLocale>& AppLocalizations::supportedLocales() {
@@ -135,7 +140,10 @@ bool AppLocalizations::isAmPmTimeFormat() {
 }
 
 int AppLocalizations::firstDayOfWeek() {
-    return current().firstDayOfWeek;
+    Current& c = current();
+    if (!c.firstDayOfWeek)
+        c.firstDayOfWeek = c.weekLocale ? firstDayOfWeekFor(*c.weekLocale) : 1;
+    return *c.firstDayOfWeek;
 }
 
 QString AppLocalizations::exceptionMessage() {

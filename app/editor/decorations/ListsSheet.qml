@@ -26,7 +26,7 @@ Item {
         onDoneTapped: sheet.closeRequested()
     }
     Flickable {
-        ScrollIndicator.vertical: ListScrollIndicator {}
+        ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.topMargin: 8
         anchors.bottom: parent.bottom

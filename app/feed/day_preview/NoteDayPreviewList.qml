@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Diary.ScreenKit
 import Diary.Feed
 import Plinth.Ui
@@ -17,7 +16,7 @@ import Plinth.Ui
 // told the diary and updated itself).
 ListView {
     id: list
-    ScrollIndicator.vertical: ListScrollIndicator {}
+    ListScrollIndicator {}
     property bool isSearchMode: false
     property Component promotionBanner: null
     signal animationEnded()

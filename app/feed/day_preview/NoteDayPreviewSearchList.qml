@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Diary.ScreenKit
 import Diary.Feed
 import Plinth.Ui
@@ -9,7 +8,7 @@ import Plinth.Ui
 // Signals out: entryOpened(readMode), entryDeleted().
 ListView {
     id: list
-    ScrollIndicator.vertical: ListScrollIndicator {}
+    ListScrollIndicator {}
     property alias query: results.query
     signal entryOpened(bool readMode)
     signal entryDeleted()

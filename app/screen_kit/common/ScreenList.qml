@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 
 // A sub-screen's scrolling column, as wide as the screen, from where it is anchored at the top
 // down to the bottom. With `alwaysScrolls` it can be pulled even when it fits.
 Flickable {
     id: list
-    ScrollIndicator.vertical: ListScrollIndicator {}
+    ListScrollIndicator {}
     property bool alwaysScrolls: false
     default property alias content: column.data
 

@@ -32,7 +32,7 @@ Rectangle {
     }
 
     Flickable {
-        ScrollIndicator.vertical: ListScrollIndicator {}
+        ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -38,7 +38,7 @@ Rectangle {
     ListView {
         id: list
         objectName: "backupList"
-        ScrollIndicator.vertical: ListScrollIndicator {}
+        ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.topMargin: 8
         anchors.bottom: parent.bottom

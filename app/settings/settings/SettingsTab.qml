@@ -49,7 +49,7 @@ Item {
     Flickable {
         id: list
         objectName: "settingsList"
-        ScrollIndicator.vertical: ListScrollIndicator {}
+        ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right

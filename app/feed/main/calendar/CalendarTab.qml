@@ -36,7 +36,7 @@ Rectangle {
     Flickable {
         id: flick
         objectName: "calendarScroll"
-        ScrollIndicator.vertical: ListScrollIndicator {}
+        ListScrollIndicator {}
         anchors.fill: parent
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds

@@ -28,7 +28,7 @@ Rectangle {
     Flickable {
         id: flick
         objectName: "insightsScroll"
-        ScrollIndicator.vertical: ListScrollIndicator {}
+        ListScrollIndicator {}
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         width: parent.width

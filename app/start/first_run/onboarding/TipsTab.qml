@@ -25,7 +25,7 @@ ColumnLayout {
         color: ThemeProvider.theme.colors.textPrimary
     }
     Flickable {
-        ScrollIndicator.vertical: ListScrollIndicator {}
+        ListScrollIndicator {}
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.leftMargin: 16
