@@ -168,8 +168,6 @@ void MainScreenController::start()
         if (self)
             self->back();
     });
-    if (!m_isFromOnboarding)
-        platform::spawn(AdsPlugin::instance().startAds());
     auto& scope = mainScreenModels();
     if (scope.has<backup::BackupModel>())
         platform::spawn(scope.get<backup::BackupModel>()->initAutoBackup(*scope.get<backup::AutoBackupModel>()));
@@ -185,9 +183,12 @@ void MainScreenController::firstFrameShown()
     if (m_firstFrame)
         return;
     m_firstFrame = true;
-    // The feed's first screen is shown: the diary's earlier days are read now.
+    // The feed's first screen is shown: the diary's earlier days are read now, and the ads
+    // start (their pictures and the network watch are no part of the first frame).
     if (mainScreenModels().has<NotesModel>())
         mainScreenModels().get<NotesModel>()->startReadingRest();
+    if (!m_isFromOnboarding)
+        platform::spawn(AdsPlugin::instance().startAds());
     // The start-up benchmark ends the process at the first frame shown, or once the whole
     // diary is read: no post-start actions.
     if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME")) {
