@@ -28,6 +28,7 @@ NotificationBanner::NotificationBanner(QWidget* parent)
 }
 
 void NotificationBanner::present(const QString& title, const QString& body, std::function<void()> onClick) {
+    applyLook();
     m_title->setText(title);
     m_body->setText(body);
     m_onClick = std::move(onClick);
@@ -38,7 +39,18 @@ void NotificationBanner::present(const QString& title, const QString& body, std:
 }
 
 void NotificationBanner::setDark(bool dark) {
-    setStyleSheet(dark ? QStringLiteral(
+    m_dark = dark;
+    // A hidden banner takes its colours when it is next shown: the window's start need not
+    // wait for the style sheet.
+    if (isVisible())
+        applyLook();
+}
+
+void NotificationBanner::applyLook() {
+    if (m_styled == std::optional<bool>(m_dark))
+        return;
+    m_styled = m_dark;
+    setStyleSheet(m_dark ? QStringLiteral(
         "#notificationBanner { background: #2c2c2c; border: 1px solid #3d3d3d; border-radius: 12px; }"
         "#notificationTitle { font-weight: bold; color: #ededed; }"
         "#notificationBody { color: #b3b3b3; }")

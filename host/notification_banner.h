@@ -2,6 +2,7 @@
 #include <QFrame>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -25,10 +26,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void applyLook();
+
     QLabel* m_title;
     QLabel* m_body;
     QTimer m_hideTimer;
     std::function<void()> m_onClick;
+    bool m_dark = false;
+    std::optional<bool> m_styled; // the look the style sheet has, once it has one
 };
 
 } // namespace host
