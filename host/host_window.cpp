@@ -56,6 +56,19 @@ void HostWindow::changeEvent(QEvent* event) {
     }
 }
 
+void HostWindow::setVisible(bool visible) {
+    // A platform that knows the window's frame before it is shown has it counted in the first
+    // placing: the app's view is then laid out and drawn once, not again a frame's width smaller.
+    if (visible && !m_placed && !testAttribute(Qt::WA_WState_Created)) {
+        create();
+        if (const QWindow* handle = windowHandle(); handle && !handle->frameMargins().isNull()) {
+            m_frame = handle->frameMargins();
+            fitToScreen();
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
 void HostWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_placed)

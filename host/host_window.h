@@ -27,6 +27,7 @@ public:
     QQuickWidget* appView() const { return m_view; }
     AdArea* adArea() const { return m_adArea; }
     NotificationBanner* notificationBanner() const { return m_banner; }
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     void minimizedChanged(bool minimized);
