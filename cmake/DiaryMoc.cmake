@@ -26,8 +26,10 @@ endif()
 # For every target in <directory> and below: its automatic moc pass goes through the wrapper, and
 # the code moc generates for headers without a source of their own is built with line tables
 # only. Nobody steps through generated code for its variables, and describing every type in it is
-# up to a sixth of its compile time. The QML type registrations are left alone: an option of
-# their own would take them out of their unity batches.
+# up to a sixth of its compile time. Nor does it load the target's precompiled header: the file is
+# nearly always empty, and loading the header costs a few seconds more than the Qt headers the
+# odd moc output needs. The QML type registrations are left alone: an option of their own would
+# take them out of their unity batches.
 function(diary_generated_code dir)
   set(line_tables $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -43,7 +45,7 @@ function(diary_generated_code dir)
         set(autogen_dir ${binary_dir}/${target}_autogen)
       endif()
       set_source_files_properties(${autogen_dir}/mocs_compilation.cpp TARGET_DIRECTORY ${target}
-        PROPERTIES COMPILE_OPTIONS ${line_tables})
+        PROPERTIES COMPILE_OPTIONS ${line_tables} SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

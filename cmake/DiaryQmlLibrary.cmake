@@ -14,6 +14,11 @@ function(diary_qml_library target)
   endif()
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_precompile_headers(${target} REUSE_FROM DiaryPch)
+  # All of its sources, its QML files' compiled code among them, in one batch: a batch spends
+  # most of its time loading the precompiled header and parsing the app's headers again, so a
+  # library in one batch takes about half the CPU of batches of 16. A library can still set
+  # a batch size of its own after this call.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
   get_target_property(sources ${target} SOURCES)
   set(header_dirs "")
   foreach(source ${sources})

@@ -62,6 +62,11 @@ function(diary_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   diary_test_moc(${name} ${T_SOURCES})
   diary_test_debug_info(${name})
+  # The test programs are linked many at a time, beside the compiles: lld's threads would only
+  # add the cost of sharing out the work (about a third of each link's CPU).
+  if(LLD_PROGRAM)
+    target_link_options(${name} PRIVATE -Wl,--threads=1)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT T_TZ)
     set(T_TZ "Europe/Berlin")
