@@ -21,19 +21,32 @@ namespace journeys {
 
 // The rows of a table of kept journeys, each in a part: its own number, or the next one in turn.
 // Under JOURNEY_PART="k/n" only the rows whose part is k (modulo n) are added; unset, all are.
+// A part that ends up with no row fails, rather than passing with nothing run.
 class PartRows {
 public:
+    PartRows() = default;
+    PartRows(const PartRows&) = delete;
+    PartRows& operator=(const PartRows&) = delete;
+    ~PartRows()
+    {
+        if (m_added == 0)
+            QTest::qFail(qPrintable(QStringLiteral("no row in part \"%1\"").arg(qEnvironmentVariable("JOURNEY_PART"))),
+                         __FILE__, __LINE__);
+    }
     void add(const char* name, const QString& steps) { add(m_next++, name, steps); }
     void add(int part, const char* name, const QString& steps)
     {
-        if (part % count() == mine())
-            QTest::newRow(name) << steps;
+        if (part % count() != mine())
+            return;
+        QTest::newRow(name) << steps;
+        ++m_added;
     }
 
 private:
     static int mine() { return qEnvironmentVariable("JOURNEY_PART").section(u'/', 0, 0).toInt(); }
     static int count() { return std::max(1, qEnvironmentVariable("JOURNEY_PART").section(u'/', 1, 1).toInt()); }
     int m_next = 0;
+    int m_added = 0;
 };
 
 inline QList<quint32> seedsFrom(const QString& text)
