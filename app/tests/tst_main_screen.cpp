@@ -76,6 +76,7 @@ private Q_SLOTS:
     void timeToBackupRule_data();
     void timeToBackupRule();
     void postStartActionAndPermissionAskedOnce();
+    void hiddenWindowStillGetsTheWorkAfterTheFirstFrame();
     void pinScreen_data();
     void pinScreen();
     void biometricsCountAsTheRightPin();
@@ -330,6 +331,24 @@ void TestMainScreen::postStartActionAndPermissionAskedOnce()
         QVERIFY(!m_root.host.calls(QString::fromLatin1(AdsPlugin::channelName), "startAds").isEmpty());
     }
     m_root.host.script(notifications, "getNotificationPermissionStatus", FakeHost::Answer::with(QString("authorized")));
+}
+
+// The work after the first frame waits for the window to draw the main screen; a window that
+// draws nothing (hidden at start) gets it a second later, with the earlier days and the ads.
+void TestMainScreen::hiddenWindowStillGetsTheWorkAfterTheFirstFrame()
+{
+    m_root.view->hide();
+    m_root.host.clearCalls();
+    navigator().pushNamedAndRemoveUntil("/main", [](const Route&) { return false; });
+    QElapsedTimer clock;
+    clock.start();
+    const bool ran = waitUntil([&] { return !m_root.host.calls(native, "getGrantedPermissions").isEmpty(); }, 5000);
+    const qint64 after = clock.elapsed();
+    m_root.view->show();
+    QVERIFY(ran);
+    QVERIFY2(after >= 900, qPrintable(QString::number(after)));
+    QVERIFY(!m_root.host.calls(QString::fromLatin1(AdsPlugin::channelName), "startAds").isEmpty());
+    QVERIFY(NotesModel::instance().isComplete());
 }
 
 void TestMainScreen::pinScreen_data()
