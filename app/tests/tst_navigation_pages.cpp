@@ -2,6 +2,7 @@
 // without a warning or a reported failure, a page that does not load gives way to the error
 // page, and remove-until keeps the pages the navigator keeps.
 #include "screen_test.h"
+#include "root/app_root.h"
 #include "root/app_routes.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void aPageThatDoesNotLoadShowsTheErrorPage();
     void removeUntilKeepsThePagesBelow_data();
     void removeUntilKeepsThePagesBelow();
+    void theHomePageGivesWayAtOnce();
 
 private:
     void initCase() override;
@@ -154,6 +156,37 @@ void TestNavigationPages::removeUntilKeepsThePagesBelow()
     // Start the next row from "/main" alone.
     navigator().pushNamedAndRemoveUntil("/main", [](const Route&) { return false; });
     QVERIFY(waitUntil([&] { return settled(); }));
+}
+
+void TestNavigationPages::theHomePageGivesWayAtOnce()
+{
+    // How the stack stands the moment the view has taken each replacement.
+    struct Seen {
+        QString route;
+        bool moving = false;
+        qreal x = -1;
+    };
+    QList<Seen> seen;
+    const auto connection = connect(&navigator(), &Navigator::pageReplaced, this, [&] {
+        seen << Seen{currentPage()->objectName(), stack()->property("busy").toBool(), currentPage()->x()};
+    });
+    // The splash shows again and hands over to "/main", as at start.
+    AppRoot::showHome();
+    QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
+    navigator().pushNamed("/secure_access");
+    QVERIFY(waitUntil([&] { return settled(); }));
+    navigator().pushReplacementNamed("/welcome");
+    QVERIFY(waitUntil([&] { return settled(); }));
+    disconnect(connection);
+
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].route, QStringLiteral("route:/main"));
+    QVERIFY(!seen[0].moving);
+    QCOMPARE(seen[0].x, 0.0);
+    // Any other page still slides away.
+    QCOMPARE(seen[1].route, QStringLiteral("route:/welcome"));
+    QVERIFY(seen[1].moving);
+    backToMain();
 }
 
 QTEST_MAIN(TestNavigationPages)

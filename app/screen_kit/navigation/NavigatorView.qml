@@ -44,6 +44,10 @@ Item {
     // The back-swipe from the left edge; the navigator refuses it for full-screen dialogs.
     // Touch only: a mouse has Esc, and a mouse press here would keep a click on the page
     // under the edge (a caret before the first letter) from ever landing.
+    // The home page (the splash) stands where a phone's launch screen is: the first screen
+    // takes its place at once, not with a slide over a blank page.
+    property int homeRouteId: -1
+
     Item {
         objectName: "backSwipeArea"
         width: 20
@@ -102,6 +106,7 @@ Item {
     Connections {
         target: Navigator
         function onHomeSet(routeId, url, properties) {
+            view.homeRouteId = routeId
             stack.clear()
             stack.push(...view.page(routeId, url, properties), false)
         }
@@ -115,7 +120,7 @@ Item {
         }
         function onPageReplaced(oldRouteId, routeId, url, properties, fullscreenDialog) {
             stack.slideUp = fullscreenDialog
-            stack.replace(stack.depth - 1, ...view.page(routeId, url, properties))
+            stack.replace(stack.depth - 1, ...view.page(routeId, url, properties), oldRouteId !== view.homeRouteId)
         }
         function onPagePushedAndRemovedUntil(keptPageCount, routeId, url, properties, fullscreenDialog) {
             stack.slideUp = fullscreenDialog
