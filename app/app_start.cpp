@@ -20,6 +20,7 @@
 #include "root/themes/theme_picture_provider.h"
 #include "util/logger.h"
 
+#include <font_loader.h>
 #include <QCborArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -144,11 +145,12 @@ void startCompilingFirstPages(QQmlEngine* engine)
     QObject::connect(root, &QQmlComponent::statusChanged, root, compileFollowing, Qt::SingleShotConnection);
 }
 
-// Work that touches no view runs on workers while start-up goes on: the font styles' files,
-// and the image format plugins, which Qt Quick loads all at once at its first picture.
+// Work that touches no view runs on workers while start-up goes on: the font styles' files, the
+// UI kit's bundled fonts, and the image format plugins, which Qt Quick loads all at once at its first picture.
 void startLoadingOnWorkers()
 {
     FontStyles::startLoadingFonts();
+    plinth::FontLoader::startLoading();
     auto& pool = *QThreadPool::globalInstance();
     platform::spawn(platform::runInPool<platform::Done>(pool, [] {
         QImageReader::supportedImageFormats();
@@ -198,15 +200,21 @@ void AppStart::prepare(QQmlEngine* engine)
     if (prepared == engine)
         return;
     prepared = engine;
+    startReads();
+    // The root page's compile on the loader thread is the other long chain of the start.
+    startCompilingFirstPages(engine);
+    ThemePictureProvider::startDecodingStoredThemePicture();
+    startLoadingOnWorkers();
+}
+
+void AppStart::startReads()
+{
     // The keyring's D-Bus round trips are the longest wait of the start: they run from here on,
     // and the splash's SecureAccessModel.init takes their answer. A registered store (a test's)
     // stands for the keyring.
     if (!platform::ServiceLocator::instance().isRegistered<SecureStore>())
         SecureAccessModel::startReadingAppPin();
     SQLiteDatabaseProvider::startReadingUsualPlace();
-    ThemePictureProvider::startDecodingStoredThemePicture();
-    startLoadingOnWorkers();
-    startCompilingFirstPages(engine);
 }
 
 void AppStart::finishLoadingPages(int timeoutMs)

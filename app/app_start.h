@@ -34,9 +34,14 @@ class AppStart : public QObject {
 public:
     explicit AppStart(QObject* parent = nullptr);
 
-    // What the app can start before the host builds its window: the keyring read (unless a
-    // secure store is registered), the entries' read, the workers, and the loading of the
-    // first pages into `engine`. `run` does it itself when it was not done for its view.
+    // The reads that wait longest, started as soon as the application object exists, before
+    // even the QML engine is made: the keyring read (unless a secure store is registered) and
+    // the question where the entries lie. Each starts once; `prepare` calls it too.
+    static void startReads();
+
+    // What the app can start before the host builds its window: the reads above, the loading
+    // of the first pages into `engine`, then the workers. `run` does it itself when it was not
+    // done for its view.
     static void prepare(QQmlEngine* engine);
 
     // Registers the QML types of the app's static libraries and the texts singleton (Texts of

@@ -7,6 +7,11 @@
 
 namespace diary {
 
+void startAppReads()
+{
+    AppStart::startReads();
+}
+
 void prepareApp(QQmlEngine* engine)
 {
     AppStart::prepare(engine);

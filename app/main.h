@@ -22,6 +22,11 @@ void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<voi
 // another reason). The file was left as it was.
 QString damagedStoreOfFailedStart();
 
+// The App's slowest reads (the keyring's PIN, where the entries lie), started as soon as the
+// application object exists, before the host makes the view's engine. prepareApp does it when
+// it was not done.
+void startAppReads();
+
 // What the App can start as soon as the application object exists, before the host builds its
 // window: the keyring read, the workers, and the loading of the first pages into `engine`, the
 // engine of the view later given to startApp. startApp does it itself when it was not done.

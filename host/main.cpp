@@ -121,7 +121,8 @@ int runHost(int argc, char* argv[], bool& restart) {
         std::make_shared<platform::SystemClock>(), "Clock");
 
     // The app starts its slow parts (the keyring read, loading its first pages into the view's
-    // engine) before the host builds its window and channels.
+    // engine) before the host builds its window and channels; the keyring's before the engine.
+    diary::startAppReads();
     auto* appEngine = new QQmlEngine;
     diary::prepareApp(appEngine);
 

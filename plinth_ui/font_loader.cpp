@@ -4,21 +4,47 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <future>
+
 namespace plinth {
+namespace {
+
+// The font database may be filled from any thread.
+QStringList addBundledFonts()
+{
+    QStringList out;
+    // Bundled by the build when scripts/setup has fetched them; the system font stands in otherwise.
+    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const int id = QFontDatabase::addApplicationFont(it.next());
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+            if (!out.contains(family))
+                out << family;
+    }
+    return out;
+}
+
+std::shared_future<QStringList>& bundledFontsInFlight()
+{
+    static std::shared_future<QStringList> pending;
+    return pending;
+}
+
+} // namespace
+
+void FontLoader::startLoading()
+{
+    auto& pending = bundledFontsInFlight();
+    if (!pending.valid())
+        pending = std::async(std::launch::async, addBundledFonts).share();
+}
 
 QStringList FontLoader::ensureLoaded()
 {
     static const QStringList families = [] {
-        QStringList out;
-        // Bundled by the build when scripts/setup has fetched them; the system font stands in otherwise.
-        QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const int id = QFontDatabase::addApplicationFont(it.next());
-            for (const QString& family : QFontDatabase::applicationFontFamilies(id))
-                if (!out.contains(family))
-                    out << family;
-        }
+        const auto& pending = bundledFontsInFlight();
+        const QStringList out = pending.valid() ? pending.get() : addBundledFonts();
+        // The substitutions stay on the application's thread.
         for (const QString& family : std::as_const(out))
             substituteEmoji(family);
         return out;

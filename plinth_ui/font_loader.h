@@ -5,6 +5,10 @@ namespace plinth {
 
 // Adds the kit's bundled font files (Nunito) to the application's fonts.
 struct FontLoader {
+    // Starts adding the bundled fonts on a thread of their own (reading the files is the slow
+    // part); `ensureLoaded` then waits for it instead of doing the work itself.
+    static void startLoading();
+
     // Loads every bundled font once; returns the families now available from them.
     static QStringList ensureLoaded();
 

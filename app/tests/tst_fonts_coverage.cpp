@@ -21,6 +21,8 @@ private Q_SLOTS:
 
 void TestFontsCoverage::initTestCase()
 {
+    // Added on a thread of their own, as at start; the glyphs are then looked up here.
+    plinth::FontLoader::startLoading();
     QVERIFY(plinth::FontLoader::ensureLoaded().contains(QStringLiteral("Nunito")));
 }
 
