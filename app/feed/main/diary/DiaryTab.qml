@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Feed
@@ -137,27 +136,20 @@ Item {
                     radius: 8
                 }
                 // Rounds the corners (radius 8): the software backend clips to rectangles only,
-                // so what lies outside the rounded frame is painted in the tab's colour.
-                Shape {
+                // so a frame in the tab's colour covers what lies outside the rounded corners.
+                // A rounded border's inner edge is rounded by its radius less its width.
+                Rectangle {
                     objectName: "themePictureCorners"
-                    anchors.fill: parent
+                    readonly property real band: 8
+                    x: -band
+                    y: -band
+                    width: parent.width + 2 * band
+                    height: parent.height + 2 * band
+                    radius: Math.min(8, image.width / 2, image.height / 2) + band
+                    color: "transparent"
+                    border.width: band
+                    border.color: ThemeProvider.theme.colors.backgroundFloor2
                     antialiasing: true
-                    ShapePath {
-                        id: frame
-                        readonly property real w: image.width
-                        readonly property real h: image.height
-                        readonly property real r: Math.min(8, w / 2, h / 2)
-                        fillColor: ThemeProvider.theme.colors.backgroundFloor2
-                        strokeWidth: -1
-                        fillRule: ShapePath.OddEvenFill
-                        PathSvg {
-                            path: {
-                                const w = frame.w, h = frame.h, r = frame.r
-                                return `M0 0H${w}V${h}H0Z M${r} 0H${w - r}A${r} ${r} 0 0 1 ${w} ${r}V${h - r}`
-                                     + `A${r} ${r} 0 0 1 ${w - r} ${h}H${r}A${r} ${r} 0 0 1 0 ${h - r}V${r}A${r} ${r} 0 0 1 ${r} 0Z`
-                            }
-                        }
-                    }
                 }
                 Rectangle {
                     objectName: "paletteBadge"
