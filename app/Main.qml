@@ -1,6 +1,5 @@
 import QtQuick
 import Diary
-import Plinth.Ui
 
 DiaryApp {
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.ScreenKit
-import Plinth.Ui
 
 // A mood's picture (1 to 5).
 Item {

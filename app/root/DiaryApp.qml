@@ -1,5 +1,7 @@
 import QtQuick
 import Diary
+import Diary.Core
+import Diary.ScreenKit
 import Plinth.Ui
 
 // The root of the app: the banner strip above the pages, the navigator's pages and dialogs,

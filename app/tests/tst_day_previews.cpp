@@ -178,7 +178,7 @@ void TestDayPreviews::seedThreeDays()
 QQuickItem* TestDayPreviews::place(const QByteArray& qml)
 {
     QQmlComponent component(m_root.view->engine());
-    component.setData("import QtQuick\nimport Diary\n" + qml, QUrl(QStringLiteral("qrc:/test/Placed.qml")));
+    component.setData("import QtQuick\nimport Diary.Feed\n" + qml, QUrl(QStringLiteral("qrc:/test/Placed.qml")));
     auto* item = qobject_cast<QQuickItem*>(component.create());
     if (!item) {
         qWarning() << component.errors();

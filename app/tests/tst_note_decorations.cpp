@@ -289,7 +289,7 @@ void TestNoteDecorations::promotionDots() {
 void TestNoteDecorations::placedStickerGestures() {
     QQuickItem* sticker = create(R"(
         import QtQuick
-        import Diary
+        import Diary.Editor
         PlacedSticker {
             x: 100; y: 150
             assetName: "assets/note_screen/features/stickers/standard/corgi.svg"
@@ -359,7 +359,7 @@ void TestNoteDecorations::stickerSheet() {
     scriptNewUser(false);
     QQuickItem* sheet = create(R"(
         import QtQuick
-        import Diary
+        import Diary.Editor
         StickerSheet {
             y: 844 - height; width: 390; height: 844 / 2.1
             property var tapped: []
@@ -401,7 +401,7 @@ void TestNoteDecorations::stickerSheet() {
 void TestNoteDecorations::choicesReported() {
     QQuickItem* sheets = create(R"(
         import QtQuick
-        import Diary
+        import Diary.Editor
         Item {
             width: 390; height: 844
             property var log: []
@@ -435,7 +435,7 @@ void TestNoteDecorations::choicesReported() {
     // The text style: each group reports its own tap; Japanese shows no fonts.
     QQuickItem* style = create(R"(
         import QtQuick
-        import Diary
+        import Diary.Editor
         TextStyleSheet {
             width: 390
             property var log: []
@@ -462,7 +462,7 @@ void TestNoteDecorations::stickersThroughStateHolder() {
     auto cubit = newEntry();
     QQuickItem* layer = create(R"(
         import QtQuick
-        import Diary
+        import Diary.Editor
         PlacedStickerLayer {
             width: 390; height: 600
             property NoteScreenCubit cubit
@@ -540,7 +540,7 @@ void TestNoteDecorations::sheetsThroughStateHolder() {
     auto cubit = newEntry();
     const QVariantMap props{{"cubit", QVariant::fromValue(cubit.get())}};
 
-    QQuickItem* backgrounds = create("import Diary\nBackgroundsBottomSheet { width: 390; height: 400 }", props);
+    QQuickItem* backgrounds = create("import Diary.Editor\nBackgroundsBottomSheet { width: 390; height: 400 }", props);
     QVERIFY(backgrounds);
     QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(backgrounds, "background:hearts"));
@@ -548,7 +548,7 @@ void TestNoteDecorations::sheetsThroughStateHolder() {
     QVERIFY(findItem(findItem(backgrounds, "background:hearts"), "tileSelection")->opacity() > 0 ||
             waitUntil([&] { return findItem(findItem(backgrounds, "background:hearts"), "tileSelection")->opacity() > 0.9; }));
 
-    QQuickItem* style = create("import Diary\nTextStyleBottomSheet { width: 390; height: 400 }", props);
+    QQuickItem* style = create("import Diary.Editor\nTextStyleBottomSheet { width: 390; height: 400 }", props);
     QVERIFY(style);
     QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(style, "alignment:end"));
@@ -558,7 +558,7 @@ void TestNoteDecorations::sheetsThroughStateHolder() {
     QCOMPARE((QStringList{cubit->alignmentName(), cubit->fontSizeName(), cubit->textColorName(), cubit->fontStyleName()}),
              (QStringList{"end", "h3", "green", "italic"}));
 
-    QQuickItem* lists = create("import Diary\nListsBottomSheet { width: 390; height: 600 }", props);
+    QQuickItem* lists = create("import Diary.Editor\nListsBottomSheet { width: 390; height: 600 }", props);
     QVERIFY(lists);
     QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(lists, "listKind:strawberry"));
@@ -600,7 +600,7 @@ void TestNoteDecorations::sheetPictures() {
         runTask(prefs->remove(StickerSheetController::packClickedKey(pack)));
     scriptNewUser(false);
     for (const Sheet& sheet : sheets) {
-        QQuickItem* item = create("import QtQuick\nimport Diary\nimport Plinth.Ui\n"
+        QQuickItem* item = create("import QtQuick\nimport Diary.Editor\nimport Plinth.Ui\n"
                                   "Rectangle { width: 390; height: 844; color: ThemeProvider.theme.colors.backgroundFloor2\n"
                                   "  Rectangle { anchors.bottom: parent.bottom; width: 390; height: content.height + 16; radius: 16\n"
                                   "    color: ThemeProvider.theme.colors.backgroundFloor1\n"
@@ -619,7 +619,7 @@ void TestNoteDecorations::sheetPictures() {
     }
 
     // All 64 stickers at once.
-    QVERIFY(create("import QtQuick\nimport Diary\nimport Plinth.Ui\n"
+    QVERIFY(create("import QtQuick\nimport Diary.Editor\nimport Plinth.Ui\n"
                    "Rectangle { width: 390; height: 844; color: ThemeProvider.theme.colors.backgroundFloor1\n"
                    "  DecorationCatalogue { id: catalogue }\n"
                    "  Grid { x: 3; y: 20; columns: 8; spacing: 0\n"

@@ -23,7 +23,7 @@ public:
 };
 
 const char* pageSource = R"(import QtQuick
-import Diary
+import Diary.ScreenKit
 Item {
     required property string name
     property real widthAtCompletion: -1
@@ -70,7 +70,7 @@ void TestPageStack::init()
     m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_view->rootContext()->setContextProperty(QStringLiteral("removals"), &m_removals);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->setSource(QUrl(QStringLiteral("data:text/plain,import QtQuick%0Aimport Diary%0AItem { PageStack { anchors.fill: parent } }")));
+    m_view->setSource(QUrl(QStringLiteral("data:text/plain,import QtQuick%0Aimport Diary.ScreenKit%0AItem { PageStack { anchors.fill: parent } }")));
     QVERIFY2(m_view->rootObject() && stack(),
              qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
     m_view->resize(390, 844);

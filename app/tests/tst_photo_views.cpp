@@ -131,7 +131,7 @@ void TestPhotoViews::cleanupCase()
 QQuickItem* TestPhotoViews::placeStrip(ImagePathsObservable* paths)
 {
     QQmlComponent component(m_root.view->engine());
-    component.setData("import QtQuick\nimport Diary\nPhotoStrip {}", QUrl(QStringLiteral("qrc:/test/Strip.qml")));
+    component.setData("import QtQuick\nimport Diary.Editor\nPhotoStrip {}", QUrl(QStringLiteral("qrc:/test/Strip.qml")));
     auto* item = qobject_cast<QQuickItem*>(component.create());
     if (!item) {
         qWarning() << component.errors();

@@ -20,7 +20,9 @@ namespace {
 // The form as a screen would place it: below a header, on the page background.
 const char* formQml = R"(
 import QtQuick
-import Diary
+import Diary.Core
+import Diary.ScreenKit
+import Plinth.Ui
 Rectangle {
     width: 390
     height: 620

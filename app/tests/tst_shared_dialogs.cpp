@@ -441,7 +441,7 @@ void TestSharedDialogs::toastDurations() {
 void TestSharedDialogs::heldArrowRepeatsEvery40ms() {
     QCOMPARE(ArrowButtonState::repeatIntervalMs, 40);
     QQmlComponent component(view()->engine());
-    component.setData("import QtQuick\nimport Diary\n"
+    component.setData("import QtQuick\nimport Diary.ScreenKit\n"
                       "HorizontalPickerWidget { width: 390; y: 300; minimum: 1; maximum: 30;"
                       " value: IntObservable { value: 1 } }",
                       QUrl());

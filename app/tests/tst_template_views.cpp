@@ -136,7 +136,7 @@ QQuickItem* TestTemplateViews::overlayScene(const QString& overlay, const QStrin
     QQmlComponent component(view()->engine());
     component.setData(QStringLiteral(R"(
 import QtQuick
-import Diary
+import Diary.Editor
 Item {
     property int iconTaps: 0
     property int belowTaps: 0

@@ -33,7 +33,7 @@ namespace {
 // with the "new" badge over the first card's top right corner.
 const QByteArray galleryQml = R"(
 import QtQuick
-import Diary
+import Diary.ScreenKit
 
 Window {
     width: 390

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Editor
-import Plinth.Ui
 
 // The page background chooser: a tap takes effect at once; the check button closes.
 Item {

@@ -1,7 +1,6 @@
 import QtQuick
 import Diary.ScreenKit
 import Diary.Feed
-import Plinth.Ui
 
 // The diary feed: one day card per day of the diary, newest first, with the promotion slot
 // after the first days that together hold 3 entries. Only the rows in view are built.

@@ -1,7 +1,6 @@
 import QtQuick
 import Diary.ScreenKit
 import Diary.Feed
-import Plinth.Ui
 
 // The search results: one card per found entry (newest first), each with its own date; "No
 // results" when a query finds nothing. Set `query` on every keystroke.

@@ -1,6 +1,6 @@
 import QtQuick
 import Diary
-import Plinth.Ui
+import Diary.Core
 
 // The strip at the top of every page that holds the host's banner. Absent while the
 // host reports no banner; otherwise it reaches up behind the status bar and keeps the

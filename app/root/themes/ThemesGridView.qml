@@ -1,5 +1,6 @@
 import QtQuick
 import Diary
+import Diary.ScreenKit
 
 // The fifteen theme tiles of the current variant in three columns; takes the height it needs.
 Grid {

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import Diary
+import Diary.Core
+import Diary.ScreenKit
+import Diary.Settings
 import Plinth.Ui
 
 // "/themes": the dark-mode switch and the theme tiles; a tap applies a theme at once.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Diary.Core
 import Diary.ScreenKit
 import Plinth.Ui
 

@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.ScreenKit
-import Plinth.Ui
 
 // Draws the toasts of ToastHost over the whole app: centred, or near the top for those placed
 // there (below `topInset`, the status bar and banner strip).

@@ -1,5 +1,5 @@
 import QtQuick
-import Diary
+import Diary.ScreenKit
 import Diary.Editor
 import Plinth.Ui
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Diary
+import Diary.ScreenKit
 import Plinth.Ui
 
 // Every shared element on two pages, for the gallery pictures.

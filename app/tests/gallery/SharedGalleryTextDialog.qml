@@ -1,5 +1,5 @@
 import QtQuick
-import Diary
+import Diary.ScreenKit
 import Plinth.Ui
 
 // A TextDialog with a caller's row of three buttons, as a screen builds one.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Diary
+import Diary.ScreenKit
 import Plinth.Ui
 
 TestCase {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Diary.Core
-import Plinth.Ui
 
 TestCase {
     name: "Texts"

@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.ScreenKit
-import Plinth.Ui
 
 // Chooses a date with the day, month and year pickers; Save answers the working value.
 DiaryCustomDialog {

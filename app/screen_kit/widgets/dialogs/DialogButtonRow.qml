@@ -1,4 +1,5 @@
 import QtQuick
+import Diary.Core
 import Diary.ScreenKit
 import Plinth.Ui
 

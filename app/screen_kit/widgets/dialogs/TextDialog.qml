@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.ScreenKit
-import Plinth.Ui
 
 // Title, optional text and one row of buttons spread with equal space between them. The
 // buttons close the dialog as they choose (frame.close(value) / frame.cancel()).

@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.ScreenKit
-import Plinth.Ui
 
 // One text field with Cancel and Save. Save is enabled while the validator accepts the text
 // (always without one) and closes with the text exactly as typed.

@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.ScreenKit
-import Plinth.Ui
 
 // Chooses a time of day; Save answers the working value (its hour and minute matter).
 DiaryCustomDialog {

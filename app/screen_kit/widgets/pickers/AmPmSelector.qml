@@ -1,4 +1,5 @@
 import QtQuick
+import Diary.Core
 import Diary.ScreenKit
 
 // AM and PM side by side; either unselected one runs the change.

@@ -1,6 +1,5 @@
 import QtQuick
 import Diary.ScreenKit
-import Plinth.Ui
 
 // Day, month and year pickers over a date observable, in that order in every locale. The month
 // picker keeps the width of the widest month name, so the row never jumps.

@@ -1,6 +1,6 @@
 import QtQuick
+import Diary.Core
 import Diary.ScreenKit
-import Plinth.Ui
 
 // Four dots, filled as far as digits are typed.
 Row {

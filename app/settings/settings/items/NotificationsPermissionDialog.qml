@@ -1,7 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Plinth.Ui
 
 // Asks the user to allow notifications in the system settings. Settings hands the request to
 // the row that opened the dialog and closes it 200 ms later.

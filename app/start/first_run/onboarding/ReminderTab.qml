@@ -3,7 +3,6 @@ import QtQuick.Layouts
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Start
-import Plinth.Ui
 
 // Page 3: the time of the daily writing reminder, stored on confirm.
 ColumnLayout {
