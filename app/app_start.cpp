@@ -18,6 +18,7 @@
 #include "models/model_scope.h"
 #include "root/splash/startup_failure.h"
 #include "root/themes/theme_picture_provider.h"
+#include "day_preview/day_preview_texts.h"
 #include "util/logger.h"
 
 #include <font_loader.h>
@@ -300,6 +301,12 @@ QCoro::Task<bool> AppStart::runInto(platform::Messenger* appEnd, RootView root)
         co_return false;
     try {
         AppRoot::build();
+        // The feed's date formats of the locale just loaded, ready before its first card.
+        platform::spawn(platform::runInPool<platform::Done>(
+            *QThreadPool::globalInstance(), [locale = DayPreviewTexts::currentLocale()] {
+                DayPreviewTexts::prepare(locale);
+                return platform::Done{};
+            }));
         // A model given its own store reads now, while the root view loads.
         platform::ServiceLocator::instance().get<ModelScope>()->get<SecureAccessModel>()->startReadingPin();
     } catch (...) {

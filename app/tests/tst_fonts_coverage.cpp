@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QTest>
 #include <font_loader.h>
+#include "service/font_styles.h"
 #include <localizations/plinth_localizations.h>
 #include <plinth_theme.h>
 
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void initTestCase();
     void everyCharacterHasAGlyph_data();
     void everyCharacterHasAGlyph();
+    void aFaceNotYetAddedIsFoundOnceItIs();
 };
 
 void TestFontsCoverage::initTestCase()
@@ -70,6 +72,19 @@ void TestFontsCoverage::everyCharacterHasAGlyph()
         }
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.mid(0, 10).join(QStringLiteral(", "))));
+}
+
+// The feed asks for an entry's face once per text, so the answers are kept; a face asked for
+// before its font was added must still be found afterwards.
+void TestFontsCoverage::aFaceNotYetAddedIsFoundOnceItIs()
+{
+    const QString family = QStringLiteral("Penwick Test Face");
+    QCOMPARE(diary::NoteFontStyle::faceOf(family).family, family);
+    QFont::insertSubstitution(family, QStringLiteral("Nunito"));
+    // Qt keeps substitutes in lower case.
+    QCOMPARE(diary::NoteFontStyle::faceOf(family).family.toLower(), QStringLiteral("nunito"));
+    QCOMPARE(diary::NoteFontStyle::faceOf(family).family.toLower(), QStringLiteral("nunito"));
+    QFont::removeSubstitutions(family);
 }
 
 QTEST_MAIN(TestFontsCoverage)

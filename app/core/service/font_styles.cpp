@@ -1,6 +1,8 @@
 #include "font_styles.h"
 
 #include <QDirIterator>
+#include <QHash>
+#include <QMutex>
 #include <QFontDatabase>
 #include <QRegularExpression>
 #include <future>
@@ -83,11 +85,26 @@ FontFace NoteFontStyle::faceOf(const QString& fontValue) {
     for (const auto& face : nunitoFaces)
         if (fontValue == QStringView(face.name))
             return {nunito, face.weight, face.italic};
+    // Asking the font database is a font configuration search; the feed asks once per text.
+    // Only a family found is remembered: one asked before the fonts were added is asked again.
+    static QMutex lock;
+    static QHash<QString, QString> found;
+    {
+        const QMutexLocker held(&lock);
+        if (const auto it = found.constFind(fontValue); it != found.constEnd())
+            return FontFace{*it};
+    }
     FontFace face{fontValue};
-    if (!QFontDatabase::hasFamily(fontValue)) {
+    bool known = QFontDatabase::hasFamily(fontValue);
+    if (!known) {
         const QString loaded = QFont::substitute(fontValue);
-        if (QFontDatabase::hasFamily(loaded))
+        known = QFontDatabase::hasFamily(loaded);
+        if (known)
             face.family = loaded;
+    }
+    if (known) {
+        const QMutexLocker held(&lock);
+        found.insert(fontValue, face.family);
     }
     return face;
 }

@@ -4,6 +4,7 @@
 #include "localizations/localization_scope.h"
 
 #include <map>
+#include <mutex>
 
 namespace diary {
 
@@ -15,11 +16,14 @@ QString localeName()
     return current ? current->toString() : QStringLiteral("en");
 }
 
-// Formats are costly to build and the feed formats one per entry on screen.
-const DateFormat& cached(const QString& pattern, bool skeleton)
+// Formats are costly to build and the feed formats one per entry on screen. They may be built
+// on a worker ahead of time; each is used on the application's thread only.
+const DateFormat& cached(const QString& pattern, bool skeleton, const QString& locale = localeName())
 {
+    static std::mutex lock;
     static std::map<std::pair<QString, QString>, DateFormat> formats;
-    const auto key = std::make_pair(pattern, localeName());
+    const auto key = std::make_pair(pattern, locale);
+    const std::lock_guard held(lock);
     auto it = formats.find(key);
     if (it == formats.end())
         it = formats
@@ -43,6 +47,17 @@ QString DayPreviewTexts::timeOfDay(const QDateTime& dateTime)
 QString DayPreviewTexts::shortMonth(const QDateTime& dateTime)
 {
     return cached(QStringLiteral("LLL"), false).format(dateTime);
+}
+
+QString DayPreviewTexts::currentLocale()
+{
+    return localeName();
+}
+
+void DayPreviewTexts::prepare(const QString& locale)
+{
+    cached(QStringLiteral("jm"), true, locale);
+    cached(QStringLiteral("LLL"), false, locale);
 }
 
 } // namespace diary
