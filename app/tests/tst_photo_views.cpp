@@ -226,6 +226,7 @@ void TestPhotoViews::missingPhotoIsReportedWithoutToast()
 {
     const auto paths = makePaths({ImageHelper::getImagePath("gone.jpg")});
     QQuickItem* strip = placeStrip(paths.get());
+    QVERIFY(strip);
     QVERIFY(waitUntil([&] { return findItem(strip, "imagePreviewError") != nullptr; }));
     QVERIFY(waitUntil([&] { return !m_root.host.calls(loggingChannel, "logException").isEmpty(); }));
     const QCborMap report = m_root.host.calls(loggingChannel, "logException").first().arguments.toMap();
@@ -275,6 +276,7 @@ void TestPhotoViews::deleting()
     QFETCH(QStringList, left);
     const auto paths = makePaths(photos(count));
     QQuickItem* strip = placeStrip(paths.get());
+    QVERIFY(strip);
     QVERIFY(openViewer(paths.get(), index));
     QVERIFY(waitUntil([&] { return controller() && controller()->barReady(); }));
     QVERIFY(waitUntil([&] { return findItem(rootItem(), "btn:deletePhoto") != nullptr; }));
