@@ -32,33 +32,9 @@ Rectangle {
     }
 
     Component.onCompleted: controller.start()
-
-    // What waits for the first frame (the earlier days, the ads, the actions after the start)
-    // begins once the window has drawn this screen; a window that draws nothing (hidden) gives
-    // it a second.
-    property bool frameShown: false
-    function firstFrameShown() {
-        if (frameShown)
-            return
-        frameShown = true
-        launchLogic.firstFrameShown()
-        controller.firstFrameShown()
-    }
     Connections {
-        target: page.Window.window
-        enabled: !page.frameShown
-        // Rendered: the window paints it at its next update, within a frame's time.
-        function onAfterRendering() { painted.start() }
-    }
-    Timer {
-        id: painted
-        interval: 20
-        onTriggered: page.firstFrameShown()
-    }
-    Timer {
-        interval: 1000
-        running: !page.frameShown
-        onTriggered: page.firstFrameShown()
+        target: controller
+        function onFrameShown() { launchLogic.firstFrameShown() }
     }
 
     DiaryTab {

@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QQuickWidget>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -176,6 +178,19 @@ void MainScreenController::start()
         DiaryToast::showSuccessToast(AppLocalizations::externalStrings()->welcomeBack(), std::nullopt,
                                      plinth::ThemeExtensions::plinthTheme().subtitle2SemiBold());
     }
+    waitForFirstFrame();
+}
+
+void MainScreenController::waitForFirstFrame()
+{
+    // Rendered, the window paints the screen at its next update, within a frame's time. A window
+    // that draws nothing (hidden at start) gives it a second.
+    const auto* page = qobject_cast<QQuickItem*>(parent());
+    if (QQuickWindow* window = page ? page->window() : nullptr)
+        connect(window, &QQuickWindow::afterRendering, this,
+                [this] { QTimer::singleShot(20ms, this, &MainScreenController::firstFrameShown); },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(1s, this, &MainScreenController::firstFrameShown);
 }
 
 void MainScreenController::firstFrameShown()
@@ -183,6 +198,7 @@ void MainScreenController::firstFrameShown()
     if (m_firstFrame)
         return;
     m_firstFrame = true;
+    Q_EMIT frameShown();
     // The feed's first screen is shown: the diary's earlier days are read now, and the ads
     // start (their pictures and the network watch are no part of the first frame).
     if (mainScreenModels().has<NotesModel>())

@@ -46,10 +46,11 @@ public:
     int calendarPage() const { return m_calendarPage; }
     void setCalendarPage(int page);
 
-    // The screen is built (its route is on top): ads, automatic backup, the back action and the
-    // welcome-back toast.
+    // The screen is built (its route is on top): automatic backup, the back action and the
+    // welcome-back toast; `firstFrameShown` follows once the window has drawn the screen.
     Q_INVOKABLE void start();
-    // The first frame: the PIN screen when asked for, then 200 ms later the post-start action.
+    // The first frame: the earlier days and the ads, the PIN screen when asked for, then 200 ms
+    // later the post-start action; `frameShown` tells the screen. Once.
     Q_INVOKABLE void firstFrameShown();
     Q_INVOKABLE void tabTapped(int index);
     Q_INVOKABLE void fabTapped();
@@ -85,9 +86,11 @@ Q_SIGNALS:
     void scrollDiaryToTop();
     // The calendar tab tapped again: the month pager returns to its initial page.
     void animateCalendarToInitialPage();
+    void frameShown();
 
 private:
     QCoro::Task<void> runPostStartActions();
+    void waitForFirstFrame();
     QCoro::Task<void> openNoteFromFab();
     void selectTab(int index);
 
