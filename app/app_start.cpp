@@ -48,9 +48,17 @@ void qml_register_types_Diary_Editor();
 void qml_register_types_Diary_Feed();
 void qml_register_types_Diary_Settings();
 void qml_register_types_Diary_Start();
+// Qt's own, in its QtQml.WorkerScript library.
+void qml_register_types_QtQml_WorkerScript();
 
 namespace diary {
 namespace {
+
+// Every page imports QtQuick, which imports QtQml.WorkerScript. Used here, its library stays
+// linked (the linker drops a library nothing uses) and registers the module as it loads; the
+// engine's loader thread then does not load the module's plugin, a load that waits for the
+// main thread, which is busy all through start-up.
+[[maybe_unused]] void (*volatile const workerScriptRegistration)() = &qml_register_types_QtQml_WorkerScript;
 
 // The decoded-image cache may hold this much before it evicts.
 constexpr qint64 imageCacheLimitBytes = 157286400;

@@ -1,6 +1,7 @@
 // The start of the app through its splash screen, each start in its own process over a fresh
 // data folder: the first route for a first launch, a stored PIN (then the right PIN), a launch
-// by notification, the "AppOpen" report, and a waited step that fails.
+// by notification, the "AppOpen" report, and a waited step that fails. The first pages load no
+// QML plugin: the modules they import are linked.
 #include "app_models.h"
 #include "app_root_fixture.h"
 #include "screen_items.h"
@@ -14,6 +15,9 @@
 #include "widgets/pin/pin_controller.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QQuickItem>
 #include <QTest>
@@ -31,6 +35,22 @@ void say(const QString& line)
 {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+}
+
+// The QML plugin libraries this process has loaded, by file name.
+QStringList loadedQmlPlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no /proc/self/maps)")};
+    QStringList plugins;
+    const QString qmlDir = QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + QLatin1Char('/');
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (line.contains('/') && path.startsWith(qmlDir) && !plugins.contains(QFileInfo(path).fileName()))
+            plugins << QFileInfo(path).fileName();
+    }
+    return plugins;
 }
 
 } // namespace
@@ -90,11 +110,14 @@ void TestSplashStart::start_data()
     QTest::addColumn<QString>("fail");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("first launch") << "1" << "" << "" << ""
-                                  << QStringList{"ROUTE /welcome", "EVENT OnboardingSplashOpen", "EVENT AppOpen"};
-    QTest::newRow("returning user")
-        << "0" << "" << "" << "" << QStringList{"ROUTE /main", "DIALOG template_whats_new", "WINDOWSECURE 0"};
+                                  << QStringList{"ROUTE /welcome", "EVENT OnboardingSplashOpen", "EVENT AppOpen",
+                                                 "QMLPLUGINS none"};
+    QTest::newRow("returning user") << "0" << "" << "" << ""
+                                    << QStringList{"ROUTE /main", "DIALOG template_whats_new", "WINDOWSECURE 0",
+                                                   "QMLPLUGINS none"};
     QTest::newRow("stored PIN") << "0" << "2468" << "" << ""
-                                << QStringList{"ROUTE /pin", "NEXT /main", "WINDOWSECURE 1", "UNLOCKED /main"};
+                                << QStringList{"ROUTE /pin", "NEXT /main", "WINDOWSECURE 1", "UNLOCKED /main",
+                                               "QMLPLUGINS none"};
     QTest::newRow("stored PIN, reminder for a note")
         << "0" << "2468" << R"({"nextScreen":"/note","dailyReminderAnalyticsQuestionKey":"q3"})" << ""
         << QStringList{"ROUTE /pin", "NEXT /note", "EVENT ReminderNotificationOpen", "UNLOCKED /note"};
@@ -188,6 +211,8 @@ void TestSplashStart::childStart()
         const QString damaged = AppStart::damagedStore();
         say("DAMAGED " + (damaged.isEmpty() ? QStringLiteral("none") : QDir(platform::AppPaths::root()).relativeFilePath(damaged)));
     }
+    const QStringList plugins = loadedQmlPlugins();
+    say("QMLPLUGINS " + (plugins.isEmpty() ? QStringLiteral("none") : plugins.join(' ')));
     say("ROUTE " + top);
     if (first.name == QString("/pin")) {
         const auto next = first.arguments.value<PinScreenArguments>().nextRouteSettings;
