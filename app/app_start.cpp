@@ -26,7 +26,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImageReader>
-#include <QNetworkProxyFactory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -163,12 +162,6 @@ void startLoadingOnWorkers()
     auto& pool = *QThreadPool::globalInstance();
     platform::spawn(platform::runInPool<platform::Done>(pool, [] {
         QImageReader::supportedImageFormats();
-        return platform::Done{};
-    }));
-    // The connection check's first socket asks for the system's proxy settings, which the
-    // proxy library sets up at its first question (≈10 ms the main thread would wait).
-    platform::spawn(platform::runInPool<platform::Done>(pool, [] {
-        QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QStringLiteral("1.1.1.1"), 53));
         return platform::Done{};
     }));
 }

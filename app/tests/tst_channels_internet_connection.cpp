@@ -2,6 +2,9 @@
 #include "service/internet_connection_checker.h"
 #include "service/internet_connection_service.h"
 
+#include <QNetworkInterface>
+#include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 #include <testing/fake_host.h>
@@ -19,6 +22,7 @@ private Q_SLOTS:
     void configuredAddressesReplaceTheDefaults();
     void watchFollowsTheNetwork();
     void freshCheckLeavesTheLastKnownAnswerAlone();
+    void checkGoesStraightToTheAddress();
 
 private:
     InternetConnectionChecker* checkerFor(quint16 port);
@@ -79,6 +83,32 @@ void TestInternetConnection::freshCheckLeavesTheLastKnownAnswerAlone() {
 
     m_server.close();
     QVERIFY(!runTask(InternetConnectionService::isConnected()));
+}
+
+// The check asks whether the address itself answers: a proxy the application uses (here one
+// that refuses everything) stays out of it. Sockets skip proxies for loopback addresses, so the
+// server is reached through one of this machine's other addresses.
+void TestInternetConnection::checkGoesStraightToTheAddress() {
+    QHostAddress own;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
+            own = address;
+    if (own.isNull())
+        QSKIP("this machine has no address but loopback");
+    QTcpServer server;
+    QVERIFY(server.listen(own, 0));
+    QTcpServer refusing;
+    QVERIFY(refusing.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = refusing.serverPort();
+    refusing.close();
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), closedPort));
+    const auto restore = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
+    InternetConnectionChecker::Settings settings;
+    settings.addresses = {{own.toString(), server.serverPort()}};
+    settings.timeout = 1000ms;
+    InternetConnectionChecker checker(settings);
+    QVERIFY(runTask(checker.hasConnection()));
 }
 
 QTEST_GUILESS_MAIN(TestInternetConnection)

@@ -1,5 +1,6 @@
 #include "internet_connection_checker.h"
 
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpSocket>
 #include <async/completer.h>
@@ -14,6 +15,10 @@ namespace {
 QCoro::Task<bool> canConnect(InternetConnectionChecker::Address address, std::chrono::milliseconds timeout) {
     // Deleted later: the attempt may end inside the socket's own signal, which must not delete it.
     auto socket = std::shared_ptr<QTcpSocket>(new QTcpSocket, [](QTcpSocket* s) { s->deleteLater(); });
+    // A direct probe: the question is whether this address answers, not whether a proxy does.
+    // It also keeps the system's proxy settings out of the check, which the caller (the
+    // splash's start) would otherwise wait on while the proxy library answers on its thread.
+    socket->setProxy(QNetworkProxy::NoProxy);
     auto timer = std::shared_ptr<QTimer>(new QTimer, [](QTimer* t) { t->deleteLater(); });
     platform::Completer<bool> done;
     QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(),
