@@ -2,9 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -18,17 +22,31 @@ SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
     m_serverName = QStringLiteral("penwick-%1").arg(QString::fromLatin1(hash));
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // The file stays: removing it would let a start that opened it just before lock a file
+    // that no longer has a name while another start creates a new one.
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
 
 bool SingleInstance::acquire()
 {
-    m_lock = std::make_unique<QLockFile>(m_lockPath);
-    // A lock whose owner no longer runs is stale at once and taken over.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
+    if (m_lockFd >= 0)
+        return true;
+    const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
         return false;
     }
+    // The holder's process id, for a person looking into the folder. Nothing depends on it
+    // reaching the disk, so it is not synced: the start does not wait for the disk here.
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size())
+        qWarning("Penwick: could not note its process id in %s", qPrintable(m_lockPath));
+    m_lockFd = fd;
     return true;
 }
 

@@ -1,16 +1,14 @@
 #pragma once
 #include <QObject>
 #include <QStringList>
-#include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 namespace host {
 
-// One host per data folder: the first start holds a lock file in the folder and listens on a
-// local socket named after it; a later start hands its request to that one and leaves. A lock
-// left by a host that was killed is taken over.
+// One host per data folder: the first start holds a lock on a file in the folder and listens on
+// a local socket named after it; a later start hands its request to that one and leaves. The
+// lock is the kernel's and ends with the process, so a host that was killed leaves none behind.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +31,7 @@ Q_SIGNALS:
 private:
     QString m_lockPath;
     QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1; // open while this process holds the lock
     QLocalServer* m_server = nullptr;
 };
 
