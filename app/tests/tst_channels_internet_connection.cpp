@@ -2,7 +2,6 @@
 #include "service/internet_connection_checker.h"
 #include "service/internet_connection_service.h"
 
-#include <QNetworkInterface>
 #include <QNetworkProxy>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -85,30 +84,27 @@ void TestInternetConnection::freshCheckLeavesTheLastKnownAnswerAlone() {
     QVERIFY(!runTask(InternetConnectionService::isConnected()));
 }
 
-// The check asks whether the address itself answers: a proxy the application uses (here one
-// that refuses everything) stays out of it. Sockets skip proxies for loopback addresses, so the
-// server is reached through one of this machine's other addresses.
+// The check asks whether the address itself answers: the application's proxy settings are not
+// asked, whatever they are. (Sockets skip proxies for loopback addresses, so the address is one
+// of the documentation range; whether it answers does not matter here.)
 void TestInternetConnection::checkGoesStraightToTheAddress() {
-    QHostAddress own;
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
-            own = address;
-    if (own.isNull())
-        QSKIP("this machine has no address but loopback");
-    QTcpServer server;
-    QVERIFY(server.listen(own, 0));
-    QTcpServer refusing;
-    QVERIFY(refusing.listen(QHostAddress::LocalHost, 0));
-    const quint16 closedPort = refusing.serverPort();
-    refusing.close();
-    QNetworkProxy::setApplicationProxy(
-        QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), closedPort));
-    const auto restore = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
+    struct CountingFactory : QNetworkProxyFactory {
+        int& asked;
+        explicit CountingFactory(int& counter) : asked(counter) {}
+        QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery&) override {
+            ++asked;
+            return {QNetworkProxy::NoProxy};
+        }
+    };
+    int asked = 0;
+    QNetworkProxyFactory::setApplicationProxyFactory(new CountingFactory(asked));
+    const auto restore = qScopeGuard([] { QNetworkProxyFactory::setApplicationProxyFactory(nullptr); });
     InternetConnectionChecker::Settings settings;
-    settings.addresses = {{own.toString(), server.serverPort()}};
-    settings.timeout = 1000ms;
+    settings.addresses = {{QStringLiteral("192.0.2.1"), 53}};
+    settings.timeout = 200ms;
     InternetConnectionChecker checker(settings);
-    QVERIFY(runTask(checker.hasConnection()));
+    runTask(checker.hasConnection());
+    QCOMPARE(asked, 0);
 }
 
 QTEST_GUILESS_MAIN(TestInternetConnection)
