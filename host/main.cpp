@@ -100,6 +100,12 @@ int runHost(int argc, char* argv[], bool& restart) {
     // One host per data folder; a later start hands its request over without opening a window.
     host::SingleInstance instance(dataFolder);
     if (!instance.acquire()) {
+        if (const QString problem = instance.lockProblem(); !problem.isEmpty()) {
+            const QString message = QStringLiteral("Penwick cannot start on %1: %2.").arg(dataFolder, problem);
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            host::showStartProblem(argc, argv, message);
+            return 2;
+        }
         QCoreApplication messenger(argc, argv);
         if (instance.sendToRunning(requestFor(parsed.options)))
             return 0;

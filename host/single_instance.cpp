@@ -6,6 +6,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -34,12 +36,19 @@ bool SingleInstance::acquire()
 {
     if (m_lockFd >= 0)
         return true;
+    m_lockProblem.clear();
+    const auto fail = [this](int error) {
+        m_lockProblem = QStringLiteral("%1 cannot be locked: %2")
+                            .arg(QDir::toNativeSeparators(m_lockPath), QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    };
     const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return fail(errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        return error == EWOULDBLOCK ? false : fail(error); // held: another host runs
     }
     // The holder's process id, for a person looking into the folder. Nothing depends on it
     // reaching the disk, so it is not synced: the start does not wait for the disk here.

@@ -15,8 +15,12 @@ public:
     explicit SingleInstance(const QString& dataFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is now the folder's host. Needs no application object.
+    // True when this process is now the folder's host. Needs no application object. False
+    // when another host holds the folder, or when the lock could not be taken at all
+    // (`lockProblem` says why).
     bool acquire();
+    // Why the lock could not be taken, when no other host holds it; empty otherwise.
+    QString lockProblem() const { return m_lockProblem; }
     // Listens for later starts; call once the application object exists.
     void listen();
     // Hands `request` to the running host; false when none answered.
@@ -32,6 +36,7 @@ private:
     QString m_lockPath;
     QString m_serverName;
     int m_lockFd = -1; // open while this process holds the lock
+    QString m_lockProblem;
     QLocalServer* m_server = nullptr;
 };
 

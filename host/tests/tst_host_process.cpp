@@ -145,7 +145,8 @@ void TestHostProcess::refusesAnUnknownFlavour()
 void TestHostProcess::answersOrRefusesItsInput_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    // "file": the data folder named is a regular file; "under-file": a folder below one.
+    // "file": the data folder named is a regular file; "under-file": a folder below one;
+    // "lock-is-folder": a folder stands where the host's lock file goes.
     QTest::addColumn<QString>("dataDir");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stdoutHas");
@@ -161,6 +162,8 @@ void TestHostProcess::answersOrRefusesItsInput_data()
                                          << "--open-notification needs a notification id.";
     QTest::newRow("data folder is a file") << QStringList{} << "file" << 2 << "" << "is a file, not a folder.";
     QTest::newRow("data folder below a file") << QStringList{} << "under-file" << 2 << "" << "cannot be created.";
+    QTest::newRow("lock file is a folder") << QStringList{} << "lock-is-folder" << 2 << ""
+                                           << ".host.lock cannot be locked: Is a directory.";
 }
 
 void TestHostProcess::answersOrRefusesItsInput()
@@ -184,6 +187,11 @@ void TestHostProcess::answersOrRefusesItsInput()
         arguments << QStringLiteral("--data-dir") << file;
     else if (dataDir == QLatin1String("under-file"))
         arguments << QStringLiteral("--data-dir") << file + QStringLiteral("/diary");
+    else if (dataDir == QLatin1String("lock-is-folder")) {
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("diary/.host.lock")));
+        arguments << QStringLiteral("--data-dir") << dir.filePath(QStringLiteral("diary"));
+    } else
+        QVERIFY2(dataDir.isEmpty(), qPrintable(dataDir));
     // No display: input is answered before the window would need one.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
