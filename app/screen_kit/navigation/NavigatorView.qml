@@ -41,13 +41,13 @@ Item {
             Navigator.handleBack()
     }
 
-    // The back-swipe from the left edge; the navigator refuses it for full-screen dialogs.
-    // Touch only: a mouse has Esc, and a mouse press here would keep a click on the page
-    // under the edge (a caret before the first letter) from ever landing.
     // The home page (the splash) stands where a phone's launch screen is: the first screen
     // takes its place at once, not with a slide over a blank page.
     property int homeRouteId: -1
 
+    // The back-swipe from the left edge; the navigator refuses it for full-screen dialogs.
+    // Touch only: a mouse has Esc, and a mouse press here would keep a click on the page
+    // under the edge (a caret before the first letter) from ever landing.
     Item {
         objectName: "backSwipeArea"
         width: 20
