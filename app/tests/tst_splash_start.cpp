@@ -37,7 +37,8 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-// The QML plugin libraries this process has loaded, by file name.
+// The QML plugin libraries this process has loaded, by file name: libraries under Qt's QML
+// import folder or under any other "qml" folder a module could be imported from.
 QStringList loadedQmlPlugins()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -47,7 +48,9 @@ QStringList loadedQmlPlugins()
     const QString qmlDir = QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + QLatin1Char('/');
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
-        if (line.contains('/') && path.startsWith(qmlDir) && !plugins.contains(QFileInfo(path).fileName()))
+        const bool qmlPlugin = path.startsWith(qmlDir) ||
+                               (path.contains(QStringLiteral("/qml/")) && path.endsWith(QStringLiteral(".so")));
+        if (line.contains('/') && qmlPlugin && !plugins.contains(QFileInfo(path).fileName()))
             plugins << QFileInfo(path).fileName();
     }
     return plugins;
