@@ -173,6 +173,11 @@ QCoro::Task<void> failedWrite(QString message)
     throw StoreWriteError(message);
     co_return;
 }
+
+QCoro::Task<void> alreadySaved()
+{
+    co_return;
+}
 } // namespace
 
 QCoro::Task<void> KeyValueStore::set(const QString& key, Value value)
@@ -184,6 +189,10 @@ QCoro::Task<void> KeyValueStore::set(const QString& key, Value value)
     bool replaced = false;
     for (auto& [k, v] : m_values) {
         if (k == key) {
+            // The file already holds it: several values are set to what they are at every
+            // start, and each write waits for the disk.
+            if (v == value && !m_commitScheduled && !m_fileBehind)
+                return alreadySaved();
             v = value;
             replaced = true;
             break;
@@ -268,6 +277,7 @@ void KeyValueStore::commit()
     if (const QString why = writeFileAtomically(m_path, QByteArray::fromStdString(text), 0600, &error); !why.isEmpty())
         failure = std::make_exception_ptr(
             StoreWriteError(QStringLiteral("Could not save settings to %1: %2").arg(m_path, why), isNoSpaceError(error)));
+    m_fileBehind = bool(failure);
     for (auto& w : waiters) {
         if (failure)
             w.fail(failure);

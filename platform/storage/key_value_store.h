@@ -85,6 +85,8 @@ private:
     QString m_movedAside;
     std::vector<std::pair<QString, Value>> m_values; // file order is kept
     bool m_commitScheduled = false;
+    // The last commit failed: the file may lack values the store holds.
+    bool m_fileBehind = false;
     std::vector<Completer<Done>> m_waiters;
 };
 

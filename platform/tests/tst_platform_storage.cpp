@@ -75,6 +75,7 @@ private Q_SLOTS:
     void writeFailureThrows();
     void fullDiskKeepsTheLastSavedFile_data();
     void fullDiskKeepsTheLastSavedFile();
+    void unchangedValueIsNotWrittenAgain();
     void nonFiniteRealIsRefused_data();
     void nonFiniteRealIsRefused();
     void sharedStoresLiveUnderApplicationSupport();
@@ -486,6 +487,43 @@ void TestStorage::fullDiskKeepsTheLastSavedFile()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), before);
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("prefs.json")});
+
+    // With room again, the same draft set once more is written: the file lacks it.
+    runTask(store.setString(QStringLiteral("draft"), QString(valueSize, u'x')));
+    QCOMPARE(readJson(path).value(QStringLiteral("draft")).toString().size(), valueSize);
+}
+
+void TestStorage::unchangedValueIsNotWrittenAgain()
+{
+    const QString path = newDir() + QStringLiteral("/prefs.json");
+    KeyValueStore store(path);
+    runTask(store.setString(QStringLiteral("theme"), QStringLiteral("pink")));
+    runTask(store.setInt(QStringLiteral("count"), 1));
+    // Each commit replaces the file, so a new file number means a write.
+    const auto fileNumber = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto written = fileNumber();
+    QVERIFY(written != 0);
+
+    // Checked after each: file numbers are reused, so two writes could end on the first one.
+    runTask(store.setString(QStringLiteral("theme"), QStringLiteral("pink")));
+    QCOMPARE(fileNumber(), written);
+    runTask(store.setInt(QStringLiteral("count"), 1));
+    QCOMPARE(fileNumber(), written);
+
+    // The same number of another kind is a change: the file keeps kinds apart.
+    runTask(store.setDouble(QStringLiteral("count"), 1.0));
+    QVERIFY(fileNumber() != written);
+    QVERIFY2(readAll(path).contains("1.0"), readAll(path).constData());
+
+    // Set back while a write of a change is pending, it is written with that change.
+    auto changed = store.setString(QStringLiteral("theme"), QStringLiteral("blue"));
+    auto back = store.setString(QStringLiteral("theme"), QStringLiteral("pink"));
+    runTask(std::move(changed));
+    runTask(std::move(back));
+    QCOMPARE(readJson(path).value(QStringLiteral("theme")).toString(), QStringLiteral("pink"));
 }
 
 void TestStorage::nonFiniteRealIsRefused_data()

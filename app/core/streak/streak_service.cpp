@@ -77,10 +77,12 @@ StreakDialogBehavior StreakService::getStreakDialogBehavior() const
 
 QCoro::Task<void> StreakService::setDebugActionsCount(int n)
 {
+    // Judged by the count before the change, read before the write starts: the write may
+    // change it at once.
+    const bool wasAtLimit = m_actions->count() == StreakActions::limit;
     auto write = m_actions->setDebugCount(n);
     auto congratulation = m_congratulation;
-    auto mark = m_actions->count() == StreakActions::limit ? congratulation->setCongratulationWasShown()
-                                                           : congratulation->reset();
+    auto mark = wasAtLimit ? congratulation->setCongratulationWasShown() : congratulation->reset();
     co_await std::move(write);
     co_await std::move(mark);
 }
