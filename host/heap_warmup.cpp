@@ -33,6 +33,8 @@ std::future<void> warmUpHeap(std::size_t bytes) {
     // The highest slice stays allocated for the process's life: the heap's unused top lies above
     // it, and freed slices next to that top would join it and be handed back to the system.
     std::sort(slices->begin(), slices->end());
+    static void* kept = nullptr;
+    kept = slices->back();
     slices->pop_back();
     const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
     auto touchAndFree = [slices, page] {
