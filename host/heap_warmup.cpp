@@ -10,6 +10,11 @@
 
 namespace host {
 
+namespace {
+// Held here so that it stays reachable, not lost.
+void* keptSlice = nullptr;
+} // namespace
+
 std::future<void> warmUpHeap(std::size_t bytes) {
     std::promise<void> done;
     std::future<void> result = done.get_future();
@@ -33,8 +38,7 @@ std::future<void> warmUpHeap(std::size_t bytes) {
     // The highest slice stays allocated for the process's life: the heap's unused top lies above
     // it, and freed slices next to that top would join it and be handed back to the system.
     std::sort(slices->begin(), slices->end());
-    static void* kept = nullptr;
-    kept = slices->back();
+    keptSlice = slices->back();
     slices->pop_back();
     const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
     auto touchAndFree = [slices, page] {
