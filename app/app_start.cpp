@@ -323,8 +323,10 @@ QCoro::Task<bool> AppStart::runInto(platform::Messenger* appEnd, RootView root)
     co_await rootPageCompiled(root.engine);
     if (!self || !root.view)
         co_return false;
-    // Before the first view; the worker reading the font files has had the root page's
-    // compile to finish (waiting for it earlier kept the main thread from the host's answers).
+    // Before the first view; the workers reading the font files have had the root page's
+    // compile to finish (waiting for them earlier kept the main thread from the host's answers,
+    // and the wait for the kit's fonts came on top of the wait for the compile).
+    plinth::FontLoader::ensureLoaded();
     FontStyles::loadFonts();
     if (const QStringList errors = root.load(pageUrl(rootPage)); !errors.isEmpty()) {
         Q_EMIT failed(errors.join(u'\n'));

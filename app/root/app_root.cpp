@@ -133,7 +133,6 @@ void AppRoot::build()
         return;
     buildModels();
 
-    plinth::FontLoader::ensureLoaded();
     registerForever(new ToastHost, "ToastHost");
     registerForever(new StatusBarColorNotifier, "StatusBarColorNotifier");
     ViewInsets::fromLocator(); // the keyboard inset: none on a desktop window, tests set it

@@ -10,6 +10,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
+#include <font_loader.h>
 #include <channels/messenger.h>
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>
@@ -35,6 +36,7 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         diary::AppRoot::build();
+        plinth::FontLoader::ensureLoaded();
         diary::AppRoot::prepareEngine(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("appRoot"), this);
     }
