@@ -1,10 +1,10 @@
 #include "main.h"
 #include "damaged_store.h"
 #include "data_folder.h"
+#include "heap_warmup.h"
 #include "host_channels.h"
 #include "host_image_compressor.h"
 #include "host_options.h"
-#include "heap_warmup.h"
 #include "host_window.h"
 #include "notification_banner.h"
 #include "quit_guard.h"
@@ -114,6 +114,8 @@ int runHost(int argc, char* argv[], bool& restart) {
         return 1;
     }
 
+    // This process builds the window: about what its UI thread allocates before the first frame.
+    host::warmUpHeap(std::size_t(8) << 20);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Penwick"));
     QApplication::setApplicationVersion(QStringLiteral(DIARY_VERSION));
@@ -214,8 +216,6 @@ int runHost(int argc, char* argv[], bool& restart) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // About what the UI thread allocates before the first frame.
-    host::warmUpHeap(std::size_t(8) << 20);
     // The application object takes its own options out of argv; a restart passes them all again.
     std::vector<char*> original(argv, argv + argc);
     original.push_back(nullptr);
