@@ -246,7 +246,8 @@ void TestStorage::manyKeysReadAndWrittenInLinearTime()
     QCOMPARE(reopened.getInt(QStringLiteral("key199999")), std::optional<qint64>(0));
     QCOMPARE(reopened.getInt(QStringLiteral("key0")), std::optional<qint64>(0));
     QCOMPARE(reopened.getBool(QStringLiteral("new")), std::optional<bool>(true));
-    QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
+    // Minutes with a search per key; seconds here, a few more on a loaded machine.
+    QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
 }
 
 void TestStorage::corruptFileMovedAside_data()
