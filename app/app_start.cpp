@@ -17,6 +17,7 @@
 #include "root/app_root.h"
 #include "models/model_scope.h"
 #include "root/splash/startup_failure.h"
+#include "root/splash/startup_notice.h"
 #include "root/themes/theme_picture_provider.h"
 #include "day_preview/day_preview_texts.h"
 #include "util/logger.h"
@@ -320,6 +321,9 @@ QCoro::Task<bool> AppStart::runInto(platform::Messenger* appEnd, RootView root)
     auto failure = std::make_shared<StartupFailure>();
     connect(failure.get(), &StartupFailure::failed, this, &AppStart::failed);
     platform::ServiceLocator::instance().registerSingleton(failure, "StartupFailure");
+    auto notice = std::make_shared<StartupNotice>();
+    connect(notice.get(), &StartupNotice::said, this, &AppStart::notice);
+    platform::ServiceLocator::instance().registerSingleton(notice, "StartupNotice");
     co_await rootPageCompiled(root.engine);
     if (!self || !root.view)
         co_return false;

@@ -71,6 +71,8 @@ Q_SIGNALS:
     void servicesReady();
     // The start stopped, or the splash could not finish: the diary does not open.
     void failed(const QString& message);
+    // The diary opened, but the user must hear this once (see StartupNotice).
+    void notice(const QString& title, const QString& text);
 
 private:
     // The view the root page goes into: its engine, and the loading of the page (the errors).

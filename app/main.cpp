@@ -27,12 +27,15 @@ void finishLoadingPages(int timeoutMs)
     AppStart::finishLoadingPages(timeoutMs);
 }
 
-void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed)
+void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed,
+              std::function<void(const QString& title, const QString& text)> onNotice)
 {
     // Lives as long as the process: the splash may still report a failure late.
     auto* start = new AppStart(QCoreApplication::instance());
     if (onStartupFailed)
         QObject::connect(start, &AppStart::failed, start, std::move(onStartupFailed));
+    if (onNotice)
+        QObject::connect(start, &AppStart::notice, start, std::move(onNotice));
     platform::spawn(start->run(appEnd, view)); // runs on by itself; failures are handled inside
 }
 

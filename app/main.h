@@ -16,7 +16,10 @@ namespace diary {
 // The App's one entry point. The host passes its end of the messenger and the view the
 // App draws into; the App starts up and then loads its root view. A failed start-up is
 // reported through `onStartupFailed` and the root view never loads.
-void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed);
+// What the diary must tell the user once after it opened (a full disk, rows it could not read)
+// comes through `onNotice` as a title and a text.
+void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed,
+              std::function<void(const QString& title, const QString& text)> onNotice = {});
 
 // The diary file that a failed start found damaged (its path; empty when the start failed for
 // another reason). The file was left as it was.

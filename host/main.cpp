@@ -167,6 +167,16 @@ int runHost(int argc, char* argv[], bool& restart) {
                                   QStringLiteral("Penwick could not start.\n\n") + failure);
         }
         QApplication::exit(1);
+    }, [&window](const QString& title, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        // The diary is open behind it; the message stays until it is read.
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Penwick"), title, QMessageBox::Ok, &window);
+        box->setObjectName(QStringLiteral("startupNotice"));
+        box->setInformativeText(text);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     });
     channels.attachWindow(&window);
     new host::QuitGuard(&window, [&channels] { return channels.askAppToQuit(); });

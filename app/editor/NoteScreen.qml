@@ -308,7 +308,7 @@ Rectangle {
                     padding: 0
                     background: null
                     readOnly: !page.ready || page.cubit.readOnly
-                    text: page.ready ? page.cubit.title : ""
+                    text: page.ready ? page.cubit.shownTitle : ""
                     placeholderText: Texts.title
                     placeholderTextColor: page.placeholderColor
                     color: page.textColor
@@ -319,8 +319,8 @@ Rectangle {
                     onTextEdited: {
                         page.cubit.title = text
                         // The holder keeps what fits.
-                        if (text !== page.cubit.title)
-                            text = page.cubit.title
+                        if (text !== page.cubit.shownTitle)
+                            text = page.cubit.shownTitle
                     }
                     onAccepted: page.cubit.onTitleSubmitted()
                     onActiveFocusChanged: page.cubit.setTitleFocused(activeFocus)
@@ -386,7 +386,7 @@ Rectangle {
             areaWidth: page.ready ? page.cubit.stickerAreaWidth : 0
             areaHeight: page.ready ? page.cubit.stickerAreaHeight : 0
             // Re-read when the mode, the title or the mood changes.
-            deviationFor: sticker => page.ready ? (page.cubit.readOnly, page.cubit.title,
+            deviationFor: sticker => page.ready ? (page.cubit.readOnly, page.cubit.shownTitle,
                 page.cubit.selectedMood.value, page.cubit.getDeviationForStickerInReadMode(sticker.id)) : 0
             onStickerTapped: stickerId => { controller.hideKeyboard(); page.cubit.selectSticker(stickerId) }
             onRemoveRequested: stickerId => page.cubit.removeSticker(stickerId)

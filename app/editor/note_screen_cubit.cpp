@@ -246,6 +246,13 @@ void NoteScreenCubit::onPhotosOrMoodChanged()
         platform::spawn(saveAtOnce());
 }
 
+QString NoteScreenCubit::shownTitle() const
+{
+    if (m_title.size() <= shownTitleLength)
+        return m_title;
+    return m_title.left(m_title.at(shownTitleLength - 1).isHighSurrogate() ? shownTitleLength - 1 : shownTitleLength);
+}
+
 void NoteScreenCubit::setTitle(const QString& title)
 {
     const QString limited = limitTitle(title);
@@ -560,7 +567,7 @@ void NoteScreenCubit::onTitleTap()
         return;
     unselectActiveSticker();
     switchToEditMode();
-    Q_EMIT titleFocusRequested(int(m_title.size()));
+    Q_EMIT titleFocusRequested(int(std::min(m_title.size(), shownTitleLength)));
 }
 
 void NoteScreenCubit::onTitleSubmitted()

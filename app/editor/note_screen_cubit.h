@@ -48,6 +48,8 @@ class NoteScreenCubit : public BaseCubit<NoteScreenState> {
     Q_PROPERTY(diary::DateTimeObservable* noteDate READ noteDate CONSTANT)
     Q_PROPERTY(diary::ImagePathsObservable* imagePaths READ imagePaths CONSTANT)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    // What the title field shows: the title, or the start of one too long for its one line.
+    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY titleChanged)
     Q_PROPERTY(bool hasData READ hasData NOTIFY hasDataChanged)
     Q_PROPERTY(int appBarType READ appBarTypeValue NOTIFY barTypesChanged)
     Q_PROPERTY(int bottomBarType READ bottomBarTypeValue NOTIFY barTypesChanged)
@@ -146,6 +148,9 @@ public:
     static QString limitTitle(const QString& title);
     // Whether a picture is built into the app (those of the decorations come with them).
     static constexpr int titleLimit = 64;
+    // A title restored from elsewhere may be far longer than one typed: the field shows this
+    // many characters of it at most (its one line lays out everything it holds).
+    static constexpr qsizetype shownTitleLength = 4096;
     Q_INVOKABLE void applyStatusBarColor();
     // The view tells where the focus is.
     Q_INVOKABLE void setBodyFocused(bool focused);
@@ -236,6 +241,7 @@ public:
     DateTimeObservable* noteDate() const { return m_date; }
     ImagePathsObservable* imagePaths() const { return m_imagePaths; }
     const QString& title() const { return m_title; }
+    QString shownTitle() const;
     void setTitle(const QString& title);
     bool hasData() const { return m_hasData; }
     NoteScreenBarType appBarType() const { return m_appBarType; }

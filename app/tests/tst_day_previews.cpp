@@ -103,6 +103,8 @@ private Q_SLOTS:
     void extractInTheEntrysFontStyle();
     void feedInFontStylesOnScreen();
     void longExtractExpandsLegibly();
+    void longTitleOrParagraphShowsAtOnce_data();
+    void longTitleOrParagraphShowsAtOnce();
     void scrollThumbOfALongFeedCanBeSeen();
     void pictureCornersAreRound();
     void emojiOnCardsInColour();
@@ -128,6 +130,11 @@ private:
     QStringList logExceptionIds() const;
     QStringList events() const;
     QImage shoot(const QString& name);
+    // Scrolls `list` to `contentY` and tells whether the preview `body` in it shows dark glyphs
+    // over the middle of `page`, painted no taller than the window.
+    bool legibleAt(QQuickItem* page, QQuickItem* list, QQuickItem* body, qreal contentY);
+    // A preview in a flickable over the current page.
+    QQuickItem* placeLongPreview();
     QQuickWindow* window() const { return m_root.view.get(); }
     QQuickItem* rootItem() const { return m_root.view->rootObject(); }
 
@@ -737,13 +744,9 @@ void TestDayPreviews::feedInFontStylesOnScreen()
 // "more" on an entry of 600 KB: the whole text is laid out quickly and drawn at its size where
 // it is on screen (never one picture as tall as the text, which the graphics card would shrink
 // into a grey smear), also after scrolling deep into it.
-void TestDayPreviews::longExtractExpandsLegibly()
+QQuickItem* TestDayPreviews::placeLongPreview()
 {
-    QString text;
-    for (int line = 0; text.size() < 600 * 1024; ++line)
-        text += QStringLiteral("Line %1: walked along the river after work and watched the herons fish.\n").arg(line);
-    text.chop(1);
-    QQuickItem* page = place(R"(
+    return place(R"(
         Rectangle {
             color: "white"
             Flickable {
@@ -753,6 +756,33 @@ void TestDayPreviews::longExtractExpandsLegibly()
                 NotePreviewBody { id: body; objectName: "body"; width: parent.width; height: implicitHeight; moreText: "more" }
             }
         })");
+}
+
+bool TestDayPreviews::legibleAt(QQuickItem* page, QQuickItem* list, QQuickItem* body, qreal contentY)
+{
+    list->setProperty("contentY", contentY);
+    waitForStillPicture(window());
+    const QRectF painted = body->property("paintedArea").toRectF();
+    const QRectF shown = body->mapRectToScene(painted);
+    const QRectF band = page->mapRectToScene(QRectF(0, 100, page->width(), page->height() - 200));
+    if (painted.height() > window()->height() || !shown.contains(band))
+        return false;
+    const QImage image = window()->grabWindow();
+    int dark = 0;
+    int all = 0;
+    for (int y = int(band.top()); y < int(band.bottom()); ++y)
+        for (int x = 0; x < image.width(); ++x, ++all)
+            dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    return dark > all / 50;
+}
+
+void TestDayPreviews::longExtractExpandsLegibly()
+{
+    QString text;
+    for (int line = 0; text.size() < 600 * 1024; ++line)
+        text += QStringLiteral("Line %1: walked along the river after work and watched the herons fish.\n").arg(line);
+    text.chop(1);
+    QQuickItem* page = placeLongPreview();
     QVERIFY(page);
     QQuickItem* list = findItem(page, "list");
     QQuickItem* body = findItem(page, "body");
@@ -772,22 +802,7 @@ void TestDayPreviews::longExtractExpandsLegibly()
     qInfo("600 KB extract expanded and drawn in %lld ms", ms);
 
     // Dark text pixels where the text is on screen: legible glyphs, not a smear.
-    const auto legible = [&](qreal contentY) {
-        list->setProperty("contentY", contentY);
-        waitForStillPicture(window());
-        const QRectF painted = body->property("paintedArea").toRectF();
-        const QRectF shown = body->mapRectToScene(painted);
-        const QRectF band = page->mapRectToScene(QRectF(0, 100, page->width(), page->height() - 200));
-        if (painted.height() > window()->height() || !shown.contains(band))
-            return false;
-        const QImage image = window()->grabWindow();
-        int dark = 0;
-        int all = 0;
-        for (int y = int(band.top()); y < int(band.bottom()); ++y)
-            for (int x = 0; x < image.width(); ++x, ++all)
-                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
-        return dark > all / 50;
-    };
+    const auto legible = [&](qreal contentY) { return legibleAt(page, list, body, contentY); };
     QVERIFY(body->height() > 100 * window()->height());
     const bool topLegible = legible(0);
     shoot("expanded_600k_top");
@@ -802,6 +817,53 @@ void TestDayPreviews::longExtractExpandsLegibly()
     }, 10000));
     QVERIFY(legible(body->height() - window()->height()));
     shoot("expanded_600k");
+}
+
+void TestDayPreviews::longTitleOrParagraphShowsAtOnce_data()
+{
+    // 3 MB, as a restored entry or a paste may bring: laid out whole, one took minutes.
+    const QString words = QStringLiteral("walked along the river after work and watched the herons fish ").repeated(48000);
+    const QString unbroken = QString(3 * 1024 * 1024, u'w');
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("title of words") << words << QString();
+    QTest::newRow("title of one word") << unbroken << QStringLiteral("A short text.");
+    QTest::newRow("expanded text of one paragraph") << QString() << words;
+}
+
+void TestDayPreviews::longTitleOrParagraphShowsAtOnce()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QQuickItem* page = placeLongPreview();
+    QVERIFY(page);
+    QQuickItem* list = findItem(page, "list");
+    QQuickItem* body = findItem(page, "body");
+    QElapsedTimer timer;
+    timer.start();
+    body->setProperty("note", QVariant::fromValue(entry(keyOf(3, 9), title, text)));
+    if (title.isEmpty()) {
+        QVERIFY(body->property("showsLink").toBool());
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          body->mapToScene(body->property("linkArea").toRectF().center()).toPoint());
+        QVERIFY(!body->property("collapsed").toBool());
+    }
+    const bool topLegible = legibleAt(page, list, body, 0);
+    const qint64 ms = timer.elapsed();
+    qInfo("shown and drawn in %lld ms", ms);
+    shoot(QString("long_%1_top").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(topLegible);
+    QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+    QVERIFY(body->height() > 100 * window()->height());
+    // The rest is laid out a slice at a time after; the end shows once it is done.
+    QVERIFY(waitUntil([&] {
+        const qreal height = body->height();
+        QTest::qWait(100); // real time: the height holds over a layout step
+        return body->height() == height;
+    }, 60000));
+    // (A text of one repeated letter is estimated exactly: the height may hold before the end.)
+    QVERIFY(waitUntil([&] { return legibleAt(page, list, body, body->height() - window()->height()); }, 30000));
+    shoot(QString("long_%1_end").arg(QTest::currentDataTag()).replace(' ', '_'));
 }
 
 void TestDayPreviews::firstFrameAndKeystroke()

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void templateQuestionsShowSemiBoldWhenReopened();
     void longEntryDrawsItsLinesWhereScrolled();
     void longEntryEditedAtOnceKeepsItsText();
+    void hugeEntryOpensAtOnce_data();
+    void hugeEntryOpensAtOnce();
     void editedAgainKeepsItsStickers_data();
     void editedAgainKeepsItsStickers();
     void stickersStayWherePut_data();
@@ -703,6 +705,56 @@ void TestNoteScreen::longEntryEditedAtOnceKeepsItsText()
     QCOMPARE(notes.first().text(), stored.text() + QStringLiteral(" Fin"));
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));
+}
+
+// An entry of megabytes (restored, or pasted elsewhere) opens, and goes to edit mode, within a
+// bound; its title field holds the start of a title too long for one line, and the entry keeps
+// all of it until the title is edited.
+void TestNoteScreen::hugeEntryOpensAtOnce_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("words");
+    QTest::newRow("3 MB title") << QStringLiteral("herons fish at dusk ").repeated(3 * 1024 * 1024 / 20) << 2;
+    QTest::newRow("3 MB title of one word") << QString(3 * 1024 * 1024, u'w') << 2;
+    QTest::newRow("1 MB text") << QStringLiteral("Long") << 200000;
+}
+
+void TestNoteScreen::hugeEntryOpensAtOnce()
+{
+    QFETCH(QString, title);
+    QFETCH(int, words);
+    const Note stored = storeEntry(title, {}, 0, words);
+    QElapsedTimer timer;
+    timer.start();
+    bool framed = false;
+    NavigationService::navigator().pushNamed(QStringLiteral("/note"),
+                                             QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
+    QVERIFY(waitUntil([&] { return page() && page()->objectName() == QLatin1String("route:/note") && cubit(); }, 60000));
+    auto connection = connect(m_root.view.get(), &QQuickWindow::frameSwapped, this, [&] { framed = true; });
+    QVERIFY(waitUntil([&] { return framed; }, 60000));
+    disconnect(connection);
+    const qint64 opened = timer.elapsed();
+    QQuickItem* field = item(QStringLiteral("field:title"));
+    QVERIFY(field);
+    const QString shown = field->property("text").toString();
+    QCOMPARE(shown, title.left(NoteScreenCubit::shownTitleLength));
+    QCOMPARE(cubit()->title(), title);
+    timer.restart();
+    cubit()->switchToEditMode();
+    framed = false;
+    connection = connect(m_root.view.get(), &QQuickWindow::frameSwapped, this, [&] { framed = true; });
+    QVERIFY(waitUntil([&] { return framed && !cubit()->readOnly(); }, 60000));
+    disconnect(connection);
+    const qint64 edited = timer.elapsed();
+    qInfo("opened in %lld ms, in edit mode in %lld ms", opened, edited);
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_huge_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY2(opened < 2000, qPrintable(QString::number(opened)));
+    if (words < 1000)
+        QVERIFY2(edited < 2000, qPrintable(QString::number(edited)));
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }, 20000));
+    // Left without a change: the stored title is whole.
+    QCOMPARE(NotesModel::instance().notesExpanded().first().title(), title);
 }
 
 namespace {

@@ -78,8 +78,8 @@ private Q_SLOTS:
     void getNotesOrdersByDayAndJoinsOwnStickers();
     void plainTextOfStoredBytesAsOfTheContent_data();
     void plainTextOfStoredBytesAsOfTheContent();
-    void getNotesFailsOnAValueOfTheWrongKind_data();
-    void getNotesFailsOnAValueOfTheWrongKind();
+    void rowOfTheWrongKindIsLeftOutAndNamed_data();
+    void rowOfTheWrongKindIsLeftOutAndNamed();
     void updateKeepsAnUnsetCreationKey();
     void updateWritesOnlyWhatChanged_data();
     void updateWritesOnlyWhatChanged();
@@ -312,26 +312,45 @@ void TestNotesStore::plainTextOfStoredBytesAsOfTheContent() {
     QCOMPARE(stored.content(), QString::fromUtf8(bytes));
 }
 
-void TestNotesStore::getNotesFailsOnAValueOfTheWrongKind_data() {
+// A row the read cannot take is left out of the diary and named; the rest is read. An entry
+// keeps its other stickers when one of them cannot be read.
+void TestNotesStore::rowOfTheWrongKindIsLeftOutAndNamed_data() {
     QTest::addColumn<QString>("change");
-    QTest::newRow("mood as text") << "UPDATE notes SET mood = 'happy'";
-    QTest::newRow("title as bytes") << "UPDATE notes SET title = x'00'";
-    QTest::newRow("content not a list") << R"(UPDATE notes SET content = '{"insert":"x"}')";
-    QTest::newRow("sticker rotation as text") << "UPDATE stickers SET stickerRotation = 'tilted'";
-    QTest::newRow("sticker of unknown type") << "UPDATE stickers SET stickerType = 'dragon'";
-    QTest::newRow("sticker position not JSON") << "UPDATE stickers SET stickerPosition = 'left'";
+    QTest::addColumn<QString>("named");
+    QTest::newRow("mood as text") << "UPDATE notes SET mood = 'happy' WHERE id = 1" << "entry 1";
+    QTest::newRow("title as bytes") << "UPDATE notes SET title = x'00' WHERE id = 1" << "entry 1";
+    QTest::newRow("content not a list") << R"(UPDATE notes SET content = '{"insert":"x"}' WHERE id = 1)" << "entry 1";
+    QTest::newRow("content not JSON") << "UPDATE notes SET content = 'not json{' WHERE id = 1" << "entry 1";
+    QTest::newRow("sticker rotation as text") << "UPDATE stickers SET stickerRotation = 'tilted' WHERE stickerId = 10"
+                                             << "sticker 10 of entry 1";
+    QTest::newRow("sticker of unknown type") << "UPDATE stickers SET stickerType = 'dragon' WHERE stickerId = 10"
+                                            << "sticker 10 of entry 1";
+    QTest::newRow("sticker position not JSON") << "UPDATE stickers SET stickerPosition = 'left' WHERE stickerId = 10"
+                                              << "sticker 10 of entry 1";
 }
 
-void TestNotesStore::getNotesFailsOnAValueOfTheWrongKind() {
+void TestNotesStore::rowOfTheWrongKindIsLeftOutAndNamed() {
     QFETCH(QString, change);
+    QFETCH(QString, named);
     StoreFixture fixture;
     auto provider = fixture.openProvider();
-    runTask(provider->insertNotes({note(1, 100)}));
-    runTask(provider->insertStickers({sticker(10, 1)}));
-    QCOMPARE(runTask(provider->getNotes()).size(), 1);
+    runTask(provider->insertNotes({note(1, 100), note(2, 200)}));
+    runTask(provider->insertStickers({sticker(10, 1), sticker(11, 1)}));
+    QCOMPARE(runTask(provider->getNotes()).size(), 2);
+    QVERIFY(provider->unreadRows().isEmpty());
 
     exec(provider->databasePath(), change.toStdString());
-    QVERIFY_THROWS_EXCEPTION(platform::Exception, runTask(provider->getNotes()));
+    const QList<Note> notes = runTask(provider->getNotes());
+    const bool sticker = named.startsWith(QStringLiteral("sticker"));
+    QCOMPARE(notes.size(), sticker ? 2 : 1);
+    if (sticker)
+        QCOMPARE(notes.last().stickers()->size(), std::size_t(1));
+    QCOMPARE(provider->unreadRows().size(), 1);
+    QVERIFY2(provider->unreadRows().first().describe().startsWith(named + QStringLiteral(" (")),
+             qPrintable(provider->unreadRows().first().describe()));
+    // Read again: named once.
+    runTask(provider->getNotes());
+    QCOMPARE(provider->unreadRows().size(), 1);
 }
 
 void TestNotesStore::updateKeepsAnUnsetCreationKey() {
@@ -586,12 +605,13 @@ void TestNotesStore::earlyReadGivesWayToChangesAndFailures() {
     exec(path, "DELETE FROM notes WHERE title = 'a'");
     QCOMPARE(titles(runTask(reread.getNotes())), QStringList{"b"});
 
-    // A row the read cannot take fails the read, as without the early opening.
+    // A row the read cannot take is left out and named, as without the early opening.
     exec(path, "UPDATE notes SET mood = 'happy'");
     SQLiteDatabaseProvider unreadable;
     unreadable.startOpening();
     runTask(unreadable.initializeDatabase());
-    QVERIFY_THROWS_EXCEPTION(platform::Exception, runTask(unreadable.getNotes()));
+    QCOMPARE(runTask(unreadable.getNotes()).size(), 0);
+    QCOMPARE(unreadable.unreadRows().size(), 1);
     exec(path, "UPDATE notes SET mood = 2");
 
     // An opening that fails fails initializeDatabase; the next call opens afresh.

@@ -1,9 +1,14 @@
 // The start of the app through its splash screen, each start in its own process over a fresh
 // data folder: the first route for a first launch, a stored PIN (then the right PIN), a launch
-// by notification, the "AppOpen" report, and a waited step that fails. The first pages load no
-// QML plugin: the modules they import are linked.
+// by notification, the "AppOpen" report, a waited step that fails, and a diary file that is
+// empty, holds rows that cannot be read, or lies on a full disk. The first pages load no QML
+// plugin: the modules they import are linked.
 #include "app_models.h"
 #include "app_root_fixture.h"
+#include "full_disk.h"
+#include "repository/notes_model.h"
+#include "root/splash/startup_notice.h"
+#include "service/insights_service.h"
 #include "screen_items.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
@@ -22,7 +27,9 @@
 #include <QQuickItem>
 #include <QTest>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace diary;
 using platform::testing::FakeHost;
@@ -54,6 +61,57 @@ QStringList loadedQmlPlugins()
             plugins << QFileInfo(path).fileName();
     }
     return plugins;
+}
+
+// Runs `sql` on the file at `path` (made when missing).
+bool run(const QString& path, const QByteArray& sql)
+{
+    sqlite3* db = nullptr;
+    bool done = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+                sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!done)
+        qWarning() << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return done;
+}
+
+// The first value of `sql` on the file at `path`, as text ("NULL" for none).
+QString valueOf(const QString& path, const QByteArray& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    QString value = QStringLiteral("(no row)");
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        value = text ? QString::fromUtf8(text) : QStringLiteral("NULL");
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// A current diary file of `entries` readable entries (ids from 1, day keys rising with them, a
+// sticker on the first), written as an older app or another tool may have left it: its title
+// column takes NULL.
+bool writeDiary(const QString& path, int entries)
+{
+    QByteArray sql = "CREATE TABLE notes (id INTEGER PRIMARY KEY, datetimekey INTEGER NOT NULL, mood INTEGER NOT NULL, "
+                     "title TEXT, content TEXT NOT NULL, images TEXT NOT NULL, creationdatetimekey INTEGER NOT NULL, "
+                     "lastupdateddatetimekey INTEGER NOT NULL, background TEXT NOT NULL, listType TEXT NOT NULL, "
+                     "style TEXT NOT NULL, shouldShowPin INTEGER NOT NULL, shouldUpdateStickerPosition INTEGER NOT NULL);"
+                     "CREATE TABLE stickers (stickerId INTEGER PRIMARY KEY, stickerNoteId INTEGER NOT NULL, "
+                     "stickerType TEXT NOT NULL, stickerPosition TEXT NOT NULL, stickerRotation REAL NOT NULL);"
+                     "PRAGMA user_version = 5; BEGIN;";
+    for (int id = 1; id <= entries; ++id) {
+        const QByteArray key = QByteArray::number(1700000000 + id * 3600);
+        sql += "INSERT INTO notes VALUES (" + QByteArray::number(id) + ", " + key + ", 3, 'Entry " +
+               QByteArray::number(id) + "', '[{\"insert\":\"" + QByteArray(400, 'w') + "\\n\"}]', '', " + key +
+               ", " + key + ", '', '', '', 0, 1);";
+    }
+    sql += "INSERT INTO stickers VALUES (1, 1, 'banana', '{\"dx\":0.5,\"dy\":0.5}', 0); COMMIT;";
+    return run(path, sql);
 }
 
 } // namespace
@@ -129,6 +187,18 @@ void TestSplashStart::start_data()
     QTest::newRow("a waited step fails") << "0" << "" << "" << "1" << QStringList{"FAILURE", "ROUTE /", "DAMAGED none"};
     QTest::newRow("the diary file is damaged")
         << "0" << "" << "" << "damaged" << QStringList{"FAILURE", "ROUTE /", "DAMAGED databases/database.db"};
+    // Nothing but the app writes there, and it writes a new diary whole: an empty file was cut.
+    QTest::newRow("the diary file is empty")
+        << "0" << "" << "" << "empty" << QStringList{"FAILURE", "ROUTE /", "DAMAGED databases/database.db"};
+    // The rest of the diary opens; the rows stay as they were, named in one notice.
+    QTest::newRow("rows that cannot be read")
+        << "0" << "" << "" << "unreadable"
+        << QStringList{"ROUTE /main", "ENTRIES 3", "NOTICES 1", "NOTICE Part of the diary could not be read",
+                       "NAMED entry 4", "NAMED entry 5", "NAMED sticker 2 of entry 1", "KEPT 1 1 1 1"};
+    // Read without a write; the start's own writes fail, and the user hears of the disk once.
+    QTest::newRow("a full disk")
+        << "0" << "" << "" << "full"
+        << QStringList{"ROUTE /main", "ENTRIES 300", "NOTICES 1", "NOTICE The disk is full"};
 }
 
 void TestSplashStart::start()
@@ -176,11 +246,40 @@ void TestSplashStart::childStart()
     const QString native = QString::fromLatin1(NativeInteraction::channelName);
 
     // Seed the folder as the host would have left it, then start.
-    if (qEnvironmentVariable("SPLASH_FAIL") == "damaged") {
-        QFile garbled(platform::AppPaths::databases() + QStringLiteral("/database.db"));
+    const QString fail = qEnvironmentVariable("SPLASH_FAIL");
+    const QString store = platform::AppPaths::databases() + QStringLiteral("/database.db");
+    if (fail == "damaged") {
+        QFile garbled(store);
         QVERIFY(garbled.open(QIODevice::WriteOnly));
         garbled.write(QByteArray("SQLite format 3") + QByteArray(4096, 'x'));
     }
+    if (fail == "empty") {
+        QFile empty(store);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    if (fail == "unreadable") {
+        QVERIFY(writeDiary(store, 3));
+        QVERIFY(run(store, "INSERT INTO notes VALUES (4, 1700100000, 2, 'Bad content', 'not json{', '', 1700100000, "
+                           "1700100000, '', '', '', 0, 1);"
+                           "INSERT INTO notes VALUES (5, 1700200000, 2, NULL, '[]', '', 1700200000, 1700200000, "
+                           "'', '', '', 0, 1);"
+                           "INSERT INTO stickers VALUES (2, 1, 'banana', '{oops', 0);"));
+    }
+    if (fail == "full") {
+        // Rows of many pages, so that the start's one-time rewrite of the store needs room.
+        QVERIFY(writeDiary(store, 300));
+        full_disk::install();
+        full_disk::setFull(store, true);
+        full_disk::fullAtOpen() = true;
+    }
+    QStringList notices;
+    QObject::connect(&fixture.start, &AppStart::notice, [&](const QString& title, const QString& text) {
+        notices << title;
+        say("NOTICE " + title);
+        static const QRegularExpression named(QStringLiteral("(sticker \\d+ of entry \\d+|(?<!of )entry \\d+) \\("));
+        for (auto match = named.globalMatch(text); match.hasNext();)
+            say("NAMED " + match.next().captured(1));
+    });
     // Once the services are there: what this start's host answers, and the stored PIN.
     QObject::connect(&fixture.start, &AppStart::servicesReady, &fixture.start, [&] {
         if (!payload.isEmpty()) {
@@ -209,6 +308,20 @@ void TestSplashStart::childStart()
     const RouteSettings first = navigator.routes().back().settings;
     // What the start sends after its first route has no end to wait on: a while for it.
     QTest::qWait(300);
+    if (fail == "unreadable" || fail == "full") {
+        runTask(NotesModel::instance().whenComplete(), 20000);
+        QVERIFY(waitUntil([&] { return !notices.isEmpty(); }));
+        QTest::qWait(300); // a second notice would come meanwhile
+        say("NOTICES " + QString::number(notices.size()));
+        say("ENTRIES " + QString::number(InsightsService::instance().getAllNotesCount(
+                             NotesModel::instance().storage().notesByDate())));
+    }
+    if (fail == "unreadable")
+        say(QStringLiteral("KEPT %1 %2 %3 %4")
+                .arg(valueOf(store, "SELECT content FROM notes WHERE id = 4") == "not json{")
+                .arg(valueOf(store, "SELECT title FROM notes WHERE id = 5") == "NULL")
+                .arg(valueOf(store, "SELECT stickerPosition FROM stickers WHERE stickerId = 2") == "{oops")
+                .arg(valueOf(store, "SELECT count(*) FROM notes") == "5"));
     if (!failure.isEmpty()) {
         say("FAILURE " + failure.simplified());
         const QString damaged = AppStart::damagedStore();

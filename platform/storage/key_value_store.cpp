@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -79,6 +80,107 @@ void KeyValueStore::resetShared()
     }
 }
 
+namespace {
+// Reads the file's one object as it is parsed, each value straight into the store: a parsed
+// document of many keys would search its keys once per key.
+class FileReader : public nlohmann::json_sax<json> {
+public:
+    explicit FileReader(std::function<void(const QString&, KeyValueStore::Value)> put)
+        : m_put(std::move(put))
+    {
+    }
+    bool complete() const { return m_complete; }
+
+    bool null() override { return unknownKind(); }
+    bool boolean(bool value) override { return scalar(value); }
+    bool number_integer(number_integer_t value) override { return scalar(qint64(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return scalar(qint64(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return scalar(double(value)); }
+    bool string(string_t& value) override
+    {
+        if (m_inList) {
+            m_list << QString::fromStdString(value);
+            return true;
+        }
+        return scalar(QString::fromStdString(value));
+    }
+    bool binary(binary_t&) override { return unknownKind(); }
+    bool start_object(std::size_t) override
+    {
+        if (m_depth == 0 && !m_complete) {
+            m_depth = 1;
+            return true;
+        }
+        return unknownKind();
+    }
+    bool key(string_t& key) override
+    {
+        m_key = key;
+        return true;
+    }
+    bool end_object() override
+    {
+        m_depth = 0;
+        m_complete = true;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        if (m_depth != 1 || m_inList)
+            return unknownKind();
+        m_inList = true;
+        m_list.clear();
+        return true;
+    }
+    bool end_array() override
+    {
+        m_inList = false;
+        m_put(QString::fromStdString(m_key), m_list);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        throw CorruptStoreError(e.what());
+    }
+
+private:
+    template <typename T> bool scalar(T value)
+    {
+        if (m_depth == 0)
+            throw CorruptStoreError("not a JSON object");
+        if (m_inList)
+            throw CorruptStoreError("list of " + m_key + " holds a non-text item");
+        m_put(QString::fromStdString(m_key), std::move(value));
+        return true;
+    }
+    bool unknownKind()
+    {
+        if (m_depth == 0)
+            throw CorruptStoreError("not a JSON object");
+        if (m_inList)
+            throw CorruptStoreError("list of " + m_key + " holds a non-text item");
+        throw CorruptStoreError("value of " + m_key + " has an unknown kind");
+    }
+
+    std::function<void(const QString&, KeyValueStore::Value)> m_put;
+    int m_depth = 0;
+    bool m_complete = false;
+    bool m_inList = false;
+    std::string m_key;
+    QStringList m_list;
+};
+} // namespace
+
+void KeyValueStore::put(const QString& key, Value value)
+{
+    if (const qsizetype at = indexOf(key); at >= 0) {
+        m_values[std::size_t(at)].second = std::move(value);
+        return;
+    }
+    m_index.insert(key, qsizetype(m_values.size()));
+    m_values.emplace_back(key, std::move(value));
+}
+
 void KeyValueStore::load()
 {
     QFile file(m_path);
@@ -89,33 +191,14 @@ void KeyValueStore::load()
             throw CorruptStoreError("cannot read " + m_path.toStdString());
         const QByteArray bytes = file.readAll();
         file.close();
-        const json doc = json::parse(bytes.constData(), bytes.constData() + bytes.size());
-        if (!doc.is_object())
+        // A key the file holds twice takes its last value, in its first place.
+        FileReader reader([this](const QString& key, Value value) { put(key, std::move(value)); });
+        json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &reader);
+        if (!reader.complete())
             throw CorruptStoreError("not a JSON object");
-        for (const auto& [key, v] : doc.items()) {
-            const QString k = QString::fromStdString(key);
-            if (v.is_boolean())
-                m_values.emplace_back(k, v.get<bool>());
-            else if (v.is_number_integer())
-                m_values.emplace_back(k, v.get<qint64>());
-            else if (v.is_number_float())
-                m_values.emplace_back(k, v.get<double>());
-            else if (v.is_string())
-                m_values.emplace_back(k, QString::fromStdString(v.get<std::string>()));
-            else if (v.is_array()) {
-                QStringList list;
-                for (const auto& item : v) {
-                    if (!item.is_string())
-                        throw CorruptStoreError("list of " + key + " holds a non-text item");
-                    list << QString::fromStdString(item.get<std::string>());
-                }
-                m_values.emplace_back(k, list);
-            } else {
-                throw CorruptStoreError("value of " + key + " has an unknown kind");
-            }
-        }
     } catch (...) {
         m_values.clear();
+        m_index.clear();
         m_movedAside = m_path + QStringLiteral(".corrupt-") +
                        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
         QFile::rename(m_path, m_movedAside);
@@ -132,31 +215,33 @@ void KeyValueStore::load()
 
 namespace {
 template <typename T>
-std::optional<T> find(const std::vector<std::pair<QString, KeyValueStore::Value>>& values, const QString& key)
+std::optional<T> find(const std::vector<std::pair<QString, KeyValueStore::Value>>& values, qsizetype at)
 {
-    for (const auto& [k, v] : values)
-        if (k == key)
-            if (const T* p = std::get_if<T>(&v))
-                return *p;
+    if (at >= 0)
+        if (const T* p = std::get_if<T>(&values[std::size_t(at)].second))
+            return *p;
     return std::nullopt;
 }
 } // namespace
 
-std::optional<bool> KeyValueStore::getBool(const QString& key) const { return find<bool>(m_values, key); }
-std::optional<qint64> KeyValueStore::getInt(const QString& key) const { return find<qint64>(m_values, key); }
-std::optional<double> KeyValueStore::getDouble(const QString& key) const { return find<double>(m_values, key); }
-std::optional<QString> KeyValueStore::getString(const QString& key) const { return find<QString>(m_values, key); }
+std::optional<bool> KeyValueStore::getBool(const QString& key) const { return find<bool>(m_values, indexOf(key)); }
+std::optional<qint64> KeyValueStore::getInt(const QString& key) const { return find<qint64>(m_values, indexOf(key)); }
+std::optional<double> KeyValueStore::getDouble(const QString& key) const
+{
+    return find<double>(m_values, indexOf(key));
+}
+std::optional<QString> KeyValueStore::getString(const QString& key) const
+{
+    return find<QString>(m_values, indexOf(key));
+}
 std::optional<QStringList> KeyValueStore::getStringList(const QString& key) const
 {
-    return find<QStringList>(m_values, key);
+    return find<QStringList>(m_values, indexOf(key));
 }
 
 bool KeyValueStore::contains(const QString& key) const
 {
-    for (const auto& [k, v] : m_values)
-        if (k == key)
-            return true;
-    return false;
+    return indexOf(key) >= 0;
 }
 
 QStringList KeyValueStore::keys() const
@@ -186,32 +271,31 @@ QCoro::Task<void> KeyValueStore::set(const QString& key, Value value)
     // at the next start. Refuse it and leave the store as it was.
     if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real))
         return failedWrite(QStringLiteral("Could not save %1: %2 is not a finite number").arg(key).arg(*real));
-    bool replaced = false;
-    for (auto& [k, v] : m_values) {
-        if (k == key) {
-            // The file already holds it: several values are set to what they are at every
-            // start, and each write waits for the disk.
-            if (v == value && !m_commitScheduled && !m_fileBehind)
-                return alreadySaved();
-            v = value;
-            replaced = true;
-            break;
-        }
+    if (const qsizetype at = indexOf(key); at >= 0) {
+        // The file already holds it: several values are set to what they are at every start,
+        // and each write waits for the disk.
+        if (m_values[std::size_t(at)].second == value && !m_commitScheduled && !m_fileBehind)
+            return alreadySaved();
     }
-    if (!replaced)
-        m_values.emplace_back(key, std::move(value));
+    put(key, std::move(value));
     return scheduleCommit();
 }
 
 QCoro::Task<void> KeyValueStore::remove(const QString& key)
 {
-    std::erase_if(m_values, [&](const auto& kv) { return kv.first == key; });
+    if (indexOf(key) >= 0) {
+        std::erase_if(m_values, [&](const auto& kv) { return kv.first == key; });
+        m_index.clear();
+        for (std::size_t i = 0; i < m_values.size(); ++i)
+            m_index.insert(m_values[i].first, qsizetype(i));
+    }
     return scheduleCommit();
 }
 
 QCoro::Task<void> KeyValueStore::clear()
 {
     m_values.clear();
+    m_index.clear();
     return scheduleCommit();
 }
 
@@ -250,21 +334,23 @@ void KeyValueStore::commit()
     auto waiters = std::move(m_waiters);
     m_waiters.clear();
 
+    // The keys are unique: each goes on the end, unsearched (a search per key would make a
+    // file of many keys cost their square).
     json doc = json::object();
+    auto& members = static_cast<std::vector<std::pair<const std::string, json>>&>(doc.get_ref<json::object_t&>());
     for (const auto& [k, v] : m_values) {
-        const std::string key = k.toStdString();
+        json& slot = members.emplace_back(k.toStdString(), json()).second;
         std::visit(
             [&](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, QString>) {
-                    doc[key] = value.toStdString();
+                    slot = value.toStdString();
                 } else if constexpr (std::is_same_v<T, QStringList>) {
-                    json list = json::array();
+                    slot = json::array();
                     for (const auto& item : value)
-                        list.push_back(item.toStdString());
-                    doc[key] = std::move(list);
+                        slot.push_back(item.toStdString());
                 } else {
-                    doc[key] = value;
+                    slot = value;
                 }
             },
             v);

@@ -4,6 +4,7 @@
 #include "platform_export.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -80,10 +81,15 @@ private:
     QCoro::Task<void> scheduleCommit();
     void commit();
     void load();
+    // Where `key` is in m_values, or -1.
+    qsizetype indexOf(const QString& key) const { return m_index.value(key, -1); }
+    // `key` takes `value`, in its place or after the last.
+    void put(const QString& key, Value value);
 
     QString m_path;
     QString m_movedAside;
     std::vector<std::pair<QString, Value>> m_values; // file order is kept
+    QHash<QString, qsizetype> m_index; // key to its place in m_values: a file may hold many keys
     bool m_commitScheduled = false;
     // The last commit failed: the file may lack values the store holds.
     bool m_fileBehind = false;

@@ -5,6 +5,7 @@
 #include "testing/fake_host.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void kindsSurviveRestart();
     void kindsAreNotConverted();
     void keyOrderSurvivesRestart();
+    void manyKeysReadAndWrittenInLinearTime();
     void corruptFileMovedAside_data();
     void corruptFileMovedAside();
     void writeVisibleBeforeCommitDurableAfter();
@@ -211,6 +213,43 @@ void TestStorage::keyOrderSurvivesRestart()
     QCOMPARE(reopened.keys(), order);
 }
 
+// A file of 200,000 keys (another program's, or grown by a fault) opens, answers and is written
+// again in seconds: one search of the keys per key took minutes. A key written twice keeps its
+// first place and its last value.
+void TestStorage::manyKeysReadAndWrittenInLinearTime()
+{
+    const QString path = newDir() + QStringLiteral("/prefs.json");
+    constexpr int keys = 200000;
+    QByteArray text = "{\"theme\": \"first\"";
+    for (int i = 0; i < keys; ++i)
+        text += ", \"key" + QByteArray::number(i) + "\": " + QByteArray::number(i);
+    text += ", \"theme\": \"dark\", \"list\": [\"a\", \"b\"]}";
+    QVERIFY(writeAll(path, text));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        KeyValueStore store(path);
+        QVERIFY(store.movedAsidePath().isEmpty());
+        QCOMPARE(store.keys().size(), keys + 2);
+        QCOMPARE(store.keys().first(), QStringLiteral("theme"));
+        QCOMPARE(store.getString(QStringLiteral("theme")), std::optional<QString>(QStringLiteral("dark")));
+        QCOMPARE(store.getInt(QStringLiteral("key199999")), std::optional<qint64>(199999));
+        QCOMPARE(store.getStringList(QStringLiteral("list")), std::optional<QStringList>({"a", "b"}));
+        for (int i = 0; i < 1000; ++i)
+            store.setInt(QStringLiteral("key%1").arg(keys - 1 - i), -i);
+        runTask(store.setBool(QStringLiteral("new"), true));
+    }
+    KeyValueStore reopened(path);
+    const qint64 ms = timer.elapsed();
+    qInfo("200,000 keys read, written and read again in %lld ms", ms);
+    QCOMPARE(reopened.keys().size(), keys + 3);
+    QCOMPARE(reopened.getInt(QStringLiteral("key199999")), std::optional<qint64>(0));
+    QCOMPARE(reopened.getInt(QStringLiteral("key0")), std::optional<qint64>(0));
+    QCOMPARE(reopened.getBool(QStringLiteral("new")), std::optional<bool>(true));
+    // Minutes with a search per key; seconds here, a few more on a loaded machine.
+    QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
+}
+
 void TestStorage::corruptFileMovedAside_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -220,6 +259,8 @@ void TestStorage::corruptFileMovedAside_data()
     QTest::newRow("null value") << QByteArray("{\"a\": 1, \"b\": null}");
     QTest::newRow("nested object") << QByteArray("{\"a\": {\"b\": 1}}");
     QTest::newRow("list of numbers") << QByteArray("{\"a\": [1, 2]}");
+    QTest::newRow("a second object") << QByteArray("{\"a\": 1} {\"b\": 2}");
+    QTest::newRow("a list of lists") << QByteArray("{\"a\": [[\"x\"]]}");
 }
 
 void TestStorage::corruptFileMovedAside()

@@ -102,6 +102,14 @@ SQLiteDatabaseProvider& NotesModel::provider() const {
     return *m_databaseProvider;
 }
 
+QList<UnreadRow> NotesModel::unreadRows() const {
+    return m_databaseProvider ? m_databaseProvider->unreadRows() : QList<UnreadRow>();
+}
+
+QString NotesModel::databasePath() const {
+    return m_databaseProvider ? m_databaseProvider->databasePath() : QString();
+}
+
 QCoro::Task<void> NotesModel::initialize(std::shared_ptr<SQLiteDatabaseProvider> provider) {
     if (m_databaseProvider)
         throw StateError("the entry store is already initialized");
@@ -419,7 +427,7 @@ QCoro::Task<void> NotesModel::updateImageColumn() {
     SQLiteDatabaseProvider& store = provider();
     // All or nothing: a half-done rewrite would lose entries.
     co_await store.runInTransaction([&]() -> QCoro::Task<void> {
-        co_await store.clearDatabase();
+        co_await store.clearReadRows(); // a row that could not be read stays as it is
         co_await store.insertNotes(notes);
         co_await store.insertStickers(stickersOf(notes));
     });

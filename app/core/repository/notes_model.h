@@ -2,6 +2,7 @@
 #include "note.h"
 #include "note_memory_storage.h"
 #include "pending_work.h"
+#include "unread_rows.h"
 
 #include <QtQml/qqml.h>
 
@@ -43,6 +44,10 @@ public:
     // diary the index may hold only the latest days: the rest is read once `startReadingRest`
     // or anything that needs the whole diary asks for it, and `completed` follows.
     QCoro::Task<void> loadDataFromDatabase();
+    // The stored rows the reads left out as faulty; they stay in the file as they are.
+    QList<UnreadRow> unreadRows() const;
+    // The store's file; empty before `initialize`.
+    QString databasePath() const;
     // Whether the index holds every entry (not only the first screen's).
     bool isComplete() const { return !m_rest && !m_restError; }
     // Done once the index holds every entry. It does not start the read of the rest: the first

@@ -219,6 +219,7 @@ QCoro::Task<void> SQLiteDatabaseProvider::initializeDatabase() {
             const std::shared_ptr<Opened> opened = co_await opening;
             m_database = std::move(opened->database);
             m_earlyRead = std::move(opened->read);
+            m_unread = opened->unread;
             if (m_earlyRead)
                 m_pendingRead = m_earlyRead->rest;
             m_path = opened->path;
@@ -242,7 +243,7 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
             notes.append(rest->take()); // every one of them on an earlier day
         co_return notes;
     }
-    co_return readingStoreAt(m_path, [this] { return readNotes(database()); });
+    co_return readingStoreAt(m_path, [this] { return readNotes(database(), *m_unread); });
 }
 
 QCoro::Task<NoteMemoryStorage> SQLiteDatabaseProvider::getNotesByDay() {
@@ -260,7 +261,7 @@ QCoro::Task<NoteMemoryStorage> SQLiteDatabaseProvider::getFirstNotesByDay() {
         m_earlyRead.reset();
         co_return byDay;
     }
-    co_return NoteMemoryStorage::ofList(readingStoreAt(m_path, [this] { return readNotes(database()); }));
+    co_return NoteMemoryStorage::ofList(readingStoreAt(m_path, [this] { return readNotes(database(), *m_unread); }));
 }
 
 QCoro::Task<qint64> SQLiteDatabaseProvider::insertNote(Note note) {
@@ -395,6 +396,22 @@ QCoro::Task<void> SQLiteDatabaseProvider::clearDatabase() {
     ChangeScope change(db);
     deleteAllRows(db);
     change.commit();
+    m_unread = std::make_shared<UnreadRows>();
+    co_return;
+}
+
+QCoro::Task<void> SQLiteDatabaseProvider::clearReadRows() {
+    SQLite::Database& db = database();
+    std::string notes;
+    std::string stickers;
+    for (const UnreadRow& row : m_unread->rows()) {
+        std::string& list = row.sticker ? stickers : notes;
+        list += (list.empty() ? "" : ",") + std::to_string(row.id);
+    }
+    ChangeScope change(db);
+    db.exec("DELETE FROM notes WHERE id NOT IN (" + notes + ")");
+    db.exec("DELETE FROM stickers WHERE stickerId NOT IN (" + stickers + ") AND stickerNoteId NOT IN (" + notes + ")");
+    change.commit();
     co_return;
 }
 
@@ -409,6 +426,7 @@ QCoro::Task<void> SQLiteDatabaseProvider::replaceAll(QList<Note> notes, std::vec
             change.commit();
             return platform::Done{};
         });
+    m_unread = std::make_shared<UnreadRows>(); // the rows left out are replaced too
     m_pendingWrite = write;
     platform::Completer<platform::Done> ended;
     QObject context;

@@ -3,6 +3,7 @@
 #include "note_memory_storage.h"
 #include "pending_work.h"
 #include "sticker_data.h"
+#include "unread_rows.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -107,6 +108,11 @@ public:
     QCoro::Task<void> updateStickersFromNote(Note note);
     // Empties both tables, in one transaction.
     QCoro::Task<void> clearDatabase();
+    // Empties both tables but for the rows the reads could not read (and the stickers of such
+    // an entry), which stay as they are; in one transaction.
+    QCoro::Task<void> clearReadRows();
+    // The rows the reads so far left out as faulty (the rest of a staged read's once it is in).
+    QList<UnreadRow> unreadRows() const { return m_unread->rows(); }
     // The tables hold exactly these rows, in one transaction. Written on a worker, so that the
     // caller's event loop runs meanwhile (a restore's photo copies go on); any other operation
     // started before it ends waits for it, and so runs after it, never inside its transaction.
@@ -146,6 +152,7 @@ private:
     std::shared_ptr<PendingNotes> m_pendingRead;
     std::shared_ptr<PendingNotes> m_pendingForModel;
     std::shared_ptr<PendingWork<platform::Done>> m_pendingWrite;
+    std::shared_ptr<UnreadRows> m_unread = std::make_shared<UnreadRows>();
 };
 
 } // namespace diary

@@ -154,9 +154,38 @@ private:
     int m_pages;
 };
 
+// The row `query` stands on, added to `rows`; a faulty one is noted instead (the id comes first).
+void readNoteRow(const RowQuery& query, const RowFieldSource<noteColumns.size()>& source, UnreadRows& unread,
+                 std::vector<NoteData>& rows) {
+    unread.readOrNote({.id = sqlite3_column_int64(query.statement(), 0)},
+                      [&] { rows.push_back(NoteData::read(source)); });
+}
+
+// The sticker row `query` stands on, added to `to`; a faulty one is noted instead.
+template <typename Add>
+void readStickerRow(const RowQuery& query, const RowFieldSource<stickerColumns.size()>& source, UnreadRows& unread,
+                    Add&& to) {
+    unread.readOrNote({.sticker = true,
+                       .id = sqlite3_column_int64(query.statement(), 0),
+                       .noteId = sqlite3_column_int64(query.statement(), 1)},
+                      [&] { to(StickerData::read(source)); });
+}
+
+// The entry of a row and its stickers; none when its content is faulty (noted).
+std::optional<Note> noteOf(NoteData&& row, std::vector<StickerData>&& stickers, UnreadRows& unread) {
+    std::optional<Note> note;
+    const qint64 id = row.id;
+    unread.readOrNote({.id = id}, [&] {
+        note.emplace(Note::fromData(std::move(row), stickers.empty() ? emptyStickerList()
+                                                                     : makeStickerList(std::move(stickers))));
+    });
+    return note;
+}
+
 // The rows of the entries, in the table's order; only those with ids from `first` to `last`,
 // or with a day key below `keyBelow`, when given.
-std::vector<NoteData> readNoteRows(SQLite::Database& db, std::optional<std::pair<qint64, qint64>> ids = {},
+std::vector<NoteData> readNoteRows(SQLite::Database& db, UnreadRows& unread,
+                                   std::optional<std::pair<qint64, qint64>> ids = {},
                                    std::optional<qint64> keyBelow = {}) {
     const ScanPageCache scanning(db);
     std::vector<NoteData> rows;
@@ -184,7 +213,7 @@ std::vector<NoteData> readNoteRows(SQLite::Database& db, std::optional<std::pair
         sqlite3_bind_int64(query.statement(), 3, *keyBelow);
     const RowFieldSource source(query, noteColumns);
     while (query.next())
-        rows.push_back(NoteData::read(source));
+        readNoteRow(query, source, unread, rows);
     return rows;
 }
 
@@ -217,8 +246,8 @@ void runSideBySide(int parts, const std::function<void(int)>& work) {
 // table's order, the runs in id order); the entries are made by `parts` threads. The runs are
 // read where they lie: joining them would hold every row twice for a moment. `few`: the rows
 // are a few of the table's, whose stickers SQLite picks out.
-QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>> runs, int parts = 1,
-                        bool few = false) {
+QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>> runs, UnreadRows& unread,
+                        int parts = 1, bool few = false) {
     std::vector<NoteData*> rows;
     rows.reserve(std::accumulate(runs.cbegin(), runs.cend(), std::size_t(0),
                                  [](std::size_t sum, const std::vector<NoteData>& run) { return sum + run.size(); }));
@@ -248,7 +277,8 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>>
             const auto owner = rowById.constFind(source.integer("stickerNoteId"));
             if (owner == rowById.constEnd())
                 continue;
-            stickers[owner.value()].push_back(StickerData::read(source));
+            readStickerRow(query, source, unread,
+                           [&](StickerData sticker) { stickers[owner.value()].push_back(std::move(sticker)); });
         }
     }
 
@@ -265,29 +295,30 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>>
         const std::size_t end = std::min(rows.size(), run * std::size_t(part + 1));
         for (std::size_t k = run * std::size_t(part); k < end; ++k) {
             const std::size_t i = order[k];
-            made[k].emplace(Note::fromData(std::move(*rows[i]), stickers[i].empty()
-                                                                  ? emptyStickerList()
-                                                                  : makeStickerList(std::move(stickers[i]))));
+            made[k] = noteOf(std::move(*rows[i]), std::move(stickers[i]), unread);
         }
     });
     QList<Note> notes;
     notes.reserve(qsizetype(made.size()));
     for (std::optional<Note>& note : made)
-        notes.append(std::move(*note));
+        if (note)
+            notes.append(std::move(*note));
     return notes;
 }
 
 // The entries whose day key is below `keyBelow`, with their stickers, latest day key first (as
 // `readNotes` orders them). Read a run of ids at a time, so that rows wait to become entries a
 // run at a time: this read may end while the first screen is at its largest.
-QList<Note> readNotesBelow(SQLite::Database& db, qint64 keyBelow) {
+QList<Note> readNotesBelow(SQLite::Database& db, qint64 keyBelow, UnreadRows& unread) {
     QHash<qint64, std::vector<StickerData>> stickers;
     {
         RowQuery query(db, "SELECT " + joined(stickerColumns) + " FROM stickers");
         const RowFieldSource source(query, stickerColumns);
         while (query.next())
             if (source.kind("stickerNoteId") == FieldKind::integer)
-                stickers[source.integer("stickerNoteId")].push_back(StickerData::read(source));
+                readStickerRow(query, source, unread, [&](StickerData sticker) {
+                    stickers[source.integer("stickerNoteId")].push_back(std::move(sticker));
+                });
     }
     RowQuery span(db, "SELECT min(id), max(id) FROM notes");
     span.next();
@@ -296,11 +327,13 @@ QList<Note> readNotesBelow(SQLite::Database& db, qint64 keyBelow) {
     constexpr qint64 idsPerRun = 2048;
     QList<Note> notes;
     for (qint64 from = first; from <= last; from += idsPerRun) {
-        std::vector<NoteData> rows = readNoteRows(db, std::pair(from, std::min(last, from + idsPerRun - 1)), keyBelow);
+        std::vector<NoteData> rows =
+            readNoteRows(db, unread, std::pair(from, std::min(last, from + idsPerRun - 1)), keyBelow);
         for (NoteData& row : rows) {
             const auto own = stickers.find(row.id);
-            StickerList list = own == stickers.end() ? emptyStickerList() : makeStickerList(std::move(own.value()));
-            notes.append(Note::fromData(std::move(row), std::move(list)));
+            std::vector<StickerData> list = own == stickers.end() ? std::vector<StickerData>() : std::move(own.value());
+            if (std::optional<Note> note = noteOf(std::move(row), std::move(list), unread))
+                notes.append(std::move(*note));
         }
         if (last - from < idsPerRun)
             break; // no overflow past the largest id
@@ -314,7 +347,7 @@ QList<Note> readNotesBelow(SQLite::Database& db, qint64 keyBelow) {
 // The same as readNotes, read by two threads when the diary is large: each reads a run of ids
 // over a connection of its own to `path`, where `db` is open. Only for a file no one else
 // writes meanwhile, as at start-up.
-QList<Note> readNotesSideBySide(SQLite::Database& db, const QString& path) {
+QList<Note> readNotesSideBySide(SQLite::Database& db, const QString& path, UnreadRows& unread) {
     constexpr qint64 rowsPerPart = 2000;
     // Two at most: more only crowd the threads that load the first pages meanwhile.
     constexpr int mostParts = 2;
@@ -325,20 +358,20 @@ QList<Note> readNotesSideBySide(SQLite::Database& db, const QString& path) {
     const qint64 count = sqlite3_column_int64(span.statement(), 2);
     const int parts = int(std::clamp<qint64>(count / rowsPerPart, 1, std::clamp(QThread::idealThreadCount(), 1, mostParts)));
     if (parts == 1)
-        return readNotes(db);
+        return readNotes(db, unread);
     const qint64 idsPerPart = (last - first) / parts + 1;
     std::vector<std::vector<NoteData>> runs(static_cast<std::size_t>(parts));
     runSideBySide(parts, [&](int part) {
         const std::pair<qint64, qint64> ids{first + idsPerPart * part,
                                             part == parts - 1 ? last : first + idsPerPart * (part + 1) - 1};
         if (part == 0) {
-            runs[0] = readNoteRows(db, ids);
+            runs[0] = readNoteRows(db, unread, ids);
             return;
         }
         SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
-        runs[std::size_t(part)] = readNoteRows(own, ids);
+        runs[std::size_t(part)] = readNoteRows(own, unread, ids);
     });
-    return notesOfRows(db, std::move(runs), parts);
+    return notesOfRows(db, std::move(runs), unread, parts);
 }
 
 // The rows of a first screen: the latest days holding at least `entries` entries, in the
@@ -347,7 +380,7 @@ struct FirstScreen {
     std::vector<NoteData> rows;
     qint64 restBelow = 0;
 };
-std::optional<FirstScreen> firstScreenOf(SQLite::Database& db, int entries) {
+std::optional<FirstScreen> firstScreenOf(SQLite::Database& db, int entries, UnreadRows& unread) {
     const ScanPageCache scanning(db);
     std::vector<std::pair<qint64, qint64>> keys; // day key, id
     {
@@ -377,7 +410,7 @@ std::optional<FirstScreen> firstScreenOf(SQLite::Database& db, int entries) {
         sqlite3_reset(query.statement());
         sqlite3_bind_int64(query.statement(), 1, id);
         if (query.next())
-            first.rows.push_back(NoteData::read(source));
+            readNoteRow(query, source, unread, first.rows);
     }
     return first;
 }
@@ -390,10 +423,10 @@ std::shared_ptr<SQLiteDatabaseProvider>& startedAppStore() {
 } // namespace
 
 // Every entry with its stickers, latest day key first.
-QList<Note> sqlite_store::readNotes(SQLite::Database& db) {
+QList<Note> sqlite_store::readNotes(SQLite::Database& db, UnreadRows& unread) {
     std::vector<std::vector<NoteData>> runs;
-    runs.push_back(readNoteRows(db));
-    return notesOfRows(db, std::move(runs));
+    runs.push_back(readNoteRows(db, unread));
+    return notesOfRows(db, std::move(runs), unread);
 }
 
 
@@ -439,23 +472,25 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
         opened->database = std::move(database);
         try {
             SQLite::Database& db = *opened->database;
-            if (std::optional<FirstScreen> first = firstScreenOf(db, firstScreenEntries)) {
+            UnreadRows& unread = *opened->unread;
+            if (std::optional<FirstScreen> first = firstScreenOf(db, firstScreenEntries, unread)) {
                 std::vector<std::vector<NoteData>> runs;
                 runs.push_back(std::move(first->rows));
-                QList<Note> notes = notesOfRows(db, std::move(runs), 1, true);
+                QList<Note> notes = notesOfRows(db, std::move(runs), unread, 1, true);
                 NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
                 // Over a connection of its own: the model's may be in use by then.
-                auto rest = std::make_shared<PendingNotes>([path = opened->path, below = first->restBelow] {
+                auto rest = std::make_shared<PendingNotes>([path = opened->path, below = first->restBelow,
+                                                            unread = opened->unread] {
                     if (beforeReadingRest)
                         beforeReadingRest();
                     return readingStoreAt(path, [&] {
                         SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
-                        return readNotesBelow(own, below);
+                        return readNotesBelow(own, below, *unread);
                     });
                 });
                 opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay), std::move(rest)});
             } else {
-                QList<Note> notes = readNotesSideBySide(db, opened->path);
+                QList<Note> notes = readNotesSideBySide(db, opened->path, unread);
                 NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
                 opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay), nullptr});
             }

@@ -5,6 +5,8 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
+#include <QFile>
+#include <QFileInfo>
 #include <paths/app_paths.h>
 
 #include <vector>
@@ -61,14 +63,41 @@ void onUpgradeDatabase(SQLite::Database& db, int oldVersion, int newVersion) {
         db.exec(statement);
 }
 
+// A new store is made beside its place and moved there whole: a file at the store's place was
+// always written by the app, so an empty one there is a damaged one.
+void createDatabase(const QString& path) {
+    const QString made = path + QStringLiteral(".new");
+    for (const QString& stale : {made, made + QStringLiteral("-journal")})
+        QFile::remove(stale);
+    {
+        SQLite::Database db(made.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::EXCLUSIVE);
+        onCreateDatabase(db);
+        db.exec("PRAGMA user_version = " + std::to_string(AppConfig::dataVersion));
+        transaction.commit();
+    }
+    if (!QFile::rename(made, path)) {
+        QFile::remove(made);
+        throw platform::Exception("the diary file " + path.toStdString() + " could not be made");
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
+    const QFileInfo file(path);
+    if (file.exists() && file.size() == 0)
+        throw DamagedStoreError(path, "the file is empty");
+    if (!file.exists())
+        createDatabase(path);
     // The connection is used by one thread at a time (a worker may open it and hand it to the
     // model's), so SQLite need not lock it on every call; a bulk read makes millions of calls.
-    auto db = std::make_unique<SQLite::Database>(path.toStdString(),
-                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+    auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
     constexpr int version = AppConfig::dataVersion;
+    // A store at the current version is read as it is: a start must not need to write (the
+    // disk may be full).
+    if (db->execAndGet("PRAGMA user_version").getInt() == version)
+        return db;
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::EXCLUSIVE);
     const int current = db->execAndGet("PRAGMA user_version").getInt();
     if (current == version)
@@ -81,7 +110,6 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
     transaction.commit();
     return db;
 }
-
 
 std::unique_ptr<SQLite::Database> openCurrentDatabase(const QString& path) {
     auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);

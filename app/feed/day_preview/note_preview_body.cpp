@@ -249,26 +249,57 @@ void NotePreviewBody::followFrames()
         m_frames = connect(window(), &QQuickWindow::afterAnimating, this, &NotePreviewBody::placeCanvas);
 }
 
+bool NotePreviewBody::laidOutTo(qreal bottom) const
+{
+    for (const PaintedParagraphs* text : {m_titleText.get(), m_expandedText.get()})
+        if (text && !text->complete() && bottom > text->y + text->laidOutHeight())
+            return false;
+    return true;
+}
+
 void NotePreviewBody::continueLayout(qreal bottom, qint64 budgetMs)
 {
-    if (!m_expandedText || m_expandedText->complete()) {
-        m_layoutRun->stop();
-        return;
+    // The title first: the text below it stands where the title's estimate puts it.
+    bool moved = false;
+    bool pending = false;
+    for (PaintedParagraphs* text : {m_titleText.get(), m_expandedText.get()}) {
+        if (!text || text->complete())
+            continue;
+        if (pending) // the title is not laid out yet
+            break;
+        const qreal before = text->height();
+        text->layOut(bottom - text->y, budgetMs);
+        pending = !text->complete();
+        // The estimate of the rest gives way to the lines laid out: what follows the text moves.
+        const qreal change = text->height() - before;
+        if (change != 0) {
+            moveBelow(text->y, change);
+            moved = true;
+        }
     }
-    const qreal before = m_expandedText->height();
-    m_expandedText->layOut(bottom, budgetMs);
-    if (m_expandedText->complete())
+    if (laidOutTo(std::numeric_limits<qreal>::infinity()))
         m_layoutRun->stop();
-    // The estimate of the rest gives way to the lines laid out: what follows the text moves.
-    const qreal change = m_expandedText->height() - before;
-    if (change != 0) {
-        m_naturalHeight += change;
-        if (m_hasPhotos)
-            m_photoRowY += change;
+    if (moved) {
         updateHeight();
         Q_EMIT layoutChanged();
     }
     m_canvas->update();
+}
+
+void NotePreviewBody::moveBelow(qreal top, qreal change)
+{
+    for (const auto& block : m_blocks)
+        if (block->y > top)
+            block->y += change;
+    if (m_moodY > top)
+        m_moodY += change;
+    if (m_expandedText && m_expandedText->y > top)
+        m_expandedText->y += change;
+    if (!m_linkArea.isEmpty() && m_linkArea.top() > top)
+        m_linkArea.translate(0, change);
+    if (m_hasPhotos)
+        m_photoRowY += change;
+    m_naturalHeight += change;
 }
 
 void NotePreviewBody::placeCanvas()
@@ -291,9 +322,8 @@ void NotePreviewBody::placeCanvasNow()
                 area &= mapRectFromItem(item, item->clipRect());
         area = area.isEmpty() ? QRectF() : QRectF(area.toAlignedRect());
         // Scrolled past the lines laid out so far: lay out as far as shown (and a screen on).
-        if (m_expandedText && !area.isEmpty()
-            && area.bottom() > m_expandedText->y + m_expandedText->laidOutHeight()) {
-            continueLayout(area.bottom() - m_expandedText->y + area.height(), -1);
+        if (!area.isEmpty() && !laidOutTo(area.bottom())) {
+            continueLayout(area.bottom() + area.height(), -1);
             area &= QRectF(0, 0, width(), height());
         }
     }
@@ -313,6 +343,7 @@ void NotePreviewBody::relayout()
         return;
     const plinth::PlinthTheme& theme = plinth::ThemeProvider::instance().theme();
     m_blocks.clear();
+    m_titleText.reset();
     m_expandedText.reset();
     m_layoutRun->stop();
     m_moodY = -1;
@@ -328,7 +359,12 @@ void NotePreviewBody::relayout()
 
     add(PaintedText::make(m_time, fontOf(theme.baseTextStyle().font().family(), 12), theme.colors.textSecondary, 0));
     if (!m_title.isEmpty()) {
-        add(PaintedText::make(m_title, titleFont(), theme.subtitle1SemiBold().color, textWidth));
+        // Laid out as the expanded text is: a title may be as long as a text.
+        m_titleText = std::make_unique<PaintedParagraphs>(m_title, titleFont(), theme.subtitle1SemiBold().color, textWidth);
+        m_titleText->x = padding;
+        m_titleText->y = y;
+        m_titleText->layOut(firstLayout);
+        y += m_titleText->height() + spacing;
     }
     if (m_mood != 0) {
         m_moodY = y;
@@ -345,8 +381,6 @@ void NotePreviewBody::relayout()
             m_expandedText->y = y;
             m_expandedText->layOut(firstLayout);
             y += m_expandedText->height() + spacing;
-            if (!m_expandedText->complete())
-                m_layoutRun->start();
         } else {
             add(collapsedText(font, theme.colors.textPrimary, theme.colors.textDisabled, textWidth, y));
         }
@@ -356,6 +390,8 @@ void NotePreviewBody::relayout()
         y += photoRowHeight + spacing;
     }
     m_naturalHeight = y - spacing + padding;
+    if (!laidOutTo(std::numeric_limits<qreal>::infinity()))
+        m_layoutRun->start();
     updateHeight();
     repaint();
     Q_EMIT layoutChanged();
@@ -412,6 +448,8 @@ void NotePreviewBody::paintArea(QPainter* painter, const QRectF& area) const
     }
     for (const auto& block : m_blocks)
         block->draw(painter, area);
+    if (m_titleText)
+        m_titleText->draw(painter, area);
     if (m_expandedText)
         m_expandedText->draw(painter, area);
     if (m_moodY >= 0)

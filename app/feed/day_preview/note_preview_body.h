@@ -74,7 +74,8 @@ public:
     static constexpr qreal separatorGap = 20;
     // Taller than this, it paints only the part on screen.
     static constexpr qreal wholePaintLimit = 2048;
-    // How far down an expanded text is laid out at once.
+    // How far down a title or an expanded text is laid out at once; the rest follows a slice at
+    // a time (or as soon as it is scrolled to).
     static constexpr qreal firstLayout = 4096;
 
     explicit NotePreviewBody(QQuickItem* parent = nullptr);
@@ -140,8 +141,13 @@ private:
     void placeCanvas();
     void placeCanvasNow();
     void followFrames();
-    // Lays the expanded text out further (see PaintedParagraphs::layOut).
+    // Lays the title and the expanded text out further, down to `bottom` (see
+    // PaintedParagraphs::layOut).
     void continueLayout(qreal bottom, qint64 budgetMs);
+    // Whether the texts are laid out down to `bottom`.
+    bool laidOutTo(qreal bottom) const;
+    // What lies below `top` moves down by `change`.
+    void moveBelow(qreal top, qreal change);
 
     QVariant m_note;
     QString m_time;
@@ -162,6 +168,7 @@ private:
     QPointF m_pressAt;
     QTimer* m_holdTimer = nullptr;
     std::vector<std::unique_ptr<PaintedText>> m_blocks;
+    std::unique_ptr<PaintedParagraphs> m_titleText;
     std::unique_ptr<PaintedParagraphs> m_expandedText;
     NotePreviewCanvas* m_canvas = nullptr;
     QTimer* m_layoutRun = nullptr;

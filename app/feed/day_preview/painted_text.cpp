@@ -97,11 +97,30 @@ void PaintedParagraphs::layOut(qreal bottom, qint64 budgetMs)
         qsizetype end = m_text.indexOf(u'\n', m_next);
         if (end < 0)
             end = m_text.size();
-        auto paragraph = PaintedText::make(m_text.mid(m_next, end - m_next), m_font, m_color, m_width);
-        paragraph->y = m_laidOut;
-        m_laidOut += paragraph->height();
-        m_paragraphs.push_back(std::move(paragraph));
-        m_next = end + 1;
+        std::unique_ptr<PaintedText> piece;
+        if (end - m_next <= sliceLength) {
+            piece = PaintedText::make(m_text.mid(m_next, end - m_next), m_font, m_color, m_width);
+            m_next = end + 1;
+        } else {
+            // A paragraph longer than a slice is laid out a slice at a time: one layout of a
+            // whole long paragraph costs more than its parts and holds the thread for it. The
+            // slice's last line may break otherwise in the whole paragraph, so it starts the next.
+            qsizetype sliceEnd = m_next + sliceLength;
+            if (m_text.at(sliceEnd - 1).isHighSurrogate())
+                --sliceEnd;
+            const QString slice = m_text.mid(m_next, sliceEnd - m_next);
+            piece = PaintedText::make(slice, m_font, m_color, m_width);
+            const int lines = piece->layout.lineCount();
+            qsizetype kept = slice.size();
+            if (lines > 1) {
+                kept = piece->layout.lineAt(lines - 1).textStart();
+                piece = PaintedText::make(slice.left(kept), m_font, m_color, m_width);
+            }
+            m_next += kept;
+        }
+        piece->y = m_laidOut;
+        m_laidOut += piece->height();
+        m_paragraphs.push_back(std::move(piece));
     }
 }
 

@@ -32,13 +32,16 @@ struct PaintedText {
     void draw(QPainter* painter, const QRectF& area = {}) const;
 };
 
-// A long text laid out one paragraph (line) at a time, which costs a fraction of one layout of
-// it all, as far down as asked, and drawn only where asked: an expanded extract may be many
-// screens tall. Until the last paragraph is laid out, the height of the rest is estimated from
+// A long text laid out one paragraph (line) at a time, and a long paragraph a slice at a time,
+// which costs a fraction of one layout of it all, as far down as asked, and drawn only where
+// asked: an expanded extract or a long title may be many screens tall. Until the last paragraph is laid out, the height of the rest is estimated from
 // the paragraphs laid out so far.
 struct PaintedParagraphs {
     qreal x = 0;
     qreal y = 0;
+
+    // The most characters laid out at once.
+    static constexpr qsizetype sliceLength = 2048;
 
     PaintedParagraphs(const QString& text, const QFont& font, const QColor& color, qreal width);
     // Lays out paragraphs until those laid out reach `bottom` (relative to the first), the text

@@ -1,5 +1,6 @@
 #include "splash_screen_controller.h"
 #include "startup_failure.h"
+#include "startup_notice.h"
 
 #include "ads/ads_plugin.h"
 #include "analytics/analytics_events.h"
@@ -16,6 +17,7 @@
 #include "host_channels/notifications_plugin.h"
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
+#include "repository/write_failure.h"
 #include "secure_access/secure_access_model.h"
 #include "service/analytics_service.h"
 #include "service/insights_service.h"
@@ -37,7 +39,10 @@
 #include <async/errors.h>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
+#include <paths/app_paths.h>
 #include <time/clock.h>
+#include <QDir>
+#include <functional>
 
 namespace diary {
 
@@ -111,6 +116,62 @@ QCoro::Task<void> resetRemindersIfNeeded(ModelScope& models)
         co_return;
     if (!co_await locator.get<NotificationsPlugin>()->hasNotificationsPermissionGranted())
         NotificationsService::resetAllReminders(models);
+}
+
+void tellUser(const QString& title, const QString& text)
+{
+    const auto& locator = platform::ServiceLocator::instance();
+    if (locator.isRegistered<StartupNotice>())
+        locator.get<StartupNotice>()->say(title, text);
+    else
+        qInfo("%s: %s", qPrintable(title), qPrintable(text));
+}
+
+// Runs a write of the start that the diary can open without. On a full disk the diary opens
+// all the same (it was read without writing) and the failure is given back, for the user to
+// hear of once; the write is tried again at the next start. Any other failure stops the start.
+struct DiskFull {
+    std::exception_ptr failure; // none when the write went through
+};
+QCoro::Task<DiskFull> writeUnlessDiskFull(std::function<QCoro::Task<void>()> write)
+{
+    std::exception_ptr failure;
+    try {
+        co_await write();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && !WriteFailure::isDiskFull(failure))
+        std::rethrow_exception(failure);
+    co_return DiskFull{failure};
+}
+
+void tellDiskFull(const std::exception_ptr& failure)
+{
+    tellUser(QStringLiteral("The disk is full"),
+             QStringLiteral("Your diary is open, but nothing can be saved: the disk that holds %1 has no room "
+                            "left (%2). Free some space on it, then save again.")
+                 .arg(QDir::toNativeSeparators(platform::AppPaths::root()), WriteFailure::cause(failure)));
+}
+
+// Once the whole diary is read: the rows that could not be read, named once.
+QCoro::Task<void> tellUnreadRows(ModelScope& models)
+{
+    auto* notes = models.get<NotesModel>();
+    try {
+        co_await notes->whenComplete();
+    } catch (...) {
+    }
+    const QList<UnreadRow> rows = notes->unreadRows();
+    if (rows.isEmpty())
+        co_return;
+    QStringList named;
+    for (const UnreadRow& row : rows)
+        named << row.describe();
+    tellUser(QStringLiteral("Part of the diary could not be read"),
+             QStringLiteral("The rest of the diary is open. What could not be read is kept in the diary file %1 "
+                            "as it is: %2.")
+                 .arg(QDir::toNativeSeparators(notes->databasePath()), named.join(QStringLiteral("; "))));
 }
 
 bool isNoteLaunch(const RouteSettings& route)
@@ -215,6 +276,7 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
         models.get<backup::BackupReminderModel>()->init();
     }
     platform::spawn(trackAppOpenEvent(models));
+    platform::spawn(tellUnreadRows(models));
     platform::spawn(AdsPlugin::instance().requestConsent());
     platform::spawn(settings->increaseLaunchCount());
     NewFeatureManager::instance().setIsNewUser(co_await native.isNewUser());
@@ -227,7 +289,8 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
     }
     const bool shouldUpdateImageColumn = co_await settings->getShouldUpdateDatabaseImageColumn();
     const QString nextScreen = co_await models.get<LaunchModel>()->updateFirstScreenInfo();
-    co_await setFirstLaunchTimeIfNeeded(models);
+    std::exception_ptr diskFull =
+        (co_await writeUnlessDiskFull([&models] { return setFirstLaunchTimeIfNeeded(models); })).failure;
 
     std::optional<QString> dialogName;
     if (templates->isTemplateWhatsNewDialogRequired())
@@ -238,10 +301,13 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
         co_await trackDailyReminderLaunch();
     if (hasPinDefined)
         platform::spawn(native.setWindowSecureAttribute(true));
-    if (shouldUpdateImageColumn) {
-        co_await notes->updateImageColumn();
-        co_await settings->setShouldUpdateDatabaseImageColumn();
-    }
+    if (shouldUpdateImageColumn && !diskFull)
+        diskFull = (co_await writeUnlessDiskFull([notes, settings]() -> QCoro::Task<void> {
+                        co_await notes->updateImageColumn();
+                        co_await settings->setShouldUpdateDatabaseImageColumn();
+                    })).failure;
+    if (diskFull)
+        tellDiskFull(diskFull);
     if (!isFirstLaunch) {
         co_await resetRemindersIfNeeded(models);
         platform::spawn(models.get<ThemesReminderModel>()->reschedule(models));
@@ -257,3 +323,4 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
 
 #include "moc_splash_screen_controller.cpp"
 #include "moc_startup_failure.cpp"
+#include "moc_startup_notice.cpp"

@@ -20,9 +20,19 @@ inline int onClose(unsigned, void*, void* db, void*) {
     return 0;
 }
 
+inline qint64 pragma(sqlite3* db, const QByteArray& sql);
+
+// Set before a start on a full disk: every connection opened from then on cannot grow its file.
+inline bool& fullAtOpen() {
+    static bool full = false;
+    return full;
+}
+
 inline int watch(sqlite3* db, const char**, const sqlite3_api_routines*) {
     open().insert(db);
     sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, onClose, nullptr);
+    if (fullAtOpen())
+        pragma(db, "PRAGMA max_page_count = " + QByteArray::number(pragma(db, "PRAGMA page_count")));
     return SQLITE_OK;
 }
 
