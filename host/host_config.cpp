@@ -152,9 +152,14 @@ QStringList environmentWarnings() {
     const QString value = qEnvironmentVariable(qPrintable(name));
     QStringList rejected;
     const bool usable = !diary::InternetConnectionChecker::addressesFrom(value, &rejected).isEmpty();
-    for (const QString& entry : rejected)
-        out << QStringLiteral("%1 entry \"%2\" is not host:port and is ignored.").arg(name, entry);
-    if (!value.isEmpty() && !usable)
+    // One line for the whole value: what is wrong in it, and what is used instead.
+    const QString instead = usable ? QStringLiteral("ignored") : QStringLiteral("ignored; the default addresses are used");
+    if (rejected.size() == 1)
+        out << QStringLiteral("%1 entry \"%2\" is not host:port and is %3.").arg(name, rejected.first(), instead);
+    else if (rejected.size() > 1)
+        out << QStringLiteral("%1 entries \"%2\" are not host:port and are %3.")
+                   .arg(name, rejected.join(QStringLiteral("\", \"")), instead);
+    else if (!value.isEmpty() && !usable)
         out << QStringLiteral("%1 names no usable address; the default addresses are used.").arg(name);
     return out;
 }

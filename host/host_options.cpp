@@ -110,12 +110,14 @@ ParsedOptions parseOptions(const QStringList& arguments)
     if (parser.isSet(locale)) {
         const QString given = parser.value(locale);
         result.options.locale = withoutEncoding(given);
+        // A name no locale has runs as one without texts does: in the fallback, said once.
         if (!isLocaleName(result.options.locale)) {
-            result.error = QStringLiteral("Unknown locale \"%1\": use a name such as de or de_AT.").arg(given);
-            return result;
-        }
-        // A locale without texts runs wholly in the fallback, so dates and texts agree.
-        if (!diary::AppLocalizations::supportedFor(diary::LocaleId::parse(result.options.locale))) {
+            const QString fallback = diary::AppLocalizations::resolve(diary::LocaleId()).toString();
+            result.options.warnings << QStringLiteral("Penwick knows no locale \"%1\" (a name such as de or de_AT); %2 is used.")
+                                           .arg(given, fallback);
+            result.options.locale = fallback;
+        } else if (!diary::AppLocalizations::supportedFor(diary::LocaleId::parse(result.options.locale))) {
+            // A locale without texts runs wholly in the fallback, so dates and texts agree.
             const QString fallback = diary::AppLocalizations::resolve(diary::LocaleId()).toString();
             result.options.warnings << QStringLiteral("Penwick has no texts for the locale %1; %2 is used.")
                                            .arg(result.options.locale, fallback);

@@ -1,8 +1,11 @@
 #include "host_photo_picker.h"
 
+#include "views/window_fit.h"
+
 #include <QCborArray>
 #include <QCborMap>
 #include <QDir>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -59,7 +62,10 @@ HostPhotoPicker::Chooser HostPhotoPicker::dialogChooser(std::shared_ptr<platform
         QObject::connect(dialog, &QFileDialog::finished, [dialog, done](int result) mutable {
             done.complete(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
         });
+        // As large as Qt makes it where there is room; on a small or scaled screen, the room.
+        corekit::fitPresentedWindow(*dialog, QApplication::activeWindow(), dialog->sizeHint());
         dialog->open();
+        corekit::fitPresentedWindow(*dialog, QApplication::activeWindow(), dialog->size());
         const QStringList files = co_await done;
         if (!files.isEmpty())
             platform::spawn(settings->setString(key, QFileInfo(files.first()).absolutePath()));

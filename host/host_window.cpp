@@ -2,9 +2,9 @@
 
 #include "ad_area.h"
 #include "notification_banner.h"
-#include "window_fit.h"
 
 #include <QEvent>
+#include "views/window_fit.h"
 #include <QQmlEngine>
 #include <QQuickWidget>
 #include <QScreen>
@@ -107,7 +107,7 @@ void HostWindow::fitToScreen() {
         m_frame = QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                            frame.bottom() - inner.bottom());
     const QRect available = shownOn->availableGeometry();
-    const WindowFit fit = fitWindow(available, m_frame, QSize(defaultWidth, defaultHeight),
+    const corekit::WindowFit fit = corekit::fitWindow(available, m_frame, QSize(defaultWidth, defaultHeight),
                                     QSize(minimumWidth, minimumHeight));
     setMinimumSize(fit.minimum);
     setMaximumSize(fit.maximum);

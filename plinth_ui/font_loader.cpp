@@ -2,9 +2,11 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 
 #include <future>
+#include <optional>
 
 namespace plinth {
 namespace {
@@ -30,6 +32,20 @@ std::shared_future<QStringList>& bundledFontsInFlight()
     return pending;
 }
 
+// Set once the bundled fonts are in the database (on the application's thread).
+QStringList& addedFamilies()
+{
+    static QStringList families;
+    return families;
+}
+
+// The language the application's default font was last given fallbacks for, if any.
+std::optional<QString>& appliedLanguage()
+{
+    static std::optional<QString> language;
+    return language;
+}
+
 } // namespace
 
 void FontLoader::startLoading()
@@ -47,9 +63,22 @@ QStringList FontLoader::ensureLoaded()
         // The substitutions stay on the application's thread.
         for (const QString& family : std::as_const(out))
             substituteEmoji(family);
+        addedFamilies() = out;
+        // A default font set before the kit's text font was there now starts with it.
+        if (const auto language = appliedLanguage())
+            applyApplicationFallbacks(*language);
         return out;
     }();
     return families;
+}
+
+QString FontLoader::textFamily()
+{
+    // An alias such as "Sans Serif" names no font: a family list that starts with one is
+    // drawn from its second entry on, which would be the emoji font.
+    static const QString systemFamily = QFontInfo(QGuiApplication::font()).family();
+    const QString kit = QStringLiteral("Nunito");
+    return addedFamilies().contains(kit) ? kit : systemFamily;
 }
 
 QStringList FontLoader::scriptFallbacks(const QString& languageCode)
@@ -65,8 +94,9 @@ QStringList FontLoader::scriptFallbacks(const QString& languageCode)
         cjk = {tc, sc, jp, kr};
     else
         cjk = {sc, tc, jp, kr};
-    // Emoji first: DejaVu has black outlines of many of them (a heart, faces) that would be taken
-    // otherwise, and the emoji font has no letters of any script.
+    // Emoji before DejaVu, which has black outlines of many of them (a heart, faces). The emoji
+    // font also has digits, "#", "*" and the space: it only ever follows a text font that has
+    // them (`textFamily`, or a style's own family), never leads a list.
     return QStringList{emojiFamily(), QStringLiteral("DejaVu Sans")} + cjk + QStringList{QStringLiteral("Loma")};
 }
 
@@ -84,9 +114,9 @@ void FontLoader::substituteEmoji(const QString& family)
 
 void FontLoader::applyApplicationFallbacks(const QString& languageCode)
 {
-    static const QString systemFamily = QGuiApplication::font().family();
+    appliedLanguage() = languageCode;
     QFont font = QGuiApplication::font();
-    QStringList families{systemFamily};
+    QStringList families{textFamily()};
     for (const QString& family : scriptFallbacks(languageCode))
         if (!families.contains(family))
             families << family;

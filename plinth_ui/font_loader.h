@@ -22,7 +22,13 @@ struct FontLoader {
     static QString emojiFamily();
     static void substituteEmoji(const QString& family);
 
-    // Gives the application's default font the same fallbacks, for texts outside the kit's styles.
+    // The family the application's default font starts with: the kit's text font once added,
+    // the system's own text font (the one its default resolves to) before or without it.
+    static QString textFamily();
+
+    // Gives the application's default font (every Widgets window's, and QML texts without a
+    // style) the text family and then the same fallbacks, for texts outside the kit's styles.
+    // Applied again when the kit's fonts are added later.
     static void applyApplicationFallbacks(const QString& languageCode);
 };
 

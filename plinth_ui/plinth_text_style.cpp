@@ -10,9 +10,8 @@ namespace plinth {
 QFont TextStyle::font() const
 {
     QFont f;
-    // The style's families (the default font's when it names none), then the scripts they lack.
-    QStringList families = fontFamilyFallback.isEmpty() ? QStringList{f.families().value(0, f.family())}
-                                                        : fontFamilyFallback;
+    // The style's families (the text font when it names none), then the scripts they lack.
+    QStringList families = fontFamilyFallback.isEmpty() ? QStringList{FontLoader::textFamily()} : fontFamilyFallback;
     for (const QString& family : FontLoader::scriptFallbacks(PlinthLocalizations::languageCode()))
         if (!families.contains(family))
             families << family;

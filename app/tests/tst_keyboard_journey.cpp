@@ -105,10 +105,13 @@ void TestKeyboardJourney::firstRunEntryAndSettings()
 
     // The name field has the focus as the page shows.
     QVERIFY(waitUntil([&] { return namedAncestor(focused(), QStringLiteral("field:name")); }));
+    // Return with no name yet stays; with one it goes on, as the button does.
+    key(Qt::Key_Return);
+    QTest::qWait(300); // nothing to wait for: the page must not turn in it
+    QCOMPARE(flow()->page(), 0);
     type(QStringLiteral("Ada"));
     QCOMPARE(flow()->name(), QStringLiteral("Ada"));
-    QVERIFY(tabTo(QStringLiteral("btn:confirm")));
-    key(Qt::Key_Space);
+    key(Qt::Key_Return);
     QVERIFY(onPage(1));
 
     // Theme: the arrows turn the carousel.
@@ -130,7 +133,7 @@ void TestKeyboardJourney::firstRunEntryAndSettings()
     key(Qt::Key_Return);
     QVERIFY(onPage(4));
     QVERIFY(tabTo(QStringLiteral("btn:gotIt")));
-    key(Qt::Key_Return);
+    key(Qt::Key_Space);
     QVERIFY(showing(QStringLiteral("/main")));
     QCOMPARE(appModels().get<SettingsModel>()->username(), QStringLiteral("Ada"));
     QCOMPARE(appModels().get<SettingsModel>()->currentTheme().toString(), chosen);

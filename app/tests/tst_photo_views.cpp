@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QWheelEvent>
 #include <testing/fake_host.h>
 
 using namespace diary;
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void editorGoneDuringDeletion();
     void backLeavesFullScreenFirst();
     void zoomedPhotoDoesNotSwipe();
+    void arrowsAndWheelPage();
 
 private:
     void started() override;
@@ -364,6 +366,49 @@ void TestPhotoViews::zoomedPhotoDoesNotSwipe()
     swipe();
     QVERIFY(waitUntil([&] { return controller()->selectedIndex() == 1; }));
     QCOMPARE(controller()->title(), "2 of 3");
+}
+
+// Beside the swipe: the arrow keys, and the wheel a notch at a time (a touchpad's small turns
+// add up to one), never past either end; Ctrl and the wheel still zoom.
+void TestPhotoViews::arrowsAndWheelPage()
+{
+    const auto paths = makePaths(photos(3));
+    QQuickItem* screen = openViewer(paths.get(), 0);
+    QVERIFY(screen);
+    QVERIFY(waitUntil([&] { return screen->hasActiveFocus(); }));
+    const auto at = [&](int index, const QString& title) {
+        return waitUntil([&] { return controller()->selectedIndex() == index && controller()->title() == title; });
+    };
+    QTest::keyClick(window(), Qt::Key_Right);
+    QVERIFY(at(1, "2 of 3"));
+    QTest::keyClick(window(), Qt::Key_Right);
+    QTest::keyClick(window(), Qt::Key_Right);
+    QVERIFY(at(2, "3 of 3"));
+    QTest::keyClick(window(), Qt::Key_Left);
+    QVERIFY(at(1, "2 of 3"));
+
+    const QPointF centre(window()->width() / 2.0, window()->height() / 2.0);
+    const auto wheel = [&](int turn, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent event(centre, window()->mapToGlobal(centre), QPoint(), QPoint(0, turn), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window(), &event);
+    };
+    wheel(-120);
+    QVERIFY(at(2, "3 of 3"));
+    for (int i = 0; i < 3; ++i)
+        wheel(40);
+    QVERIFY(at(1, "2 of 3"));
+    wheel(60);
+    QCOMPARE(controller()->selectedIndex(), 1);
+    wheel(60);
+    QVERIFY(at(0, "1 of 3"));
+    wheel(120);
+    QCOMPARE(controller()->selectedIndex(), 0);
+
+    QQuickItem* pager = findItem(screen, "imagePager");
+    wheel(120, Qt::ControlModifier);
+    QVERIFY(pager->property("currentItem").value<QQuickItem*>()->property("zoom").toReal() > 1);
+    QCOMPARE(controller()->selectedIndex(), 0);
 }
 
 QTEST_MAIN(TestPhotoViews)

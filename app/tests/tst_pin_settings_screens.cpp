@@ -301,16 +301,21 @@ void TestPinSettingsScreens::setUpChangeRemove()
     QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
     QVERIFY(!secure().hasPinDefined());
 
-    // The e-mail page: blanks vanish, Save waits for a valid address.
+    // The e-mail page: its field has the keyboard, blanks vanish, Save (and Return) wait for a
+    // valid address.
     QQuickItem* field = item("field:email");
     QVERIFY(field);
+    QVERIFY(waitUntil([&] { return findItem(field, "fieldInput")->hasActiveFocus(); }));
     field->setProperty("text", QStringLiteral("me+diary @example"));
     QCOMPARE(field->property("text").toString(), QStringLiteral("me+diary@example"));
     QCOMPARE(findItem(item("pinRecoveryEmailForm"), "btn:emailSave")->property("isEnabled").toBool(), false);
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTest::qWait(300); // nothing to wait for: nothing may be stored in it
+    QVERIFY(!secure().hasPinDefined());
     field->setProperty("text", email);
     QCOMPARE(findItem(item("pinRecoveryEmailForm"), "btn:emailSave")->property("isEnabled").toBool(), true);
     m_toasts.clear();
-    tapFormButton("btn:emailSave");
+    QTest::keyClick(window(), Qt::Key_Return);
     QVERIFY(waitForTop("/secure_access"));
     QCOMPARE(m_store->values().values(), QStringList{"1234"});
     QCOMPARE(secure().pinRecoveryEmail(), email);

@@ -157,7 +157,6 @@ void TestHostProcess::answersOrRefusesItsInput_data()
     QTest::newRow("stray argument") << QStringList{"diary.db"} << "" << 2 << "" << "Unexpected argument \"diary.db\"";
     QTest::newRow("foreign link") << QStringList{"https://example.com"} << "" << 2 << "" << "Unexpected argument \"https://example.com\"";
     QTest::newRow("unknown option") << QStringList{"--colour=pink"} << "" << 2 << "" << "Unknown option 'colour'";
-    QTest::newRow("bad locale") << QStringList{"--locale", "klingon!"} << "" << 2 << "" << "Unknown locale \"klingon!\"";
     QTest::newRow("bad notification id") << QStringList{"--open-notification", "x"} << "" << 2 << ""
                                          << "--open-notification needs a notification id.";
     QTest::newRow("data folder is a file") << QStringList{} << "file" << 2 << "" << "is a file, not a folder.";
@@ -245,6 +244,8 @@ void TestHostProcess::runsInTheLocaleOrItsFallback_data()
     QTest::newRow("with a modifier") << "sr_RS@latin" << "no texts for the locale sr_RS; en is used.";
     QTest::newRow("served by its language") << "de_AT" << "";
     QTest::newRow("no texts") << "ar_SA" << "no texts for the locale ar_SA; en is used.";
+    QTest::newRow("no such locale") << "xx_YY.UTF-8" << "knows no locale \"xx_YY.UTF-8\" (a name such as de or de_AT); en is used.";
+    QTest::newRow("not a locale name") << "klingon!" << "knows no locale \"klingon!\"";
 }
 
 void TestHostProcess::runsInTheLocaleOrItsFallback()
@@ -285,6 +286,8 @@ void TestHostProcess::namesSettingsThatDoNotParse()
                               "line 5 is not a setting and is ignored: this is not a setting",
                               "DIARY_INTERNET_CHECK_ADDRESSES entry \"nowhere\" is not host:port"})
         QVERIFY2(err.contains(QLatin1String(named)), named);
+    // One line for the bad address.
+    QCOMPARE(err.count(QStringLiteral("DIARY_INTERNET_CHECK_ADDRESSES")), 1);
     // The same lines reach the host's log.
     QFile log(data + QStringLiteral("/host/host.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));

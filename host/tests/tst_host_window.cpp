@@ -1,7 +1,7 @@
 #include "host_channels.h"
 #include "host_window.h"
 #include "notification_banner.h"
-#include "window_fit.h"
+#include "views/window_fit.h"
 #include "main.h"
 #include "navigation/navigator.h"
 
@@ -57,7 +57,7 @@ void TestHostWindow::fitsTheScreen()
     const QMargins frame(1, 30, 1, 1);
     const QSize logical(int(screen.width() / scale), int(screen.height() / scale));
     const QRect available(QPoint(0, panel), logical - QSize(0, panel));
-    const host::WindowFit fit = host::fitWindow(available, frame, QSize(390, 844), QSize(360, 640));
+    const corekit::WindowFit fit = corekit::fitWindow(available, frame, QSize(390, 844), QSize(360, 640));
     QCOMPARE(fit.geometry.size(), size);
     QCOMPARE(fit.minimum, minimum);
     QVERIFY(available.contains(fit.geometry.marginsAdded(frame)));

@@ -23,6 +23,10 @@ TopLevelStep topLevelStep(int index, bool hasIssueReasons) {
 }
 
 std::optional<QUrl> writeReviewUrl() {
+    return writeReviewUrl(QStringLiteral("/app/id"));
+}
+
+std::optional<QUrl> writeReviewUrl(const QString& pathBeforeId) {
     const auto catalogue = corekit::VelmoraApplication::shared();
     const auto current = catalogue->current();
     if (!current || current->iTunesAppId().isEmpty())
@@ -30,7 +34,7 @@ std::optional<QUrl> writeReviewUrl() {
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     url.setHost(catalogue->storeHost());
-    url.setPath(QStringLiteral("/app/id") + current->iTunesAppId());
+    url.setPath(pathBeforeId + current->iTunesAppId());
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
     QUrlQuery query;

@@ -17,6 +17,8 @@ FEEDBACKKIT_EXPORT TopLevelStep topLevelStep(int index, bool hasIssueReasons);
 // "https://<store host>/app/id<store id>?action=write-review" for the running app; none without a
 // descriptor or store id, or when the address is not valid.
 FEEDBACKKIT_EXPORT std::optional<QUrl> writeReviewUrl();
+// The same with another path before the store id (the rating alert's page has "/app/").
+FEEDBACKKIT_EXPORT std::optional<QUrl> writeReviewUrl(const QString& pathBeforeId);
 
 // What the feedback mail's body gets after the diagnostic line: the chosen topic's code, the
 // host's addition, a blank line and the user's text.

@@ -2,6 +2,7 @@
 
 #include "graphics/ui_color.h"
 #include "localization.h"
+#include "views/window_fit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -163,12 +164,13 @@ void FeedbackNavigationController::updateBar() {
 }
 
 void FeedbackNavigationController::presentFrom(QWidget* presenter) {
-    if (presenter) {
+    if (presenter)
         setParent(presenter->window(), Qt::Dialog);
-        resize(presenter->window()->size());
-    }
+    // The app window's size, as far as the screen has room.
+    corekit::fitPresentedWindow(*this, presenter);
     setWindowModality(Qt::WindowModal);
     open();
+    corekit::fitPresentedWindow(*this, presenter, size());
 }
 
 void FeedbackNavigationController::dismiss() {

@@ -125,7 +125,7 @@ void VelmoraAlertRatingController::dismissAlert() {
 void VelmoraAlertRatingController::likeItTapped() {
     m_ratingSettings->setRatingScreenUserChoice(VelmoraRatingScreenUserChoice::likeIt);
     recordAlertEvent(QStringLiteral("RatingLikeClick"));
-    const auto url = feedbackkit::writeReviewUrl();
+    const auto url = feedbackkit::writeReviewUrl(QStringLiteral("/app/"));
     if (!url)
         return;
     auto opener = corekit::UrlOpener::current();

@@ -1,5 +1,7 @@
 #include "rating_alert_controller.h"
 
+#include "views/window_fit.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -168,9 +170,16 @@ void RatingAlertController::presentFrom(QWidget* presenter) {
         setParent(window, windowFlags() | Qt::Dialog);
     setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     open();
-    adjustSize();
+    // Its texts' height at its width (adjustSize would hold a top-level window to a part of a
+    // small screen, and the title is then squeezed under the picture).
+    if (layout()) {
+        layout()->activate();
+        resize(width(), layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height());
+    }
     if (window)
         move(window->geometry().center() - rect().center());
+    // Over the app's window, inside the screen's available area, as the app's window is.
+    corekit::fitPresentedWindow(*this, presenter, size());
 }
 
 void RatingAlertController::dismiss(std::function<void()> completion) {
@@ -184,6 +193,13 @@ void RatingAlertController::adjustTitle(const QLabel& picture) {
     const int lines = header::lineCount(picture.height(), header::fontPointSize(m_style == Style::alert));
     setSpaceAdjustedTitle(header::spaceAdjustedTitle(lines, originalTitle()));
     setTitle(spaceAdjustedTitle());
+    // The title's blank lines make it taller: the alert grows with it, so that the title below
+    // the picture is not squeezed under it.
+    if (layout() && layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
+    }
 }
 
 void RatingAlertController::viewDidLayoutSubviews() {

@@ -2,6 +2,7 @@
 
 #include "settings_appearance.h"
 #include "settings_view_controller.h"
+#include "views/window_fit.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -154,9 +155,10 @@ void SettingsNavigationController::present(std::shared_ptr<QWidget> viewControll
     if (!viewController || m_presented)
         return;
     auto* dialog = new PresentationDialog(std::move(viewController), window());
-    dialog->resize(window()->size());
+    corekit::fitPresentedWindow(*dialog, this);
     m_presented = dialog;
     dialog->open();
+    corekit::fitPresentedWindow(*dialog, this, dialog->size());
 }
 
 QWidget* SettingsNavigationController::topViewController() const {

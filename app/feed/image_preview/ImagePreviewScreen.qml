@@ -19,6 +19,12 @@ Rectangle {
     color: controller.fullScreen ? "black" : ThemeProvider.theme.colors.backgroundFloor2
     Behavior on color { ColorAnimation { duration: 180 } }
 
+    // The arrows page as a swipe does; the page keeps the keyboard while it shows.
+    focus: true
+    Keys.onLeftPressed: controller.stepBy(-1)
+    Keys.onRightPressed: controller.stepBy(1)
+    Component.onCompleted: Qt.callLater(() => page.forceActiveFocus())
+
     ImagePreviewController {
         id: controller
         paths: page.paths
@@ -125,7 +131,8 @@ Rectangle {
                     onClicked: controller.pageTapped()
                     onWheel: (wheel) => {
                         if (!(wheel.modifiers & Qt.ControlModifier)) {
-                            wheel.accepted = false
+                            const turn = wheel.angleDelta.y !== 0 ? wheel.angleDelta.y : wheel.angleDelta.x
+                            controller.wheelTurned(turn)
                             return
                         }
                         pageItem.zoom = Math.min(5, Math.max(1, pageItem.zoom * (wheel.angleDelta.y > 0 ? 1.25 : 0.8)))

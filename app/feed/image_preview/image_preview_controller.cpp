@@ -10,6 +10,8 @@
 #include "widgets/dialogs/diary_dialogs.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <cstdlib>
 #include <QTimer>
 #include <async/spawn.h>
 
@@ -214,6 +216,7 @@ QCoro::Task<void> ImagePreviewController::deleteTask()
     }
     if (!self)
         co_return;
+    self->m_removing = true;
     self->m_pages->markForDeletion(index);
     QTimer::singleShot(shrinkMs, self, [self, index] {
         if (self)
@@ -242,11 +245,33 @@ void ImagePreviewController::pageAnimationFinished()
 {
     if (m_removeAfterAnimation < 0)
         return;
+    m_removing = false;
     const int index = std::exchange(m_removeAfterAnimation, -1);
     const int jump = std::exchange(m_jumpAfterRemoval, -1);
     m_pages->removeAt(index);
     if (jump >= 0)
         Q_EMIT jumpToPage(jump);
+}
+
+void ImagePreviewController::stepBy(int delta)
+{
+    if (m_removing)
+        return;
+    const int target = std::clamp(m_selectedIndex + delta, 0, std::max(0, int(workingPaths().size()) - 1));
+    if (target != m_selectedIndex)
+        Q_EMIT jumpToPage(target);
+}
+
+void ImagePreviewController::wheelTurned(int angleDelta)
+{
+    // A touchpad turns in small steps: they add up to a notch.
+    constexpr int notch = 120;
+    m_wheelTurn += angleDelta;
+    while (std::abs(m_wheelTurn) >= notch) {
+        const int direction = m_wheelTurn > 0 ? 1 : -1;
+        m_wheelTurn -= direction * notch;
+        stepBy(-direction);
+    }
 }
 
 } // namespace diary

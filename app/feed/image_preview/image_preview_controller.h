@@ -94,6 +94,11 @@ public:
     Q_INVOKABLE void photoStatusChanged(bool loaded);
     // The page animation asked for by `animateToPage` has ended.
     Q_INVOKABLE void pageAnimationFinished();
+    // The arrow keys: the page `delta` pages on, within the list; none while a photo goes.
+    Q_INVOKABLE void stepBy(int delta);
+    // The mouse wheel (its angle in eighths of a degree, positive away from the user): one
+    // notch pages once, towards the next page when turned down.
+    Q_INVOKABLE void wheelTurned(int angleDelta);
 
     void classBegin() override {}
     void componentComplete() override { open(); }
@@ -131,6 +136,8 @@ private:
     bool m_photoLoaded = false;
     bool m_opened = false;
     int m_removeAfterAnimation = -1;
+    bool m_removing = false;
+    int m_wheelTurn = 0;
     int m_jumpAfterRemoval = -1;
 };
 

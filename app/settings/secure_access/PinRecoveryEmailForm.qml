@@ -13,6 +13,8 @@ Rectangle {
     property string buttonText
     property string description
     property bool skippable: false
+    // Whether the form is the page in view (it waits beside the PIN entry until then).
+    property bool shown: true
     // The window's height, for the top gap.
     property real screenHeight: height
 
@@ -55,7 +57,15 @@ Rectangle {
         keyboardType: "email"
         text: form.controller.email
         onTextChanged: form.controller.email = text
+        // Return saves, as the main button does (which waits for a valid address).
+        Connections {
+            target: field.input
+            function onAccepted() { form.controller.emailSaveTapped() }
+        }
     }
+    // The address field has the keyboard whenever the form shows.
+    onShownChanged: if (shown) Qt.callLater(() => field.input.forceActiveFocus())
+    Component.onCompleted: if (shown) Qt.callLater(() => field.input.forceActiveFocus())
     Row {
         id: buttons
         x: 16

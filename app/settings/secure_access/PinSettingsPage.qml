@@ -64,6 +64,7 @@ Rectangle {
                 buttonText: page.emailButtonText
                 description: page.emailDescription
                 skippable: page.emailSkippable
+                shown: page.controller.page === 1
             }
         }
     }

@@ -60,14 +60,14 @@ Rectangle {
                                 DiaryMenuOption {
                                     objectName: "option:clipboard"
                                     title: "Clipboard"
-                                    assetName: "assets/main_screen/edit_icon.svg"
+                                    assetName: "assets/common/edit_icon.svg"
                                     onTapped: controller.copyToClipboard(fileRow.modelData)
                                 }
                                 DiaryMenuOption {
                                     objectName: "option:delete"
                                     visible: !fileRow.current
                                     title: "Delete"
-                                    assetName: "assets/main_screen/delete_icon.svg"
+                                    assetName: "assets/common/delete_icon.svg"
                                     color: ThemeProvider.theme.colors.textNegative
                                     onTapped: controller.deleteFile(fileRow.modelData)
                                 }

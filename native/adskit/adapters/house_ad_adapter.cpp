@@ -18,6 +18,17 @@ HouseBannerView::HouseBannerView(const QString& adUnitId) {
     setObjectName(QStringLiteral("houseBanner_") + adUnitId);
 }
 
+void HouseBannerView::paintEvent(QPaintEvent*) {
+    if (image().isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF fitted = QSizeF(image().size()).scaled(size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(),
+                             fitted.height()),
+                      image());
+}
+
 HouseFullScreenAdView::HouseFullScreenAdView(const QImage& picture, QWidget* window)
     : QWidget(window)
     , m_picture(picture) {

@@ -15,6 +15,11 @@ public:
     explicit HouseBannerView(const QString& adUnitId);
     void show() override { AspectFillImageView::show(); }
     void hide() override { AspectFillImageView::hide(); }
+
+protected:
+    // The whole picture, as large as the strip allows and centred on the area's background: a
+    // wide window does not crop it to a slice.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The full-screen picture with its close button, laid over a whole window.

@@ -8,6 +8,7 @@
 #include "settings_navigation_controller.h"
 #include "settings_view_controller_configuration.h"
 #include "views/event_list_view_controller.h"
+#include "views/window_fit.h"
 
 #include <QDialog>
 #include <QVBoxLayout>
@@ -25,7 +26,7 @@ void presentMenu(QWidget* from,
     dialog->setWindowTitle(QStringLiteral("Debug mode"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->resize(from->window()->size());
+    corekit::fitPresentedWindow(*dialog, from);
     auto* navigation = new settingskit::SettingsNavigationController(
         DebugMenuDataSource::createConfiguration(customSections), dialog);
     auto* layout = new QVBoxLayout(dialog);
@@ -33,6 +34,7 @@ void presentMenu(QWidget* from,
     layout->addWidget(navigation);
     g_menu = dialog;
     dialog->open();
+    corekit::fitPresentedWindow(*dialog, from, dialog->size());
 }
 } // namespace
 

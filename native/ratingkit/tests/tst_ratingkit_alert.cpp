@@ -145,7 +145,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("opened");
         const QStringList both{"will", "did"};
         QTest::newRow("like it") << 0 << true << 1 << QStringList{"RatingShow", "RatingLikeClick", "RatingStoreOpen"}
-                                 << both << QStringList{"https://apps.apple.com/app/id1234567?action=write-review"};
+                                 << both << QStringList{"https://apps.apple.com/app/1234567?action=write-review"};
         QTest::newRow("like it, no store id") << 0 << false << 1 << QStringList{"RatingShow", "RatingLikeClick"}
                                               << QStringList{} << QStringList{};
         QTest::newRow("have a problem") << 1 << true << 2

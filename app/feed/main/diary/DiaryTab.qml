@@ -123,9 +123,12 @@ Item {
             clip: true
             Image {
                 id: image
+                // The item is the picture's own shape at any width, so the rounded corners and
+                // the palette badge sit on the picture, not on an empty band beside it.
                 x: 20
                 y: 16
                 width: parent.width - 40
+                height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
                 fillMode: Image.PreserveAspectFit
                 source: "image://themepicture/" + AppThemeState.theme.diaryBackgroundImagePath
                 layer.enabled: true

@@ -34,6 +34,8 @@ ColumnLayout {
         Connections {
             target: field.input
             function onTextEdited() { tab.controller.name = field.input.text }
+            // Return confirms, as the button does (which waits for a name).
+            function onAccepted() { tab.controller.nameConfirmTapped() }
         }
     }
     // The name field has the keyboard whenever this page shows.
