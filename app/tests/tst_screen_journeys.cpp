@@ -280,8 +280,9 @@ private:
     }
     // From the main screen's add button, with the calendar tab shown or not, to an open new entry.
     QString openNewEntry();
-    // Done, then back on the main screen (past the streak screen of a day's first entry).
-    QString done();
+    // Done, then back on the main screen (past the streak screen of a day's first entry); a
+    // `stored` entry first stays open to be read.
+    QString done(bool stored = false);
     QString showTab(int tab);
 
     // The item of that name the user can reach: its centre inside the window (a button can have
@@ -440,7 +441,7 @@ QString TestScreenJourneys::openNewEntry()
     return {};
 }
 
-QString TestScreenJourneys::done()
+QString TestScreenJourneys::done(bool stored)
 {
     if (!tapWhenThere(QStringLiteral("btn:done")))
         return QStringLiteral("no Done button");
@@ -462,13 +463,16 @@ QString TestScreenJourneys::done()
     };
     // An entry stored already (the app saved it when sent to the background) stays open in
     // read mode after Done: the user goes back.
-    const auto readMode = [&] {
-        NoteScreenCubit* cubit = noteCubit();
-        return cubit && cubit->readOnly() && settled();
-    };
-    waitUntil([&] { return backOnMain() || readMode(); }, 10000);
-    if (readMode())
-        tapWhenThere(QStringLiteral("btn:leading"));
+    if (stored) {
+        const auto readMode = [&] {
+            NoteScreenCubit* cubit = noteCubit();
+            return topPageName() == QLatin1String("/note") && cubit && cubit->readOnly() && settled();
+        };
+        if (waitUntil([&] { return backOnMain() || readMode(); }, 10000) && readMode()) {
+            waitForStillPicture(view(), 1000);
+            tapWhenThere(QStringLiteral("btn:leading"));
+        }
+    }
     if (!waitUntil(backOnMain, 10000))
         return QStringLiteral("Done did not lead back to the main screen (top page: %1, dialog: %2; shown: %3)")
             .arg(topPageName(),
@@ -762,7 +766,7 @@ QString TestScreenJourneys::background(const Step& step)
     if (!noteCubit() || noteCubit()->richText()->document()->toPlainText().trimmed() != ref.text)
         return QStringLiteral("the entry lost what was typed before the break");
     m_entries << ref;
-    return done();
+    return done(true);
 }
 
 QString TestScreenJourneys::coldStart(const Step& step)
@@ -837,7 +841,7 @@ QString TestScreenJourneys::coldStart(const Step& step)
     if (!noteCubit() || noteCubit()->richText()->document()->toPlainText().trimmed() != ref.text)
         return QStringLiteral("the entry lost what was typed");
     m_entries << ref;
-    return done();
+    return done(step.c % 2);
 }
 
 QString TestScreenJourneys::failedDelete(const Step& step)
@@ -1223,6 +1227,24 @@ void TestScreenJourneys::shrunkJourneys_data()
     rows.add(3, "a PIN set, the app to the background and back on the main screen", "setPin 1 0 0; background 0 0 0");
     rows.add(6, "a PIN changed, the app to the background and back on an open entry",
              "setPin 1 0 0; setPin 2 0 0; background 0 1 0");
+    // Kept for the kinds still awaiting the app's mends (JOURNEY_ENABLE): the first routes a
+    // reminder's tap or a link opens, each locked on coming back with a PIN set.
+    if (enabled(QStringLiteral("coldStart"))) {
+        rows.add(0, "a reminder's entry as the first route locks on coming back", "setPin 1 0 0; coldStart 0 0 1");
+        rows.add(1, "the themes as the first route lock on coming back", "setPin 1 0 0; coldStart 0 1 1");
+        rows.add(2, "the backup screen as the first route locks on coming back", "setPin 1 0 0; coldStart 0 2 1");
+        rows.add(3, "a link's entry from the start locks on coming back", "setPin 1 0 0; coldStart 0 3 1");
+        rows.add(4, "a reminder's entry as the first route with no PIN", "coldStart 0 0 1");
+    }
+    // A delete whose settings write fails keeps the entry whole, or tells before the user types.
+    if (enabled(QStringLiteral("failedDelete")))
+        rows.add(5, "an entry edited after its delete failed", "titleThenBody 0 0 0; failedDelete 0 0 0");
+    // Keys typed as the mood question opens, shows and closes: none lost, Return chooses nothing.
+    if (enabled(QStringLiteral("moodKeys"))) {
+        rows.add(6, "keys at 100 ms and Return while the mood question shows", "moodKeys 1200351177 3931872005 3544809506");
+        rows.add(0, "keys at once and Return as the mood question opens", "moodKeys 3450645510 3207768564 3748987011");
+        rows.add(1, "keys at 15 ms as the mood question opens", "moodKeys 0 1 1");
+    }
 }
 
 void TestScreenJourneys::shrunkJourneys()
