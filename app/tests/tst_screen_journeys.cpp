@@ -777,13 +777,12 @@ QString TestScreenJourneys::coldStart(const Step& step)
     const bool byLink = step.b % 4 == 3;
     const int mood = 1 + int(step.a % 5);
     const QString expected = byLink ? QStringLiteral("/note") : QString::fromLatin1(coldRoutes[step.b % 4]);
-    QCborValue details(nullptr);
-    if (!byLink) {
-        const QJsonObject payload{{QStringLiteral("nextScreen"), expected}};
-        details = QCborMap{{QStringLiteral("notificationLaunchedApp"), true},
-                           {QStringLiteral("payload"),
-                            QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact))}};
-    }
+    // A new process's launch state starts at the main route, while the one this process keeps
+    // remembers the route of the last tap: a start by the link is handed the main route.
+    const QJsonObject payload{{QStringLiteral("nextScreen"), byLink ? QStringLiteral("/main") : expected}};
+    const QCborValue details = QCborMap{{QStringLiteral("notificationLaunchedApp"), !byLink},
+                                        {QStringLiteral("payload"),
+                                         QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact))}};
     m_root.host.script(notifications, QStringLiteral("getNotificationAppLaunchDetails"),
                        platform::testing::FakeHost::Answer::with(details));
     const auto noDetails = qScopeGuard([&] {
