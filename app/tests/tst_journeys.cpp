@@ -1417,11 +1417,14 @@ QString TestJourneys::restore(const Step& step) {
         if (tooLate) {
             m_ref.entries = chosen;
             m_ref.photosRestored(m_ref.entries);
-        } else if (m_ref.interruptionOff && m_ref.owesPhotos()) {
-            m_ref.photosOwed = true;
         }
         else if (backupModel().processState() != backup::BackupProcessState::success)
             return QStringLiteral("the cancelled restore left the state %1").arg(int(backupModel().processState()));
+        if (!tooLate && m_ref.interruptionOff && m_ref.owesPhotos()) {
+            // The download it set up stops at once and stays owed until the next start.
+            m_ref.photosOwed = true;
+            return {};
+        }
         return waitForPhotos();
     }
     platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); },
