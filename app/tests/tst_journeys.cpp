@@ -29,6 +29,9 @@
 #include "image_selection_config.h"
 #include "delete_data/delete_data_screen_controller.h"
 #include "widgets/dialogs/selector_dialog_state.h"
+#include "widgets/dialogs/calendar_date_selector_dialog_state.h"
+#include "widgets/pickers/time_picker_state.h"
+#include "navigation/dialog_layer_model.h"
 #include "first_run/sign_in/sign_in_screen_controller.h"
 #include "navigation/navigator.h"
 #include "common/toast_host.h"
@@ -275,8 +278,20 @@ struct RefEntry {
 struct Reference {
     QList<RefEntry> entries;
     std::optional<QString> pin;
+    std::optional<QString> previousPin; // the one changed or removed last, which no longer opens
     QList<QList<RefEntry>> backups; // oldest first
     bool signedOut = false;         // from "Delete data from phone" to the next start or sign-in
+    // From "Delete data from phone" to the next start the engine's stop requests no longer
+    // interrupt: a restore cancelled while the backup is read still owes the container's
+    // photos, which the next start downloads.
+    bool interruptionOff = false;
+    bool photosOwed = false;
+    // A new process's start: stop requests interrupt again, and owed photos come down.
+    void started() {
+        interruptionOff = false;
+        if (std::exchange(photosOwed, false))
+            photosRestored(entries);
+    }
     // The creation keys of deleted entries: those this process knows, and those it stored (the
     // newest 50 of them), which the next start reads.
     QList<qint64> deleted, storedDeleted;
@@ -750,12 +765,20 @@ private:
     std::optional<Note> storedEntry(const QString& token) const;
     QString newPicture();
     void settle(int ms = 20) { QTest::qWait(ms); }
-    // Saves the date or time dialog that opens next with `value`, as its Save button does.
-    bool saveDialog(const QDateTime& value) {
-        auto& navigator = NavigationService::navigator();
-        if (!platform::testing::waitUntil([&] { return navigator.dialogs()->rowCount() > 0; }, 3000))
-            return false;
-        return navigator.closeTopDialog(SelectorDialogState::toText(value));
+    // The date or time dialog that opens next, its working copy made as the dialog makes it
+    // from what it was handed, which must be `expected`.
+    QString openedDialog(SelectorDialogState& state, const QDateTime& expected) {
+        QAbstractItemModel* dialogs = NavigationService::navigator().dialogs();
+        if (!platform::testing::waitUntil([&] { return dialogs->rowCount() > 0; }, 3000))
+            return QStringLiteral("none opened");
+        const QVariantMap handed = dialogs->index(dialogs->rowCount() - 1, 0)
+                                       .data(DialogLayerModel::InitialPropertiesRole)
+                                       .toMap();
+        state.setInitialText(handed.value(QStringLiteral("initial")).toString());
+        if (state.initial().date() != expected.date() || state.initial().time() != expected.time())
+            return QStringLiteral("it opened on %1, the entry's is %2")
+                .arg(state.initial().toString(Qt::ISODate), expected.toString(Qt::ISODate));
+        return {};
     }
     // Dialogs open over a page, as in the app, where the main screen is always underneath: a
     // dialog alone on the stack could not be closed.
@@ -970,7 +993,7 @@ QString TestJourneys::leave(NoteScreenCubit& cubit, quint32 how, bool isNew, Ref
 
 QString TestJourneys::editEntry(const Step& step) {
     if (m_ref.entries.isEmpty())
-        return {};
+        return journeys::notRun(QStringLiteral("no entry to edit"));
     RefEntry& ref = m_ref.entries[int(step.a % quint32(m_ref.entries.size()))];
     const auto stored = storedEntry(ref.token);
     if (!stored)
@@ -1016,12 +1039,43 @@ QString TestJourneys::editEntry(const Step& step) {
         NoteScreenController screen;
         screen.setCubit(cubit.get());
         screen.dateTapped();
-        if (!saveDialog(QDateTime(date, QTime(0, 0))))
-            return QStringLiteral("the date button opened no day dialog");
-        if (!saveDialog(QDateTime(date, QTime(9, 0))))
-            return QStringLiteral("the day dialog was not followed by the time dialog");
+        // The day dialog opens on the entry's day: swiped to the month, the day tapped, Save.
+        const QDateTime was(ref.date, ref.time);
+        CalendarDateSelectorDialogState day;
+        if (QString failure = openedDialog(day, was); !failure.isEmpty())
+            return QStringLiteral("the day dialog: ") + failure;
+        const int months = (date.year() - ref.date.year()) * 12 + date.month() - ref.date.month();
+        for (int i = 0; i < std::abs(months); ++i)
+            months > 0 ? day.showNextMonth() : day.showPreviousMonth();
+        const QVariantList cells = day.days();
+        if (std::none_of(cells.cbegin(), cells.cend(), [&](const QVariant& cell) {
+                return cell.toMap().value(QStringLiteral("key")).toString() == date.toString(Qt::ISODate);
+            }))
+            return QStringLiteral("the day dialog swiped to %1 shows no cell for it").arg(date.toString(Qt::ISODate));
+        day.selectDay(date.toString(Qt::ISODate));
+        NavigationService::navigator().closeTopDialog(day.save());
+        // The time dialog opens on the chosen day at the entry's hour and minute: each stepped to
+        // the one wanted, Save.
+        // (Never in the hour a change to summer time skips.)
+        const int hour = int(step.b / 300 % 24);
+        const QTime time(hour == 2 ? 3 : hour, int(step.b / 7 % 60));
+        SelectorDialogState clock;
+        if (QString failure = openedDialog(clock, QDateTime(date, QTime(ref.time.hour(), ref.time.minute())));
+            !failure.isEmpty())
+            return QStringLiteral("the time dialog after the day dialog: ") + failure;
+        TimePickerState picker;
+        picker.setTime(clock.selected());
+        // Stepped until the pickers show the time wanted, as the user watches them.
+        for (int i = 0; i < 3; ++i) {
+            const QTime shown = clock.value().time();
+            if (shown.hour() == time.hour() && shown.minute() == time.minute())
+                break;
+            picker.stepHour(time.hour() - shown.hour());
+            picker.stepMinute(time.minute() - shown.minute());
+        }
+        NavigationService::navigator().closeTopDialog(clock.save());
         settle();
-        ref.time = QTime(9, 0);
+        ref.time = time;
         ref.date = date;
         break;
     }
@@ -1184,8 +1238,11 @@ QString TestJourneys::editEntry(const Step& step) {
         return QStringLiteral("the step changed nothing");
     // Leaving edit mode saves a stored entry, changed or not.
     ref.updated = nowKey();
-    if (cannot)
-        return leave(*cubit, quint32(Leave::back), false, &ref);
+    if (cannot) {
+        if (QString failure = leave(*cubit, quint32(Leave::back), false, &ref); !failure.isEmpty())
+            return failure;
+        return journeys::notRun(QStringLiteral("the edit cannot apply to this entry"));
+    }
     settle();
     return leave(*cubit, step.c, false, &ref);
 }
@@ -1309,7 +1366,7 @@ QString TestJourneys::restore(const Step& step) {
         if (QString failure = logInAndRestore(); !failure.isEmpty())
             return QStringLiteral("signing in again: ") + failure;
     if (m_ref.backups.isEmpty())
-        return {};
+        return journeys::notRun(QStringLiteral("no backup to restore"));
     userPause();
     auto& scripted = m_dependencies->scripted;
     runTask(backupModel().updateBackupInfoList());
@@ -1363,6 +1420,11 @@ QString TestJourneys::restore(const Step& step) {
         }
         else if (backupModel().processState() != backup::BackupProcessState::success)
             return QStringLiteral("the cancelled restore left the state %1").arg(int(backupModel().processState()));
+        if (!tooLate && m_ref.interruptionOff && m_ref.owesPhotos()) {
+            // The download it set up stops at once and stays owed until the next start.
+            m_ref.photosOwed = true;
+            return {};
+        }
         return waitForPhotos();
     }
     platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); },
@@ -1390,10 +1452,11 @@ QString TestJourneys::waitForPhotos() {
 
 int TestJourneys::runChild(const QString& mode, const QString& token, const QString& table, int row) {
     const QByteArray tableName = table.toLatin1();
+    int photoDownloadRow = 0;
     if (table == QLatin1String("container write"))
         stopAtContainerWrite = row;
     else if (table == QLatin1String("photo download"))
-        stopAtPhotoDownload = row;
+        photoDownloadRow = row;
     else
         killed_child::stopAtRow(tableName, row);
     m_child = true;
@@ -1403,6 +1466,9 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
         m_keyring->put(key, keyring.value(key).toString());
     initTestCase();
     newRoot();
+    // Counted from here: the start's own download of photos a restore left owed is not the
+    // restore's.
+    stopAtPhotoDownload = photoDownloadRow;
     if (mode == QLatin1String("save") || mode == QLatin1String("edit")) {
         const bool editing = mode == QLatin1String("edit");
         const auto stored = editing ? storedEntry(token) : std::nullopt;
@@ -1466,12 +1532,12 @@ QString TestJourneys::killChild(const Step& step) {
     const bool backingUp = step.kind == Kind::killDuringBackup;
     // The child is a new start: it signs in, whatever the parent did.
     if (restoring && m_ref.backups.isEmpty())
-        return {};
+        return journeys::notRun(QStringLiteral("no backup to restore"));
     if ((editing || deleting) && m_ref.entries.isEmpty())
-        return {};
+        return journeys::notRun(QStringLiteral("no entry"));
     const int edited = editing || deleting ? int(step.a % quint32(m_ref.entries.size())) : -1;
     if (editing && m_ref.entries[edited].stickers.size() >= NoteScreenCubit::stickerLimit)
-        return {};
+        return journeys::notRun(QStringLiteral("the entry has all its stickers"));
     // The rows the child's work writes, each a point it can be killed at.
     QList<QPair<QString, int>> rows;
     const int backup = restoring ? int(step.c % quint32(m_ref.backups.size())) : 0; // from the newest
@@ -1542,6 +1608,7 @@ QString TestJourneys::killChild(const Step& step) {
             .arg(child.exitCode());
     }
     newRoot();
+    m_ref.started();
     m_ref.signedOut = false;
     m_ref.deleted = m_ref.storedDeleted;
     if (backingUp) {
@@ -1604,7 +1671,7 @@ QString TestJourneys::perform(const Step& step) {
     }
     case Kind::deleteEntry: {
         if (m_ref.entries.isEmpty())
-            return {};
+            return journeys::notRun(QStringLiteral("no entry to delete"));
         const int i = int(step.a % quint32(m_ref.entries.size()));
         const auto stored = storedEntry(m_ref.entries[i].token);
         if (!stored)
@@ -1618,7 +1685,7 @@ QString TestJourneys::perform(const Step& step) {
     }
     case Kind::search: {
         if (m_ref.entries.isEmpty())
-            return {};
+            return journeys::notRun(QStringLiteral("no entry to search for"));
         // Its first word as typed, in capitals, or a word of the text beyond ASCII when it has one.
         const RefEntry& sought = m_ref.entries[int(step.a % quint32(m_ref.entries.size()))];
         QString query = sought.token;
@@ -1683,6 +1750,7 @@ QString TestJourneys::perform(const Step& step) {
         m_ref.storedDeleted.clear(); // with every other setting
         m_ref.photoFiles.clear();
         m_ref.signedOut = true;
+        m_ref.interruptionOff = true;
         return {};
     }
     case Kind::killDuringSave:
@@ -1695,7 +1763,7 @@ QString TestJourneys::perform(const Step& step) {
         return fullDiskDone(step);
     case Kind::deleteBackupData: {
         if (m_ref.signedOut)
-            return {};
+            return journeys::notRun(QStringLiteral("signed out"));
         // "Delete backup data" on the delete-data screen, its question answered Delete.
         auto& navigator = NavigationService::navigator();
         const int dialogs = navigator.dialogs()->rowCount();
@@ -1739,7 +1807,7 @@ QString TestJourneys::perform(const Step& step) {
         // The user removes a photo file from the data folder with a file manager.
         QStringList files = QDir(ImageHelper::getOrCreateImagesDirectoryPath()).entryList(QDir::Files, QDir::Name);
         if (files.isEmpty())
-            return {};
+            return journeys::notRun(QStringLiteral("no photo file"));
         const QString file = files[int(step.a % quint32(files.size()))];
         const QString content = fileHash(ImageHelper::getOrCreateImagesDirectoryPath() + u'/' + file);
         if (!QFile::remove(ImageHelper::getOrCreateImagesDirectoryPath() + u'/' + file))
@@ -1753,6 +1821,7 @@ QString TestJourneys::perform(const Step& step) {
     }
     case Kind::restart:
         newRoot();
+        m_ref.started();
         m_ref.deleted = m_ref.storedDeleted;
         if (QString failure = unlock(); !failure.isEmpty())
             return failure;
@@ -1813,12 +1882,12 @@ QString TestJourneys::setPin(const Step& step) {
         navigator.pushNamed(QStringLiteral("/remove_pin"));
         RemovePinController screen;
         failure = typeOnPinScreen(screen, {wrong, *m_ref.pin});
-        m_ref.pin.reset();
+        m_ref.previousPin = std::exchange(m_ref.pin, std::nullopt);
     } else {
         navigator.pushNamed(QStringLiteral("/change_pin"));
         ChangePinController screen;
         failure = typeOnPinScreen(screen, {wrong, *m_ref.pin, pin, pin});
-        m_ref.pin = pin;
+        m_ref.previousPin = std::exchange(m_ref.pin, pin);
     }
     if (failure.isEmpty() && !pinIs(m_ref.pin))
         failure = QStringLiteral("the PIN screens left the PIN %1").arg(models().get<SecureAccessModel>()->pin());
@@ -1837,10 +1906,17 @@ QString TestJourneys::unlock() {
     const int depth = navigator.depth();
     PinScreenController lock;
     lock.opened();
-    typePin(*lock.pinController(), *m_ref.pin == QLatin1String("0000") ? QStringLiteral("0001") : QStringLiteral("0000"));
-    platform::testing::waitUntil([&] { return lock.pinController()->length() == 0; }, 3000);
-    if (navigator.depth() != depth || navigator.topRouteName() != QLatin1String("/pin"))
-        return QStringLiteral("a wrong PIN opened the lock screen");
+    // A made-up PIN, and the one the user had before a change.
+    QStringList wrong{*m_ref.pin == QLatin1String("0000") ? QStringLiteral("0001") : QStringLiteral("0000")};
+    if (m_ref.previousPin && m_ref.previousPin != m_ref.pin)
+        wrong << *m_ref.previousPin;
+    for (const QString& digits : wrong) {
+        typePin(*lock.pinController(), digits);
+        platform::testing::waitUntil([&] { return lock.pinController()->length() == 0; }, 3000);
+        settle(PinEntryController::settleMs);
+        if (navigator.depth() != depth || navigator.topRouteName() != QLatin1String("/pin"))
+            return QStringLiteral("the wrong PIN %1 opened the lock screen").arg(digits);
+    }
     typePin(*lock.pinController(), *m_ref.pin);
     if (!platform::testing::waitUntil([&] { return navigator.topRouteName() != QLatin1String("/pin"); }, 3000))
         return QStringLiteral("the chosen PIN %1 did not open the lock screen").arg(*m_ref.pin);

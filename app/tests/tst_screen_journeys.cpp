@@ -6,12 +6,24 @@
 // the QML engine must have reported no error or warning. A failing seed is shrunk by dropping
 // steps and printed as the shortest sequence that still fails.
 //
+// Later kinds, drawn from a stream of their own: a PIN set or changed; the app sent to the
+// background and back by the host's own event, on the main screen or an open entry; a start
+// through the splash's own start-up by a reminder's tap or a widget link, each locked when a PIN
+// is set; a delete while the settings file cannot be written, then the user's edit; and keys
+// typed while the mood question opens and closes. Wrong PINs tried at every lock include the
+// one the user had before a change.
+//
 // The seeds, steps and minutes come from the environment as journey_driver.h says.
 #include "app_models.h"
 #include "full_disk.h"
 #include "journey_driver.h"
 #include "screen_test.h"
 #include "host_channels/native_interaction.h"
+#include "host_channels/notifications_plugin.h"
+#include "pin/pin_screen_controller.h"
+#include "root/app_root.h"
+#include "secure_access/secure_access_model.h"
+#include "widgets/pin/pin_controller.h"
 #include "main/calendar/calendar_tab_state.h"
 #include "main/main_screen_controller.h"
 #include "navigation/navigator.h"
@@ -21,12 +33,18 @@
 #include "screen_items.h"
 #include "service/templates/templates_model.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QCborMap>
 #include <QMutex>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
+#include <paths/app_paths.h>
 
 using namespace diary;
 using platform::testing::runTask;
@@ -52,18 +70,52 @@ void collectQmlMessages(QtMsgType type, const QMessageLogContext& context, const
         previousHandler(type, context, message);
 }
 
-enum class Kind { calendarAdd, calendarDelete, feedDelete, titleThenBody, fullDiskDone, widgetMood, count };
+enum class Kind {
+    calendarAdd,
+    calendarDelete,
+    feedDelete,
+    titleThenBody,
+    fullDiskDone,
+    widgetMood,
+    // Drawn from a stream of their own, so the seeds keep the journeys they had before these.
+    setPin,
+    background,
+    coldStart,
+    failedDelete,
+    moodKeys,
+    count
+};
+constexpr int firstLaterKind = int(Kind::setPin);
 
 const char* kindName(Kind k)
 {
     static const char* names[] = {"calendarAdd", "calendarDelete", "feedDelete", "titleThenBody", "fullDiskDone",
-                                  "widgetMood"};
+                                  "widgetMood",  "setPin",         "background", "coldStart",     "failedDelete",
+                                  "moodKeys"};
+    static_assert(std::size(names) == int(Kind::count));
     return names[int(k)];
 }
 
+// Kinds that find faults of the app still open: drawn, and their kept rows run, only when
+// JOURNEY_ENABLE names them (comma-separated, or "all"). A kind leaves this list once the app
+// no longer has the fault it finds.
+const QStringList awaitingMends = {QStringLiteral("coldStart"), QStringLiteral("failedDelete"),
+                                   QStringLiteral("moodKeys")};
+
+bool enabled(const QString& kind)
+{
+    if (!awaitingMends.contains(kind))
+        return true;
+    const QStringList on = qEnvironmentVariable("JOURNEY_ENABLE").split(u',', Qt::SkipEmptyParts);
+    return on.contains(QLatin1String("all")) || on.contains(kind);
+}
+
+// The first routes a reminder's tap can name; the fourth way in is the widget's link.
+const char* const coldRoutes[] = {"/note", "/themes", "/backup_screen"};
+
 struct Step {
     Kind kind;
-    quint32 a = 0, b = 0;
+    quint32 a = 0, b = 0, c = 0;
 };
 
 // Milliseconds between the keys typed after Return.
@@ -86,6 +138,23 @@ QString describe(const Step& s)
     case Kind::fullDiskDone:
         return text + (s.b % 2 ? QStringLiteral(": back, Save") : QStringLiteral(": Done")) +
                QStringLiteral(" on a full disk, then Done with space");
+    case Kind::setPin:
+        return text + QStringLiteral(": a new PIN, the one before it no longer opening");
+    case Kind::background:
+        return text + (s.b % 2 ? QStringLiteral(" and back on an entry opened with +, then Done")
+                               : QStringLiteral(" and back on the main screen"));
+    case Kind::coldStart:
+        return text + (s.b % 4 < 3 ? QStringLiteral(" by a reminder's tap to %1").arg(QLatin1String(coldRoutes[s.b % 4]))
+                                   : QStringLiteral(" by the link wrenjot://mood_%1").arg(1 + s.a % 5)) +
+               (s.c % 2 ? QStringLiteral(", then to the background and back there") : QString());
+    case Kind::failedDelete:
+        return text + QStringLiteral(" entry#%1 from its menu while the settings cannot be written, then edited and Done")
+                          .arg(s.a);
+    case Kind::moodKeys:
+        return text + QStringLiteral(": keys %1 ms apart as the mood question %2, Return, mood %3 tapped, the body at once")
+                          .arg(keyGap(s))
+                          .arg(s.c % 2 ? QStringLiteral("opens") : QStringLiteral("shows"))
+                          .arg(1 + s.a % 5);
     default:
         return text + QStringLiteral(" entry#%1").arg(s.a);
     }
@@ -93,20 +162,34 @@ QString describe(const Step& s)
 
 QString rowOf(const Step& s)
 {
-    return QStringLiteral("%1 %2 %3").arg(QLatin1String(kindName(s.kind))).arg(s.a).arg(s.b);
+    return QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(kindName(s.kind))).arg(s.a).arg(s.b).arg(s.c);
 }
 
 QList<Step> generate(quint32 seed, int count)
 {
     QRandomGenerator rng(seed);
     static const int weights[] = {4, 2, 2, 3, 2, 2};
-    static_assert(std::size(weights) == int(Kind::count));
+    static_assert(std::size(weights) == firstLaterKind);
     QList<Step> steps;
     for (int i = 0; i < count; ++i) {
         int pick = rng.bounded(15), k = 0;
         while (pick >= weights[k])
             pick -= weights[k++];
         steps << Step{Kind(k), rng.generate(), rng.generate()};
+    }
+    // The later kinds, about one step in four; a kind not enabled is drawn and left out.
+    QRandomGenerator later(seed ^ 0x5eedu);
+    static const int laterWeights[] = {2, 2, 2, 2, 2};
+    static_assert(std::size(laterWeights) == int(Kind::count) - firstLaterKind);
+    for (int i = int(steps.size()); i >= 0; --i) {
+        if (later.bounded(4) != 0)
+            continue;
+        int pick = later.bounded(10), k = 0;
+        while (pick >= laterWeights[k])
+            pick -= laterWeights[k++];
+        const Step step{Kind(firstLaterKind + k), later.generate(), later.generate(), later.generate()};
+        if (enabled(QLatin1String(kindName(step.kind))))
+            steps.insert(i, step);
     }
     return steps;
 }
@@ -118,7 +201,7 @@ QList<Step> stepsFrom(const QString& text)
         while (k < int(Kind::count) && QLatin1String(kindName(Kind(k))) != words.value(0))
             ++k;
         Q_ASSERT(k < int(Kind::count));
-        return Step{Kind(k), words.value(1).toUInt(), words.value(2).toUInt()};
+        return Step{Kind(k), words.value(1).toUInt(), words.value(2).toUInt(), words.value(3).toUInt()};
     });
 }
 
@@ -161,6 +244,25 @@ private:
     QString titleThenBody(const Step& step);
     QString fullDiskDone(const Step& step);
     QString widgetMood(const Step& step);
+    QString setPin(const Step& step);
+    QString background(const Step& step);
+    QString coldStart(const Step& step);
+    QString failedDelete(const Step& step);
+    QString moodKeys(const Step& step);
+    // The host's own events as the window is minimised and shown again.
+    void toBackgroundAndBack()
+    {
+        const QString native = QString::fromLatin1(NativeInteraction::channelName);
+        m_root.host.callAppSync(native, QStringLiteral("onApplicationStopped"));
+        m_root.host.callAppSync(native, QStringLiteral("onApplicationStarted"));
+    }
+    // With a PIN set, the lock screen must be on top: wrong PINs (among them the one before a
+    // change) keep it, the PIN opens it. Without one, no lock screen may show.
+    QString passLock(const QString& where);
+    // The touch area of the entry's card on the calendar's selected day or in the feed.
+    QString findCard(const RefEntry& ref, bool calendar, QQuickItem** touch);
+    // The tester's own way back to the main screen, whatever a step left on top.
+    void backToMain();
     // The texts the window shows now (pages, dialogs, toasts).
     QStringList shownTexts() const;
     // The file of the app's store.
@@ -178,8 +280,9 @@ private:
     }
     // From the main screen's add button, with the calendar tab shown or not, to an open new entry.
     QString openNewEntry();
-    // Done, then back on the main screen (past the streak screen of a day's first entry).
-    QString done();
+    // Done, then back on the main screen (past the streak screen of a day's first entry); a
+    // `stored` entry first stays open to be read.
+    QString done(bool stored = false);
     QString showTab(int tab);
 
     // The item of that name the user can reach: its centre inside the window (a button can have
@@ -216,6 +319,15 @@ private:
     }
     // Controls a step meant to tap and could not find: the step then did not do what it names.
     QStringList m_missedTaps;
+    // The name of the top page, under any dialogs.
+    static QString topPageName()
+    {
+        const std::vector<Route> routes = NavigationService::navigator().routes();
+        for (auto it = routes.rbegin(); it != routes.rend(); ++it)
+            if (it->kind == Route::Kind::page)
+                return it->settings.nameOrEmpty();
+        return {};
+    }
     QQuickItem* mainPage() const { return findItem(root(), QStringLiteral("route:/main")); }
     MainScreenController* controller() const
     {
@@ -244,6 +356,7 @@ private:
 
     QList<RefEntry> m_entries;
     int m_counter = 0;
+    std::optional<QString> m_pin, m_previousPin;
 };
 
 void TestScreenJourneys::prepareStart()
@@ -262,12 +375,26 @@ void TestScreenJourneys::stopping()
     qInstallMessageHandler(previousHandler);
 }
 
-void TestScreenJourneys::startOver()
+void TestScreenJourneys::backToMain()
 {
     auto& navigator = NavigationService::navigator();
+    while (navigator.closeTopDialog()) {
+    }
     while (navigator.topRouteName() != QLatin1String("/main") && navigator.canPop())
         navigator.pop();
-    waitUntil([&] { return settled(); });
+    // A first route other than the main screen has none under it.
+    if (navigator.topRouteName() != QLatin1String("/main"))
+        navigator.pushNamedAndRemoveUntil(QStringLiteral("/main"), [](const Route&) { return false; });
+    waitUntil([&] { return navigator.topRouteName() == QLatin1String("/main") && settled() && controller(); });
+}
+
+void TestScreenJourneys::startOver()
+{
+    backToMain();
+    if (m_pin)
+        runTask(appModels().get<SecureAccessModel>()->clear());
+    m_pin.reset();
+    m_previousPin.reset();
     runTask(NotesModel::instance().clearDatabase());
     NotesModel::instance().clearLastModifiedNoteInfo();
     showTab(MainScreenController::diaryTab);
@@ -279,6 +406,7 @@ void TestScreenJourneys::startOver()
 
 QString TestScreenJourneys::showTab(int tab)
 {
+    waitUntil([&] { return controller() != nullptr; }, 3000);
     MainScreenController* main = controller();
     if (!main)
         return QStringLiteral("no main screen");
@@ -313,7 +441,7 @@ QString TestScreenJourneys::openNewEntry()
     return {};
 }
 
-QString TestScreenJourneys::done()
+QString TestScreenJourneys::done(bool stored)
 {
     if (!tapWhenThere(QStringLiteral("btn:done")))
         return QStringLiteral("no Done button");
@@ -330,12 +458,26 @@ QString TestScreenJourneys::done()
         QQuickItem* dialog = topDialog(root());
         if (dialog && dialog->objectName() == QLatin1String("dialog:backupData"))
             suggestion = dialog;
-        return navigator.topRouteName() == QLatin1String("/main") && settled() && (!dialog || dialog == suggestion);
+        // The suggestion is a dialog: an unnamed route over the main screen's page.
+        return topPageName() == QLatin1String("/main") && settled() && (!dialog || dialog == suggestion);
     };
+    // An entry stored already (the app saved it when sent to the background) stays open in
+    // read mode after Done: the user goes back.
+    if (stored) {
+        const auto readMode = [&] {
+            NoteScreenCubit* cubit = noteCubit();
+            return topPageName() == QLatin1String("/note") && cubit && cubit->readOnly() && settled();
+        };
+        if (waitUntil([&] { return backOnMain() || readMode(); }, 10000) && readMode()) {
+            waitForStillPicture(view(), 1000);
+            tapWhenThere(QStringLiteral("btn:leading"));
+        }
+    }
     if (!waitUntil(backOnMain, 10000))
-        return QStringLiteral("Done did not lead back to the main screen (top: %1, dialog: %2)")
-            .arg(NavigationService::navigator().topRouteName(),
-                 topDialog(root()) ? topDialog(root())->objectName() : QStringLiteral("none"));
+        return QStringLiteral("Done did not lead back to the main screen (top page: %1, dialog: %2; shown: %3)")
+            .arg(topPageName(),
+                 topDialog(root()) ? topDialog(root())->objectName() : QStringLiteral("none"),
+                 shownTexts().join(QStringLiteral(" | ")).right(300));
     QTest::qWait(300); // a streak screen still to come
     waitUntil(backOnMain);
     const bool suggestionDue = !streakShown && m_entries.size() % 5 == 0;
@@ -388,12 +530,8 @@ QString TestScreenJourneys::calendarAdd(const Step& step)
     return done();
 }
 
-QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
+QString TestScreenJourneys::findCard(const RefEntry& ref, bool calendar, QQuickItem** found)
 {
-    if (m_entries.isEmpty())
-        return {};
-    const int i = int(step.a % quint32(m_entries.size()));
-    const RefEntry ref = m_entries[i];
     QQuickItem* scope = nullptr;
     if (calendar) {
         if (QString failure = showTab(MainScreenController::calendarTab); !failure.isEmpty())
@@ -416,7 +554,8 @@ QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
             return failure;
         scope = mainPage();
     }
-    QQuickItem* touch = nullptr;
+    QQuickItem*& touch = *found;
+    touch = nullptr;
     const auto find = [&] {
         touch = nullptr;
         if (!scope)
@@ -446,6 +585,18 @@ QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
         waitForStillPicture(view(), 1000);
         find();
     }
+    return {};
+}
+
+QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
+{
+    if (m_entries.isEmpty())
+        return journeys::notRun(QStringLiteral("no entry to delete"));
+    const int i = int(step.a % quint32(m_entries.size()));
+    const RefEntry ref = m_entries[i];
+    QQuickItem* touch = nullptr;
+    if (QString failure = findCard(ref, calendar, &touch); !failure.isEmpty())
+        return failure;
     holdItem(view(), touch, 900);
     if (!waitUntil([&] { return item(QStringLiteral("menu:delete")) != nullptr; }))
         return QStringLiteral("a long press opened no menu");
@@ -524,6 +675,317 @@ QString TestScreenJourneys::widgetMood(const Step& step)
     ref.mood = mood;
     tapWhenThere(QStringLiteral("field:body"));
     typeKeys(ref.text, 0);
+    m_entries << ref;
+    return done();
+}
+
+QString TestScreenJourneys::passLock(const QString& where)
+{
+    auto& navigator = NavigationService::navigator();
+    if (!m_pin) {
+        waitUntil([&] { return settled(); });
+        if (topPageName() == QLatin1String("/pin"))
+            return QStringLiteral("%1 showed the PIN screen with no PIN set").arg(where);
+        return {};
+    }
+    if (!waitUntil([&] { return topPageName() == QLatin1String("/pin") && settled(); }, 5000))
+        return QStringLiteral("%1 did not lock with a PIN set (top: %2)").arg(where, navigator.topRouteName());
+    waitForStillPicture(view(), 1000);
+    QQuickItem* lockPage = currentPage(root());
+    auto* lock = lockPage ? lockPage->property("controller").value<PinScreenController*>() : nullptr;
+    if (!lock)
+        return QStringLiteral("the PIN screen has no controller");
+    const auto typePin = [&](const QString& digits) {
+        for (QChar digit : digits) {
+            if (QQuickItem* key = item(QStringLiteral("pinKey") + digit))
+                tapItem(view(), key);
+            else
+                m_missedTaps << QStringLiteral("pinKey") + digit;
+        }
+    };
+    QStringList wrong{*m_pin == QLatin1String("0000") ? QStringLiteral("0001") : QStringLiteral("0000")};
+    if (m_previousPin && m_previousPin != m_pin)
+        wrong << *m_previousPin;
+    for (const QString& digits : wrong) {
+        typePin(digits);
+        if (!waitUntil([&] { return lock->pinController()->length() == 0; }, 3000))
+            return QStringLiteral("the PIN screen kept the wrong PIN %1").arg(digits);
+        waitForStillPicture(view(), 1000);
+        if (topPageName() != QLatin1String("/pin"))
+            return QStringLiteral("the wrong PIN %1 opened the lock (%2)").arg(digits, where);
+    }
+    typePin(*m_pin);
+    if (!waitUntil([&] { return topPageName() != QLatin1String("/pin") && settled(); }, 5000))
+        return QStringLiteral("the PIN %1 did not open the lock").arg(*m_pin);
+    // A wrong PIN's message goes before the next check.
+    waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")); }, 6000);
+    waitForStillPicture(view(), 1000);
+    return {};
+}
+
+QString TestScreenJourneys::setPin(const Step& step)
+{
+    // As the settings' PIN screens store it: a new PIN, or a change of the one set.
+    QString pin = QStringLiteral("%1").arg(1000 + step.a % 9000);
+    if (m_pin == pin)
+        pin = QStringLiteral("%1").arg(1000 + (step.a + 1) % 9000);
+    auto* secure = appModels().get<SecureAccessModel>();
+    runTask(secure->setPin(pin));
+    if (!waitUntil([&] { return secure->hasPinDefined() && secure->pin() == pin; }, 3000))
+        return QStringLiteral("the PIN %1 was not taken").arg(pin);
+    if (m_pin)
+        m_previousPin = m_pin;
+    m_pin = pin;
+    return {};
+}
+
+QString TestScreenJourneys::background(const Step& step)
+{
+    if (QString failure = showTab(MainScreenController::diaryTab); !failure.isEmpty())
+        return failure;
+    RefEntry ref;
+    const bool onEntry = step.b % 2;
+    if (onEntry) {
+        if (QString failure = openNewEntry(); !failure.isEmpty())
+            return failure;
+        ref.token = QStringLiteral("g%1").arg(++m_counter);
+        ref.text = ref.token + QStringLiteral(" before the break");
+        ref.date = QDate::currentDate();
+        tapWhenThere(QStringLiteral("field:body"));
+        typeKeys(ref.text, 0);
+        QTest::qWait(100);
+    }
+    const QString top = topPageName();
+    toBackgroundAndBack();
+    if (QString failure = passLock(QStringLiteral("coming back on %1").arg(top)); !failure.isEmpty())
+        return failure;
+    if (!waitUntil([&] { return topPageName() == top && settled(); }, 5000))
+        return QStringLiteral("after coming back the top is %1, before it was %2").arg(topPageName(), top);
+    if (!onEntry)
+        return {};
+    if (!noteCubit() || noteCubit()->richText()->document()->toPlainText().trimmed() != ref.text)
+        return QStringLiteral("the entry lost what was typed before the break");
+    m_entries << ref;
+    return done(true);
+}
+
+QString TestScreenJourneys::coldStart(const Step& step)
+{
+    // The app starts anew through the splash's own start-up, as the host's start shows it.
+    const QString notifications = QString::fromLatin1(NotificationsPlugin::channelName);
+    const QString native = QString::fromLatin1(NativeInteraction::channelName);
+    const bool byLink = step.b % 4 == 3;
+    const int mood = 1 + int(step.a % 5);
+    const QString expected = byLink ? QStringLiteral("/note") : QString::fromLatin1(coldRoutes[step.b % 4]);
+    // A new process's launch state starts at the main route, while the one this process keeps
+    // remembers the route of the last tap: a start by the link is handed the main route.
+    const QJsonObject payload{{QStringLiteral("nextScreen"), byLink ? QStringLiteral("/main") : expected}};
+    const QCborValue details = QCborMap{{QStringLiteral("notificationLaunchedApp"), !byLink},
+                                        {QStringLiteral("payload"),
+                                         QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact))}};
+    m_root.host.script(notifications, QStringLiteral("getNotificationAppLaunchDetails"),
+                       platform::testing::FakeHost::Answer::with(details));
+    const auto noDetails = qScopeGuard([&] {
+        m_root.host.script(notifications, QStringLiteral("getNotificationAppLaunchDetails"),
+                           platform::testing::FakeHost::Answer::with(QCborValue(nullptr)));
+    });
+    AppRoot::showHome();
+    auto& navigator = NavigationService::navigator();
+    waitUntil([&] { return topPageName() != QLatin1String("/") && settled(); }, 10000);
+    // The link given at start, once the splash has handed over (a link that comes while the
+    // splash still runs is a case of its own).
+    if (byLink)
+        m_root.host.callAppSync(native, QStringLiteral("onMoodAppWidgetClicked"), mood);
+    if (QString failure = passLock(QStringLiteral("the start")); !failure.isEmpty())
+        return failure;
+    if (!waitUntil([&] { return topPageName() == expected && settled(); }, 10000))
+        return QStringLiteral("the start opened %1, not %2").arg(topPageName(), expected);
+    RefEntry ref;
+    if (expected == QLatin1String("/note")) {
+        // A reminder's new entry asks for the mood first; the link's has it.
+        if (!byLink) {
+            QQuickItem* question = waitForDialog(root(), QStringLiteral("moodTip"), 5000);
+            if (!question)
+                return QStringLiteral("no mood question on the reminder's new entry");
+            waitForStillPicture(view(), 1000);
+            tapItem(view(), findItem(question, QStringLiteral("mood:3")));
+            if (!waitUntil([&] { return !topDialog(root()); }))
+                return QStringLiteral("the mood question stayed");
+        }
+        if (!waitUntil([&] { return noteCubit() && noteCubit()->selectedMood()->value() == (byLink ? mood : 3); }, 3000))
+            return QStringLiteral("the entry has the mood %1, not %2")
+                .arg(noteCubit() ? noteCubit()->selectedMood()->value() : -1)
+                .arg(byLink ? mood : 3);
+        ref.token = QStringLiteral("s%1").arg(++m_counter);
+        ref.text = ref.token + QStringLiteral(" from the start");
+        ref.date = QDate::currentDate();
+        ref.mood = byLink ? mood : 3;
+        tapWhenThere(QStringLiteral("field:body"));
+        typeKeys(ref.text, 0);
+        QTest::qWait(100);
+    }
+    waitForStillPicture(view(), 1000);
+    if (step.c % 2) {
+        toBackgroundAndBack();
+        if (QString failure = passLock(QStringLiteral("coming back on the first route %1").arg(expected));
+            !failure.isEmpty())
+            return failure;
+        if (!waitUntil([&] { return topPageName() == expected && settled(); }, 5000))
+            return QStringLiteral("after coming back the top is %1, before it was %2").arg(topPageName(), expected);
+    }
+    if (ref.token.isEmpty()) {
+        backToMain();
+        return showTab(MainScreenController::diaryTab);
+    }
+    if (!noteCubit() || noteCubit()->richText()->document()->toPlainText().trimmed() != ref.text)
+        return QStringLiteral("the entry lost what was typed");
+    m_entries << ref;
+    return done(step.c % 2);
+}
+
+QString TestScreenJourneys::failedDelete(const Step& step)
+{
+    if (m_entries.isEmpty())
+        return journeys::notRun(QStringLiteral("no entry to delete"));
+    const int i = int(step.a % quint32(m_entries.size()));
+    RefEntry ref = m_entries[i];
+    QQuickItem* touch = nullptr;
+    if (QString failure = findCard(ref, false, &touch); !failure.isEmpty())
+        return failure;
+    tapItem(view(), touch);
+    auto& navigator = NavigationService::navigator();
+    if (!waitUntil([&] { return navigator.topRouteName() == QLatin1String("/note") && settled() && noteCubit(); }, 5000))
+        return QStringLiteral("the card opened no entry");
+    NoteScreenCubit* cubit = noteCubit();
+    waitForStillPicture(view(), 1000);
+    // A folder where the settings file goes: every write of the settings fails.
+    const QString settings = platform::AppPaths::applicationSupport() + QStringLiteral("/preferences.json");
+    QByteArray kept;
+    if (QFile file(settings); file.open(QIODevice::ReadOnly))
+        kept = file.readAll();
+    QFile::remove(settings);
+    QDir().mkpath(settings);
+    bool restored = false;
+    const auto makeWritable = [&] {
+        if (std::exchange(restored, true))
+            return;
+        QDir(settings).removeRecursively();
+        QFile file(settings);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(kept);
+    };
+    const auto writable = qScopeGuard(makeWritable);
+    tapWhenThere(QStringLiteral("btn:more"));
+    if (!waitUntil([&] { return item(QStringLiteral("btn:delete")) != nullptr; }))
+        return QStringLiteral("the entry's menu has no delete");
+    waitForStillPicture(view(), 1000);
+    tapItem(view(), item(QStringLiteral("btn:delete")));
+    if (!waitUntil([&] { return topDialog(root()) && findItem(topDialog(root()), QStringLiteral("btn:action")); }))
+        return QStringLiteral("delete asked nothing");
+    waitForStillPicture(view(), 1000);
+    tapItem(view(), findItem(topDialog(root()), QStringLiteral("btn:action")));
+    // Either the entry goes, or the failure is told and the entry stays open.
+    QQuickItem* told = nullptr;
+    const auto outcome = [&] {
+        told = findItem(view()->contentItem(), QStringLiteral("toast:fail"));
+        if (!told)
+            if (QQuickItem* dialog = topDialog(root()); dialog && !findItem(dialog, QStringLiteral("btn:action")))
+                told = dialog;
+        return told || (onMain() && noteCubit() != cubit);
+    };
+    waitUntil(outcome, 5000);
+    const QStringList shown = shownTexts();
+    makeWritable();
+    if (!told) {
+        if (!onMain())
+            return QStringLiteral("the delete neither went through nor said it failed (top: %1)")
+                .arg(navigator.topRouteName());
+        m_entries.removeAt(i);
+        waitForStillPicture(view(), 2000);
+        return {};
+    }
+    // One message for the one failure.
+    if (findItems(view()->contentItem(), QStringLiteral("toast:fail")).size() + (told->objectName().startsWith(QLatin1String("dialog:")) ? 1 : 0) > 1)
+        return QStringLiteral("the failed delete said more than one thing: %1").arg(shown.join(QStringLiteral(" | ")));
+    if (QQuickItem* ok = findItem(told, QStringLiteral("btn:ok")))
+        tapItem(view(), ok);
+    waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")) && !topDialog(root()); }, 6000);
+    if (navigator.topRouteName() != QLatin1String("/note") || noteCubit() != cubit)
+        return QStringLiteral("the delete said it failed, and closed the entry");
+    // The user goes on with the entry the screen still shows.
+    tapWhenThere(QStringLiteral("btn:edit"));
+    waitUntil([&] { return !cubit->readOnly(); }, 3000);
+    tapWhenThere(QStringLiteral("field:body"));
+    QTest::keyClick(view(), Qt::Key_End, Qt::ControlModifier);
+    const QString more = QStringLiteral(" kept");
+    typeKeys(more, 0);
+    ref.text += more;
+    m_entries[i] = ref;
+    QTest::qWait(100);
+    if (!tapWhenThere(QStringLiteral("btn:done")))
+        return QStringLiteral("no Done button");
+    if (!waitUntil([&] { return cubit->readOnly(); }, 5000))
+        return QStringLiteral("Done left the entry in edit mode");
+    waitForStillPicture(view(), 1000);
+    tapWhenThere(QStringLiteral("btn:leading"));
+    if (!waitUntil([&] { return onMain(); }, 5000))
+        return QStringLiteral("back from the entry did not lead to the main screen (top: %1)").arg(navigator.topRouteName());
+    waitForStillPicture(view(), 2000);
+    return {};
+}
+
+QString TestScreenJourneys::moodKeys(const Step& step)
+{
+    if (QString failure = showTab(MainScreenController::diaryTab); !failure.isEmpty())
+        return failure;
+    QQuickItem* fab = item(QStringLiteral("btn:addNote"));
+    if (!fab)
+        return QStringLiteral("no add button");
+    tapItem(view(), fab);
+    QQuickItem* question = waitForDialog(root(), QStringLiteral("moodTip"), 5000);
+    if (!question)
+        return QStringLiteral("no mood question on a new entry");
+    if (step.c % 2 == 0)
+        waitForStillPicture(view(), 1000);
+    const int n = ++m_counter;
+    const QString early = QStringLiteral("k%1").arg(n);
+    typeKeys(early, keyGap(step));
+    // A Return the user did not aim at a mood chooses none.
+    QTest::keyClick(view(), Qt::Key_Return);
+    QTest::qWait(100);
+    if (topDialog(root()) != question)
+        return QStringLiteral("Return closed the mood question without a mood tapped (mood %1)")
+            .arg(noteCubit() ? noteCubit()->selectedMood()->value() : -1);
+    waitForStillPicture(view(), 1000);
+    const int mood = 1 + int(step.a % 5);
+    QQuickItem* face = topDialog(root()) == question ? findItem(question, QStringLiteral("mood:%1").arg(mood)) : nullptr;
+    if (!face)
+        return QStringLiteral("the mood question closed before a mood was tapped (mood %1)")
+            .arg(noteCubit() ? noteCubit()->selectedMood()->value() : -1);
+    tapItem(view(), face);
+    const QString late = QStringLiteral("m%1 right after").arg(n);
+    typeKeys(late, keyGap(step));
+    QTest::qWait(300);
+    if (!waitUntil([&] { return !topDialog(root()); }))
+        return QStringLiteral("the mood question stayed");
+    NoteScreenCubit* cubit = noteCubit();
+    if (!cubit)
+        return QStringLiteral("no note screen");
+    if (cubit->selectedMood()->value() != mood)
+        return QStringLiteral("the entry has mood %1, the user tapped %2").arg(cubit->selectedMood()->value()).arg(mood);
+    // Nothing typed is lost: what was typed shows, in order, in the title and the body.
+    const QString title = cubit->title(), body = cubit->richText()->document()->toPlainText().trimmed();
+    const QString all = title + u'\n' + body;
+    const qsizetype at = all.indexOf(early);
+    if (at < 0 || all.indexOf(late, at + early.size()) < 0)
+        return QStringLiteral("typed \"%1\", Return, then \"%2\"; the entry holds title \"%3\", body \"%4\"")
+            .arg(early, late, title, body);
+    RefEntry ref;
+    ref.token = body.section(u' ', 0, 0);
+    ref.title = title;
+    ref.text = body;
+    ref.date = QDate::currentDate();
+    ref.mood = mood;
     m_entries << ref;
     return done();
 }
@@ -622,6 +1084,16 @@ QString TestScreenJourneys::perform(const Step& step)
         return fullDiskDone(step);
     case Kind::widgetMood:
         return widgetMood(step);
+    case Kind::setPin:
+        return setPin(step);
+    case Kind::background:
+        return background(step);
+    case Kind::coldStart:
+        return coldStart(step);
+    case Kind::failedDelete:
+        return failedDelete(step);
+    case Kind::moodKeys:
+        return moodKeys(step);
     case Kind::count:
         break;
     }
@@ -751,6 +1223,27 @@ void TestScreenJourneys::shrunkJourneys_data()
     rows.add(6, "Done on a full disk, then Done with space", "fullDiskDone 0 0");
     rows.add(5, "back and Save on a full disk, then Done with space", "fullDiskDone 0 1");
     rows.add(4, "an entry from the widget's mood link", "widgetMood 0 0; widgetMood 3 0");
+    rows.add(3, "a PIN set, the app to the background and back on the main screen", "setPin 1 0 0; background 0 0 0");
+    rows.add(6, "a PIN changed, the app to the background and back on an open entry",
+             "setPin 1 0 0; setPin 2 0 0; background 0 1 0");
+    // Kept for the kinds still awaiting the app's mends (JOURNEY_ENABLE): the first routes a
+    // reminder's tap or a link opens, each locked on coming back with a PIN set.
+    if (enabled(QStringLiteral("coldStart"))) {
+        rows.add(0, "a reminder's entry as the first route locks on coming back", "setPin 1 0 0; coldStart 0 0 1");
+        rows.add(1, "the themes as the first route lock on coming back", "setPin 1 0 0; coldStart 0 1 1");
+        rows.add(2, "the backup screen as the first route locks on coming back", "setPin 1 0 0; coldStart 0 2 1");
+        rows.add(3, "a link's entry from the start locks on coming back", "setPin 1 0 0; coldStart 0 3 1");
+        rows.add(4, "a reminder's entry as the first route with no PIN", "coldStart 0 0 1");
+    }
+    // A delete whose settings write fails keeps the entry whole, or tells before the user types.
+    if (enabled(QStringLiteral("failedDelete")))
+        rows.add(5, "an entry edited after its delete failed", "titleThenBody 0 0 0; failedDelete 0 0 0");
+    // Keys typed as the mood question opens, shows and closes: none lost, Return chooses nothing.
+    if (enabled(QStringLiteral("moodKeys"))) {
+        rows.add(6, "keys at 100 ms and Return while the mood question shows", "moodKeys 1200351177 3931872005 3544809506");
+        rows.add(0, "keys at once and Return as the mood question opens", "moodKeys 3450645510 3207768564 3748987011");
+        rows.add(1, "keys at 15 ms as the mood question opens", "moodKeys 0 1 1");
+    }
 }
 
 void TestScreenJourneys::shrunkJourneys()

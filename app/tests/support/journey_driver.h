@@ -19,6 +19,17 @@
 
 namespace journeys {
 
+// What a step returns when it could not do what it names (no entry to edit, no backup, signed
+// out): counted apart from the steps that ran, never as a pass or a failure.
+inline QString notRun(const QString& why)
+{
+    return QStringLiteral("\x1fnot run: ") + why;
+}
+inline bool isNotRun(const QString& outcome)
+{
+    return outcome.startsWith(u'\x1f');
+}
+
 // The rows of a table of kept journeys, each in a part: its own number, or the next one in turn.
 // Under JOURNEY_PART="k/n" only the rows whose part is k (modulo n) are added; unset, all are.
 // A part that ends up with no row fails, rather than passing with nothing run.
@@ -88,19 +99,26 @@ public:
 
     struct Figures {
         int journeys = 0;
-        int steps = 0;
+        int steps = 0;   // those that ran
+        int notRun = 0;  // those that could not do what they name
         double seconds = 0;
         QStringList failures; // each with its shortest sequence
     };
 
     explicit Driver(Hooks hooks) : m_hooks(std::move(hooks)) {}
 
-    // Runs the steps from a fresh diary; the first failure, or empty.
-    QString run(const QList<Step>& steps, int* failedAt = nullptr) const
+    // Runs the steps from a fresh diary; the first failure, or empty. `notRun` counts the steps
+    // that could not run.
+    QString run(const QList<Step>& steps, int* failedAt = nullptr, int* notRun = nullptr) const
     {
         m_hooks.startOver();
         for (int i = 0; i < steps.size(); ++i) {
             QString failure = m_hooks.perform(steps[i]);
+            if (isNotRun(failure)) {
+                if (notRun)
+                    ++*notRun;
+                failure.clear();
+            }
             if (failure.isEmpty())
                 failure = m_hooks.check();
             if (!failure.isEmpty()) {
@@ -140,14 +158,16 @@ public:
             int failedAt = -1;
             QElapsedTimer timer;
             timer.start();
-            const QString failure = run(steps, &failedAt);
+            const QString failure = run(steps, &failedAt, &figures.notRun);
             figures.journeys = 1;
-            figures.steps = failedAt >= 0 ? failedAt + 1 : int(steps.size());
+            figures.steps = (failedAt >= 0 ? failedAt + 1 : int(steps.size())) - figures.notRun;
             figures.seconds = double(timer.elapsed()) / 1000.0;
             if (!failure.isEmpty())
                 figures.failures << QStringLiteral("step %1 (%2) fails: %3")
                                         .arg(failedAt + 1)
                                         .arg(m_hooks.describe(steps[failedAt]), failure);
+            if (figures.notRun)
+                qInfo().noquote() << QStringLiteral("%1 of the steps could not run").arg(figures.notRun);
             return figures;
         }
         const QList<quint32> seeds = seedsFrom(qEnvironmentVariable("JOURNEY_SEEDS", defaultSeeds));
@@ -168,21 +188,33 @@ public:
                 break;
             // A long run says how far it got now and then, in case it is stopped before its end.
             if (minutes > 0 && figures.journeys > 0 && figures.journeys % 10 == 0)
-                qInfo().noquote() << QStringLiteral("so far: %1 %2 (seeds %3 to %4), %5 steps, %6 failing, in %7 min")
+                qInfo().noquote() << QStringLiteral("so far: %1 %2 (seeds %3 to %4), %5 steps, %6 not run, %7 failing, in %8 min")
                                          .arg(figures.journeys)
                                          .arg(what)
                                          .arg(seeds.isEmpty() ? 1 : seeds.first())
                                          .arg(seed - 1)
                                          .arg(figures.steps)
+                                         .arg(figures.notRun)
                                          .arg(figures.failures.size())
                                          .arg(double(timer.elapsed()) / 60000.0, 0, 'f', 1);
             const QList<Step> journey = m_hooks.generate(seed, stepCount);
-            int failedAt = -1;
-            const QString failure = run(journey, &failedAt);
+            int failedAt = -1, notRun = 0;
+            const QString failure = run(journey, &failedAt, &notRun);
             ++figures.journeys;
-            figures.steps += failedAt >= 0 ? failedAt + 1 : int(journey.size());
+            figures.steps += (failedAt >= 0 ? failedAt + 1 : int(journey.size())) - notRun;
+            figures.notRun += notRun;
             if (failure.isEmpty())
                 continue;
+            // Said at once: shrinking can take long, and a run may be stopped before it ends.
+            {
+                QStringList rows;
+                for (const Step& s : journey.mid(0, failedAt + 1))
+                    rows << m_hooks.row(s);
+                qWarning().noquote() << QStringLiteral("seed %1 fails at step %2 (%3): %4\n  as a row: %5\n  shrinking...")
+                                            .arg(seed)
+                                            .arg(failedAt + 1)
+                                            .arg(m_hooks.describe(journey[failedAt]), failure, rows.join(QStringLiteral("; ")));
+            }
             const QList<Step> shortest = shrink(journey.mid(0, failedAt + 1));
             const QString shortFailure = run(shortest);
             QStringList lines, rows;
@@ -203,10 +235,11 @@ public:
         // A walk that walks nothing tests nothing.
         if (figures.steps == 0)
             figures.failures << QStringLiteral("no step was walked: no seed (JOURNEY_SEEDS) and no minutes");
-        qInfo().noquote() << QStringLiteral("%1 %2, %3 steps, %4 failing, in %5 s")
+        qInfo().noquote() << QStringLiteral("%1 %2, %3 steps, %4 not run, %5 failing, in %6 s")
                                  .arg(figures.journeys)
                                  .arg(what)
                                  .arg(figures.steps)
+                                 .arg(figures.notRun)
                                  .arg(figures.failures.size())
                                  .arg(figures.seconds, 0, 'f', 1);
         return figures;
