@@ -63,6 +63,11 @@ Rectangle {
         onBackgroundsSheetRequested: modalSheet.show("decorations/BackgroundsBottomSheet.qml", "backgrounds")
         onBodyFocusRequested: page.focusBody()
     }
+    // Opened as the first route, the entry hears the host's events itself.
+    LaunchScreenLogicWrapper {
+        id: launchLogic
+        firstRouteOnly: true
+    }
 
     Component.onCompleted: {
         // The body first, so that the entry opens straight into the text area's document.
@@ -72,6 +77,7 @@ Rectangle {
         // The page may be laid out before the state holder is there to be told.
         reportLayout()
         Qt.callLater(controller.firstFrame)
+        Qt.callLater(launchLogic.firstFrameShown)
     }
 
     Connections {

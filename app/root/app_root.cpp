@@ -8,6 +8,7 @@
 #include "daily_reminders/themes_reminder_model.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_route_observer.h"
+#include "navigation/note_results_handler.h"
 #include "repository/notes_model.h"
 #include "secure_access/secure_access_model.h"
 #include "secure_access/secure_store.h"
@@ -25,6 +26,7 @@
 #include "models/model_scope.h"
 #include "models/privacy_model.h"
 #include "models/settings_model.h"
+#include "main/main_screen_controller.h"
 #include "main/main_screen_dialogs.h"
 #include "templates/template_views.h"
 #include "themes/theme_notifier.h"
@@ -73,6 +75,15 @@ public:
                                                         scope->get<backup::BackupReminderModel>()}));
     }
     QCoro::Task<bool> showTemplateWhatsNew() override { return showTemplateWhatsNewDialog(); }
+};
+
+// An entry that a host event opened, over any screen, is followed up as the main screen's are.
+class AppNoteResultsHandler : public NoteResultsHandler {
+public:
+    QCoro::Task<void> handleDateTimeResult(MainScreenResults results) override
+    {
+        return MainScreenController::afterNoteScreen(std::move(results));
+    }
 };
 
 // The home page: the splash screen, which replaces itself with the first route.
@@ -125,6 +136,7 @@ void AppRoot::buildModels()
     models->provide("ThemesReminderModel", new ThemesReminderModel);
     models->provide("TemplatesModel", new TemplatesModel);
     locator().registerSingleton<MainScreenDialogs>(std::make_shared<AppMainScreenDialogs>(), "MainScreenDialogs");
+    locator().registerSingleton<NoteResultsHandler>(std::make_shared<AppNoteResultsHandler>(), "NoteResultsHandler");
 }
 
 void AppRoot::build()

@@ -13,7 +13,7 @@
 #include "secure_access/secure_access_model.h"
 #include "common/toast_host.h"
 #include "main/diary/diary_tab_state.h"
-#include "main/launch_screen_logic_wrapper.h"
+#include "navigation/launch_screen_logic_wrapper.h"
 #include "main/main_screen_controller.h"
 #include "main/main_screen_dialogs.h"
 #include "pin/pin_screen_controller.h"

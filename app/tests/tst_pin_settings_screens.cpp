@@ -64,7 +64,8 @@ private Q_SLOTS:
     void keypadByKeys_data();
     void keypadByKeys();
     void failedWriteKeepsThePreviousPin();
-    void lockedKeyringIsNamedAndNothingIsHalfSet();
+    void keyringTroubleIsNamedAndNothingIsHalfSet_data();
+    void keyringTroubleIsNamedAndNothingIsHalfSet();
     void biometricWithoutDeviceSupport();
     void biometricFirstTimeAsksForFace_data();
     void biometricFirstTimeAsksForFace();
@@ -483,14 +484,31 @@ void TestPinSettingsScreens::failedWriteKeepsThePreviousPin()
     m_store->failWrites = false;
 }
 
-// A locked keyring (its unlock prompt cancelled) is named in the one message, which says the PIN
-// was not set; the screen, the stored mark and the keyring agree that there is none, and a second
-// try once the keyring is unlocked sets it.
-void TestPinSettingsScreens::lockedKeyringIsNamedAndNothingIsHalfSet()
+// A locked keyring (its unlock prompt cancelled), or one that does not answer (none runs, or a
+// new session failed too), is named in the one message, which says the PIN was not set; the
+// screen, the stored mark and the keyring agree that there is none, and a second try once the
+// keyring is back sets it.
+void TestPinSettingsScreens::keyringTroubleIsNamedAndNothingIsHalfSet_data()
 {
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("locked") << true
+                            << "fail: The keyring is locked, so the PIN was not set. Unlock the keyring and try again.";
+    QTest::newRow("unavailable") << false
+                                 << "fail: The keyring is not available, so the PIN was not changed. Make sure the "
+                                    "keyring is running and try again.";
+}
+
+void TestPinSettingsScreens::keyringTroubleIsNamedAndNothingIsHalfSet()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, message);
     auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
-    m_store->failWrites = m_store->failLocked = true;
-    const auto unlock = qScopeGuard([this] { m_store->failWrites = m_store->failLocked = false; });
+    m_store->failWrites = true;
+    m_store->failLocked = locked;
+    m_store->failUnavailable = !locked;
+    const auto unlock =
+        qScopeGuard([this] { m_store->failWrites = m_store->failLocked = m_store->failUnavailable = false; });
     openRoute("/secure_access");
     tapSwitch("row:pin");
     QVERIFY(waitForTop("/configure_pin"));
@@ -501,7 +519,7 @@ void TestPinSettingsScreens::lockedKeyringIsNamedAndNothingIsHalfSet()
     tapFormButton("btn:skip");
     QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
     QTest::qWait(100); // a while with nothing to wait for: no second message may come in it
-    QCOMPARE(m_toasts, QStringList{"fail: The keyring is locked, so the PIN was not set. Unlock the keyring and try again."});
+    QCOMPARE(m_toasts, QStringList{message});
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/configure_pin"));
     QVERIFY(!secure().hasPinDefined());
     QVERIFY(!prefs->getBool(QStringLiteral("isPinSet")));
@@ -509,7 +527,7 @@ void TestPinSettingsScreens::lockedKeyringIsNamedAndNothingIsHalfSet()
     QVERIFY(!events().contains("SettingsSecureAccessPinChange isEnabled=true"));
     QVERIFY(m_root.host.calls(native, "setWindowSecureAttribute").isEmpty());
 
-    m_store->failWrites = m_store->failLocked = false; // the user unlocks the keyring
+    m_store->failWrites = m_store->failLocked = m_store->failUnavailable = false; // the keyring is back
     m_toasts.clear();
     QVERIFY(waitUntil([&] { return ToastHost::instance().rowCount() == 0; }, 5000)); // the message has gone
     tapFormButton("btn:skip");

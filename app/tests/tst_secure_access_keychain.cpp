@@ -116,6 +116,17 @@ QDBusObjectPath defaultCollection() {
     return alias.value();
 }
 
+// The keyring daemon is started again under the running app, as a new login or
+// `gnome-keyring-daemon --replace` does; the new one knows no session of the old.
+bool replaceKeyringDaemon() {
+    QProcess keyring;
+    keyring.start(QStringLiteral("gnome-keyring-daemon"),
+                  {QStringLiteral("--replace"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    keyring.write("pw");
+    keyring.closeWriteChannel();
+    return keyring.waitForFinished(30000) && keyring.exitCode() == 0;
+}
+
 // Any process of the session may lock the collection, without a password.
 bool lockKeyring() {
     const QDBusMessage locked = secretService().call(
@@ -153,6 +164,7 @@ private Q_SLOTS:
     void twoDataFoldersKeepTwoPins();
     void readStartedBeforeTheModel();
     void lockedKeyringRefusesANewPinUntilUnlocked();
+    void replacedDaemonIsReachedOnANewSession();
     // Last: the collection stays locked.
     void lockedCollectionFailsInit();
 
@@ -329,6 +341,34 @@ void TestSecureAccessKeychain::lockedKeyringRefusesANewPinUntilUnlocked() {
     auto later = folderModel(folder.path(), prefs);
     runTask(later->init());
     QCOMPARE(later->pin(), QStringLiteral("2580"));
+    runTask(later->clear());
+}
+
+// Each operation after the daemon was replaced: the store's session went with the old daemon,
+// and the operation goes through on a new one instead of failing until the app restarts.
+void TestSecureAccessKeychain::replacedDaemonIsReachedOnANewSession() {
+    KeychainSecureStore store;
+    const QString key = QStringLiteral("pin");
+    runTask(store.write(key, QStringLiteral("1111")));
+    QVERIFY(replaceKeyringDaemon());
+    QCOMPARE(runTask(store.read(key)), std::optional<QString>(QStringLiteral("1111")));
+    QVERIFY(replaceKeyringDaemon());
+    runTask(store.write(key, QStringLiteral("2222")));
+    QVERIFY(replaceKeyringDaemon());
+    runTask(store.remove(key));
+    QCOMPARE(runTask(store.read(key)), std::optional<QString>());
+
+    // The model's PIN change, as the settings make it.
+    QTemporaryDir folder(dataRoot() + QStringLiteral("/folder-XXXXXX"));
+    const auto prefs = freshPrefs();
+    runTask(folderModel(folder.path(), prefs)->setPin(QStringLiteral("1111")));
+    auto model = folderModel(folder.path(), prefs);
+    runTask(model->init());
+    QVERIFY(replaceKeyringDaemon());
+    runTask(model->setPin(QStringLiteral("3333")));
+    auto later = folderModel(folder.path(), prefs);
+    runTask(later->init());
+    QCOMPARE(later->pin(), QStringLiteral("3333"));
     runTask(later->clear());
 }
 

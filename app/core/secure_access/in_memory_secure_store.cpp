@@ -1,10 +1,21 @@
 #include "in_memory_secure_store.h"
 
 namespace diary {
+namespace {
+
+SecureStoreError failure(const InMemorySecureStore& store) {
+    using Cause = SecureStoreError::Cause;
+    return SecureStoreError(QStringLiteral("Secure store unavailable (test)"),
+                            store.failLocked        ? Cause::keyringLocked
+                            : store.failUnavailable ? Cause::keyringUnavailable
+                                                    : Cause::other);
+}
+
+} // namespace
 
 QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key) {
     if (failReads)
-        throw SecureStoreError(QStringLiteral("Secure store unavailable (test)"), failLocked);
+        throw failure(*this);
     const auto it = m_values.constFind(key);
     if (it == m_values.constEnd())
         co_return std::nullopt;
@@ -14,7 +25,7 @@ QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key) {
 QCoro::Task<void> InMemorySecureStore::write(QString key, QString value) {
     ++m_writes;
     if (failWrites)
-        throw SecureStoreError(QStringLiteral("Secure store unavailable (test)"), failLocked);
+        throw failure(*this);
     m_values.insert(key, value);
     co_return;
 }
@@ -22,7 +33,7 @@ QCoro::Task<void> InMemorySecureStore::write(QString key, QString value) {
 QCoro::Task<void> InMemorySecureStore::remove(QString key) {
     ++m_writes;
     if (failWrites)
-        throw SecureStoreError(QStringLiteral("Secure store unavailable (test)"), failLocked);
+        throw failure(*this);
     m_values.remove(key);
     co_return;
 }

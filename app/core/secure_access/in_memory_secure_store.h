@@ -19,8 +19,9 @@ public:
     // Operations of that kind throw SecureStoreError, as a locked or missing keyring does.
     bool failReads = false;
     bool failWrites = false; // writes and removals
-    // The failures are those of a locked keyring.
+    // The failures are those of a locked keyring, or of one that does not answer.
     bool failLocked = false;
+    bool failUnavailable = false;
 
     int writeCount() const { return m_writes; }
 

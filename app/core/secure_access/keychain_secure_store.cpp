@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QPointer>
 #include <QThread>
 #include <async/completer.h>
@@ -39,13 +40,28 @@ QObject* keyringThreadContext() {
     return context;
 }
 
+// Drops libsecret's shared connection to the Secret Service, and with it the session that the
+// connection opened: the next job opens a new one. A keyring daemon that was replaced (a new
+// login, `gnome-keyring-daemon --replace`) knows nothing of the old session, and libsecret
+// would go on using it. QtKeychain loads libsecret at run time; so does this.
+void dropSecretServiceSession() {
+    using Disconnect = void (*)();
+    static const auto disconnect =
+        reinterpret_cast<Disconnect>(QLibrary::resolve(QStringLiteral("secret-1"), 0, "secret_service_disconnect"));
+    if (disconnect)
+        disconnect();
+}
+
 // Makes a keychain job on the keyring thread, runs it there and waits for it; the result comes
-// back on the caller's thread. The job deletes itself when it finishes.
-QCoro::Task<JobResult> runJob(std::function<QKeychain::Job*()> makeJob) {
+// back on the caller's thread. The job deletes itself when it finishes. `newSession`: first drop
+// the Secret Service session, so that the job opens a new one.
+QCoro::Task<JobResult> runJob(std::function<QKeychain::Job*()> makeJob, bool newSession) {
     platform::Completer<JobResult> done;
     // The caller's thread answers through its event dispatcher, which lives there.
     QPointer<QObject> caller = QAbstractEventDispatcher::instance();
-    QMetaObject::invokeMethod(keyringThreadContext(), [makeJob, done, caller]() mutable {
+    QMetaObject::invokeMethod(keyringThreadContext(), [makeJob, newSession, done, caller]() mutable {
+        if (newSession)
+            dropSecretServiceSession();
         QKeychain::Job* job = makeJob();
         job->setAutoDelete(true);
         job->setInsecureFallback(false);
@@ -61,14 +77,31 @@ QCoro::Task<JobResult> runJob(std::function<QKeychain::Job*()> makeJob) {
     co_return co_await done;
 }
 
+bool refused(const JobResult& result) {
+    return result.error == QKeychain::AccessDenied || result.error == QKeychain::AccessDeniedByUser;
+}
+
+// A job that failed for a reason other than an answer of the keyring itself (no entry, a
+// refusal) runs once more on a new session: the keyring may have been restarted under us ("The
+// session does not exist"). Reads, writes and deletes are the same when done twice.
+QCoro::Task<JobResult> runJobRetryingOnNewSession(std::function<QKeychain::Job*()> makeJob) {
+    QCoro::Task<JobResult> first = runJob(makeJob, false);
+    const JobResult result = co_await std::move(first);
+    if (result.error == QKeychain::NoError || result.error == QKeychain::EntryNotFound || refused(result))
+        co_return result;
+    QCoro::Task<JobResult> again = runJob(std::move(makeJob), true);
+    co_return co_await std::move(again);
+}
+
 SecureStoreError failure(const char* what, const JobResult& result) {
     // The Secret Service denies access to a locked collection ("Cannot create an item in a
-    // locked collection") when its unlock prompt is cancelled or cannot open.
-    const bool locked = result.error == QKeychain::AccessDenied || result.error == QKeychain::AccessDeniedByUser;
+    // locked collection") when its unlock prompt is cancelled or cannot open. Anything else
+    // failed on a new session as well: no keyring answers.
+    using Cause = SecureStoreError::Cause;
     return SecureStoreError(QStringLiteral("Secure store unavailable, could not %1 the PIN: %2")
                                 .arg(QLatin1String(what),
                                      result.reason.isEmpty() ? QStringLiteral("unknown reason") : result.reason),
-                            locked);
+                            refused(result) ? Cause::keyringLocked : Cause::keyringUnavailable);
 }
 
 } // namespace
@@ -83,7 +116,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
         job->setKey(key);
         return job;
     };
-    QCoro::Task<JobResult> running = runJob(std::move(makeJob));
+    QCoro::Task<JobResult> running = runJobRetryingOnNewSession(std::move(makeJob));
     const JobResult result = co_await std::move(running);
     if (result.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
@@ -99,7 +132,7 @@ QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
         job->setTextData(value);
         return job;
     };
-    QCoro::Task<JobResult> running = runJob(std::move(makeJob));
+    QCoro::Task<JobResult> running = runJobRetryingOnNewSession(std::move(makeJob));
     const JobResult result = co_await std::move(running);
     if (result.error != QKeychain::NoError)
         throw failure("write", result);
@@ -111,7 +144,7 @@ QCoro::Task<void> KeychainSecureStore::remove(QString key) {
         job->setKey(key);
         return job;
     };
-    QCoro::Task<JobResult> running = runJob(std::move(makeJob));
+    QCoro::Task<JobResult> running = runJobRetryingOnNewSession(std::move(makeJob));
     const JobResult result = co_await std::move(running);
     if (result.error != QKeychain::NoError && result.error != QKeychain::EntryNotFound)
         throw failure("delete", result);

@@ -10,16 +10,24 @@ namespace diary {
 // secret itself.
 class SecureStoreError : public platform::Exception {
 public:
-    // `keyringLocked`: the keyring refused because it is locked (its unlock prompt was cancelled
-    // or could not open); unlocking it and trying again can succeed.
-    explicit SecureStoreError(const QString& message, bool keyringLocked = false)
-        : Exception(message.toStdString())
-        , m_keyringLocked(keyringLocked) {}
+    enum class Cause {
+        other,
+        // The keyring refused because it is locked (its unlock prompt was cancelled or could
+        // not open); unlocking it and trying again can succeed.
+        keyringLocked,
+        // No keyring answered (none runs, or it went away and a new session failed as well).
+        keyringUnavailable,
+    };
 
-    bool isKeyringLocked() const { return m_keyringLocked; }
+    explicit SecureStoreError(const QString& message, Cause cause = Cause::other)
+        : Exception(message.toStdString())
+        , m_cause(cause) {}
+
+    bool isKeyringLocked() const { return m_cause == Cause::keyringLocked; }
+    bool isKeyringUnavailable() const { return m_cause == Cause::keyringUnavailable; }
 
 private:
-    bool m_keyringLocked;
+    Cause m_cause;
 };
 
 // A PIN is set for the data folder, but the keyring gave none back or could not be read

@@ -1,4 +1,5 @@
 import QtQuick
+import Diary.ScreenKit
 import Diary.Feed
 import Plinth.Ui
 

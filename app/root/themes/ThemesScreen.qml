@@ -15,6 +15,12 @@ Rectangle {
 
     ThemesScreenController { id: controller }
     PageStack.onRemoved: controller.removed()
+    // Opened as the first route (by the reminder), the screen hears the host's events itself.
+    LaunchScreenLogicWrapper {
+        id: launchLogic
+        firstRouteOnly: true
+    }
+    Component.onCompleted: Qt.callLater(launchLogic.firstFrameShown)
 
     ScreenHeader {
         id: header

@@ -22,6 +22,12 @@ Rectangle {
         reminderModel: BackupReminderModel
     }
     PageStack.onRemoved: controller.removed()
+    // Opened as the first route (by the reminder), the screen hears the host's events itself.
+    LaunchScreenLogicWrapper {
+        id: launchLogic
+        firstRouteOnly: true
+    }
+    Component.onCompleted: Qt.callLater(launchLogic.firstFrameShown)
 
     ScreenHeader {
         id: header

@@ -9,20 +9,25 @@
 namespace diary {
 
 QCoro::Task<void> reportPinNotStored(std::exception_ptr failure) {
-    QString lockedCause;
+    QString message;
+    QString cause;
     try {
         std::rethrow_exception(failure);
     } catch (const SecureStoreError& error) {
+        const auto& texts = *AppLocalizations::externalStrings();
         if (error.isKeyringLocked())
-            lockedCause = QString::fromStdString(error.what());
+            message = texts.pinNotSetKeyringLocked();
+        else if (error.isKeyringUnavailable())
+            message = texts.pinNotSetKeyringUnavailable();
+        cause = QString::fromStdString(error.what());
     } catch (...) {
     }
-    if (lockedCause.isEmpty()) {
+    if (message.isEmpty()) {
         co_await AnalyticsService::instance().logException(failure);
         co_return;
     }
-    DiaryToast::showFailToast(AppLocalizations::externalStrings()->pinNotSetKeyringLocked());
-    co_await AnalyticsService::instance().log(QStringLiteral("The PIN was not set: ") + lockedCause);
+    DiaryToast::showFailToast(message);
+    co_await AnalyticsService::instance().log(QStringLiteral("The PIN was not stored: ") + cause);
 }
 
 } // namespace diary

@@ -4,9 +4,9 @@
 
 namespace diary {
 
-// Tells the user that a new PIN could not be stored. A locked keyring gets its own message,
-// which says so and that the PIN was not set (its cause goes to the log); any other failure is
-// reported as every failure is.
+// Tells the user that a new PIN could not be stored. A locked keyring and a keyring that does
+// not answer each get their own message, which says so and that the PIN was not set or not
+// changed (its cause goes to the log); any other failure is reported as every failure is.
 QCoro::Task<void> reportPinNotStored(std::exception_ptr failure);
 
 } // namespace diary

@@ -1,7 +1,6 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Feed
 import Diary.Start
 import Plinth.Ui
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Diary.ScreenKit
-import Diary.Feed
 import Diary.Start
 import Plinth.Ui
 

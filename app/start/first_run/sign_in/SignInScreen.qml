@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Feed
 import Diary.Start
 import Diary.Backup
 import Plinth.Ui

@@ -1,6 +1,6 @@
 import QtQuick
 import Diary.Core
-import Diary.Feed
+import Diary.ScreenKit
 import Diary.Start
 import Plinth.Ui
 

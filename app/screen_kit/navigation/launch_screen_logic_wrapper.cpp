@@ -1,9 +1,9 @@
 #include "launch_screen_logic_wrapper.h"
 
-#include "main_screen_controller.h"
 #include "daily_reminders/reminder_open_event_tracker.h"
 #include "navigation/navigator.h"
 #include "navigation/navigator_route_observer.h"
+#include "navigation/note_results_handler.h"
 #include "navigation/route_arguments.h"
 #include "routes/route_names.h"
 #include "host_channels/native_interaction.h"
@@ -104,6 +104,15 @@ void hideSplashScreen()
     platform::spawn(NativeInteraction::instance().hideSplashScreen());
 }
 
+QCoro::Task<void> handleDateTimeResult(const QVariant& result)
+{
+    const auto results = MainScreenResults::fromResult(result);
+    auto& locator = platform::ServiceLocator::instance();
+    if (!results || !locator.isRegistered<NoteResultsHandler>())
+        co_return;
+    co_await locator.get<NoteResultsHandler>()->handleDateTimeResult(*results);
+}
+
 } // namespace
 
 LaunchScreenLogicWrapper::LaunchScreenLogicWrapper(QObject* parent)
@@ -119,6 +128,9 @@ LaunchScreenLogicWrapper::~LaunchScreenLogicWrapper()
 
 void LaunchScreenLogicWrapper::componentComplete()
 {
+    // The screen is made as its route is pushed: that route is the navigator's top one.
+    if (m_firstRouteOnly && NavigationService::navigator().canPop())
+        return;
     registerWrapper();
 }
 
@@ -137,7 +149,7 @@ int LaunchScreenLogicWrapper::liveCount()
 
 void LaunchScreenLogicWrapper::firstFrameShown()
 {
-    if (m_firstFrame)
+    if (!m_registered || m_firstFrame)
         return;
     m_firstFrame = true;
     hideSplashScreen();
@@ -196,10 +208,8 @@ QCoro::Task<void> LaunchScreenLogicWrapper::openFromNotification(QString nextScr
 {
     QPointer<LaunchScreenLogicWrapper> self(this);
     const QVariant result = co_await NavigationService::navigator().pushNamed(nextScreen);
-    if (nextScreen != routes::note || !self)
-        co_return;
-    if (const auto results = MainScreenResults::fromResult(result))
-        co_await MainScreenController::afterNoteScreen(*results);
+    if (nextScreen == routes::note && self)
+        co_await handleDateTimeResult(result);
 }
 
 QCoro::Task<void> LaunchScreenLogicWrapper::openFromWidget(std::optional<int> mood)
@@ -209,10 +219,8 @@ QCoro::Task<void> LaunchScreenLogicWrapper::openFromWidget(std::optional<int> mo
     arguments.mood = mood;
     const QVariant result =
         co_await NavigationService::navigator().pushNamed(QString(routes::note), QVariant::fromValue(arguments));
-    if (!self)
-        co_return;
-    if (const auto results = MainScreenResults::fromResult(result))
-        co_await MainScreenController::afterNoteScreen(*results);
+    if (self)
+        co_await handleDateTimeResult(result);
 }
 
 } // namespace diary

@@ -17,6 +17,10 @@ class LaunchScreenLogicWrapper : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    // Set by a screen that is wrapped only when it opens as the first route (nothing under
+    // it: opened by the start, the PIN screen's hand-over or a notification); pushed over
+    // another screen, it leaves the host's events to the wrappers below.
+    Q_PROPERTY(bool firstRouteOnly MEMBER m_firstRouteOnly)
 public:
     explicit LaunchScreenLogicWrapper(QObject* parent = nullptr);
     ~LaunchScreenLogicWrapper() override;
@@ -32,6 +36,8 @@ public:
     void onMoodAppWidgetClicked(std::optional<int> mood);
     void onApplicationResumed();
 
+    // Whether it hears the host's events, decided when the screen is made.
+    bool isActive() const { return m_registered; }
     // How many wrappers hear the host now (tests).
     static int liveCount();
 
@@ -40,6 +46,7 @@ private:
     QCoro::Task<void> openFromWidget(std::optional<int> mood);
     void registerWrapper();
 
+    bool m_firstRouteOnly = false;
     bool m_registered = false;
     bool m_firstFrame = false;
 };
