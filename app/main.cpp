@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app_start.h"
+#include "root/leave_question.h"
 
 #include <QCoreApplication>
 #include <async/spawn.h>
@@ -25,6 +26,14 @@ QString damagedStoreOfFailedStart()
 void finishLoadingPages(int timeoutMs)
 {
     AppStart::finishLoadingPages(timeoutMs);
+}
+
+void askToLeave(std::function<void()> leave)
+{
+    platform::spawn([](std::function<void()> leave) -> QCoro::Task<void> {
+        if (co_await LeaveQuestion::ask() && leave)
+            leave();
+    }(std::move(leave)));
 }
 
 void startApp(platform::Messenger* appEnd, QQuickWidget* view, std::function<void(const QString&)> onStartupFailed,

@@ -35,6 +35,10 @@ void startAppReads();
 // engine of the view later given to startApp. startApp does it itself when it was not done.
 void prepareApp(QQmlEngine* engine);
 
+// The host's exit screen: asks in the App's own dialog whether to leave; `leave` runs only when
+// the user answers Leave (Esc and Stay keep the App open).
+void askToLeave(std::function<void()> leave);
+
 // Lets the page loads started above end (for at most `timeoutMs`) before the engine goes: Qt's
 // loader thread can hang the engine's destruction when it is stopped in the middle of a load.
 void finishLoadingPages(int timeoutMs);

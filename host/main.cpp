@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSocketNotifier>
 #include <channels/messenger.h>
@@ -180,12 +181,12 @@ int runHost(int argc, char* argv[], bool& restart) {
     });
     channels.attachWindow(&window);
     new host::QuitGuard(&window, [&channels] { return channels.askAppToQuit(); });
+    // The exit screen is the app's own question, in its look; only Leave closes the window.
     QObject::connect(&channels, &host::HostChannels::exitScreenRequested, &window, [&window] {
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            return;
-        if (QMessageBox::question(&window, QStringLiteral("Penwick"), QStringLiteral("Leave Penwick?")) ==
-            QMessageBox::Yes)
-            window.close();
+        diary::askToLeave([window = QPointer<QWidget>(&window)] {
+            if (window)
+                window->close();
+        });
     });
     QObject::connect(&instance, &host::SingleInstance::requestReceived, &window,
                      [&window, &channels](const QStringList& request) {

@@ -447,6 +447,9 @@ Rectangle {
         width: parent.width
         readonly property bool stickers: page.ready && page.cubit.shouldShowStickerBottomSheet
         readonly property bool lists: page.ready && page.cubit.shouldShowListBottomSheet && !stickers
+        readonly property bool open: stickers || lists
+        // At once, not after the sheet has slid away: keys typed meanwhile belong to the entry.
+        onOpenChanged: if (!open) controller.sheetClosed()
         height: stickers ? page.bottomSheetHeight : lists ? page.listBottomSheetHeight : 0
         visible: height > 0
         Behavior on height { NumberAnimation { duration: 200 } }
@@ -464,7 +467,6 @@ Rectangle {
                         page.cubit.deactivateStickerBottomSheetIfNeeded()
                     } else {
                         page.cubit.deactivateListBottomSheetIfNeeded()
-                        page.focusBody()
                     }
                 })
             }
@@ -514,6 +516,7 @@ Rectangle {
             else if (kind === "backgrounds")
                 page.cubit.trackAddBackgroundSave(closedByDone)
             modalLoader.source = ""
+            controller.sheetClosed()
         }
     }
 

@@ -3,9 +3,11 @@ import Diary.ScreenKit
 import Plinth.Ui
 
 // Quitting while an entry could not be saved: "save" tries again, "discard" drops the entry's
-// unsaved changes; Keep writing, the barrier and Esc answer nothing and the app stays.
+// unsaved changes; Keep writing, the barrier and Esc answer nothing and the app stays. The
+// keyboard starts at Keep writing.
 DiaryCustomDialog {
     id: frame
+    initialFocus: keepWriting
     property string title
     property string text
     property string saveCaption
@@ -46,6 +48,7 @@ DiaryCustomDialog {
             onPressed: frame.close("discard")
         }
         AnimatedRoundedButton {
+            id: keepWriting
             objectName: "btn:keepWriting"
             width: parent.width
             size: "small"

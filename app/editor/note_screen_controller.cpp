@@ -1,6 +1,8 @@
 #include "note_screen_controller.h"
 
 #include "analytics/analytics_events.h"
+#include "entry_failure_messages.h"
+#include "kept_keys.h"
 #include "image_selection_config.h"
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
@@ -125,7 +127,7 @@ void NoteScreenController::addStoppedListener()
                 platform::spawn([](QPointer<NoteScreenController> self) -> QCoro::Task<void> {
                     const std::exception_ptr failure = (co_await self->saveAsStopping()).failure;
                     if (failure && self)
-                        co_await self->showNotSaved(failure);
+                        co_await EntryFailureMessages::showNotSaved(failure);
                     else if (failure)
                         std::rethrow_exception(failure);
                 }(self));
@@ -187,21 +189,6 @@ QCoro::Task<bool> NoteScreenController::mayQuit()
         failure = (co_await saveAsStopping()).failure;
     }
     co_return true;
-}
-
-QCoro::Task<void> NoteScreenController::showNotSaved(std::exception_ptr failure)
-{
-    // Told here, once: not also as the generic failure toast.
-    platform::spawn(AnalyticsService::instance().log(QStringLiteral("The entry could not be saved: ") +
-                                                     QString::fromStdString(platform::describe(failure))));
-    QVariantMap properties;
-    properties.insert(QStringLiteral("title"), noteScreenTexts().entryNotSavedTitle());
-    properties.insert(QStringLiteral("text"),
-                      StringUtils::format(noteScreenTexts().entryNotSavedDescription(), {WriteFailure::cause(failure)}));
-    properties.insert(QStringLiteral("okCaption"), AppLocalizations::localizationStrings()->ok());
-    properties.insert(QStringLiteral("dialogName"), QStringLiteral("entryNotSaved"));
-    const QUrl dialog = noteDialog("LimitDialog.qml");
-    co_await showDiaryDialog(dialog, properties);
 }
 
 void NoteScreenController::removeStoppedListener()
@@ -285,7 +272,7 @@ QCoro::Task<void> NoteScreenController::leave()
     }
     // Not saved: the page stays with the entry as it is.
     if (failure && self)
-        co_await showNotSaved(failure);
+        co_await EntryFailureMessages::showNotSaved(failure);
     else if (failure)
         std::rethrow_exception(failure);
     else if (self && pop && isMounted())
@@ -350,7 +337,7 @@ QCoro::Task<void> NoteScreenController::done()
     }
     // Not saved: the page stays with the entry as it is.
     if (failure && self)
-        co_await showNotSaved(failure);
+        co_await EntryFailureMessages::showNotSaved(failure);
     else if (failure)
         std::rethrow_exception(failure);
 }
@@ -402,8 +389,19 @@ QCoro::Task<void> NoteScreenController::deleteEntry()
     if (!self || !isMounted() || !answer.value_or(false) || !m_cubit->state().note)
         co_return;
     // Deleted before the page goes: the holder lets go of the store with its page.
-    co_await m_cubit->deleteNoteFromDatabase(*m_cubit->state().note);
-    if (self && isMounted())
+    std::exception_ptr failure;
+    try {
+        auto deleting = m_cubit->deleteNoteFromDatabase(*m_cubit->state().note);
+        co_await std::move(deleting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Not deleted: nothing changed, and the page stays with the entry as it is.
+    if (failure && self)
+        co_await EntryFailureMessages::showNotDeleted(failure);
+    else if (failure)
+        std::rethrow_exception(failure);
+    else if (self && isMounted())
         navigator().popByGesture();
 }
 
@@ -427,9 +425,14 @@ QCoro::Task<void> NoteScreenController::showMoodPopUp()
 {
     QPointer<NoteScreenController> self(this);
     const bool bodyHadFocus = m_cubit->bodyHasFocus();
+    const bool titleHadFocus = m_cubit->titleHasFocus();
     hideKeyboard();
+    // What the user types while the question is up is not aimed at a mood: it goes on in the
+    // text (or the title they were in) once the question closes.
+    KeptKeys kept;
     QVariantMap properties;
     properties.insert(QStringLiteral("mood"), m_cubit->selectedMood()->value());
+    properties.insert(QStringLiteral("keeper"), QVariant::fromValue<QObject*>(&kept));
     const QUrl dialog = noteDialog("MoodTipDialog.qml");
     const auto answer = co_await showDiaryDialog(dialog, properties);
     if (!self || !m_cubit)
@@ -437,8 +440,12 @@ QCoro::Task<void> NoteScreenController::showMoodPopUp()
     if (answer)
         AnalyticsService::trackInBackground(NoteScreenEvents::addMoodDialogMoodClick());
     m_cubit->setSelectedMood(answer ? answer->toInt() : m_cubit->selectedMood()->value());
-    if (bodyHadFocus)
+    if (titleHadFocus)
+        Q_EMIT m_cubit->titleFocusRequested(int(m_cubit->title().size()));
+    else if (bodyHadFocus || !kept.isEmpty())
         Q_EMIT bodyFocusRequested();
+    if (m_page)
+        kept.replay(m_page->window());
 }
 
 void NoteScreenController::dateTapped()
@@ -490,6 +497,11 @@ void NoteScreenController::toolbarTapped(const QString& option)
 {
     if (!m_cubit)
         return;
+    // Where the keys go back to once a sheet opened from here closes: the field the user was
+    // writing in (a keyboard user on the button gets the button back).
+    m_keysBeforeSheet = m_cubit->titleHasFocus() ? KeysBeforeSheet::title
+                        : m_cubit->bodyHasFocus() ? KeysBeforeSheet::body
+                                                  : KeysBeforeSheet::none;
     m_cubit->unselectActiveSticker();
     QPointer<NoteScreenController> self(this);
     if (option == QLatin1String("addTemplate")) {
@@ -526,6 +538,19 @@ void NoteScreenController::toolbarTapped(const QString& option)
             self->m_cubit->activateStickerBottomSheet();
         }(self));
     }
+}
+
+void NoteScreenController::sheetClosed()
+{
+    // The user goes on writing where they were: a key typed as the sheet goes lands in the
+    // entry. A sticker the user selected keeps the page's attention instead.
+    const KeysBeforeSheet before = std::exchange(m_keysBeforeSheet, KeysBeforeSheet::none);
+    if (!m_cubit || m_cubit->readOnly() || m_cubit->hasActiveSticker() || !isMounted())
+        return;
+    if (before == KeysBeforeSheet::title)
+        Q_EMIT m_cubit->titleFocusRequested(int(m_cubit->title().size()));
+    else if (before == KeysBeforeSheet::body)
+        Q_EMIT bodyFocusRequested();
 }
 
 void NoteScreenController::showLimitDialog(const QString& title, const QString& text)

@@ -46,6 +46,8 @@ public:
     Q_INVOKABLE void stickerChosen(const QString& name);
     Q_INVOKABLE void openTemplateScreen(bool isTemplateTutorialRequired = false);
     Q_INVOKABLE void hideKeyboard();
+    // A sheet (text style, backgrounds, lists, stickers) closed, whichever way.
+    Q_INVOKABLE void sheetClosed();
 
     // The system back (Esc, the back swipe).
     void systemBack();
@@ -72,8 +74,6 @@ private:
     QCoro::Task<Saved> saveAsStopping();
     // The host is about to close the window: true once nothing unsaved would be lost.
     QCoro::Task<bool> mayQuit();
-    // The one message of a save that failed: why, and that the entry is still open.
-    QCoro::Task<void> showNotSaved(std::exception_ptr failure);
     QCoro::Task<void> afterFirstFrame();
     QCoro::Task<void> showMoodPopUp();
     QCoro::Task<void> selectDate();
@@ -95,6 +95,8 @@ private:
     int m_routeId = -1;
     bool m_shouldOpenTemplateScreen = false;
     bool m_picking = false;
+    enum class KeysBeforeSheet { none, title, body };
+    KeysBeforeSheet m_keysBeforeSheet = KeysBeforeSheet::none;
 };
 
 } // namespace diary

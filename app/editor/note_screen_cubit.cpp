@@ -302,43 +302,40 @@ Note NoteScreenCubit::buildNote() const
 
 QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
 {
-    QPointer<NoteScreenCubit> self(this);
-    const quint64 changes = m_userChanges;
     Note note = buildNote();
     if (!note.hasData() || !m_notesModel)
         co_return;
     if (m_streakService && m_models)
         m_streakService->recordValuableAction(*m_models);
-    // The entry and its stickers are stored as one: killed in between, the entry would lose them.
-    NotesModel* notes = m_notesModel;
-    NoteScreenStateChanges stored;
-    co_await notes->inOneChange([&]() -> QCoro::Task<void> {
-        const qint64 id = co_await notes->addNote(note);
-        if (!self)
-            co_return;
-        // Stickers placed before the first store take the id the store gave.
-        stored = stickersOwnedBy(id);
-        std::vector<StickerData> rows;
-        for (const StickerRef& sticker : *stored.stickers)
-            rows.push_back(*sticker);
-        stored.savedNoteId = int(id);
-        stored.note = note.copyWith({.id = id, .stickers = makeStickerList(rows)});
-    });
-    // Only a committed entry is the stored one: a change that failed leaves the screen on a new
-    // entry, which the next save adds again.
-    if (self && stored.savedNoteId) {
-        emitChanges(stored);
-        m_savedChanges = std::max(m_savedChanges, changes);
-    }
+    co_await storeNew(std::move(note));
 }
 
-NoteScreenStateChanges NoteScreenCubit::stickersOwnedBy(qint64 noteId) const
+QCoro::Task<void> NoteScreenCubit::storeNew(Note note)
 {
-    StickerLayer::Owned owned = stickerLayer().ownedBy(noteId, state().activeSticker);
-    NoteScreenStateChanges changes;
-    changes.activeSticker = owned.active;
-    changes.stickers = std::move(owned.stickers);
-    return changes;
+    QPointer<NoteScreenCubit> self(this);
+    const quint64 changes = m_userChanges;
+    const std::vector<StickerRef> placed = state().stickers;
+    // Only a committed entry is the stored one: a failure leaves the screen as it was.
+    const Note stored = co_await m_notesModel->storeNew(std::move(note));
+    if (!self)
+        co_return;
+    m_noteDeleted = false;
+    NoteScreenStateChanges adopted;
+    adopted.savedNoteId = int(stored.id());
+    adopted.note = stored;
+    // The stickers as stored, unless the user moved one meanwhile (the next save names the
+    // entry for them anyway); the selection follows its sticker.
+    if (state().stickers == placed) {
+        std::vector<StickerRef> rows;
+        for (const StickerData& row : *stored.stickers()) {
+            rows.push_back(std::make_shared<const StickerData>(row));
+            if (state().activeSticker && state().activeSticker->stickerId == row.stickerId)
+                adopted.activeSticker = rows.back();
+        }
+        adopted.stickers = std::move(rows);
+    }
+    emitChanges(adopted);
+    m_savedChanges = std::max(m_savedChanges, changes);
 }
 
 StickerLayer NoteScreenCubit::stickerLayer() const
@@ -358,21 +355,8 @@ QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool delete
         if (!note.hasData())
             co_return note;
         const qint64 created = platform::Clock::current()->now().toSecsSinceEpoch();
-        Note fresh = note.copyWith({.id = -1, .creationDateTimeKey = created});
-        const qint64 id = co_await m_notesModel->addNote(std::move(fresh));
-        if (!self || !m_notesModel)
-            co_return note;
-        m_noteDeleted = false;
-        // The screen's stickers too: the selection and later saves name the new row.
-        NoteScreenStateChanges stored = stickersOwnedBy(id);
-        std::vector<StickerData> rows;
-        for (const StickerRef& sticker : *stored.stickers)
-            rows.push_back(*sticker);
-        note = note.copyWith({.id = id, .stickers = makeStickerList(std::move(rows))});
-        stored.note = note;
-        emitChanges(stored);
-        m_savedChanges = std::max(m_savedChanges, changes);
-        co_return note;
+        co_await storeNew(note.copyWith({.id = -1, .creationDateTimeKey = created}));
+        co_return self && state().note ? *state().note : note;
     }
     if (note.hasData())
         co_await m_notesModel->updateNote(note);

@@ -336,14 +336,14 @@ private:
     void measureTitleHeight();
     void onSuggestionDue();
     void replaceActiveSticker(StickerRef updated);
-    // The state's stickers, and the selection, as rows of the stored entry `noteId`.
-    NoteScreenStateChanges stickersOwnedBy(qint64 noteId) const;
     StickerLayer stickerLayer() const;
     bool noteStoredPhotosEmpty() const;
     NoteTextStyle currentStyle() const { return state().noteTextStyle; }
 
     QCoro::Task<bool> leave(Action navigateToMainWithResult, Action navigateToMainIfAbsent);
     QCoro::Task<void> addNoteToDatabase();
+    // Stores `note` as a new entry, which the screen then shows as the stored one.
+    QCoro::Task<void> storeNew(Note note);
     QCoro::Task<std::optional<Note>> updateDatabaseNote(bool deleteWhenEmpty = true);
     QCoro::Task<void> saveAtOnce();
     QCoro::Task<void> fireSuggestion();

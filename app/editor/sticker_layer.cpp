@@ -93,22 +93,6 @@ std::vector<StickerRef> StickerLayer::belowMoodLine() const {
     return stickers;
 }
 
-StickerLayer::Owned StickerLayer::ownedBy(qint64 noteId, const StickerRef& active) const {
-    Owned owned;
-    for (const StickerRef& sticker : m_stickers) {
-        StickerData row = *sticker;
-        row.stickerNoteId = noteId;
-        owned.stickers.push_back(std::make_shared<const StickerData>(row));
-    }
-    // The selection follows its sticker into the renumbered list.
-    if (active) {
-        for (const StickerRef& sticker : owned.stickers)
-            if (sticker->stickerId == active->stickerId)
-                owned.active = sticker;
-    }
-    return owned;
-}
-
 QVariantList StickerLayer::viewList() const {
     QVariantList out;
     for (const StickerRef& s : m_stickers) {

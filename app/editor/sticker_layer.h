@@ -52,13 +52,6 @@ public:
     // The stickers of a layout that had no mood line, moved below it.
     std::vector<StickerRef> belowMoodLine() const;
 
-    // The stickers, and the selection, as rows of the stored entry `noteId`.
-    struct Owned {
-        std::vector<StickerRef> stickers;
-        StickerRef active;
-    };
-    Owned ownedBy(qint64 noteId, const StickerRef& active) const;
-
     // Each sticker as {"id", "type", "x", "y", "rotation", "picture"}, in drawing order.
     QVariantList viewList() const;
 

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void dialogClosesAloneFirst();
     void focusGoesBackToTheOpener_data();
     void focusGoesBackToTheOpener();
+    void questionsDefaultToTheSafeAnswer_data();
+    void questionsDefaultToTheSafeAnswer();
 
 private:
     void esc() { QTest::keyClick(view(), Qt::Key_Escape); }
@@ -163,7 +165,8 @@ void TestBackKey::focusGoesBackToTheOpener_data()
     QTest::newRow("menu, a row's dialog") << true << "btn:more" << QList<int>{Qt::Key_Down, Qt::Key_Return, esc};
     QTest::newRow("sheet, Esc") << false << "btn:toolbar:editTextStyle" << QList<int>{esc};
     QTest::newRow("dialog, Esc") << false << "moodIcon" << QList<int>{esc};
-    QTest::newRow("dialog, its button") << false << "moodIcon" << QList<int>{Qt::Key_Return};
+    // The mood question starts on itself: an arrow goes to a mood, Return chooses it.
+    QTest::newRow("dialog, its button") << false << "moodIcon" << QList<int>{Qt::Key_Right, Qt::Key_Return};
 }
 
 void TestBackKey::focusGoesBackToTheOpener()
@@ -191,6 +194,61 @@ void TestBackKey::focusGoesBackToTheOpener()
              qPrintable(view()->activeFocusItem() ? view()->activeFocusItem()->metaObject()->className()
                                                   : "no focus"));
     QVERIFY(!topDialog(root()));
+}
+
+// A question that can throw work away or quit starts the keyboard at its safe answer: Esc
+// then Return keeps the edit, and the leave question stays unless Leave itself is chosen.
+void TestBackKey::questionsDefaultToTheSafeAnswer_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("safe");  // the control the keyboard starts at
+    QTest::addColumn<int>("answerKey"); // how the user answers
+    QTest::newRow("save changes, Return") << "saveChanges" << "btn:action" << int(Qt::Key_Return);
+    QTest::newRow("leave, Return") << "leaveApp" << "btn:cancel" << int(Qt::Key_Return);
+    QTest::newRow("leave, Esc") << "leaveApp" << "btn:cancel" << int(Qt::Key_Escape);
+}
+
+void TestBackKey::questionsDefaultToTheSafeAnswer()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, safe);
+    QFETCH(int, answerKey);
+    int left = 0;
+    qint64 id = -1;
+    if (question == QLatin1String("saveChanges")) {
+        openStoredEntry();
+        id = NotesModel::instance().notesExpanded().first().id();
+        tapItem(view(), item(QStringLiteral("btn:edit")));
+        QVERIFY(waitUntil([&] { return item(QStringLiteral("field:body"))->hasActiveFocus(); }));
+        for (const char c : std::string(" home"))
+            QTest::keyClick(view(), c);
+        esc();
+    } else {
+        diary::askToLeave([&left] { ++left; });
+    }
+    QQuickItem* dialog = waitForDialog(root(), question);
+    QVERIFY(dialog);
+    QVERIFY(waitUntil([&] { return focusIn(findItem(dialog, safe)); }));
+    if (question == QLatin1String("leaveApp")) {
+        QCOMPARE(textOf(findItem(dialog, QStringLiteral("dialogTitle"))), QStringLiteral("Leave Penwick?"));
+        if (answerKey == Qt::Key_Return)
+            saveScreenshot(view(), QStringLiteral("back_key_leave_question"));
+    }
+    QTest::keyClick(view(), Qt::Key(answerKey));
+    QVERIFY(waitUntil([&] { return !topDialog(root()) && settled(); }));
+    if (question == QLatin1String("saveChanges")) {
+        // Kept: stored with the words typed, and the page left as Save leaves it.
+        QCOMPARE(NotesModel::instance().storage().find(id)->text(), QStringLiteral("A walk home"));
+        QCOMPARE(navigator().topRouteName(), QStringLiteral("/main"));
+    } else {
+        QCOMPARE(left, 0);
+        QCOMPARE(navigator().topRouteName(), QStringLiteral("/main"));
+        // Leave itself is the one way out.
+        diary::askToLeave([&left] { ++left; });
+        QVERIFY((dialog = waitForDialog(root(), question)));
+        tapItem(view(), findItem(dialog, QStringLiteral("btn:action")));
+        QVERIFY(waitUntil([&] { return left == 1; }));
+    }
 }
 
 QTEST_MAIN(TestBackKey)

@@ -473,6 +473,8 @@ void TestDebugScreens::templateDialogs()
         QQuickItem* pointer = findItem(item, QStringLiteral("templateTriangle"));
         QCOMPARE(pointer->mapToScene(QPointF(pointer->width() / 2, 0)).x(), 40.0);
     }
+    // A template tip takes taps once it has settled.
+    QVERIFY(waitUntil([&] { return !item->property("armed").isValid() || item->property("armed").toBool(); }));
     if (tap == QLatin1String("btn:close") || tap == QLatin1String("btn:tryIt"))
         saveScreenshot(window(), QStringLiteral("debug_%1").arg(row.mid(4).replace(u':', u'_')));
     tapItem(window(), findItem(item, tap));

@@ -149,8 +149,10 @@ void TestKeyboardJourney::firstRunEntryAndSettings()
     QVERIFY(tabTo(QStringLiteral("moodIcon")));
     key(Qt::Key_Return);
     QVERIFY(waitForDialog(root(), QStringLiteral("moodTip")));
-    QVERIFY(waitUntil([&] { return namedAncestor(focused(), QStringLiteral("mood:1"))
-                                   || focused()->parentItem()->findChild<QQuickItem*>(QStringLiteral("mood:1")); }));
+    // The keyboard starts on the question, not on a mood: the first arrow goes to the first.
+    QVERIFY(waitUntil([&] { return focused() && focused()->objectName() == QLatin1String("moodTipKeys"); }));
+    key(Qt::Key_Right);
+    QVERIFY(waitUntil([&] { return focused()->parentItem()->findChild<QQuickItem*>(QStringLiteral("mood:1")); }));
     key(Qt::Key_Right);
     key(Qt::Key_Right);
     key(Qt::Key_Right);

@@ -17,6 +17,11 @@
 #include "rich_text_controller.h"
 
 #include <QFileInfo>
+#include <storage/key_value_store.h>
+#include <paths/app_paths.h>
+#include <QSignalSpy>
+#include <QScopeGuard>
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -89,6 +94,7 @@ private Q_SLOTS:
     void entryStaysOpenUntilItCanBeSaved();
     void quittingWithAnUnsavedEntryAsks_data();
     void quittingWithAnUnsavedEntryAsks();
+    void deleteWhoseSettingsWriteFailsKeepsTheEntry();
 
 private:
     void prepareStart() override;
@@ -107,6 +113,8 @@ private:
     // A new entry ("new") or a stored one opened for editing ("edit"), with text typed and a
     // long paragraph added at the end.
     RouteHandle* openAndWrite(const QString& kind);
+    // A stored entry ("Kept", "Stored"), as the feed would hand it to the note screen.
+    Note storeEntry();
     bool routeIsNote() const { return page() && page()->objectName() == QLatin1String("route:/note") && settled(); }
     // Fills the store to its page limit; "commit" lets writes through but refuses every commit.
     void fillStore(const QString& how = QStringLiteral("full"));
@@ -192,22 +200,25 @@ QList<Note> TestNoteSaveFailure::readBack() const
     return runTask(store->getNotes());
 }
 
+Note TestNoteSaveFailure::storeEntry()
+{
+    const QDateTime at(QDate(2024, 3, 4), QTime(9, 30));
+    NoteDeltaOptions options;
+    options.creationDateTime = at;
+    options.shouldUpdateStickerPosition = false;
+    options.style = NoteTextStyle().toJsonString();
+    nlohmann::ordered_json delta = nlohmann::ordered_json::array();
+    delta.push_back({{"insert", "Stored\n"}});
+    const Note stored = Note::fromDelta(at, delta, 2, QStringLiteral("Kept"), options);
+    return stored.copyWith({.id = runTask(NotesModel::instance().addNote(stored))});
+}
+
 RouteHandle* TestNoteSaveFailure::openAndWrite(const QString& kind)
 {
     NoteScreenArguments arguments;
     arguments.mood = 3; // no mood pop-up
-    if (kind == QLatin1String("edit")) {
-        const QDateTime at(QDate(2024, 3, 4), QTime(9, 30));
-        NoteDeltaOptions options;
-        options.creationDateTime = at;
-        options.shouldUpdateStickerPosition = false;
-        options.style = NoteTextStyle().toJsonString();
-        nlohmann::ordered_json delta = nlohmann::ordered_json::array();
-        delta.push_back({{"insert", "Stored\n"}});
-        const Note stored = Note::fromDelta(at, delta, 2, QStringLiteral("Kept"), options);
-        arguments = NoteScreenArguments::forEntry(stored.copyWith({.id = runTask(NotesModel::instance().addNote(stored))}),
-                                                  false);
-    }
+    if (kind == QLatin1String("edit"))
+        arguments = NoteScreenArguments::forEntry(storeEntry(), false);
     RouteHandle* handle = NavigationService::navigator().open(QStringLiteral("/note"), QVariant::fromValue(arguments));
     handle->setParent(this);
     waitUntil([&] { return routeIsNote() && cubit(); });
@@ -250,6 +261,8 @@ void TestNoteSaveFailure::entryStaysOpenUntilItCanBeSaved()
     const QList<Note> before = readBack();
     fillStore(fault);
     m_root.host.clearCalls();
+    // The views hear of a save once it is stored: a failed one, even at its commit, tells them nothing.
+    QSignalSpy told(&NotesModel::instance(), &NotesModel::changed);
 
     const auto leaveOnce = [&] {
         if (leave == QLatin1String("done")) {
@@ -272,6 +285,7 @@ void TestNoteSaveFailure::entryStaysOpenUntilItCanBeSaved()
     QVERIFY(m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("logException")).isEmpty());
     tapItem(m_root.view.get(), findItem(message, QStringLiteral("btn:ok")));
     QVERIFY(waitUntil([&] { return !topDialog(root()) && settled(); }));
+    QCOMPARE(told.count(), 0);
 
     // Still open, in edit mode, with everything typed; nothing new in the store or the index.
     QVERIFY(!handle->completed());
@@ -354,6 +368,62 @@ void TestNoteSaveFailure::quittingWithAnUnsavedEntryAsks()
     QCOMPARE(saved.size(), stored ? 1 : 0);
     if (stored)
         QCOMPARE(saved.first().text(), text);
+}
+
+// A deletion whose settings write fails (a folder where the settings file should be) changes
+// nothing and says why once; what the user then writes into the entry is saved, and is there
+// after a restart.
+void TestNoteSaveFailure::deleteWhoseSettingsWriteFailsKeepsTheEntry()
+{
+    const Note stored = storeEntry();
+    RouteHandle* handle = NavigationService::navigator().open(
+        QStringLiteral("/note"), QVariant::fromValue(NoteScreenArguments::forEntry(stored, true)));
+    handle->setParent(this);
+    QVERIFY(waitUntil([&] { return routeIsNote() && cubit(); }));
+    const QString settings = platform::AppPaths::applicationSupport() + QStringLiteral("/preferences.json");
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(QDir().mkpath(settings));
+    const auto writable = qScopeGuard([&] {
+        QDir(settings).removeRecursively();
+        runTask(platform::KeyValueStore::shared()->flush());
+    });
+    m_root.host.clearCalls();
+    QSignalSpy told(&NotesModel::instance(), &NotesModel::changed);
+
+    tap(QStringLiteral("btn:more"));
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("btn:delete")) && settled(); }));
+    tap(QStringLiteral("btn:delete"));
+    QQuickItem* question = waitForDialog(root(), QStringLiteral("textWithCancelAction"));
+    QVERIFY(question);
+    tapItem(m_root.view.get(), findItem(question, QStringLiteral("btn:action")));
+    QQuickItem* message = waitForDialog(root(), QStringLiteral("entryNotDeleted"));
+    QVERIFY(message);
+    QVERIFY2(dialogText().contains(QStringLiteral("Could not save settings")), qPrintable(dialogText()));
+    QVERIFY2(dialogText().contains(QStringLiteral("still in your diary")), qPrintable(dialogText()));
+    saveScreenshot(m_root.view.get(), QStringLiteral("save_failure_not_deleted"));
+    // One message: not the generic failure toast as well.
+    QVERIFY(m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("logException")).isEmpty());
+    tapItem(m_root.view.get(), findItem(message, QStringLiteral("btn:ok")));
+    QVERIFY(waitUntil([&] { return !topDialog(root()) && settled(); }));
+    QCOMPARE(told.count(), 0);
+    QVERIFY(routeIsNote());
+    QCOMPARE(readBack().size(), 1);
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
+
+    // The user goes on writing into it and taps Done.
+    tap(QStringLiteral("btn:edit"));
+    QVERIFY(waitUntil([&] { return !cubit()->readOnly() && item(QStringLiteral("field:body"))->hasActiveFocus(); }));
+    typeText(QStringLiteral(" more"));
+    QTest::qWait(800); // the Done button's guard against double taps
+    tap(QStringLiteral("btn:done"));
+    QVERIFY(waitUntil([&] { return cubit() && cubit()->readOnly(); }));
+    QVERIFY(!topDialog(root()));
+
+    // A restart reads the entry whole, with what was written after the failed deletion.
+    const QList<Note> kept = readBack();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().id(), stored.id());
+    QCOMPARE(kept.first().text(), QStringLiteral("Stored more"));
 }
 
 QTEST_MAIN(TestNoteSaveFailure)

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QScopeGuard>
 #include <QTest>
 #include <locator/service_locator.h>
 #include <algorithm>
@@ -80,6 +81,11 @@ private Q_SLOTS:
     void keysTypedAfterTheTitleKeepTheirOrder();
     void leavingWithoutChangesAsksNothing_data();
     void leavingWithoutChangesAsksNothing();
+    void keysTypedAtTheMoodQuestionReachTheText_data();
+    void keysTypedAtTheMoodQuestionReachTheText();
+    void keysTypedAsASheetClosesReachTheText_data();
+    void keysTypedAsASheetClosesReachTheText();
+    void tapAsTheTemplateTipAppearsReachesTheText();
     void openingBenchmark();
 
 private:
@@ -1185,6 +1191,110 @@ void TestNoteScreen::openingBenchmark()
           "15 photos %lld ms, ratio %.1f",
           emptyMs, fullMs, double(fullMs) / double(qMax<qint64>(emptyMs, 1)));
     QVERIFY(fullMs > 0);
+}
+
+// The mood question of a new entry takes no mood from a key the user did not aim at one: the
+// letters and Return typed while it is up, and those typed as it closes, go on in the text.
+void TestNoteScreen::keysTypedAtTheMoodQuestionReachTheText_data()
+{
+    QTest::addColumn<QString>("close"); // how the question is answered
+    QTest::addColumn<int>("mood");
+    QTest::newRow("a mood tapped") << "mood:3" << 3;
+    QTest::newRow("Esc") << "esc" << 0;
+    QTest::newRow("Tab to a mood, Return") << "tab" << 1;
+}
+
+void TestNoteScreen::keysTypedAtTheMoodQuestionReachTheText()
+{
+    QFETCH(QString, close);
+    QFETCH(int, mood);
+    RouteHandle* handle = openNote();
+    QQuickItem* question = waitForDialog(root(), QStringLiteral("moodTip"));
+    QVERIFY(question);
+    typeText(QStringLiteral("Hi"));
+    QTest::keyClick(m_root.view.get(), Qt::Key_Return); // the focus is the app's: chooses nothing
+    typeText(QStringLiteral("there"));
+    QCOMPARE(topDialog(root()), question);
+    QCOMPARE(cubit()->selectedMood()->value(), 0);
+    if (close == QLatin1String("esc")) {
+        QTest::keyClick(m_root.view.get(), Qt::Key_Escape);
+    } else if (close == QLatin1String("tab")) {
+        QTest::keyClick(m_root.view.get(), Qt::Key_Tab);
+        QTest::keyClick(m_root.view.get(), Qt::Key_Return);
+    } else {
+        tap(close);
+    }
+    typeText(QStringLiteral("!")); // at once, as the question closes
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    typeText(QStringLiteral(" end"));
+    QCOMPARE(cubit()->selectedMood()->value(), mood);
+    QCOMPARE(cubit()->buildNote().text(), QStringLiteral("Hi\nthere! end"));
+
+    QTest::qWait(800); // the Done button's guard against double taps
+    tap(QStringLiteral("btn:done"));
+    QVERIFY(waitUntil([&] { return handle->completed(); }));
+    const QList<Note> saved = readBack();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().mood(), mood);
+    QCOMPARE(saved.first().text(), QStringLiteral("Hi\nthere! end"));
+}
+
+// A sheet closed by Esc gives the keys back to the text at once: what is typed right after it
+// lands in the entry.
+void TestNoteScreen::keysTypedAsASheetClosesReachTheText_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("text style") << "editTextStyle";
+    QTest::newRow("lists") << "addLists";
+    QTest::newRow("stickers") << "addSticker";
+}
+
+void TestNoteScreen::keysTypedAsASheetClosesReachTheText()
+{
+    QFETCH(QString, option);
+    NoteScreenArguments arguments;
+    arguments.mood = 2; // no mood question
+    openNote(QVariant::fromValue(arguments));
+    tap(QStringLiteral("field:body"));
+    typeText(QStringLiteral("Before"));
+    tap(QStringLiteral("btn:toolbar:") + option);
+    const auto sheetOpen = [&] {
+        if (option == QLatin1String("addLists"))
+            return cubit()->shouldShowListBottomSheet();
+        if (option == QLatin1String("addSticker"))
+            return cubit()->shouldShowStickerBottomSheet();
+        QQuickItem* sheet = item(QStringLiteral("modalSheet"));
+        QObject* popup = page()->findChild<QObject*>(QStringLiteral("modalSheet"));
+        return (sheet && sheet->isVisible()) || (popup && popup->property("opened").toBool());
+    };
+    QVERIFY(waitUntil(sheetOpen));
+    QVERIFY(!item(QStringLiteral("field:body"))->hasActiveFocus());
+    QTest::keyClick(m_root.view.get(), Qt::Key_Escape);
+    typeText(QStringLiteral(" after")); // at once, as the sheet goes
+    QVERIFY(waitUntil([&] { return !sheetOpen(); }));
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/note"));
+    QCOMPARE(cubit()->buildNote().text(), QStringLiteral("Before after"));
+}
+
+// The template tip that comes up a moment after a new entry opens does not take a tap aimed at
+// the text as it appears.
+void TestNoteScreen::tapAsTheTemplateTipAppearsReachesTheText()
+{
+    runTask(appModels().get<TemplatesModel>()->setTemplateTutorialMode(TemplateTutorialMode::first));
+    const auto noTip = qScopeGuard(
+        [] { runTask(appModels().get<TemplatesModel>()->setTemplateTutorialMode(TemplateTutorialMode::none)); });
+    openNote();
+    QQuickItem* tip = nullptr;
+    QVERIFY(waitUntil([&] { return (tip = item(QStringLiteral("templateTutorialOverlay"))) != nullptr; }));
+    tap(QStringLiteral("field:body"));
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("field:body"))->hasActiveFocus(); }));
+    typeText(QStringLiteral("Aimed"));
+    QCOMPARE(cubit()->buildNote().text(), QStringLiteral("Aimed"));
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/note"));
+    // Once it has settled, the tip takes the taps on it as before.
+    QVERIFY(waitUntil([&] { return tip->property("armed").toBool(); }));
+    tapItem(m_root.view.get(), findItem(tip, QStringLiteral("tutorialCardTouch")));
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == QLatin1String("/template_screen"); }));
 }
 
 QTEST_MAIN(TestNoteScreen)

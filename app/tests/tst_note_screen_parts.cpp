@@ -74,7 +74,6 @@ private Q_SLOTS:
     void stickerDrag_data();
     void stickerDrag();
     void stickerOrder();
-    void stickersOwnedByAStoredEntry();
     void stickerDeviationInReadMode_data();
     void stickerDeviationInReadMode();
     void stickersOfAnEarlierLayout();
@@ -190,23 +189,6 @@ void TestNoteScreenParts::stickerOrder() {
 
     QCOMPARE(ids(layer.without(2)), (QList<qint64>{1, 3}));
     QCOMPARE(ids(layer.without(9)), (QList<qint64>{1, 2, 3}));
-}
-
-void TestNoteScreenParts::stickersOwnedByAStoredEntry() {
-    const StickerRef a = sticker(1, 0.1, 0.1);
-    const StickerRef b = sticker(2, 0.2, 0.2);
-    const StickerLayer layer({a, b}, area(300, 600));
-
-    const StickerLayer::Owned owned = layer.ownedBy(42, b);
-    QCOMPARE(ids(owned.stickers), (QList<qint64>{1, 2}));
-    for (const StickerRef& s : owned.stickers)
-        QCOMPARE(s->stickerNoteId, qint64(42));
-    // The selection is the renumbered record, so that later changes find it in the list.
-    QCOMPARE(owned.active, owned.stickers.at(1));
-    QVERIFY(owned.active != b);
-
-    QCOMPARE(layer.ownedBy(42, nullptr).active, StickerRef());
-    QCOMPARE(layer.ownedBy(42, sticker(9, 0, 0)).active, StickerRef());
 }
 
 void TestNoteScreenParts::stickerDeviationInReadMode_data() {

@@ -5,10 +5,13 @@
 #include "service/preferences_service.h"
 #include "tst_notes_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <SQLiteCpp/Database.h>
 #include <async/error_sink.h>
 #include <async/spawn.h>
 #include <storage/key_value_store.h>
@@ -59,10 +62,12 @@ private Q_SLOTS:
     void dayListsAndDaysStayOrdered();
     void addedEntryKeepsItsStickersThroughAnUpdate();
     void updateMovesTheEntryToItsNewDay();
+    void updateOfAnUnknownEntryIsReported_data();
     void updateOfAnUnknownEntryIsReported();
     void updateWhoseStickerWriteFailsKeepsTheEntry();
     void deletionKeepsTheEmptiedDayUntilTheFeedIsDone();
     void deletionKeysSurviveARestart();
+    void deletionWhoseSettingsWriteFailsChangesNothing();
     void storedDeletionKeysParse_data();
     void storedDeletionKeysParse();
     void searchIgnoresCaseAndPhotoNames();
@@ -387,16 +392,39 @@ void TestNotesModel::updateMovesTheEntryToItsNewDay() {
     QCOMPARE(storedDiary().filter(QStringLiteral("tuesday")).size(), 1);
 }
 
+void TestNotesModel::updateOfAnUnknownEntryIsReported_data() {
+    QTest::addColumn<bool>("stored"); // the row is in the store, though not in the index
+    QTest::newRow("stored, not in the index: reported") << true;
+    QTest::newRow("in neither: the save fails") << false;
+}
+
 void TestNotesModel::updateOfAnUnknownEntryIsReported() {
+    QFETCH(bool, stored);
     auto model = startModel();
     runTask(model->addNote(note(-1, key(2024, 5, 6))));
+    if (stored) {
+        SQLite::Database db(m_fixture->databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("INSERT INTO notes (id, datetimekey, mood, title, content, images) VALUES (99, 1, 1, 'x', '[]', '')");
+    }
     const auto before = model->notesExpanded();
+    const QStringList storedBefore = storedDiary();
     QSignalSpy changed(model.get(), &NotesModel::changed);
 
-    runTask(model->updateNote(note(99, key(2024, 5, 6), "ghost", {sticker(5, 99)})));
+    const Note ghost = note(99, key(2024, 5, 6), "ghost", {sticker(5, 99)});
+    const QString logging = QString::fromLatin1(AnalyticsService::channelName);
+    if (!stored) {
+        // Nothing matched the entry's id: never a silent success, and nothing written.
+        QVERIFY_THROWS_EXCEPTION(MissingEntryError, runTask(model->updateNote(ghost)));
+        QVERIFY_THROWS_EXCEPTION(MissingEntryError, runTask(model->updateStickers(ghost)));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(model->notesExpanded(), before);
+        QCOMPARE(storedDiary(), storedBefore);
+        QVERIFY(m_fixture->host().calls(logging, QStringLiteral("logException")).isEmpty());
+        return;
+    }
+    runTask(model->updateNote(ghost));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(model->notesExpanded(), before);
-    const QString logging = QString::fromLatin1(AnalyticsService::channelName);
     QVERIFY(platform::testing::waitUntil([&] { return !m_fixture->host().calls(logging).isEmpty(); }));
     const auto reports = m_fixture->host().calls(logging, QStringLiteral("logException"));
     QCOMPARE(reports.size(), 1);
@@ -489,6 +517,42 @@ void TestNotesModel::deletionKeysSurviveARestart() {
     expected.prepend(QString::number(5061));
     expected.removeLast();
     QCOMPARE(m_prefs->getString(prefs::lastDeletedNoteCreationDates.key()), expected.join(u' '));
+}
+
+// A deletion is all or nothing: a settings file that cannot be written (a folder where it
+// should be) leaves the entry in the store and the index, its key unrecorded, the views untold.
+void TestNotesModel::deletionWhoseSettingsWriteFailsChangesNothing() {
+    auto model = startModel();
+    const Note kept = note(-1, key(2024, 5, 6), "kept", {}, 700);
+    const qint64 id = runTask(model->addNote(kept));
+    runTask(model->deleteNote(note(runTask(model->addNote(note(-1, key(2024, 5, 7), "gone", {}, 600))),
+                                   key(2024, 5, 7), "gone", {}, 600)));
+    const QString keysKey = prefs::lastDeletedNoteCreationDates.key();
+    const QString keysBefore = m_prefs->getString(keysKey);
+    QCOMPARE(keysBefore, QStringLiteral("600"));
+    const QStringList stored = storedDiary();
+    const QStringList indexed = describe(model->notesExpanded());
+    const QString settings = m_fixture->filePath(QStringLiteral("prefs.json"));
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(QDir().mkpath(settings));
+    QSignalSpy changed(model.get(), &NotesModel::changed);
+
+    QVERIFY_THROWS_EXCEPTION(platform::StoreWriteError, runTask(model->deleteNote(kept.copyWith({.id = id}))));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(storedDiary(), stored);
+    QCOMPARE(describe(model->notesExpanded()), indexed);
+    QCOMPARE(model->lastDeletedNoteCreationDates(), QList<qint64>{600});
+    QVERIFY(!model->lastDeletedNote());
+    QTRY_COMPARE(m_prefs->getString(keysKey), keysBefore);
+    // The entry is still there to save again.
+    runTask(model->updateNote(note(id, key(2024, 5, 6), "edited", {}, 700)));
+    QCOMPARE(model->storage().find(id)->title(), QStringLiteral("edited"));
+
+    // With the file writable again, the same deletion goes through whole.
+    QVERIFY(QDir(settings).removeRecursively());
+    runTask(model->deleteNote(*model->storage().find(id)));
+    QCOMPARE(storedDiary(), QStringList{});
+    QCOMPARE(m_prefs->getString(keysKey), QStringLiteral("700 600"));
 }
 
 void TestNotesModel::storedDeletionKeysParse_data() {

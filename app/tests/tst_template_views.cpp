@@ -287,6 +287,8 @@ void TestTemplateViews::overlaysAndTheirHole()
     QQuickItem* scene = overlayScene(QStringLiteral("TemplateTutorialOverlay"), QStringLiteral("mode: \"%1\"").arg(mode));
     QVERIFY(scene);
     QQuickItem* overlay = findItem(scene, "overlay");
+    // It takes taps once it has settled.
+    QVERIFY(waitUntil([&] { return overlay->property("armed").toBool(); }));
     QObject::connect(overlay, SIGNAL(closeRequested()), cubit.get(), SLOT(onTemplateTutorialCloseTap()));
     QSignalSpy opened(overlay, SIGNAL(openRequested()));
     QQuickItem* card = findItem(scene, "templateTutorialCard");
@@ -324,6 +326,7 @@ void TestTemplateViews::overlaysAndTheirHole()
     scene = overlayScene(QStringLiteral("TemplateSuggestionOverlay"), QStringLiteral("templateName: \"myDay\""));
     QVERIFY(scene);
     overlay = findItem(scene, "overlay");
+    QVERIFY(waitUntil([&] { return overlay->property("armed").toBool(); }));
     QSignalSpy answered(overlay, SIGNAL(answerRequested(QString)));
     QSignalSpy closed(overlay, SIGNAL(closeRequested()));
     card = findItem(scene, "templateSuggestionCard");
@@ -362,6 +365,7 @@ void TestTemplateViews::tutorialOnTheNoteScreen()
     QVERIFY(icon.isValid());
     QVERIFY(icon.top() > view()->height() / 2);
     // The close control hands back to the state holder, which clears the overlay.
+    QVERIFY(waitUntil([&] { return overlay->property("armed").toBool(); }));
     tapItem(view(), findItem(findItem(overlay, "templateTutorialCard"), "btn:close"));
     QVERIFY(waitUntil([&] { return !findItem(root(), "templateTutorialOverlay"); }));
 }

@@ -79,6 +79,15 @@ StickerList stickersOwnedBy(const StickerList& stickers, qint64 noteId) {
     return makeStickerList(std::move(owned));
 }
 
+// Sets a value back after a change that failed; a file that still cannot be written is already
+// reported by that change.
+QCoro::Task<void> restorePreference(std::shared_ptr<PreferencesService> preferences, QString key, QString value) {
+    try {
+        co_await preferences->setString(key, value);
+    } catch (...) {
+    }
+}
+
 class StateError : public platform::Exception {
 public:
     using Exception::Exception;
@@ -302,16 +311,20 @@ void NotesModel::fileRest() {
 }
 
 QCoro::Task<qint64> NotesModel::addNote(Note note) {
+    const Note stored = co_await storeNew(std::move(note));
+    co_return stored.id();
+}
+
+QCoro::Task<Note> NotesModel::storeNew(Note note) {
     co_await afterReplace();
     completeNow();
     SQLiteDatabaseProvider& store = provider();
     qint64 id = -1;
     StickerList owned;
-    // The row and its stickers as one change, which the views see once.
+    // The row and its stickers as one change, committed before anyone hears of it.
     co_await store.runInTransaction([&]() -> QCoro::Task<void> {
         id = co_await store.insertNote(note);
-        // Stickers placed before the entry was stored name no entry yet; the index's copy is
-        // what the next save rewrites their rows from.
+        // Stickers placed before the entry was stored name no entry yet.
         owned = stickersOwnedBy(note.stickers(), id);
         if (!owned->empty())
             co_await store.insertStickers(*owned);
@@ -321,7 +334,7 @@ QCoro::Task<qint64> NotesModel::addNote(Note note) {
     m_storage.add(stored);
     m_lastInsertedNote = stored.copyWith();
     notifyListeners();
-    co_return id;
+    co_return stored;
 }
 
 QCoro::Task<void> NotesModel::updateNote(Note note) {
@@ -371,37 +384,38 @@ QCoro::Task<void> NotesModel::addStickers(std::vector<StickerData> stickers) {
     notifyListeners();
 }
 
-QCoro::Task<void> NotesModel::inOneChange(std::function<QCoro::Task<void>()> work) {
-    co_await afterReplace();
-    // The index follows the store: when the change does not commit (a full disk fails it as
-    // late as the commit), the entries it filed are taken out again.
-    completeNow();
-    const NoteMemoryStorage before = m_storage;
-    const std::optional<Note> lastInserted = m_lastInsertedNote;
-    std::exception_ptr failure;
-    try {
-        co_await provider().runInTransaction(std::move(work));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    m_storage = before;
-    m_lastInsertedNote = lastInserted;
-    notifyListeners();
-    std::rethrow_exception(failure);
-}
-
 QCoro::Task<void> NotesModel::deleteNote(Note note) {
     co_await afterReplace();
     completeNow();
-    co_await provider().deleteNote(note);
-    m_lastDeletedNoteCreationDates.append(note.creationDateTimeKey());
+    // All or nothing: the deletion key is stored first, so a settings file that cannot be
+    // written leaves the entry where it was; a store that then fails takes the key back.
+    const QString key = prefs::lastDeletedNoteCreationDates.key();
+    const QString before = deletionKeysText(m_lastDeletedNoteCreationDates);
+    QList<qint64> keys = m_lastDeletedNoteCreationDates;
+    keys.append(note.creationDateTimeKey());
     QPointer<NotesModel> self(this);
-    co_await m_preferences->setString(prefs::lastDeletedNoteCreationDates.key(),
-                                      deletionKeysText(m_lastDeletedNoteCreationDates));
+    std::exception_ptr failure;
+    try {
+        co_await m_preferences->setString(key, deletionKeysText(keys));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        try {
+            co_await provider().deleteNote(note);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        // The settings read the earlier keys again (their file follows with the next write).
+        if (self)
+            platform::spawn(restorePreference(m_preferences, key, before));
+        std::rethrow_exception(failure);
+    }
     if (!self)
         co_return;
+    m_lastDeletedNoteCreationDates = keys;
     m_storage.remove(note, false);
     m_lastDeletedNote = note.copyWith();
     m_thumbnailsToClear << note.imagePathList();

@@ -63,14 +63,16 @@ public:
 
     // Stores a new entry with its stickers (as rows of the new entry) and returns its id.
     QCoro::Task<qint64> addNote(Note note);
+    // `addNote`, handing back the entry as stored: its id, its stickers as rows of it. The
+    // listeners hear of it once it is committed; on a failure nothing changed.
+    QCoro::Task<Note> storeNew(Note note);
     // Rewrites a stored entry (by id) and its stickers; the index keeps its creation key.
     QCoro::Task<void> updateNote(Note note);
     QCoro::Task<void> updateStickers(Note note);
     QCoro::Task<void> addStickers(std::vector<StickerData> stickers);
-    // Runs `work`'s store changes as one: a crash or failure in between leaves none of them,
-    // in the store and in the index.
-    QCoro::Task<void> inOneChange(std::function<QCoro::Task<void>()> work);
     // Removes the entry and its stickers; its creation key keeps a merge from bringing it back.
+    // All or nothing: on a failure (the store, or the settings that keep the key) the entry
+    // stays, in the store and in the index, and the listeners hear nothing.
     QCoro::Task<void> deleteNote(Note note);
     QCoro::Task<void> clearDatabase();
     // Rewrites every entry's photo column to base names, in one transaction. Does not

@@ -56,6 +56,13 @@ private:
     bool m_done = false;
 };
 
+// Whether the entry `id` has a row.
+bool hasRow(SQLite::Database& db, qint64 id) {
+    SQLite::Statement query(db, "SELECT 1 FROM notes WHERE id = ?");
+    query.bind(1, static_cast<int64_t>(id));
+    return query.executeStep();
+}
+
 void bindJson(SQLite::Statement& statement, int index, const ordered_json& value) {
     if (value.is_number_integer())
         statement.bind(index, value.get<int64_t>());
@@ -290,6 +297,9 @@ QCoro::Task<void> SQLiteDatabaseProvider::insertNotes(QList<Note> notes) {
     co_return;
 }
 
+MissingEntryError::MissingEntryError(qint64 id)
+    : Exception("the entry (" + std::to_string(id) + ") is no longer in the diary") {}
+
 QCoro::Task<void> SQLiteDatabaseProvider::updateNote(Note note, std::optional<Note> stored) {
     SQLite::Database& db = database();
     // The columns of the row map (`toDatabaseMap`) compared field by field: a long entry's
@@ -332,8 +342,12 @@ QCoro::Task<void> SQLiteDatabaseProvider::updateNote(Note note, std::optional<No
         changed.push_back({"shouldShowPin", note.shouldShowPin() ? 1 : 0, {}});
     if (!before || before->shouldUpdateStickerPosition() != note.shouldUpdateStickerPosition())
         changed.push_back({"shouldUpdateStickerPosition", note.shouldUpdateStickerPosition() ? 1 : 0, {}});
-    if (changed.empty())
+    if (changed.empty()) {
+        // Nothing to write, but a save of an entry that is not stored is no success.
+        if (!hasRow(db, note.id()))
+            throw MissingEntryError(note.id());
         co_return;
+    }
     std::string assignments;
     for (const Column& column : changed) {
         if (!assignments.empty())
@@ -350,7 +364,8 @@ QCoro::Task<void> SQLiteDatabaseProvider::updateNote(Note note, std::optional<No
             statement.bindNoCopy(index++, column.text); // lives until the statement has run
     }
     statement.bind(index, static_cast<int64_t>(note.id()));
-    statement.exec();
+    if (statement.exec() == 0)
+        throw MissingEntryError(note.id());
     co_return;
 }
 
@@ -378,6 +393,9 @@ QCoro::Task<void> SQLiteDatabaseProvider::updateStickersFromNote(Note note) {
     std::string marks;
     for (std::size_t i = 0; i < stickers.size(); ++i)
         marks += i ? ", ?" : "?";
+    // Sticker rows of an entry that is not stored would never be read.
+    if (!hasRow(db, note.id()))
+        throw MissingEntryError(note.id());
     ChangeScope change(db);
     SQLite::Statement clear(db,
                             "DELETE FROM stickers WHERE stickerNoteId = ? OR stickerId IN (" + marks + ")");

@@ -34,6 +34,12 @@ private:
     QString m_path;
 };
 
+// A write that names an entry by id found no such row: nothing was written.
+class MissingEntryError : public platform::Exception {
+public:
+    explicit MissingEntryError(qint64 id);
+};
+
 // Entries read on a worker after the first screen's: a start reads the latest days first and
 // these once the first frame is shown (or as soon as anyone needs them). `take` gives them
 // latest day key first.
@@ -100,11 +106,13 @@ public:
     // Rows with their own ids; a clash with a stored id fails. Stickers are not written.
     QCoro::Task<void> insertNotes(QList<Note> notes);
     // Writes the columns that differ from `stored` (the row as last written), or every column.
+    // Throws MissingEntryError when the entry has no row.
     QCoro::Task<void> updateNote(Note note, std::optional<Note> stored = std::nullopt);
     // The entry's row and its sticker rows, in one transaction.
     QCoro::Task<void> deleteNote(Note note);
     QCoro::Task<void> insertStickers(std::vector<StickerData> stickers);
-    // Replaces the entry's sticker rows with its current stickers, in one transaction.
+    // Replaces the entry's sticker rows with its current stickers, in one transaction. Throws
+    // MissingEntryError when the entry has no row.
     QCoro::Task<void> updateStickersFromNote(Note note);
     // Empties both tables, in one transaction.
     QCoro::Task<void> clearDatabase();

@@ -3,9 +3,16 @@ import Diary.Editor
 import Plinth.Ui
 
 // Dims everything but a round hole over the toolbar's template icon and holds a card that points
-// at it. The dimmed area swallows every touch; touches in the hole reach the icon below.
+// at it. The dimmed area swallows every touch; touches in the hole reach the icon below. For its
+// first half second it takes no touch at all: a tap aimed at the page as it appeared lands there.
 Item {
     id: overlay
+    property bool armed: false
+    Timer {
+        interval: 500
+        running: true
+        onTriggered: overlay.armed = true
+    }
     // The icon's rectangle in the overlay's coordinates.
     required property rect iconRect
     // The card's width for the space between its insets.
@@ -44,7 +51,7 @@ Item {
         onPressed: mouse => {
             const dx = mouse.x - overlay.centre.x
             const dy = mouse.y - overlay.centre.y
-            mouse.accepted = dx * dx + dy * dy > overlay.holeRadius * overlay.holeRadius
+            mouse.accepted = overlay.armed && dx * dx + dy * dy > overlay.holeRadius * overlay.holeRadius
         }
         onWheel: wheel => wheel.accepted = true
     }

@@ -35,6 +35,7 @@ TemplateOverlay {
 
         MouseArea {
             objectName: "suggestionCardTouch"
+            enabled: overlay.armed
             anchors.fill: parent
             onClicked: overlay.answer("click")
         }
@@ -64,6 +65,7 @@ TemplateOverlay {
             }
             TemplateActionButton {
                 objectName: "btn:answer"
+                enabled: overlay.armed
                 label: Texts.answer
                 onTapped: overlay.answer("button")
             }
@@ -87,6 +89,7 @@ TemplateOverlay {
                 color: ThemeProvider.theme.colors.textPrimary
             }
             MouseArea {
+                enabled: overlay.armed
                 anchors.fill: parent
                 onClicked: {
                     logic.suggestionClosed()

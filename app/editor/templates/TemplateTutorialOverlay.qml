@@ -29,6 +29,7 @@ TemplateOverlay {
 
         MouseArea {
             objectName: "tutorialCardTouch"
+            enabled: overlay.armed
             anchors.fill: parent
             onClicked: {
                 logic.tutorialOpenTapped()
@@ -89,6 +90,7 @@ TemplateOverlay {
                 opacity: 0.6
             }
             MouseArea {
+                enabled: overlay.armed
                 anchors.fill: parent
                 onClicked: {
                     logic.tutorialCloseTapped()

@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_events.h"
 #include "day_preview_texts.h"
+#include "entry_failure_messages.h"
 #include "localizations/app_localizations.h"
 #include "localizations/gen/app_localizations.h"
 #include "navigation/route_arguments.h"
@@ -391,7 +392,15 @@ QCoro::Task<void> NoteDayPreviewState::deleteTask(Note note)
         co_return;
     if (self)
         Q_EMIT self->entryDeleted();
-    co_await NotesModel::instance().deleteNote(note);
+    std::exception_ptr failure;
+    try {
+        co_await NotesModel::instance().deleteNote(note);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Nothing changed: the entry stays in the diary, and the user hears why once.
+    if (failure)
+        co_await EntryFailureMessages::showNotDeleted(failure);
 }
 
 void NoteDayPreviewState::animationFinished()

@@ -92,12 +92,22 @@ Item {
                 objectName: "dialogLoader"
                 anchors.centerIn: parent
                 Component.onCompleted: setSource(url, initialProperties)
-                // The keyboard starts at the dialog's first control.
+                // The keyboard starts at the dialog's first control, or inside the one it names
+                // as its safe answer.
                 onLoaded: {
-                    const first = item.nextItemInFocusChain(true)
-                    for (let p = first; p; p = p.parent)
-                        if (p === item)
-                            return first.forceActiveFocus(Qt.TabFocusReason)
+                    const within = (p, outer) => {
+                        for (; p; p = p.parent)
+                            if (p === outer)
+                                return true
+                        return false
+                    }
+                    const target = item.initialFocus ? item.initialFocus : item
+                    let next = item.nextItemInFocusChain(true)
+                    for (let i = 0; next && i < 100 && within(next, item); ++i) {
+                        if (within(next, target))
+                            return next.forceActiveFocus(Qt.TabFocusReason)
+                        next = next.nextItemInFocusChain(true)
+                    }
                 }
             }
         }

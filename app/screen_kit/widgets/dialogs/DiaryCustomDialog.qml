@@ -12,6 +12,9 @@ Item {
     // "standard" (message dialogs) or "expo" (dialogs with a text field).
     property string curve: "standard"
     property string dialogName
+    // Where the keyboard starts (else at the first control): a question that can discard or
+    // quit names its safe answer, so that Return alone never throws work away.
+    property Item initialFocus: null
     readonly property alias bottomPadding: clearance.bottomPadding
     readonly property alias card: card
 

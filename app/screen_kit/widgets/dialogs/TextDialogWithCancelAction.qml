@@ -13,6 +13,7 @@ TextDialog {
     property string actionType: "positive"
     property bool closeOnAction: true
     property var cancelHandler: null
+    readonly property Item actionButton: action
     signal actionTapped()
 
     dialogName: "textWithCancelAction"
@@ -27,6 +28,7 @@ TextDialog {
             onPressed: frame.cancelHandler ? frame.cancelHandler(frame) : frame.cancel()
         },
         AnimatedRoundedButton {
+            id: action
             objectName: "btn:action"
             width: (frame.card.width - 48 - 8) / 2
             size: "small"
