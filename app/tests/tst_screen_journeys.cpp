@@ -96,20 +96,6 @@ const char* kindName(Kind k)
     return names[int(k)];
 }
 
-// Kinds that find faults of the app still open: drawn, and their kept rows run, only when
-// JOURNEY_ENABLE names them (comma-separated, or "all"). A kind leaves this list once the app
-// no longer has the fault it finds.
-const QStringList awaitingMends = {QStringLiteral("coldStart"), QStringLiteral("failedDelete"),
-                                   QStringLiteral("moodKeys")};
-
-bool enabled(const QString& kind)
-{
-    if (!awaitingMends.contains(kind))
-        return true;
-    const QStringList on = qEnvironmentVariable("JOURNEY_ENABLE").split(u',', Qt::SkipEmptyParts);
-    return on.contains(QLatin1String("all")) || on.contains(kind);
-}
-
 // The first routes a reminder's tap can name; the fourth way in is the widget's link.
 const char* const coldRoutes[] = {"/note", "/themes", "/backup_screen"};
 
@@ -188,8 +174,7 @@ QList<Step> generate(quint32 seed, int count)
         while (pick >= laterWeights[k])
             pick -= laterWeights[k++];
         const Step step{Kind(firstLaterKind + k), later.generate(), later.generate(), later.generate()};
-        if (enabled(QLatin1String(kindName(step.kind))))
-            steps.insert(i, step);
+        steps.insert(i, step);
     }
     return steps;
 }
@@ -1226,24 +1211,18 @@ void TestScreenJourneys::shrunkJourneys_data()
     rows.add(3, "a PIN set, the app to the background and back on the main screen", "setPin 1 0 0; background 0 0 0");
     rows.add(6, "a PIN changed, the app to the background and back on an open entry",
              "setPin 1 0 0; setPin 2 0 0; background 0 1 0");
-    // Kept for the kinds still awaiting the app's mends (JOURNEY_ENABLE): the first routes a
-    // reminder's tap or a link opens, each locked on coming back with a PIN set.
-    if (enabled(QStringLiteral("coldStart"))) {
-        rows.add(0, "a reminder's entry as the first route locks on coming back", "setPin 1 0 0; coldStart 0 0 1");
-        rows.add(1, "the themes as the first route lock on coming back", "setPin 1 0 0; coldStart 0 1 1");
-        rows.add(2, "the backup screen as the first route locks on coming back", "setPin 1 0 0; coldStart 0 2 1");
-        rows.add(3, "a link's entry from the start locks on coming back", "setPin 1 0 0; coldStart 0 3 1");
-        rows.add(4, "a reminder's entry as the first route with no PIN", "coldStart 0 0 1");
-    }
+    // The first routes a reminder's tap or a link opens, each locked on coming back with a PIN set.
+    rows.add(0, "a reminder's entry as the first route locks on coming back", "setPin 1 0 0; coldStart 0 0 1");
+    rows.add(1, "the themes as the first route lock on coming back", "setPin 1 0 0; coldStart 0 1 1");
+    rows.add(2, "the backup screen as the first route locks on coming back", "setPin 1 0 0; coldStart 0 2 1");
+    rows.add(3, "a link's entry from the start locks on coming back", "setPin 1 0 0; coldStart 0 3 1");
+    rows.add(4, "a reminder's entry as the first route with no PIN", "coldStart 0 0 1");
     // A delete whose settings write fails keeps the entry whole, or tells before the user types.
-    if (enabled(QStringLiteral("failedDelete")))
-        rows.add(5, "an entry edited after its delete failed", "titleThenBody 0 0 0; failedDelete 0 0 0");
+    rows.add(5, "an entry edited after its delete failed", "titleThenBody 0 0 0; failedDelete 0 0 0");
     // Keys typed as the mood question opens, shows and closes: none lost, Return chooses nothing.
-    if (enabled(QStringLiteral("moodKeys"))) {
-        rows.add(6, "keys at 100 ms and Return while the mood question shows", "moodKeys 1200351177 3931872005 3544809506");
-        rows.add(0, "keys at once and Return as the mood question opens", "moodKeys 3450645510 3207768564 3748987011");
-        rows.add(1, "keys at 15 ms as the mood question opens", "moodKeys 0 1 1");
-    }
+    rows.add(6, "keys at 100 ms and Return while the mood question shows", "moodKeys 1200351177 3931872005 3544809506");
+    rows.add(0, "keys at once and Return as the mood question opens", "moodKeys 3450645510 3207768564 3748987011");
+    rows.add(1, "keys at 15 ms as the mood question opens", "moodKeys 0 1 1");
 }
 
 void TestScreenJourneys::shrunkJourneys()
