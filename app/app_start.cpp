@@ -1,6 +1,6 @@
 #include "app_start.h"
 
-#include "main.h"
+#include "host_channels/window_channel.h"
 #include "backup/diary_backup_dependencies.h"
 #include "config/flavor_config.h"
 #include "localizations/register_texts.h"

@@ -1,179 +1,250 @@
 #!/usr/bin/env python3
-"""Fails when one of the app's libraries reaches up the library stack: a C++ include, a QML
-import or a resource address (qrc: path or asset name) of a library it does not build on; and
-when a QML file imports one of the app's modules but names none of its types.
+"""Fails when one of the project's libraries reaches a library it does not build on: a C++
+include, a QML import, or a page or picture named by its resource address (qrc:/…, :/…), by its
+page name, or by a path relative to the naming file; and when a QML file imports one of the
+project's modules but names none of its types.
 
-Usage: check_layers.py <source root>. Each library may use itself and the libraries it builds on
-(LIBRARIES below); an include is resolved as the compiler would, against the including file's
-folder first and then the libraries' folders."""
+Usage: check_layers.py <source root> <library graph>. The graph is the one the build writes
+(library_graph.json in the build folder): each library's folder, QML module, sources, include
+folders and the libraries it links. A library may use itself and what it links, directly or
+through the libraries it links. An include is resolved as the compiler would: against the
+including file's folder first, then the library's include folders."""
+import json
 import os
+import posixpath
 import re
 import sys
 
-# Library: (folder under app/, QML module, the libraries it builds on). The App is the root.
-LIBRARIES = {
-    "DiaryTexts": ("localizations", None, []),
-    "DiaryDocument": ("document", None, []),
-    "DiaryCore": ("core", "Diary.Core", ["DiaryDocument", "DiaryTexts"]),
-    "DiaryScreenKit": ("screen_kit", "Diary.ScreenKit", ["DiaryCore"]),
-    "DiaryEditor": ("editor", "Diary.Editor", ["DiaryScreenKit"]),
-    "DiaryFeed": ("feed", "Diary.Feed", ["DiaryEditor"]),
-    "DiarySettings": ("settings", "Diary.Settings", ["DiaryScreenKit"]),
-    "DiaryStart": ("start", "Diary.Start", ["DiaryFeed", "DiarySettings"]),
-    "App": ("", "Diary", ["DiaryStart"]),
-}
-
-# Pictures drawn at build time, by the library that bundles them.
+SOURCE_SUFFIXES = (".cpp", ".h", ".qml", ".js")
+SKIPPED_FOLDERS = {"tests", "testing", "bench", "third_party", "node_modules"}
+# Pictures drawn at build time, by the library that bundles them (under the App's module path).
 GENERATED_PICTURES = {
     "assets/themes/": "DiaryCore",  # core/themes/theme_assets.cmake
     "assets/note_screen/features/stickers/": "DiaryEditor",  # editor/decorations/sticker_pictures.cmake
 }
 
-SOURCE_SUFFIXES = (".cpp", ".h", ".qml", ".js")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
-IMPORT = re.compile(r"^\s*import\s+(Diary(?:\.\w+)?)\b", re.M)
-# A page or picture of a module by its address, and a picture by its asset name.
-QRC = re.compile(r"qrc:/qt/qml/Diary/([\w./-]+)")
-ASSET = re.compile(r"""["'](?::/qt/qml/Diary/|qrc:/qt/qml/Diary/)?(assets/[\w./-]+)""")
-# What a QML file may name of a module: its files' names and the C++ types it registers.
+IMPORT = re.compile(r"^\s*import\s+([A-Z]\w*(?:\.\w+)*)\b", re.M)
+DIRECTORY_IMPORT = re.compile(r'^\s*import\s+"([^"]+)"', re.M)
+# A page or picture by its resource address, with or without the qrc scheme.
+ADDRESS = re.compile(r"(?:qrc:|[\"']:)/qt/qml/([A-Z][\w./-]*[\w])")
+# A picture by its asset name, under the App's module path.
+ASSET = re.compile(r"""["'](assets/[\w./-]+)""")
+# A string naming a file by a path relative to the file it stands in.
+RELATIVE = re.compile(r"""["'](?:file:)?((?:\.\.?/)+[\w./-]+\.(?:qml|js|svg|png|webp|jpg|json))["']""")
 QML_NAMED = re.compile(r"QML_(?:NAMED_ELEMENT|VALUE_TYPE)\((\w+)\)")
 QML_ELEMENT = re.compile(r"\bQML_ELEMENT\b")
 CLASS = re.compile(r"\b(?:class|struct)\s+(\w+)\s*(?::[^{;]*)?\{")
-REGISTERED = re.compile(r'qmlRegister\w*\s*(?:<[^>]*>)?\s*\(\s*"(Diary(?:\.\w+)?)"\s*,\s*\d+\s*,\s*\d+\s*,\s*"(\w+)"')
+REGISTERED = re.compile(r'qmlRegister\w*\s*(?:<[^>]*>)?\s*\(\s*"([\w.]+)"\s*,\s*\d+\s*,\s*\d+\s*,\s*"(\w+)"')
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
-# A page named inside the modules' folder ("Feed/main/MainScreen.qml").
-PAGE = re.compile(r'"((?:Core|ScreenKit|Editor|Feed|Settings|Start)/[\w/]+\.qml)"')
 
 
-def below(library):
-    """The library and every library it builds on."""
-    seen = {library}
-    todo = [library]
-    while todo:
-        for lower in LIBRARIES[todo.pop()][2]:
-            if lower not in seen:
-                seen.add(lower)
-                todo.append(lower)
-    return seen
+class Graph:
+    def __init__(self, root, graph_file):
+        with open(graph_file, encoding="utf-8") as stream:
+            raw = json.load(stream)
+        self.root = root
+        self.libraries = {}
+        for name, entry in raw.items():
+            # Link items may be wrapped in generator expressions: take every name in them.
+            links = re.findall(r"[A-Za-z_][\w]*", re.sub(r"::@\([^)]*\)", "", entry["links"]))
+            self.libraries[name] = {
+                "folder": os.path.normpath(os.path.join(root, entry["folder"])),
+                "module": entry["module"] or None,
+                "sources": {os.path.normpath(os.path.join(root, s)) for s in entry["sources"]},
+                "includes": [d for d in entry.get("includes", "").split(";") if d],
+                "links": links,
+            }
+        for library in self.libraries.values():
+            library["links"] = [link for link in library["links"] if link in self.libraries]
+        self.owner_by_source = {}
+        for name, library in sorted(self.libraries.items(), key=lambda item: len(item[1]["folder"])):
+            for source in library["sources"]:
+                self.owner_by_source[source] = name
+        self.nested = sorted(((lib["folder"], name) for name, lib in self.libraries.items()), key=lambda item: -len(item[0]))
+        # Resource paths of the modules, longest first: "Diary/Feed" before "Diary".
+        self.modules = sorted(((lib["module"].replace(".", "/"), name) for name, lib in self.libraries.items() if lib["module"]),
+                              key=lambda item: -len(item[0]))
+        self.by_module = {lib["module"]: name for name, lib in self.libraries.items() if lib["module"]}
+        self.app_module = self.by_module.get("Diary")
+        self.asset_owner = {}
+        if self.app_module:
+            for name in self.libraries_under(self.libraries[self.app_module]["folder"]):
+                assets = os.path.join(self.libraries[name]["folder"], "assets")
+                for dirpath, _, files in os.walk(assets):
+                    for f in files:
+                        self.asset_owner[os.path.relpath(os.path.join(dirpath, f), self.libraries[name]["folder"])] = name
 
+    def libraries_under(self, folder):
+        return [name for name, lib in self.libraries.items() if lib["folder"] == folder or lib["folder"].startswith(folder + os.sep)]
 
-def main(root):
-    root = os.path.abspath(root)
-    app = os.path.join(root, "app")
-    folders = {name: os.path.join(app, folder) if folder else app for name, (folder, _, _) in LIBRARIES.items()}
-    by_module = {module: name for name, (_, module, _) in LIBRARIES.items() if module}
-    # The App's folder holds the others: a file belongs to the deepest library folder it is in.
-    nested = sorted(((f, n) for n, f in folders.items()), key=lambda item: -len(item[0]))
+    def below(self, library):
+        seen = {library}
+        todo = [library]
+        while todo:
+            for lower in self.libraries[todo.pop()]["links"]:
+                if lower not in seen:
+                    seen.add(lower)
+                    todo.append(lower)
+        return seen
 
-    def library_of(path):
-        for folder, name in nested:
+    def library_of(self, path):
+        if path in self.owner_by_source:
+            return self.owner_by_source[path]
+        for folder, name in self.nested:
             if path == folder or path.startswith(folder + os.sep):
                 return name
         return None
 
-    # Where each picture lies: a library carries its pictures in its own assets/ folder.
-    asset_owner = {}
-    for name, folder in folders.items():
-        assets = os.path.join(folder, "assets")
-        for dirpath, _, files in os.walk(assets):
-            for f in files:
-                asset_owner[os.path.relpath(os.path.join(dirpath, f), folder)] = name
+    def resource_dir(self, path, library):
+        """The folder a file of `library` lies in under the resource tree, or None."""
+        module = self.libraries[library]["module"]
+        if not module:
+            return None
+        relative = os.path.relpath(os.path.dirname(path), self.libraries[library]["folder"])
+        return posixpath.normpath(posixpath.join(module.replace(".", "/"), relative.replace(os.sep, "/")))
 
-    def owner_of_address(address):
-        """The library a qrc:/qt/qml/Diary/<address> belongs to."""
-        first = address.split("/", 1)[0]
-        module = "Diary." + first
-        if module in by_module:
-            return by_module[module]
-        if address.startswith("assets/"):
-            if address in asset_owner:
-                return asset_owner[address]
-            for folder, name in GENERATED_PICTURES.items():
-                if address.startswith(folder) and (address == folder or not any(p.startswith(address) for p in asset_owner)):
-                    return name
-            return owner_of_asset_prefix(address)
-        return "App"
+    def owner_of_address(self, address):
+        """The library a resource path under /qt/qml/ belongs to."""
+        for prefix, name in self.modules:
+            if address == prefix and name == self.app_module:
+                return None  # the root every module's pictures share
+            if address == prefix or address.startswith(prefix + "/"):
+                rest = address[len(prefix) + 1:]
+                if name == self.app_module and rest.startswith("assets/"):
+                    return self.owner_of_asset(rest)
+                return name
+        return None
 
-    def owner_of_asset_prefix(address):
+    def owner_of_asset(self, address):
+        if address in self.asset_owner:
+            return self.asset_owner[address]
+        for folder, name in GENERATED_PICTURES.items():
+            if address.startswith(folder) and name in self.libraries:
+                return name
         # A name built at run time ("assets/moods/mood_" + n): the library whose pictures share
         # the longest folder with it.
         best, length = None, 0
-        for path, name in asset_owner.items():
+        for path, name in self.asset_owner.items():
             common = os.path.commonprefix([path, address])
             common = common[: common.rfind("/") + 1]
             if len(common) > length:
                 best, length = name, len(common)
         return best if length > len("assets/") else None
 
-    def include_target(source, included):
+    def owner_of_page(self, page):
+        """A page named inside the App's module path ("Feed/main/MainScreen.qml")."""
+        if not self.app_module:
+            return None
+        return self.owner_of_address("Diary/" + page)
+
+    def include_target(self, source, library, included):
         candidates = [os.path.join(os.path.dirname(source), included)]
-        candidates += [os.path.join(folders[name], included) for name in LIBRARIES]
+        candidates += [os.path.join(d, included) for d in self.libraries[library]["includes"]]
         for candidate in candidates:
             if os.path.isfile(candidate):
-                return library_of(os.path.normpath(candidate))
+                return self.library_of(os.path.normpath(os.path.realpath(candidate)))
         return None
 
-    # The QML types of each library.
-    types = {name: set() for name in LIBRARIES}
-    for dirpath, dirnames, files in os.walk(app):
-        dirnames[:] = [d for d in dirnames if d != "tests"]
-        for f in files:
-            path = os.path.join(dirpath, f)
-            library = library_of(path)
-            if f.endswith(".qml") and library:
-                types[library].add(f[:-4])
-            elif f.endswith((".h", ".cpp")):
-                with open(path, encoding="utf-8") as stream:
-                    text = stream.read()
-                if library:
-                    types[library].update(QML_NAMED.findall(text))
+
+def qml_types(graph):
+    types = {name: set() for name in graph.libraries}
+    for name, library in graph.libraries.items():
+        for dirpath, dirnames, files in os.walk(library["folder"]):
+            dirnames[:] = [d for d in dirnames if d not in SKIPPED_FOLDERS]
+            for f in files:
+                path = os.path.join(dirpath, f)
+                owner = graph.library_of(path)
+                if owner != name:
+                    continue
+                if f.endswith(".qml"):
+                    types[name].add(f[:-4])
+                elif f.endswith((".h", ".cpp")):
+                    with open(path, encoding="utf-8") as stream:
+                        text = stream.read()
+                    types[name].update(QML_NAMED.findall(text))
                     for element in QML_ELEMENT.finditer(text):
                         classes = CLASS.findall(text, 0, element.start())
                         if classes:
-                            types[library].add(classes[-1])
-                for module, name in REGISTERED.findall(text):
-                    if module in by_module:
-                        types[by_module[module]].add(name)
+                            types[name].add(classes[-1])
+                    for module, registered in REGISTERED.findall(text):
+                        if module in graph.by_module:
+                            types[graph.by_module[module]].add(registered)
+    return types
+
+
+def check(root, graph_file):
+    root = os.path.abspath(root)
+    graph = Graph(root, graph_file)
+    types = qml_types(graph)
+    page = re.compile(r'"((?:%s)/[\w/]+\.qml)"' % "|".join(
+        re.escape(m.split(".", 1)[1]) for m in graph.by_module if m.startswith("Diary.")) or "$^")
 
     def unused_imports(text):
         code = re.sub(r"^\s*import\s[^\n]*", "", COMMENT.sub("", text), flags=re.M)
         words = set(re.findall(r"\b[A-Za-z_]\w*\b", code))
-        return [m for m in IMPORT.findall(text) if m in by_module and not words & types[by_module[m]]]
+        return [m for m in IMPORT.findall(text) if m in graph.by_module and not words & types[graph.by_module[m]]]
+
+    def relative_targets(path, library, relative):
+        """The libraries a relative path names: in the resource tree and on disk."""
+        targets = []
+        resource_dir = graph.resource_dir(path, library)
+        if resource_dir is not None:
+            targets.append(graph.owner_of_address(posixpath.normpath(posixpath.join(resource_dir, relative))))
+        on_disk = os.path.normpath(os.path.join(os.path.dirname(path), relative))
+        if os.path.exists(on_disk):
+            targets.append(graph.library_of(on_disk))
+        return targets
 
     faults = []
-    for dirpath, dirnames, files in os.walk(app):
-        # Tests and the generated texts are not in the stack.
-        dirnames[:] = [d for d in dirnames if d not in ("tests", "localizations")]
-        for f in files:
-            if not f.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(dirpath, f)
-            library = library_of(path)
-            if library is None:
-                continue
-            allowed = below(library)
-            with open(path, encoding="utf-8") as stream:
-                text = stream.read()
-            uses = []
-            if f.endswith((".cpp", ".h")):
-                uses += [("include", i, include_target(path, i)) for i in INCLUDE.findall(text)]
-            else:
-                uses += [("import", m, by_module.get(m)) for m in IMPORT.findall(text)]
-                faults += [f"{os.path.relpath(path, root)}: {library} imports {m} and names none of its types"
-                           for m in unused_imports(text)]
-            uses += [("address", a, owner_of_address(a)) for a in QRC.findall(text)]
-            uses += [("picture", a, owner_of_address(a)) for a in ASSET.findall(text)]
-            uses += [("page", a, owner_of_address(a)) for a in PAGE.findall(text)]
-            for kind, what, target in uses:
-                if target is not None and target not in allowed:
-                    faults.append(f"{os.path.relpath(path, root)}: {library} {kind} {what} of {target}")
-    for fault in sorted(set(faults)):
+    scanned = set()
+    for name, library in graph.libraries.items():
+        for dirpath, dirnames, files in os.walk(library["folder"]):
+            dirnames[:] = [d for d in dirnames if d not in SKIPPED_FOLDERS]
+            for f in files:
+                path = os.path.join(dirpath, f)
+                if not f.endswith(SOURCE_SUFFIXES) or path in scanned:
+                    continue
+                scanned.add(path)
+                owner = graph.library_of(path)
+                if owner is None:
+                    continue
+                allowed = graph.below(owner)
+                with open(path, encoding="utf-8") as stream:
+                    text = stream.read()
+                uses = []
+                if f.endswith((".cpp", ".h")):
+                    uses += [("include", i, graph.include_target(path, owner, i)) for i in INCLUDE.findall(text)]
+                else:
+                    uses += [("import", m, graph.by_module.get(m)) for m in IMPORT.findall(text)]
+                    for folder in DIRECTORY_IMPORT.findall(text):
+                        uses += [("import", folder, t) for t in relative_targets(path, owner, folder.removeprefix("file:"))]
+                    faults += [f"{os.path.relpath(path, root)}: {owner} imports {m} and names none of its types"
+                               for m in unused_imports(text)]
+                    for relative in RELATIVE.findall(text):
+                        uses += [("path", relative, t) for t in relative_targets(path, owner, relative)]
+                uses += [("address", a, graph.owner_of_address(a)) for a in ADDRESS.findall(text)]
+                if graph.app_module:
+                    uses += [("picture", a, graph.owner_of_asset(a)) for a in ASSET.findall(text)]
+                    uses += [("page", p, graph.owner_of_page(p)) for p in page.findall(text)]
+                for kind, what, target in uses:
+                    if target is not None and target not in allowed:
+                        faults.append(f"{os.path.relpath(path, root)}: {owner} {kind} {what} of {target}")
+    return sorted(set(faults))
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__)
+        return 2
+    faults = check(argv[1], argv[2])
+    for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(set(faults))} uses climb the library stack or import what they do not use")
+        print(f"{len(faults)} uses climb the library stack or import what they do not use")
         return 1
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")))
+    sys.exit(main(sys.argv))

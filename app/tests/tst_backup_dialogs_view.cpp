@@ -135,7 +135,7 @@ void TestBackupDialogsView::progressDialogToSuccess() {
     QTRY_VERIFY(findItem(dialog, "successPicture"));
     QTRY_VERIFY(!findItem(dialog, "loadingPicture"));
     QCOMPARE(textOf(findItem(dialog, "btn:ok")), QStringLiteral("OK"));
-    QTest::qWait(800); // real time: the kit's button takes no second tap within 750 ms
+    m_root.skipTapGuard(); // the kit's button takes no second tap within 750 ms
     tapItem(window(), findItem(dialog, "btn:ok"));
     QCOMPARE(m_cancelled, 1);
     QTRY_VERIFY(!topDialog(root()));
@@ -225,11 +225,11 @@ void TestBackupDialogsView::errorDialogReportAndRetry() {
         QCOMPARE(QString::fromStdString(m_reports[0].message), QStringLiteral("Sending email was failed"));
         QTRY_COMPARE(m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("logException")).size(), 1);
         if (shown) {
-            QTest::qWait(800); // real time: the kit's button takes no second tap within 750 ms
+            m_root.skipTapGuard(); // the kit's button takes no second tap within 750 ms
             QVERIFY2(!failToast(), qPrintable(textOf(findItem(failToast(), "toastText"))));
         } else {
             QVERIFY(waitUntil([&] { return failToast() != nullptr; }));
-            QTest::qWait(800); // real time, as above
+            m_root.skipTapGuard();
         }
         QCOMPARE(topDialog(root()), dialog);
     }

@@ -299,13 +299,10 @@ void TestMainScreen::timeToBackupRule()
     runTask(notes.clearDatabase());
     for (int i = 1; i <= entries; ++i)
         runTask(notes.addNote(note(-1, key(2024, 1, i))));
-    if (autoBackup && !appModels().has<backup::AutoBackupModel>())
-        QSKIP("the backup models are not provided without the engine");
-    if (appModels().has<backup::AutoBackupModel>())
-        runTask(appModels().get<backup::AutoBackupModel>()->setAutoBackupEnabled(autoBackup));
+    QVERIFY2(appModels().has<backup::AutoBackupModel>(), "the app's start provides the backup models");
+    runTask(appModels().get<backup::AutoBackupModel>()->setAutoBackupEnabled(autoBackup));
     QCOMPARE(MainScreenController::shouldShowTimeToBackupDialog(appModels()), shown);
-    if (appModels().has<backup::AutoBackupModel>())
-        runTask(appModels().get<backup::AutoBackupModel>()->setAutoBackupEnabled(false));
+    runTask(appModels().get<backup::AutoBackupModel>()->setAutoBackupEnabled(false));
     runTask(notes.clearDatabase());
 }
 
@@ -465,8 +462,7 @@ void TestMainScreen::hostEventsOpenAtMostOneScreen()
 void TestMainScreen::timeToBackupNotNowLeavesTheEntryAWidgetOpened()
 {
     ModelScope& models = appModels();
-    if (!models.has<backup::BackupModel>())
-        QSKIP("the backup models are not provided without the engine");
+    QVERIFY2(models.has<backup::BackupModel>(), "the app's start provides the backup models");
     bool answered = false;
     platform::spawn([](ModelScope& models, bool& answered) -> QCoro::Task<void> {
         // Named, not a braced temporary in the co_await: GCC 12 destroys such a temporary twice.

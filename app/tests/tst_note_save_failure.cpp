@@ -302,7 +302,7 @@ void TestNoteSaveFailure::entryStaysOpenUntilItCanBeSaved()
 
     // With room again the same way out saves it, once (after the button's 750 ms against
     // double taps).
-    QTest::qWait(800);
+    m_root.skipTapGuard();
     leaveOnce();
     // Done on a stored entry stays in read mode; every other way leaves the screen.
     if (kind == QLatin1String("edit") && leave == QLatin1String("done"))

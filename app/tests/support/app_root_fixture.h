@@ -23,6 +23,7 @@
 #include <channels/messenger.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
+#include <testing/skipping_clock.h>
 
 // What the start, the splash screen and the main screen ask the host at every start, answered
 // as a host with nothing to report would; the PIN lives in memory.
@@ -101,6 +102,9 @@ public:
         for (const char* method : {"trackEvent", "log", "logException"})
             host.script(loggingChannel, method, FakeHost::Answer::with({}));
         serveHostStart(host);
+        auto& locator = platform::ServiceLocator::instance();
+        if (!locator.isRegistered<platform::Clock>())
+            locator.registerSingleton<platform::Clock>(clock, "Clock");
         QFile::remove(platform::AppPaths::applicationSupport() + "/preferences.json");
         start.backupDependencies = backupDependencies;
         QObject::connect(&start, &diary::AppStart::servicesReady, &start,
@@ -120,6 +124,11 @@ public:
         view->show();
         return QTest::qWaitForWindowExposed(view.get());
     }
+
+    // The app's clock, unless the test registered its own before the start.
+    std::shared_ptr<platform::testing::SkippingClock> clock = std::make_shared<platform::testing::SkippingClock>();
+    // Past the guard of the kit's buttons against a second tap (750 ms since the last that counted).
+    void skipTapGuard() { clock->skip(std::chrono::milliseconds(800)); }
 
     // A fresh installation opens "/welcome"; by default the fixture is a returning user's.
     bool firstLaunch = false;
