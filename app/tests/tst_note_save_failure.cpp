@@ -414,7 +414,7 @@ void TestNoteSaveFailure::deleteWhoseSettingsWriteFailsKeepsTheEntry()
     tap(QStringLiteral("btn:edit"));
     QVERIFY(waitUntil([&] { return !cubit()->readOnly() && item(QStringLiteral("field:body"))->hasActiveFocus(); }));
     typeText(QStringLiteral(" more"));
-    QTest::qWait(800); // the Done button's guard against double taps
+    m_root.skipTapGuard(); // the Done button's guard against double taps
     tap(QStringLiteral("btn:done"));
     QVERIFY(waitUntil([&] { return cubit() && cubit()->readOnly(); }));
     QVERIFY(!topDialog(root()));

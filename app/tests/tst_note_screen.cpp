@@ -1230,7 +1230,7 @@ void TestNoteScreen::keysTypedAtTheMoodQuestionReachTheText()
     QCOMPARE(cubit()->selectedMood()->value(), mood);
     QCOMPARE(cubit()->buildNote().text(), QStringLiteral("Hi\nthere! end"));
 
-    QTest::qWait(800); // the Done button's guard against double taps
+    m_root.skipTapGuard(); // the Done button's guard against double taps
     tap(QStringLiteral("btn:done"));
     QVERIFY(waitUntil([&] { return handle->completed(); }));
     const QList<Note> saved = readBack();

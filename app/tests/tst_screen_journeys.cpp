@@ -1043,7 +1043,7 @@ QString TestScreenJourneys::fullDiskDone(const Step& step)
         return QStringLiteral("the open entry no longer holds what was typed");
     m_entries << ref;
     // Done ignores a tap within 750 ms of the last one that counted.
-    QTest::qWait(800);
+    m_root.skipTapGuard();
     if (QString failure = done(); !failure.isEmpty())
         return failure;
     waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")); }, 6000);
