@@ -5,6 +5,7 @@
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "service/internet_connection_service.h"
+#include "repository/write_failure.h"
 #include "util/image_helper.h"
 
 #include "localizations/app_localizations.h"
@@ -15,6 +16,8 @@
 #include "common/diary_toast.h"
 
 #include <async/spawn.h>
+#include <backup/logic/base/no_space_error.h>
+#include <paths/app_paths.h>
 #include <nlohmann/json.hpp>
 #include <plinth_theme.h>
 #include <theme_provider.h>
@@ -56,10 +59,21 @@ QCoro::Task<void> DiaryBackupItemProvider::onCloudItemsLoaded(backup::BackupItem
                                                               backup::BackupAction action) {
     QList<Note> notes = notesOf(items);
     items = {}; // the entries live on in `notes`; their wrappers need not wait for the store
-    if (action == backup::BackupAction::restoreData)
-        co_await m_notes().replaceWith(std::move(notes));
-    else
-        co_await m_notes().mergeWith(std::move(notes));
+    std::exception_ptr failure;
+    try {
+        if (action == backup::BackupAction::restoreData)
+            co_await m_notes().replaceWith(std::move(notes));
+        else
+            co_await m_notes().mergeWith(std::move(notes));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // The engine names a full disk with its place; the store is in the databases folder.
+    if (WriteFailure::isDiskFull(failure))
+        throw backup::NoSpaceError(platform::AppPaths::databases(), platform::describe(failure));
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<bool> DiaryBackupInternetConnection::isConnected() {

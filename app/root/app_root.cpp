@@ -128,6 +128,9 @@ void AppRoot::buildModels()
         backupModel->showAutoBackupErrorDialog = [](backup::BackupProcessState state) {
             platform::spawn(backup::showAutoBackupErrorDialog(state));
         };
+        backupModel->showPhotosNotRestoredDialog = [](QList<backup::MissingPhoto> missing) {
+            platform::spawn(backup::showPhotosNotRestoredDialog(std::move(missing)));
+        };
         models->provide("BackupModel", backupModel);
         models->provide("AutoBackupModel", new backup::AutoBackupModel);
         models->provide("BackupReminderModel", new backup::BackupReminderModel);

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void backUpThenRestore();
     void failures_data();
     void failures();
+    void restoreNamesPhotosItCannotBringBack();
     void reminderScreen();
     void reminderByKeys();
     void signInAndConfigure();
@@ -253,6 +254,7 @@ void TestBackupScreens::failures_data() {
     QTest::newRow("backup, E_CTR") << "backup" << "E_CTR" << "backupErrorWithCloudIcon" << "iCloud is not available";
     QTest::newRow("backup, E_FNF") << "backup" << "E_FNF" << "backupFail" << "Backups not available";
     QTest::newRow("backup, E_NAT") << "backup" << "E_NAT" << "backupError" << "Backup error";
+    QTest::newRow("backup, no space") << "backup" << "no space" << "backupFail" << "Backup error";
     QTest::newRow("backup, offline") << "backup" << "offline" << "" << "Internet connection problems";
     QTest::newRow("backup, hang") << "backup" << "hang" << "" << "";
     QTest::newRow("restore, E_CTR") << "restore" << "E_CTR" << "backupErrorWithCloudIcon" << "iCloud is not available";
@@ -280,6 +282,9 @@ void TestBackupScreens::failures() {
         m_dependencies->internet.connected = false;
     else if (fault == QStringLiteral("hang"))
         container.hang(operations);
+    else if (fault == QStringLiteral("no space"))
+        container.failWith(platform::cloud::nativeError, QStringLiteral("Cannot write the file"),
+                           platform::cloud::noSpaceDetails(), operations);
     else
         container.failWith(fault, QStringLiteral("injected"), {}, operations);
     m_reports.clear();
@@ -311,6 +316,11 @@ void TestBackupScreens::failures() {
                      qPrintable(textOf(findItem(toast, QStringLiteral("toastText")))));
         if (fault == QStringLiteral("E_CTR"))
             saveScreenshot(window(), QStringLiteral("backup_screen_error_") + operation);
+        if (fault == QStringLiteral("no space")) { // named with the container's folder
+            QCOMPARE(textOf(findItem(shown, QStringLiteral("dialogText"))),
+                     QStringLiteral("The disk of %1 is full. Make room there and try again.").arg(container.location()));
+            saveScreenshot(window(), QStringLiteral("backup_screen_disk_full"));
+        }
         tapNamed(shown, dialog == QStringLiteral("backupError") ? QStringLiteral("btn:report") : QStringLiteral("btn:ok"));
         // Report closes it once the mail is handed over.
         QTRY_VERIFY(!topDialog(root()));
@@ -325,6 +335,35 @@ void TestBackupScreens::failures() {
     m_dependencies->internet.connected = true;
     runTask(model().backupData());
     QCOMPARE(model().processState(), S::success);
+}
+
+// A photo in the container under a name the app cannot use is named after the restore; the
+// entries come back all the same.
+void TestBackupScreens::restoreNamesPhotosItCannotBringBack() {
+    if (!model().hasBackups())
+        runTask(model().backupData());
+    const QString odd = m_dependencies->container->location() + QStringLiteral("/backup_diary/images/a\\b.jpg");
+    QVERIFY(QDir().mkpath(QFileInfo(odd).absolutePath()));
+    QFile file(odd);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("foreign") == 7);
+    file.close();
+    restoreNewest();
+    QQuickItem* shown = nullptr;
+    QVERIFY(waitUntil([&] {
+        shown = topDialog(root());
+        return shown && textOf(findItem(shown, QStringLiteral("dialogTitle"))) == QStringLiteral("Not all photos were restored");
+    }, 10000));
+    QCOMPARE(textOf(findItem(shown, QStringLiteral("dialogText"))),
+             QStringLiteral("Your entries are restored, but these photos of the backup are not: "
+                            "a\\b.jpg (a file name this system cannot use)"));
+    saveScreenshot(window(), QStringLiteral("restore_photos_not_restored"));
+    tapNamed(shown, QStringLiteral("btn:ok"));
+    QTRY_VERIFY(topDialog(root()) != shown);
+    if (QQuickItem* below = topDialog(root())) // the restore's own success dialog
+        tapNamed(below, QStringLiteral("btn:ok"));
+    QTRY_VERIFY(!topDialog(root()));
+    QTRY_COMPARE(model().processState(), S::success);
+    QFile::remove(odd);
 }
 
 // The reminder's rows by the keyboard alone: Return opens a row, Tab reaches its picker, the

@@ -164,7 +164,12 @@ public:
     X(iCloudBackupDescription) \
     X(backupToICloud) \
     X(updating) \
-    X(exceptionMessage)
+    X(exceptionMessage) \
+    X(diskFull) \
+    X(diskFullIn) \
+    X(photosNotRestoredTitle) \
+    X(photosNotRestoredDescription) \
+    X(photoNameNotUsable)
 
 class BackupLocalizationStrings {
 public:

@@ -29,6 +29,11 @@ BackupModel::BackupModel(QObject* parent)
     m_autoBackupError = r.get<AutoBackupErrorField>();
     m_emailField = r.get<BackupEmailField>();
     m_interruption = r.get<InterruptionController>();
+    connect(&m_storage->imageDownloadingStatesValueNotifier(), &ImageDownloadingStates::photosMissing, this,
+            [this](QList<MissingPhoto> missing) {
+                if (showPhotosNotRestoredDialog)
+                    showPhotosNotRestoredDialog(std::move(missing));
+            });
 }
 
 BackupModel::~BackupModel() = default;

@@ -2,6 +2,7 @@
 #include <backup/dependencies/backup_adapters.h>
 #include <backup/logic/base/backup_info.h>
 #include <backup/logic/base/backup_process_state.h>
+#include <backup/logic/base/cloud_storage.h>
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -67,6 +68,8 @@ public:
     QCoro::Task<void> initAutoBackup(const AutoBackupModel& autoBackup);
     // Shows the auto-backup error dialog for a state (set by the app's view side).
     std::function<void(BackupProcessState)> showAutoBackupErrorDialog;
+    // Names the photos a restore's download could not bring back (set by the app's view side).
+    std::function<void(QList<MissingPhoto>)> showPhotosNotRestoredDialog;
 
 Q_SIGNALS:
     void changed();

@@ -2,6 +2,7 @@
 
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/logic/base/backup_fields.h>
+#include <backup/logic/base/no_space_error.h>
 #include <backup/logic/interruption_controller.h>
 
 #include <async/spawn.h>
@@ -68,6 +69,12 @@ QCoro::Task<void> BackupOperation::perform() {
         co_return;
     } catch (...) {
         failure = std::current_exception();
+    }
+    // A full disk is named whatever the connection.
+    if (const auto folder = noSpaceFolder(failure)) {
+        stateField->setValue(BackupProcessState::errorNoSpace, *folder);
+        notify();
+        co_return;
     }
     auto& deps = BackupDependencies::get();
     const bool offline = co_await deps.internetConnection().isDisconnected();

@@ -3,6 +3,7 @@
 #include <backup/dependencies/backup_dependencies.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ public:
                 throw std::runtime_error(std::string("TypeError: ") + key);
         return std::make_shared<FakeItem>(map);
     }
+    bool buildsOnAnyThread() const override { return anyThread; }
+    bool anyThread = false;
 };
 
 class FakeItemProvider : public BackupItemProvider {
@@ -174,11 +177,12 @@ public:
     bool answersLater = false;
 };
 
-// Photos in one folder.
+// Photos in one folder; no path for a name the app cannot use (one with a backslash).
 class FakeMediaHelper : public MediaHelper {
 public:
     QString getFileFromImage(const QString& name) const override {
-        return QDir(folder).filePath(name.section(u'/', -1));
+        const QString base = name.section(u'/', -1);
+        return base.contains(u'\\') ? QString() : QDir(folder).filePath(base);
     }
     QCoro::Task<std::optional<QString>> onMediaFileReceived(QString path) override {
         thumbnails << path;
@@ -264,6 +268,27 @@ public:
             std::make_shared<platform::cloud::FolderContainer>(containerDir.path()));
     std::shared_ptr<platform::FixedClock> fixedClock =
         std::make_shared<platform::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::LocalTime));
+};
+
+// The longest time this thread's event loop went without turning while the watchdog lived.
+class UiWatchdog {
+public:
+    UiWatchdog() {
+        m_since.start();
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+        });
+        m_tick.start(10);
+    }
+    qint64 longestMs() {
+        m_longest = std::max(m_longest, m_since.elapsed());
+        return m_longest;
+    }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
 };
 
 // A full entry map with every key, in the order an entry writes them.

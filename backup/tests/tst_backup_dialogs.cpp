@@ -144,7 +144,7 @@ void TestBackupDialogs::cloudErrorDialogContent_data() {
     QTest::addColumn<QString>("button");
     QTest::newRow("offline") << S::errorNoInternet << true << "autoBackupErrorDialogTitle"
                              << "autoBackupErrorDialogDescriptionNoInternet" << 0 << "ok";
-    QTest::newRow("no space") << S::errorNoSpace << true << "autoBackupErrorDialogTitle" << "noSpace" << 0 << "ok";
+    QTest::newRow("no space") << S::errorNoSpace << true << "autoBackupErrorDialogTitle" << "diskFullIn" << 0 << "ok";
     QTest::newRow("cloud, auto") << S::errorICloudConnectionOrPermission << true << "autoBackupErrorDialogTitle"
                                  << "autoBackupErrorDialogDescriptionICloudError" << 4 << "gotIt";
     QTest::newRow("cloud, manual") << S::errorICloudConnectionOrPermission << false
@@ -178,7 +178,7 @@ void TestBackupDialogs::errorStateHandling_data() {
     QTest::addColumn<bool>("popped");
     QTest::newRow("offline") << S::errorNoInternet << "" << "" << QStringList{"internetConnectionProblemsMessage"}
                              << false;
-    QTest::newRow("no space") << S::errorNoSpace << "BackupFailDialog.qml" << "noFreeSpaceOnGoogleDrive"
+    QTest::newRow("no space") << S::errorNoSpace << "BackupFailDialog.qml" << "backupError"
                               << QStringList{} << true;
     QTest::newRow("not found") << S::errorFileNotFound << "BackupFailDialog.qml" << "backupsNotAvailable"
                                << QStringList{} << true;

@@ -6,6 +6,7 @@
 #include <backup/logic/backup_operation.h>
 #include <backup/logic/base/backup_fields.h>
 #include <backup/logic/base/cloud_storage.h>
+#include <backup/logic/base/no_space_error.h>
 #include <backup/logic/interruption_controller.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
@@ -108,6 +109,9 @@ private Q_SLOTS:
             row("offline during", {S::inProgress, S::errorNoInternet}, "");
             row("offline before start", {S::inProgress, S::errorNoInternet},
                 "Platform Exception: Other error from native code");
+            // Only a backup writes to the container.
+            row("no space", {S::inProgress, QString(op) == "backup" ? S::errorNoSpace : S::errorUnknown},
+                "Platform Exception: Other error from native code");
         }
     }
     void faults() {
@@ -126,6 +130,8 @@ private Q_SLOTS:
         auto& container = *m_deps->container;
         if (fault == "E_CTR" || fault == "E_FNF" || fault == "E_NAT")
             container.failWith(fault, "message");
+        if (fault == "no space")
+            container.failWith("E_NAT", "Cannot write the file", platform::cloud::noSpaceDetails());
         if (fault == "unknown code")
             container.failWith("E_QUOTA", "Quota", "over by 3 MB");
         if (fault == "hang" || fault == "offline during")
@@ -160,6 +166,9 @@ private Q_SLOTS:
         if (operation == "delete" && fault == "none")
             states << S::success; // clearing the local data notifies once more
         QCOMPARE(m_states, states);
+        if (states.last() == S::errorNoSpace) // named with its place
+            QCOMPARE(BackupDependencies::registry().get<BackupProcessStateField>()->noSpaceFolder(),
+                     container.location());
         if (!logLine.isEmpty())
             QVERIFY2(m_deps->logLines->contains(logLine), qPrintable(m_deps->logLines->join("\n")));
         QCOMPARE(m_deps->logLines->join("\n").contains("Platform Exception"), !logLine.isEmpty());
@@ -531,6 +540,67 @@ private Q_SLOTS:
         QTRY_COMPARE(m_model->processState(), S::success);
         widgets.release();
         QTest::qWait(20); // the released dialogs' last steps; nothing marks their end
+    }
+
+    // A full disk is told in one message that names it and its place: the container's for a
+    // backup, the data folder's for a restore; no toast, no advice to try an older backup.
+    void fullDiskIsNamedInOneMessage_data() {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup into a full container") << false;
+        QTest::newRow("restore onto a full data folder") << true;
+    }
+    void fullDiskIsNamedInOneMessage() {
+        QFETCH(bool, restore);
+        runSync(m_model->backupData());
+        AutoBackupModel autoBackup;
+        BackupReminderModel reminder;
+        const BackupModels models{m_model.get(), &autoBackup, &reminder};
+        auto& widgets = m_deps->widgetsDouble;
+        widgets.answer = true;
+        widgets.holdOpen = true;
+        widgets.releaser.setSingleShot(true);
+        widgets.shown.clear();
+        const QString dataFolder = m_photos.path();
+        const auto failShown = [&] {
+            return std::any_of(widgets.shown.begin(), widgets.shown.end(), [](const auto& shown) {
+                return shown.first == BackupDialogUrls::backupFailDialog();
+            });
+        };
+        std::optional<QCoro::Task<void>> flow;
+        std::shared_ptr<RestoreDialogService> service;
+        if (restore) {
+            m_deps->provider.beforeApply = [dataFolder]() -> QCoro::Task<void> {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+                throw NoSpaceError(dataFolder, "database or disk is full");
+            };
+            service = std::make_shared<RestoreDialogService>(models, [] { return true; });
+            flow.emplace(service->showRestoreDataDialog(m_model->cachedBackupInfoList().front()));
+            for (std::size_t dialogs = 1; dialogs <= 2; ++dialogs) { // "Restore", then "Replace"
+                QTRY_COMPARE(widgets.shown.size(), dialogs);
+                widgets.release();
+            }
+        } else {
+            m_deps->container->failWith("E_NAT", "Cannot write the file", platform::cloud::noSpaceDetails());
+            flow.emplace(backupData(models, QStringLiteral("settings")));
+        }
+        runSync(std::move(*flow));
+        QTRY_VERIFY(failShown());
+        QCOMPARE(BackupDependencies::registry().get<BackupProcessStateField>()->noSpaceFolder(),
+                 restore ? dataFolder : m_deps->container->location());
+        widgets.holdOpen = false;
+        widgets.release();
+        QTRY_COMPARE(m_model->processState(), S::success); // told and resolved
+        QTest::qWait(20); // the released dialogs' last steps; nothing marks their end
+        QStringList fails;
+        for (const auto& [url, properties] : widgets.shown) {
+            QVERIFY(url != BackupDialogUrls::backupErrorDialog());
+            if (url == BackupDialogUrls::backupFailDialog())
+                fails << properties.value("title").toString() + " | " + properties.value("description").toString();
+        }
+        QCOMPARE(fails, QStringList{(restore ? "restoreError" : "backupError") + QStringLiteral(" | diskFullIn")});
+        QVERIFY(m_deps->toastDouble.toasts.isEmpty());
+        QCOMPARE(m_deps->provider.loaded.size(), std::size_t(0));
+        QCOMPARE(m_deps->analyticsDouble.events.filter("processingErrorAppeared").size(), restore ? 0 : 1);
     }
 
     void automaticBackupUnderAFixedClock_data() {

@@ -6,6 +6,7 @@
 #include <backup/logic/base/backup_item_codec.h>
 #include <backup/logic/base/base_cloud_storage.h>
 #include <backup/logic/base/cloud_storage.h>
+#include <backup/logic/base/no_space_error.h>
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -305,6 +306,86 @@ private Q_SLOTS:
         QCOMPARE(m_deps->media.thumbnails.size(), 6);
         QCOMPARE(m_deps->container->started(FaultInjectingContainer::Download),
                  6 + 1); // photos and the entries file
+    }
+
+    // One photo the app cannot name, or a full disk under the photos, costs those photos only:
+    // the rest are fetched and kept, the missing ones are named once, and no later start
+    // tries them again.
+    void missingPhotosAreNamedOnce_data() {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("a name the app cannot use") << false;
+        QTest::newRow("a full disk under the photos") << true;
+    }
+    void missingPhotosAreNamedOnce() {
+        QFETCH(bool, diskFull);
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        const QString odd = QStringLiteral("a\\b.jpg"); // a legal name on this system
+        writeFile(m_root + "/backup_diary/images/" + odd, "foreign");
+        for (int i = 1; i <= photoCount; ++i)
+            QFile::remove(m_photos->filePath(photoName(i)));
+
+        auto& notifier = m_storage->imageDownloadingStatesValueNotifier();
+        QList<QList<MissingPhoto>> reports;
+        connect(&notifier, &ImageDownloadingStates::photosMissing, this,
+                [&](const QList<MissingPhoto>& missing) { reports << missing; });
+        auto& container = *m_deps->container;
+        if (diskFull)
+            container.hold(FaultInjectingContainer::Download);
+        QCoro::Task<BackupProcessState> read = m_storage->getDataFromCloud(info, [](BackupItemList) {});
+        if (diskFull) {
+            QTRY_COMPARE(container.heldCount(), 1); // the entries file
+            container.failWith(platform::cloud::nativeError, "Cannot write the file",
+                               platform::cloud::noSpaceDetails(), FaultInjectingContainer::Download);
+            container.hold(0);
+            container.releaseHeld();
+        }
+        QCOMPARE(runSync(std::move(read)), BackupProcessState::success);
+        QTRY_COMPARE(reports.size(), 1);
+        QTRY_VERIFY(!imagesOwed());
+
+        QStringList named;
+        for (const MissingPhoto& photo : reports.first()) {
+            named << photo.name;
+            if (photo.name == odd) {
+                QCOMPARE(photo.cause, MissingPhoto::Cause::unusableName);
+            } else {
+                QCOMPARE(photo.cause, MissingPhoto::Cause::diskFull);
+                QCOMPARE(photo.detail, QFileInfo(m_photos->path()).absoluteFilePath());
+            }
+        }
+        named.sort();
+        QStringList expected{odd};
+        for (int i = 1; i <= photoCount && diskFull; ++i)
+            expected << photoName(i);
+        expected.sort();
+        QCOMPARE(named, expected);
+        // Nothing of the missing ones stays on its way; the rest is here whole.
+        for (auto state : notifier.value())
+            QCOMPARE(state, ImageDownloadingState::finished);
+        for (int i = 1; i <= photoCount; ++i)
+            QCOMPARE(readFile(m_photos->filePath(photoName(i))), diskFull ? QByteArray() : photoBytes(i));
+        QCOMPARE(visibleFiles(m_photos->path()).size(), diskFull ? 0 : photoCount);
+
+        // The next start has nothing owed: no second attempt, no second message.
+        container.reset();
+        runSync(m_storage->registerListeners());
+        QTest::qWait(50);
+        QCOMPARE(reports.size(), 1);
+    }
+
+    // A backup into a full container names the container's folder.
+    void fullContainerIsNamed() {
+        m_deps->container->failWith(platform::cloud::nativeError, "Cannot write the file",
+                                    platform::cloud::noSpaceDetails(), FaultInjectingContainer::Upload);
+        try {
+            runSync(m_storage->sendDataToCloud());
+            QFAIL("the backup succeeded");
+        } catch (const NoSpaceError& e) {
+            QCOMPARE(e.folder(), m_deps->container->location());
+        }
+        QVERIFY(!m_deps->container->location().isEmpty());
     }
 
     void killedRestoreResumes_data() {

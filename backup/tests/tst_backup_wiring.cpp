@@ -400,6 +400,10 @@ private Q_SLOTS:
         QTest::newRow("raw UTF-8") << one("," + QByteArray("\"a\":\"\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \x7F\"")) << true;
         QTest::newRow("a repeated key keeps its place and its last value")
             << one(R"(,"x":1,"y":2,"x":"again")") << true;
+        QByteArray manyKeys;
+        for (int k = 0; k < 40; ++k)
+            manyKeys += ",\"k" + QByteArray::number(k % 30) + "\":" + QByteArray::number(k);
+        QTest::newRow("many keys, some repeated") << one(manyKeys + R"(,"k3":"last","title":"again")") << true;
         QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + one({}) << false;
         QTest::newRow("deep nesting") << one(",\"deep\":" + QByteArray(100, '[') + QByteArray(100, ']')) << false;
     }
@@ -475,6 +479,56 @@ private Q_SLOTS:
         if (formatError) // the fast reader takes no broken text either
             QVERIFY(!readJsonObjectArray(std::string_view(bytes.constData(), std::size_t(bytes.size())),
                                          [](nlohmann::ordered_json&) {}));
+    }
+
+    // An entry with very many keys the app does not know reads in time linear in its size.
+    void manyUnknownKeysReadInLinearTime() {
+        constexpr int count = 100000;
+        std::string text = entryMap(1).dump();
+        text.pop_back(); // the closing brace
+        for (int k = 0; k < count; ++k)
+            text += ",\"unknown" + std::to_string(k) + "\":" + std::to_string(k);
+        text += ",\"unknown7\":\"again\"}";
+        const QByteArray bytes = "[" + QByteArray::fromStdString(text) + "]";
+        QElapsedTimer timer;
+        timer.start();
+        const BackupItemList items = BackupItemCodec::decode(bytes, m_deps->builder);
+        const qint64 ms = timer.elapsed();
+        QCOMPARE(items.size(), std::size_t(1));
+        const nlohmann::ordered_json map = items.front()->toMap();
+        QCOMPARE(map.size(), entryMap(1).size() + count);
+        // A repeated key keeps its first place and its last value.
+        QVERIFY(map.at("unknown7") == "again");
+        QVERIFY(std::next(map.begin(), qsizetype(entryMap(1).size()) + 7).key() == "unknown7");
+        QVERIFY2(ms < 5000, qPrintable(QStringLiteral("%1 ms for %2 keys").arg(ms).arg(count)));
+    }
+
+    // A well-formed file with one rejected element is refused for that element in one read,
+    // however large the element (here 50,000 stickers, about 5 MB).
+    void largeRejectedElementRefusedInOneRead_data() {
+        QTest::addColumn<bool>("anyThread");
+        QTest::newRow("one thread") << false;
+        QTest::newRow("any thread") << true;
+    }
+    void largeRejectedElementRefusedInOneRead() {
+        QFETCH(bool, anyThread);
+        m_deps->builder.anyThread = anyThread;
+        nlohmann::ordered_json entry = entryMap(1, "", 50000);
+        entry["mood"] = "3";
+        const QByteArray bytes = "[" + QByteArray::fromStdString(entry.dump()) + "]";
+        QVERIFY(bytes.size() > 4'000'000);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BackupItemCodec::decode(bytes, m_deps->builder));
+        const qint64 oneRead = timer.elapsed();
+        // Not the library's slow second read: about what a good file of that size costs.
+        entry["mood"] = 3;
+        const QByteArray good = "[" + QByteArray::fromStdString(entry.dump()) + "]";
+        timer.restart();
+        QCOMPARE(BackupItemCodec::decode(good, m_deps->builder).size(), std::size_t(1));
+        const qint64 goodRead = timer.elapsed();
+        QVERIFY2(oneRead < 2 * goodRead + 200,
+                 qPrintable(QStringLiteral("refused in %1 ms, read in %2 ms").arg(oneRead).arg(goodRead)));
     }
 
     // A long entries file is read in parts side by side when the builder allows it: the same

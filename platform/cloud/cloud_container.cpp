@@ -2,6 +2,9 @@
 
 #include <channels/method_codec.h>
 
+#include <cerrno>
+#include <system_error>
+
 namespace platform::cloud {
 
 TransferStream::TransferStream() = default;
@@ -41,6 +44,18 @@ TransferStreamPtr makeTransferStream() {
 TransferBatch::~TransferBatch() = default;
 CloudContainer::~CloudContainer() = default;
 FileSink::~FileSink() = default;
+
+QString noSpaceDetails() {
+    return QString::fromStdString(std::generic_category().message(ENOSPC));
+}
+
+bool isNoSpaceError(const PlatformException& error) {
+    if (error.code != QLatin1String(nativeError))
+        return false;
+    const QString details = error.details.toString();
+    return details == noSpaceDetails() ||
+           details == QString::fromStdString(std::generic_category().message(EDQUOT));
+}
 
 bool isValidRelativePath(const QString& path) {
     if (path.isEmpty() || path.startsWith(u'/') || path.contains(QChar(u'\0')))

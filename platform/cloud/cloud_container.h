@@ -10,6 +10,10 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+class PlatformException;
+}
+
 namespace platform::cloud {
 
 // The error codes of the container.
@@ -107,5 +111,10 @@ public:
 
 // A relative path without "..", ".", empty segments, a leading "/" or NUL.
 PLATFORM_CLOUD_EXPORT bool isValidRelativePath(const QString& path);
+
+// The details of a "E_NAT" failure for a write that found its disk full.
+PLATFORM_CLOUD_EXPORT QString noSpaceDetails();
+// Whether `error` is a write's failure for a full disk (or a used-up quota).
+PLATFORM_CLOUD_EXPORT bool isNoSpaceError(const PlatformException& error);
 
 } // namespace platform::cloud

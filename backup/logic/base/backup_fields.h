@@ -66,10 +66,16 @@ private:
 class BackupProcessStateField {
 public:
     BackupProcessState value() const { return m_value; }
-    void setValue(BackupProcessState state) { m_value = state; }
+    // `noSpaceFolder`: where the disk is full, for `errorNoSpace`.
+    void setValue(BackupProcessState state, QString noSpaceFolder = {}) {
+        m_value = state;
+        m_noSpaceFolder = std::move(noSpaceFolder);
+    }
+    const QString& noSpaceFolder() const { return m_noSpaceFolder; }
 
 private:
     BackupProcessState m_value = BackupProcessState::success;
+    QString m_noSpaceFolder;
 };
 
 } // namespace backup

@@ -119,8 +119,13 @@ BackupItemList BackupItemCodec::decode(const QByteArray& bytes, const BackupItem
             return items;
         items.clear();
         const auto add = [&](json& element) { items.push_back(builder.fromMap(element)); };
-        if (readJsonObjectArray(text, add))
+        std::exception_ptr rejected;
+        if (readJsonObjectArray(text, add, rejected)) {
+            // The text is whole: its first rejected element is the fault, found in one read.
+            if (rejected)
+                std::rethrow_exception(rejected);
             return items;
+        }
     }
     // A large backup is far larger as a whole JSON tree than as items: each element is built
     // on its own, handed to the builder and dropped before the next one is read. The first

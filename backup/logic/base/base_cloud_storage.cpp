@@ -5,6 +5,7 @@
 #include <backup/logic/base/backup_item_codec.h>
 #include <backup/logic/base/backup_preferences.h>
 #include <backup/logic/base/heap_release.h>
+#include <backup/logic/base/no_space_error.h>
 #include <backup/logic/interruption_controller.h>
 
 #include <QElapsedTimer>
@@ -38,6 +39,18 @@ BaseCloudStorage::BaseCloudStorage(std::shared_ptr<CachedBackupInfoListField> ca
 BaseCloudStorage::~BaseCloudStorage() = default;
 
 QCoro::Task<BackupProcessState> BaseCloudStorage::sendDataToCloud() {
+    std::exception_ptr failure;
+    try {
+        co_return co_await writeBackup();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (const auto folder = noSpaceFolder(failure, cloudFolder()))
+        throw NoSpaceError(*folder, platform::describe(failure));
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<BackupProcessState> BaseCloudStorage::writeBackup() {
     auto& deps = BackupDependencies::get();
     auto& provider = deps.itemProvider();
     // Read once: the file, its photos and its count are of the same entries.
@@ -201,14 +214,35 @@ QCoro::Task<void> BaseCloudStorage::downloadOwedImages(QList<CloudFileWrapper> c
         if (!referenced.contains(photo.name) || !QFileInfo::exists(media.getFileFromImage(photo.name)))
             chosen << photo;
     co_await preferences::setBool(QString::fromLatin1(imagesNotLoadedKey), true);
-    // Nobody waits for the download: its failure goes to the app's error handler.
+    // Nobody waits for the download: what it could not bring back is reported by the states.
     platform::spawn(downloadThenClearFlag(std::move(chosen)));
 }
 
 QCoro::Task<void> BaseCloudStorage::downloadThenClearFlag(QList<CloudFileWrapper> photos) {
     co_await handleCloudImages(std::move(photos));
+    // Photos that failed are named once; trying them again at every start would fail the same way.
     if (!m_stopped)
         platform::spawn(preferences::setBool(QString::fromLatin1(imagesNotLoadedKey), false));
+}
+
+MissingPhoto BaseCloudStorage::missingFor(const QString& name, const QString& local,
+                                          const std::exception_ptr& failure) {
+    if (const auto folder = noSpaceFolder(failure, QFileInfo(local).absolutePath()))
+        return {name, MissingPhoto::Cause::diskFull, *folder};
+    return {name, MissingPhoto::Cause::failed, QString::fromStdString(platform::describe(failure))};
+}
+
+QCoro::Task<void> BaseCloudStorage::downloadKeepingFailure(CloudFileWrapper photo, QString local,
+                                                           platform::cloud::TransferBatchPtr batch,
+                                                           std::shared_ptr<DownloadOutcome> outcome) {
+    try {
+        co_await downloadImage(photo, local, std::move(batch));
+    } catch (const InterruptedException&) {
+        outcome->interruption = std::current_exception();
+    } catch (...) {
+        outcome->missing << missingFor(photo.name, local, std::current_exception());
+        outcome->failed.insert(photo.name);
+    }
 }
 
 QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> photos) {
@@ -221,31 +255,58 @@ QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> ph
     const platform::cloud::TransferBatchPtr batch = startImageBatch();
     QElapsedTimer sincePublished;
     sincePublished.start();
+    // One photo's failure costs that photo only: the others are still fetched and kept.
+    const auto outcome = std::make_shared<DownloadOutcome>();
+    QList<MissingPhoto>& missing = outcome->missing;
+    QSet<QString>& failed = outcome->failed;
     qsizetype unpublished = 0; // the first photo not yet published
     for (qsizetype start = 0; start < photos.size() && !m_stopped; start += downloadBatchSize) {
         std::vector<std::function<QCoro::Task<void>()>> downloads;
         for (const auto& photo : photos.mid(start, downloadBatchSize)) {
             const QString local = media.getFileFromImage(photo.name);
-            if (!QFileInfo::exists(local))
-                downloads.push_back([this, photo, local, batch] { return downloadImage(photo, local, batch); });
+            if (local.isEmpty()) {
+                missing << MissingPhoto{photo.name, MissingPhoto::Cause::unusableName, {}};
+                failed.insert(photo.name);
+            } else if (!QFileInfo::exists(local)) {
+                downloads.push_back([this, photo, local, batch, outcome] {
+                    return downloadKeepingFailure(photo, local, batch, outcome);
+                });
+            }
         }
         co_await together(std::move(downloads));
         if (m_stopped)
             break;
+        if (outcome->interruption)
+            std::rethrow_exception(outcome->interruption); // the rest stays owed
         const qsizetype end = std::min(photos.size(), start + downloadBatchSize);
         if (end < photos.size() && sincePublished.elapsed() < publishInterval.count())
             continue;
         // The photos' bytes and names reach the disk before they count as here.
-        co_await publishImages(batch);
+        std::exception_ptr published;
+        try {
+            co_await publishImages(batch);
+        } catch (...) {
+            published = std::current_exception();
+        }
         sincePublished.restart();
         for (; unpublished < end; ++unpublished) {
             const CloudFileWrapper& photo = photos[unpublished];
-            co_await media.onMediaFileReceived(media.getFileFromImage(photo.name));
-            states.insert(photo.name, ImageDownloadingState::finished);
+            const QString local = media.getFileFromImage(photo.name);
+            if (failed.contains(photo.name)) {
+                states.remove(photo.name);
+            } else if (published && !QFileInfo::exists(local)) {
+                missing << missingFor(photo.name, local, published);
+                states.remove(photo.name);
+            } else {
+                co_await media.onMediaFileReceived(local);
+                states.insert(photo.name, ImageDownloadingState::finished);
+            }
             if (states != m_states->value())
                 m_states->setValue(states);
         }
     }
+    if (!m_stopped && !missing.isEmpty())
+        m_states->reportMissing(std::move(missing));
 }
 
 } // namespace backup

@@ -2,6 +2,7 @@
 #include <backup/logic/base/cloud_storage.h>
 #include <backup/logic/folder/icloud_api_base.h>
 
+#include <QSet>
 #include <chrono>
 #include <memory>
 
@@ -58,8 +59,11 @@ protected:
     virtual QCoro::Task<void> deleteCloudBackupFiles() = 0;
     virtual QCoro::Task<void> downloadImage(CloudFileWrapper photo, QString localFile,
                                             platform::cloud::TransferBatchPtr batch) = 0;
+    // Where the container is (a folder), to name it when its disk is full.
+    virtual QString cloudFolder() const { return {}; }
 
 private:
+    QCoro::Task<BackupProcessState> writeBackup();
     QCoro::Task<void> sendImagesToCloud(QStringList names);
     // Runs the transfers side by side (one batch of at most five).
     static QCoro::Task<void> together(std::vector<std::function<QCoro::Task<void>()>> transfers);
@@ -70,6 +74,16 @@ private:
     QCoro::Task<void> downloadOwedImages(QList<CloudFileWrapper> cloud);
     QCoro::Task<void> handleCloudImages(QList<CloudFileWrapper> photos);
     QCoro::Task<void> downloadThenClearFlag(QList<CloudFileWrapper> photos);
+    struct DownloadOutcome {
+        QList<MissingPhoto> missing;
+        QSet<QString> failed; // by name
+        std::exception_ptr interruption;
+    };
+    // Fetches one photo; its failure is noted in `outcome`, not thrown.
+    QCoro::Task<void> downloadKeepingFailure(CloudFileWrapper photo, QString local,
+                                             platform::cloud::TransferBatchPtr batch,
+                                             std::shared_ptr<DownloadOutcome> outcome);
+    static MissingPhoto missingFor(const QString& name, const QString& local, const std::exception_ptr& failure);
 
     std::shared_ptr<CachedBackupInfoListField> m_cachedList;
     std::shared_ptr<InterruptionController> m_interruption;

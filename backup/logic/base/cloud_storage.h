@@ -13,6 +13,14 @@ namespace backup {
 // Where a photo of a restored diary is.
 enum class ImageDownloadingState { undefined, inProgress, finished };
 
+// A photo of a backup that a download did not bring back, and why.
+struct MissingPhoto {
+    enum class Cause { unusableName, diskFull, failed };
+    QString name;
+    Cause cause = Cause::failed;
+    QString detail; // the full disk's folder, or the failure's text
+};
+
 // Photo file name to its download state; a photo without an entry is not being downloaded.
 class ImageDownloadingStates : public QObject {
     Q_OBJECT
@@ -23,9 +31,12 @@ public:
         m_value = std::move(value);
         Q_EMIT changed();
     }
+    // Once per download that ended with photos missing.
+    void reportMissing(QList<MissingPhoto> missing) { Q_EMIT photosMissing(std::move(missing)); }
 
 Q_SIGNALS:
     void changed();
+    void photosMissing(QList<backup::MissingPhoto> missing);
 
 private:
     Map m_value;

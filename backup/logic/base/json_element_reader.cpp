@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 namespace backup {
 namespace {
@@ -14,6 +15,10 @@ using json = nlohmann::ordered_json;
 
 // Deeper values go to the library's parser, which keeps no call stack per level.
 constexpr int maxDepth = 64;
+
+// An object's keys are looked up one by one (as the ordered map does) up to this many; a
+// larger object keeps an index, so that one with many keys reads in linear time.
+constexpr std::size_t indexedFrom = 16;
 
 // A byte a string may hold as it is: printable ASCII other than the quote and the backslash.
 constexpr bool isPlain(unsigned char c) {
@@ -35,22 +40,29 @@ public:
         : m_at(text.data())
         , m_end(text.data() + text.size()) {}
 
-    bool array(const std::function<void(json&)>& onElement) {
+    // With `rejected`, the first element `onElement` throws for ends the handing over: the
+    // rest is only read through (any values), and the exception is kept there.
+    bool array(const std::function<void(json&)>& onElement, std::exception_ptr* rejected) {
         skipSpace();
         if (!take('['))
             return false;
         skipSpace();
         if (!take(']')) {
             for (;;) {
-                if (peek() != '{')
+                const bool handing = !rejected || !*rejected;
+                if (handing && peek() != '{')
                     return false;
                 json element;
                 if (!value(element, 1))
                     return false;
-                try {
-                    onElement(element);
-                } catch (...) {
-                    return false;
+                if (handing) {
+                    try {
+                        onElement(element);
+                    } catch (...) {
+                        if (!rejected)
+                            return false;
+                        *rejected = std::current_exception();
+                    }
                 }
                 skipSpace();
                 if (take(']'))
@@ -121,6 +133,7 @@ private:
         if (take('}'))
             return true;
         std::string key;
+        std::unordered_map<std::string, std::size_t> index;
         for (;;) {
             if (peek() != '"')
                 return false;
@@ -135,7 +148,18 @@ private:
             if (!value(member, depth + 1))
                 return false;
             // As the library does: a repeated key keeps its first place and its last value.
-            members[key] = std::move(member);
+            if (members.size() < indexedFrom) {
+                members[key] = std::move(member);
+            } else {
+                if (index.empty())
+                    for (std::size_t i = 0; i < members.size(); ++i)
+                        index.emplace(members.begin()[std::ptrdiff_t(i)].first, i);
+                const auto [at, fresh] = index.try_emplace(key, members.size());
+                if (fresh)
+                    members.emplace_back(key, std::move(member));
+                else
+                    members.begin()[std::ptrdiff_t(at->second)].second = std::move(member);
+            }
             skipSpace();
             if (take('}'))
                 return true;
@@ -352,7 +376,13 @@ private:
 } // namespace
 
 bool readJsonObjectArray(std::string_view text, const std::function<void(json&)>& onElement) {
-    return Reader(text).array(onElement);
+    return Reader(text).array(onElement, nullptr);
+}
+
+bool readJsonObjectArray(std::string_view text, const std::function<void(json&)>& onElement,
+                         std::exception_ptr& rejected) {
+    rejected = nullptr;
+    return Reader(text).array(onElement, &rejected);
 }
 
 } // namespace backup

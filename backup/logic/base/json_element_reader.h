@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
@@ -13,5 +14,11 @@ namespace backup {
 // with the library's parser for its exact values and faults. An element it hands over equals
 // the library's parse of the same text, number kinds included.
 bool readJsonObjectArray(std::string_view text, const std::function<void(nlohmann::ordered_json&)>& onElement);
+
+// The same, but the first element `onElement` throws for ends the handing over: the rest of
+// the text is only read through, so that a broken text still counts first. True when the whole
+// text was taken; `rejected` then holds that element's exception, if any.
+bool readJsonObjectArray(std::string_view text, const std::function<void(nlohmann::ordered_json&)>& onElement,
+                         std::exception_ptr& rejected);
 
 } // namespace backup

@@ -83,4 +83,8 @@ QCoro::Task<void> DiaryICloudStorage::downloadImage(CloudFileWrapper photo, QStr
     co_await m_api->downloadFile(std::move(photo.file), std::move(localFile), std::move(batch));
 }
 
+QString DiaryICloudStorage::cloudFolder() const {
+    return m_api->location();
+}
+
 } // namespace backup

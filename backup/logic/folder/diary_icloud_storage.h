@@ -25,6 +25,7 @@ protected:
     QCoro::Task<void> deleteCloudBackupFiles() override;
     QCoro::Task<void> downloadImage(CloudFileWrapper photo, QString localFile,
                                     platform::cloud::TransferBatchPtr batch) override;
+    QString cloudFolder() const override;
 
 private:
     std::shared_ptr<ICloudApiBase> m_api;

@@ -4,6 +4,8 @@
 
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/logic/backup_model.h>
+#include <backup/logic/base/backup_fields.h>
+#include <locator/service_locator.h>
 
 #include <QJSEngine>
 #include <QPointer>
@@ -29,6 +31,12 @@ QCoro::Task<void> showCloudError(BackupProcessState state, bool autoBackup) {
 
 QVariantMap failProperties(const QString& title, const QString& description) {
     return {{QStringLiteral("title"), title}, {QStringLiteral("description"), description}};
+}
+
+// Where the disk is full, as the last operation found it.
+QString diskFullDescription() {
+    const QString folder = BackupDependencies::registry().get<BackupProcessStateField>()->noSpaceFolder();
+    return strings().diskFullIn().replace(QStringLiteral("%s"), folder);
 }
 
 QCoro::Task<void> showFail(QString title, QString description) {
@@ -83,7 +91,7 @@ CloudErrorContent cloudErrorContent(BackupProcessState state, bool autoBackup) {
         content.description = s.autoBackupErrorDialogDescriptionNoInternet();
         break;
     case BackupProcessState::errorNoSpace:
-        content.description = s.autoBackupErrorDialogDescriptionNoSpace();
+        content.description = diskFullDescription();
         break;
     case BackupProcessState::errorICloudConnectionOrPermission:
         content.description = autoBackup ? s.autoBackupErrorDialogDescriptionICloudError()
@@ -119,6 +127,35 @@ QCoro::Task<void> showBackupRestoreErrorDialog() {
     return showFail(strings().restoreError(), strings().restoreErrorDescription());
 }
 
+QCoro::Task<void> showDiskFullDialog(QString title) {
+    return showFail(std::move(title), diskFullDescription());
+}
+
+QString photosNotRestoredText(const QList<MissingPhoto>& missing) {
+    const auto& s = strings();
+    QStringList named;
+    for (const MissingPhoto& photo : missing) {
+        QString cause;
+        switch (photo.cause) {
+        case MissingPhoto::Cause::unusableName:
+            cause = s.photoNameNotUsable();
+            break;
+        case MissingPhoto::Cause::diskFull:
+            cause = s.diskFull() + QStringLiteral(": ") + photo.detail;
+            break;
+        case MissingPhoto::Cause::failed:
+            cause = photo.detail;
+            break;
+        }
+        named << photo.name + QStringLiteral(" (") + cause + u')';
+    }
+    return s.photosNotRestoredDescription().replace(QStringLiteral("%s"), named.join(QStringLiteral("; ")));
+}
+
+QCoro::Task<void> showPhotosNotRestoredDialog(QList<MissingPhoto> missing) {
+    return showFail(strings().photosNotRestoredTitle(), photosNotRestoredText(missing));
+}
+
 void showInternetConnectionProblemsToast() {
     auto& dependencies = BackupDependencies::get();
     dependencies.toast().showFailToast(dependencies.strings().internetConnectionProblemsMessage(),
@@ -138,7 +175,7 @@ QCoro::Task<void> handleBackupErrorState(BackupModel& model, BackupProcessState 
         dialog = false;
         break;
     case BackupProcessState::errorNoSpace:
-        co_await showBackupErrorNoSpaceDialog();
+        co_await showDiskFullDialog(unknownAsFailedRestore ? strings().restoreError() : strings().backupError());
         break;
     case BackupProcessState::errorFileNotFound:
         co_await showBackupsNotAvailableDialog();

@@ -1,5 +1,6 @@
 #pragma once
 #include <backup/logic/base/backup_process_state.h>
+#include <backup/logic/base/cloud_storage.h>
 
 #include <QCoroTask>
 #include <QStringList>
@@ -43,6 +44,11 @@ QCoro::Task<void> showICloudConnectionOrPermissionDialog();
 QCoro::Task<void> showBackupsNotAvailableDialog();
 QCoro::Task<void> showBackupErrorNoSpaceDialog();
 QCoro::Task<void> showBackupRestoreErrorDialog();
+// The full disk of the last operation's `errorNoSpace`, named with its folder, under `title`.
+QCoro::Task<void> showDiskFullDialog(QString title);
+// The photos a restore's download could not bring back, each with its cause.
+QString photosNotRestoredText(const QList<MissingPhoto>& missing);
+QCoro::Task<void> showPhotosNotRestoredDialog(QList<MissingPhoto> missing);
 void showInternetConnectionProblemsToast();
 
 // After an operation ended in an error: the event, the progress dialog closed, the state's own

@@ -245,6 +245,13 @@ QCoro::Task<void> RestoreDialogService::onRestoreDataError(BackupProcessState st
         model->resolveError();
         co_return;
     }
+    // The restore's own advice (an older backup) would not help: the disk needs room.
+    if (state == BackupProcessState::errorNoSpace) {
+        co_await showDiskFullDialog(dependencies().strings().restoreError());
+        if (model)
+            model->resolveError();
+        co_return;
+    }
     co_await model->updateBackupInfoList();
     if (!model)
         co_return;

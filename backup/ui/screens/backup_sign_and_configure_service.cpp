@@ -6,6 +6,7 @@
 #include <backup/ui/dialogs/backup_dialogs.h>
 
 #include <async/spawn.h>
+#include <locator/service_locator.h>
 #include <memory>
 
 namespace backup {
