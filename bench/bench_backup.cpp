@@ -4,8 +4,10 @@
 // characters (a sticker on every fifth) and 200 photos of 200 KB (random bytes: the engine
 // only copies them; the host answers that they are no pictures, so no thumbnail is made).
 // Every measured run starts with the disk's dirty pages written out, so no run pays for the
-// one before. The restore's write to the store is also measured on its own, next to a plain
-// SQLite delete-all and insert of the same rows. The table at the end gives each path's median
+// one before. The restore's write to the store is also measured on its own, with the entries in
+// the order the backup file lists them (newest first), next to a plain SQLite delete-all and
+// insert of the same rows; after each, the store file's pages are counted against a fresh file
+// holding the same rows (free pages included). The table at the end gives each path's median
 // over its floor's, and where the restore's time goes: until its entries are decoded (the read,
 // the decode and the photos' listing), their write to the store, and the photos that come in
 // after the store is written.
@@ -106,6 +108,7 @@ struct Bench {
     std::unique_ptr<NotesModel> notes;
     std::unique_ptr<backup::BackupModel> model;
     QList<Note> diary;
+    QList<Note> backupOrder; // the diary as a backup lists it
 
     Bench() {
         const QString root = QString::fromUtf8(BENCH_DATA_DIR);
@@ -131,6 +134,7 @@ struct Bench {
         runTask(notes->loadDataFromDatabase());
         diary = makeDiary();
         runTask(notes->replaceWith(diary), runTimeoutMs);
+        backupOrder = notes->notesExpanded();
 
         backup::BackupDependencies::setDependencies(std::make_shared<BenchDependencies>(*notes, container));
         model = std::make_unique<backup::BackupModel>();
@@ -236,6 +240,8 @@ Bench& bench() {
     return instance;
 }
 
+double storePagesOverFresh();
+
 void BM_Backup(benchmark::State& state) {
     Bench& b = bench();
     for (auto _ : state) {
@@ -258,6 +264,7 @@ void BM_Restore(benchmark::State& state) {
         state.counters["1 read, decode"] = marks.decoded;
         state.counters["2 store write"] = marks.applied - marks.decoded;
         state.counters["3 photos after"] = marks.done - marks.applied;
+        state.counters["pages / fresh"] = storePagesOverFresh();
     }
 }
 
@@ -283,8 +290,9 @@ void BM_StoreWrite(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        runTask(b.notes->replaceWith(b.diary), runTimeoutMs);
+        runTask(b.notes->replaceWith(b.backupOrder), runTimeoutMs);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["pages / fresh"] = storePagesOverFresh();
     }
 }
 
@@ -323,61 +331,133 @@ void check(sqlite3* db, int status, int expected = SQLITE_OK) {
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
+QString storePath() {
+    return platform::AppPaths::databases() + QStringLiteral("/diary.db");
+}
+
+sqlite3* openPlain(const QString& path) {
+    sqlite3* db = nullptr;
+    check(db, sqlite3_open(QFile::encodeName(path).constData(), &db));
+    return db;
+}
+
+int pageCount(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    check(db, sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &statement, nullptr));
+    check(db, sqlite3_step(statement), SQLITE_ROW);
+    const int pages = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return pages;
+}
+
+// The plain write: delete all, then one prepared insert per row, in one transaction.
+class PlainWrite {
+public:
+    explicit PlainWrite(sqlite3* db)
+        : m_db(db) {
+        check(db, sqlite3_prepare_v2(db,
+                                     "INSERT INTO notes (id, datetimekey, mood, title, content, images, "
+                                     "creationdatetimekey, lastupdateddatetimekey, style, background, listType, "
+                                     "shouldShowPin, shouldUpdateStickerPosition) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                                     -1, &m_entry, nullptr));
+        check(db, sqlite3_prepare_v2(db,
+                                     "INSERT INTO stickers (stickerId, stickerNoteId, stickerType, stickerPosition, "
+                                     "stickerRotation) VALUES (?,?,?,?,?)",
+                                     -1, &m_sticker, nullptr));
+    }
+    ~PlainWrite() {
+        sqlite3_finalize(m_entry);
+        sqlite3_finalize(m_sticker);
+    }
+    PlainWrite(const PlainWrite&) = delete;
+    PlainWrite& operator=(const PlainWrite&) = delete;
+
+    void replace(const PlainRows& rows) {
+        check(m_db, sqlite3_exec(m_db, "BEGIN; DELETE FROM notes; DELETE FROM stickers;", nullptr, nullptr, nullptr));
+        for (const PlainRows::Entry& e : rows.entries) {
+            sqlite3_bind_int64(m_entry, 1, e.id);
+            sqlite3_bind_int64(m_entry, 2, e.dateTimeKey);
+            sqlite3_bind_int64(m_entry, 3, e.mood);
+            text(m_entry, 4, e.title);
+            text(m_entry, 5, e.content);
+            text(m_entry, 6, e.images);
+            sqlite3_bind_int64(m_entry, 7, e.creationKey);
+            sqlite3_bind_int64(m_entry, 8, e.lastUpdatedKey);
+            text(m_entry, 9, e.style);
+            text(m_entry, 10, e.background);
+            text(m_entry, 11, e.listType);
+            sqlite3_bind_int64(m_entry, 12, e.pin);
+            sqlite3_bind_int64(m_entry, 13, e.updatePosition);
+            check(m_db, sqlite3_step(m_entry), SQLITE_DONE);
+            sqlite3_reset(m_entry);
+        }
+        for (const PlainRows::Sticker& s : rows.stickers) {
+            sqlite3_bind_int64(m_sticker, 1, s.id);
+            sqlite3_bind_int64(m_sticker, 2, s.noteId);
+            text(m_sticker, 3, s.type);
+            text(m_sticker, 4, s.position);
+            sqlite3_bind_double(m_sticker, 5, s.rotation);
+            check(m_db, sqlite3_step(m_sticker), SQLITE_DONE);
+            sqlite3_reset(m_sticker);
+        }
+        check(m_db, sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr));
+    }
+
+private:
+    static void text(sqlite3_stmt* statement, int index, const std::string& value) {
+        sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_STATIC);
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_entry = nullptr;
+    sqlite3_stmt* m_sticker = nullptr;
+};
+
+// The pages of a fresh file holding the diary's rows, written in the order of their ids with
+// the store's own tables.
+int freshPages() {
+    static const int pages = [] {
+        const QString path = platform::AppPaths::databases() + QStringLiteral("/fresh.db");
+        QFile::remove(path);
+        sqlite3* store = openPlain(storePath());
+        sqlite3* fresh = openPlain(path);
+        sqlite3_stmt* tables = nullptr;
+        check(store, sqlite3_prepare_v2(store, "SELECT sql FROM sqlite_master WHERE type = 'table'", -1, &tables,
+                                        nullptr));
+        while (sqlite3_step(tables) == SQLITE_ROW)
+            check(fresh, sqlite3_exec(fresh, reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)), nullptr,
+                                      nullptr, nullptr));
+        sqlite3_finalize(tables);
+        sqlite3_close(store);
+        PlainWrite(fresh).replace(PlainRows(bench().diary));
+        const int count = pageCount(fresh);
+        sqlite3_close(fresh);
+        return count;
+    }();
+    return pages;
+}
+
+// The store file's pages (free ones included) over a fresh file's with the same rows.
+double storePagesOverFresh() {
+    sqlite3* db = openPlain(storePath());
+    const int pages = pageCount(db);
+    sqlite3_close(db);
+    return double(pages) / freshPages();
+}
+
 void BM_StoreWriteFloor(benchmark::State& state) {
     Bench& b = bench();
     const PlainRows rows(b.diary);
-    sqlite3* db = nullptr;
-    check(db, sqlite3_open(QFile::encodeName(platform::AppPaths::databases() + QStringLiteral("/diary.db")).constData(),
-                           &db));
-    sqlite3_stmt* entry = nullptr;
-    check(db, sqlite3_prepare_v2(db,
-                                 "INSERT INTO notes (id, datetimekey, mood, title, content, images, "
-                                 "creationdatetimekey, lastupdateddatetimekey, style, background, listType, "
-                                 "shouldShowPin, shouldUpdateStickerPosition) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                                 -1, &entry, nullptr));
-    sqlite3_stmt* sticker = nullptr;
-    check(db, sqlite3_prepare_v2(db,
-                                 "INSERT INTO stickers (stickerId, stickerNoteId, stickerType, stickerPosition, "
-                                 "stickerRotation) VALUES (?,?,?,?,?)",
-                                 -1, &sticker, nullptr));
-    const auto text = [](sqlite3_stmt* statement, int index, const std::string& value) {
-        sqlite3_bind_text(statement, index, value.data(), int(value.size()), SQLITE_STATIC);
-    };
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        check(db, sqlite3_exec(db, "BEGIN; DELETE FROM notes; DELETE FROM stickers;", nullptr, nullptr, nullptr));
-        for (const PlainRows::Entry& e : rows.entries) {
-            sqlite3_bind_int64(entry, 1, e.id);
-            sqlite3_bind_int64(entry, 2, e.dateTimeKey);
-            sqlite3_bind_int64(entry, 3, e.mood);
-            text(entry, 4, e.title);
-            text(entry, 5, e.content);
-            text(entry, 6, e.images);
-            sqlite3_bind_int64(entry, 7, e.creationKey);
-            sqlite3_bind_int64(entry, 8, e.lastUpdatedKey);
-            text(entry, 9, e.style);
-            text(entry, 10, e.background);
-            text(entry, 11, e.listType);
-            sqlite3_bind_int64(entry, 12, e.pin);
-            sqlite3_bind_int64(entry, 13, e.updatePosition);
-            check(db, sqlite3_step(entry), SQLITE_DONE);
-            sqlite3_reset(entry);
+    sqlite3* db = openPlain(storePath());
+    {
+        PlainWrite write(db);
+        for (auto _ : state) {
+            QElapsedTimer timer;
+            timer.start();
+            write.replace(rows);
+            state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         }
-        for (const PlainRows::Sticker& s : rows.stickers) {
-            sqlite3_bind_int64(sticker, 1, s.id);
-            sqlite3_bind_int64(sticker, 2, s.noteId);
-            text(sticker, 3, s.type);
-            text(sticker, 4, s.position);
-            sqlite3_bind_double(sticker, 5, s.rotation);
-            check(db, sqlite3_step(sticker), SQLITE_DONE);
-            sqlite3_reset(sticker);
-        }
-        check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
-    sqlite3_finalize(entry);
-    sqlite3_finalize(sticker);
     sqlite3_close(db);
 }
 

@@ -1,7 +1,6 @@
 #include "main.h"
 #include "damaged_store.h"
 #include "data_folder.h"
-#include "heap_warmup.h"
 #include "host_channels.h"
 #include "host_image_compressor.h"
 #include "host_options.h"
@@ -115,8 +114,6 @@ int runHost(int argc, char* argv[], bool& restart) {
         return 1;
     }
 
-    // This process builds the window: about what its UI thread allocates before the first frame.
-    host::warmUpHeap(std::size_t(8) << 20);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Penwick"));
     QApplication::setApplicationVersion(QStringLiteral(DIARY_VERSION));

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void searchAgreesWithAPlainLowerCaseComparison();
     void searchFromTheStartFindsWhatTheDiaryHolds_data();
     void searchFromTheStartFindsWhatTheDiaryHolds();
+    void searchTextsBuiltInPartsBelongToTheirEntries();
     void imageColumnBecomesBaseNames();
     void stagedStartShowsTheLatestDaysThenEveryEntry();
     void stagedStartLosesNothingToWhatRunsBeforeTheRest_data();
@@ -714,6 +715,32 @@ void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds() {
     for (const QString& query : queries)
         QCOMPARE(idsOf(model->search(query)), expectedOf(query));
     QCOMPARE(model->search(QStringLiteral("zebra")).isEmpty(), false);
+}
+
+// A long diary's search texts are built in parts on several workers: each entry gets its own
+// text (not its neighbour's, nor a plain text kept twice), at the parts' edges too.
+void TestNotesModel::searchTextsBuiltInPartsBelongToTheirEntries() {
+    constexpr int count = 5000;
+    QList<Note> notes;
+    for (int id = 1; id <= count; ++id)
+        notes << Note(NoteFields{.id = id,
+                                 .dateTimeKey = key(2020, 1, 1) + qint64(id) * 3600,
+                                 .creationDateTimeKey = id,
+                                 .mood = 1,
+                                 .title = QStringLiteral("t"),
+                                 .content = content(QStringLiteral("word%1w").arg(id))});
+    runTask(startModel()->replaceWith(notes));
+    auto model = startModel();
+    model->startReadingRest();
+    runTask(model->whenSearchReady());
+    for (const Note& n : model->notesExpanded())
+        QVERIFY(n.hasSearchText());
+    // Search order is newest first: ids count, count - 1, ... 1; parts end every 2048 entries.
+    for (const int id : {count, count - 2047, count - 2048, count - 2049, 2, 1}) {
+        const QList<Note> found = model->search(QStringLiteral("WORD%1W").arg(id));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().id(), qint64(id));
+    }
 }
 
 void TestNotesModel::imageColumnBecomesBaseNames() {

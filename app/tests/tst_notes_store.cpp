@@ -8,6 +8,8 @@
 #include <QTest>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 using namespace diary;
 using namespace notes_test;
 
@@ -54,6 +56,26 @@ std::string maps(const QList<Note>& notes) {
     return out;
 }
 
+int pageCount(const QString& path) {
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    return db.execAndGet("PRAGMA page_count").getInt();
+}
+
+// `count` entries of about 400 characters with a sticker each, newest first as a backup lists them.
+QList<Note> newestFirst(int count) {
+    QList<Note> notes;
+    for (int id = count; id >= 1; --id)
+        notes << note(id, 86400 * qint64(id), QString(400, QChar(u'a' + id % 26)), {sticker(10 * id, id)});
+    return notes;
+}
+
+std::vector<StickerData> stickersOf(const QList<Note>& notes) {
+    std::vector<StickerData> out;
+    for (const Note& n : notes)
+        out.insert(out.end(), n.stickers()->begin(), n.stickers()->end());
+    return out;
+}
+
 QStringList titles(const QList<Note>& notes) {
     QStringList out;
     for (const Note& n : notes)
@@ -87,6 +109,8 @@ private Q_SLOTS:
     void stickerReplacement();
     void replaceAllRunsWholeBeforeLaterOperations_data();
     void replaceAllRunsWholeBeforeLaterOperations();
+    void bulkWritesLeaveACompactFile_data();
+    void bulkWritesLeaveACompactFile();
     void earlyOpeningReadsWhatAnOpenWould_data();
     void earlyOpeningReadsWhatAnOpenWould();
     void earlyReadGivesWayToChangesAndFailures();
@@ -501,6 +525,54 @@ void TestNotesStore::replaceAllRunsWholeBeforeLaterOperations() {
     for (const Note& n : notes)
         stickerRows += n.stickers()->size();
     QCOMPARE(stickerRows, clash ? std::size_t(1) : std::size_t(2));
+}
+
+void TestNotesStore::bulkWritesLeaveACompactFile_data() {
+    QTest::addColumn<int>("before"); // entries the file held
+    QTest::addColumn<bool>("replace"); // else inserted into the file as it is
+    QTest::addColumn<int>("entries");
+    QTest::newRow("replace of an empty diary") << 0 << true << 1500;
+    QTest::newRow("replace of the same entries") << 1500 << true << 1500;
+    QTest::newRow("replace of a longer diary") << 3000 << true << 1500;
+    QTest::newRow("insert into an empty diary") << 0 << false << 1500;
+}
+
+// Rows written in a backup's order (newest first) take no more pages than the same rows
+// written into a fresh file in the order of their ids, free pages included.
+void TestNotesStore::bulkWritesLeaveACompactFile() {
+    QFETCH(int, before);
+    QFETCH(bool, replace);
+    QFETCH(int, entries);
+    const QList<Note> notes = newestFirst(entries);
+    int freshPages = 0;
+    {
+        StoreFixture fresh;
+        auto provider = fresh.openProvider();
+        QList<Note> ascending = notes;
+        std::reverse(ascending.begin(), ascending.end());
+        runTask(provider->insertNotes(ascending));
+        runTask(provider->insertStickers(stickersOf(ascending)));
+        provider.reset();
+        freshPages = pageCount(fresh.databasePath());
+    }
+
+    StoreFixture fixture;
+    auto provider = fixture.openProvider();
+    if (before) {
+        const QList<Note> old = newestFirst(before);
+        runTask(provider->replaceAll(old, stickersOf(old)));
+    }
+    if (replace) {
+        runTask(provider->replaceAll(notes, stickersOf(notes)));
+    } else {
+        runTask(provider->insertNotes(notes));
+        runTask(provider->insertStickers(stickersOf(notes)));
+    }
+    QCOMPARE(runTask(provider->getNotes()).size(), entries);
+    provider.reset();
+    const int pages = pageCount(fixture.databasePath());
+    QVERIFY2(pages <= freshPages * 105 / 100,
+             qPrintable(QStringLiteral("%1 pages, %2 in a fresh file").arg(pages).arg(freshPages)));
 }
 
 void TestNotesStore::earlyOpeningReadsWhatAnOpenWould_data() {

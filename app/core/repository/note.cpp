@@ -217,6 +217,14 @@ const QString& Note::PlainText::of(const QByteArray& content) const {
     return m_text;
 }
 
+SearchText Note::makeSearchText() const {
+    // The plain text is kept only when a view made it: made here and kept, it would hold a
+    // second copy of every entry's text once the whole diary is searchable.
+    if (d->text.isMade())
+        return SearchText(d->title, d->text.of(d->content));
+    return SearchText(d->title, plainTextOf(std::string_view(d->content.constData(), std::size_t(d->content.size()))));
+}
+
 void Note::buildSearchText() const {
     d->search = makeSearchText();
 }

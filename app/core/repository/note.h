@@ -216,7 +216,7 @@ public:
         return d->search.holds(query);
     }
     // The search text `matches` reads, made without touching the entry: any thread may call it.
-    SearchText makeSearchText() const { return SearchText(d->title, text()); }
+    SearchText makeSearchText() const;
     // Gives the entry a search text made by `makeSearchText` unless it has one. From the model's
     // thread only, as `matches`.
     void adoptSearchText(SearchText search) const {
@@ -288,6 +288,7 @@ private:
         PlainText& operator=(const PlainText&) = delete;
         void set(QString text);
         const QString& of(const QByteArray& content) const;
+        bool isMade() const { return m_made.load(std::memory_order_acquire); }
 
     private:
         mutable std::once_flag m_once;

@@ -3,6 +3,7 @@
 
 #include "note_merge_helper.h"
 #include "note_photo_files.h"
+#include "search_text_build.h"
 #include "service/analytics_service.h"
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
@@ -211,15 +212,9 @@ void NotesModel::startSearchTexts() {
         return;
     }
     m_searchBuildNotes = notes;
-    m_searchBuild = std::make_shared<PendingWork<std::vector<SearchText>>>([notes = std::move(notes)] {
-        // Packed in the order a search reads them.
-        const SearchText::Packing packing;
-        std::vector<SearchText> texts;
-        texts.reserve(std::size_t(notes.size()));
-        for (const Note& note : notes)
-            texts.push_back(note.makeSearchText());
-        return texts;
-    });
+    // Packed in the order a search reads them.
+    m_searchBuild = std::make_shared<PendingWork<std::vector<SearchText>>>(
+        [notes = std::move(notes)] { return buildSearchTexts(notes); });
     const std::weak_ptr<PendingWork<std::vector<SearchText>>> build = m_searchBuild;
     m_searchBuild->onReady(this, [this, build] {
         if (m_searchBuild && m_searchBuild == build.lock())

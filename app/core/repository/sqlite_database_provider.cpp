@@ -173,9 +173,25 @@ void bindNoteRow(RowInsert& insert, int index, const Note& note) {
     insert.integer(index + 12, note.shouldUpdateStickerPosition() ? 1 : 0);
 }
 
+// The positions of `count` items in ascending order of their keys. Rows written in the order
+// of their primary key fill each page of the table before starting the next; in any other
+// order (a backup lists entries newest first) pages split and stay about half full.
+template <typename KeyOf>
+std::vector<qsizetype> ascendingOrder(qsizetype count, KeyOf&& keyOf) {
+    std::vector<qsizetype> order(std::size_t(count), 0);
+    for (qsizetype i = 0; i < count; ++i)
+        order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return keyOf(a) < keyOf(b); });
+    return order;
+}
+
 void insertNoteRows(SQLite::Database& db, const QList<Note>& notes) {
+    const std::vector<qsizetype> order =
+        ascendingOrder(notes.size(), [&](qsizetype i) { return notes.at(i).id(); });
     insertInPartitions(db, "notes", noteColumns, notes.size(), SQLiteDatabaseProvider::notesPerStatement,
-                       [&](RowInsert& insert, int index, qsizetype i) { bindNoteRow(insert, index, notes.at(i)); });
+                       [&](RowInsert& insert, int index, qsizetype i) {
+                           bindNoteRow(insert, index, notes.at(order[std::size_t(i)]));
+                       });
 }
 
 void deleteAllRows(SQLite::Database& db) {
@@ -184,15 +200,27 @@ void deleteAllRows(SQLite::Database& db) {
 }
 
 void insertStickerRows(SQLite::Database& db, const std::vector<StickerData>& stickers) {
+    const std::vector<qsizetype> order = ascendingOrder(
+        qsizetype(stickers.size()), [&](qsizetype i) { return stickers[std::size_t(i)].stickerId; });
     insertInPartitions(db, "stickers", stickerColumns, qsizetype(stickers.size()),
                        SQLiteDatabaseProvider::stickersPerStatement, [&](RowInsert& insert, int index, qsizetype i) {
-                           const StickerData& sticker = stickers[std::size_t(i)];
+                           const StickerData& sticker = stickers[std::size_t(order[std::size_t(i)])];
                            insert.integer(index, sticker.stickerId);
                            insert.integer(index + 1, sticker.stickerNoteId);
                            insert.text(index + 2, nameOf(sticker.stickerType));
                            insert.text(index + 3, StickerData::positionText(sticker.position));
                            insert.real(index + 4, sticker.rotation);
                        });
+}
+
+// Rewrites the file when more than a twentieth of it is free pages: a replace by fewer rows,
+// or of a file an earlier replace left sparse. The diary is written by then, so a failure here
+// (a full disk) only leaves the larger file.
+void compactIfSparse(SQLite::Database& db) {
+    const int pages = db.execAndGet("PRAGMA page_count").getInt();
+    const int free = db.execAndGet("PRAGMA freelist_count").getInt();
+    if (free * 20 > pages)
+        db.tryExec("VACUUM");
 }
 
 } // namespace
@@ -442,6 +470,8 @@ QCoro::Task<void> SQLiteDatabaseProvider::replaceAll(QList<Note> notes, std::vec
             insertNoteRows(db, notes);
             insertStickerRows(db, stickers);
             change.commit();
+            if (sqlite3_get_autocommit(db.getHandle()))
+                compactIfSparse(db); // not inside a caller's transaction
             return platform::Done{};
         });
     m_unread = std::make_shared<UnreadRows>(); // the rows left out are replaced too
