@@ -54,6 +54,7 @@ class Graph:
                 "sources": {os.path.normpath(os.path.join(root, s)) for s in entry["sources"]},
                 "includes": [d for d in entry.get("includes", "").split(";") if d],
                 "links": links,
+                "program": entry.get("type") == "EXECUTABLE",
             }
         for library in self.libraries.values():
             library["links"] = [link for link in library["links"] if link in self.libraries]
@@ -61,7 +62,10 @@ class Graph:
         for name, library in sorted(self.libraries.items(), key=lambda item: len(item[1]["folder"])):
             for source in library["sources"]:
                 self.owner_by_source[source] = name
-        self.nested = sorted(((lib["folder"], name) for name, lib in self.libraries.items()), key=lambda item: -len(item[0]))
+        # A file no source list names belongs to the library of the deepest folder holding it; a
+        # program owns only the sources it lists.
+        self.nested = sorted(((lib["folder"], name) for name, lib in self.libraries.items() if not lib["program"]),
+                             key=lambda item: -len(item[0]))
         # Resource paths of the modules, longest first: "Diary/Feed" before "Diary".
         self.modules = sorted(((lib["module"].replace(".", "/"), name) for name, lib in self.libraries.items() if lib["module"]),
                               key=lambda item: -len(item[0]))
@@ -76,7 +80,8 @@ class Graph:
                         self.asset_owner[os.path.relpath(os.path.join(dirpath, f), self.libraries[name]["folder"])] = name
 
     def libraries_under(self, folder):
-        return [name for name, lib in self.libraries.items() if lib["folder"] == folder or lib["folder"].startswith(folder + os.sep)]
+        return [name for name, lib in self.libraries.items()
+                if not lib["program"] and (lib["folder"] == folder or lib["folder"].startswith(folder + os.sep))]
 
     def below(self, library):
         seen = {library}

@@ -1650,6 +1650,12 @@ QString TestJourneys::killChild(const Step& step) {
             m_ref.deletedEntry(deletedKey);
             m_ref.deleted = m_ref.storedDeleted;
         }
+    } else if (deleting) {
+        // A delete stores the entry's creation key before its rows go: killed while they go, the
+        // entry stays and the next start knows its key.
+        m_ref.deleted = m_ref.storedDeleted;
+        m_ref.deletedEntry(deletedKey);
+        m_ref.deleted = m_ref.storedDeleted;
     }
     const QString failure = check();
     return failure.isEmpty() ? failure : QStringLiteral("killed at %1: %2").arg(at.name(), failure);

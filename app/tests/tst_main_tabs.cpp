@@ -13,7 +13,6 @@
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "screen_items.h"
-#include "stepped_animation_driver.h"
 #include "service/insights_service.h"
 #include "models/settings_model.h"
 #include "main/calendar/calendar_tab_state.h"
@@ -470,28 +469,36 @@ void TestMainTabs::swipeAndToday()
     QCOMPARE(curve.type(), QEasingCurve::BezierSpline);
     QCOMPARE(curve.toCubicSpline(), (QList<QPointF>{{0.4, 0.0}, {0.2, 1.0}, {1.0, 1.0}}));
 
-    // The today icon: back to March, then today is selected. The animation's time is stepped
-    // by the test, so its half-way point is looked at whatever the machine's load.
-    m_root.host.clearCalls();
-    m_selected.setValue(QDateTime(QDate(2026, 4, 20), QTime(8, 0)));
-    QVERIFY(waitForStillPicture(view()));
-    SteppedAnimationDriver time;
-    tap("btn:today");
-    QVERIFY(waitUntil([&] { return animation->property("running").toBool(); }));
-    const auto position = [&] {
-        QVariant fraction;
-        QMetaObject::invokeMethod(pager, "fractionalPage", Q_RETURN_ARG(QVariant, fraction));
-        return fraction.toDouble() - logic->initialPage();
-    };
-    time.step(250);
-    // Half-way in time the curve is well past half-way in distance.
-    QVERIFY(animation->property("running").toBool());
-    const double middle = position();
+    // The today icon: back to March, then today is selected. Half-way in time the curve is well
+    // past half-way in distance. The position is read at the first look after half the
+    // animation's time (real time); a machine that stalls past its end leaves nothing to read,
+    // and the move is made again, a few times at the most.
+    double middle = -1;
+    for (int attempt = 0; attempt < 4 && middle < 0; ++attempt) {
+        m_root.host.clearCalls();
+        m_selected.setValue(QDateTime(QDate(2026, 4, 20), QTime(8, 0)));
+        QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage() + 1; }));
+        QVERIFY(waitForStillPicture(view()));
+        QElapsedTimer clock;
+        clock.start();
+        tap("btn:today");
+        QVERIFY(waitUntil([&] { return animation->property("running").toBool(); }));
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        waitUntil([&] {
+            if (!animation->property("running").toBool())
+                return true;
+            if (sinceStart.elapsed() < 250)
+                return false;
+            QVariant fraction;
+            QMetaObject::invokeMethod(pager, "fractionalPage", Q_RETURN_ARG(QVariant, fraction));
+            middle = fraction.toDouble() - logic->initialPage();
+            return true;
+        });
+        QVERIFY(waitUntil([&] { return DiaryDate::fromDateTime(m_selected.value()).date() == kToday; }));
+        QVERIFY(clock.elapsed() >= 450);
+    }
     QVERIFY2(middle < 0.5 && middle > 0.0, qPrintable(QString::number(middle)));
-    time.step(190);
-    QVERIFY2(animation->property("running").toBool(), "the move takes its whole 500 ms");
-    QVERIFY(time.stepUntil([&] { return !animation->property("running").toBool(); }, 200));
-    QVERIFY(waitUntil([&] { return DiaryDate::fromDateTime(m_selected.value()).date() == kToday; }));
     QCOMPARE(logic->page(), logic->initialPage());
     QCOMPARE(findItem(m_tab, "monthTitle")->property("text").toString(), QStringLiteral("March"));
     QVERIFY(!findItem(m_tab, "btn:today"));

@@ -405,7 +405,7 @@ void TestNotesModel::updateOfAnUnknownEntryIsReported() {
     runTask(model->addNote(note(-1, key(2024, 5, 6))));
     if (stored) {
         SQLite::Database db(m_fixture->databasePath().toStdString(), SQLite::OPEN_READWRITE);
-        db.exec("INSERT INTO notes (id, datetimekey, mood, title, content, images) VALUES (99, 1, 1, 'x', '[]', '')");
+        db.exec("INSERT INTO notes VALUES (99, 1, 1, 'x', '[]', '', 1, 1, '', '', '', 0, 0)");
     }
     const auto before = model->notesExpanded();
     const QStringList storedBefore = storedDiary();
@@ -537,13 +537,15 @@ void TestNotesModel::deletionWhoseSettingsWriteFailsChangesNothing() {
     QVERIFY(QFile::remove(settings));
     QVERIFY(QDir().mkpath(settings));
     QSignalSpy changed(model.get(), &NotesModel::changed);
+    const std::optional<Note> lastDeleted = model->lastDeletedNote();
 
     QVERIFY_THROWS_EXCEPTION(platform::StoreWriteError, runTask(model->deleteNote(kept.copyWith({.id = id}))));
     QCOMPARE(changed.count(), 0);
     QCOMPARE(storedDiary(), stored);
     QCOMPARE(describe(model->notesExpanded()), indexed);
     QCOMPARE(model->lastDeletedNoteCreationDates(), QList<qint64>{600});
-    QVERIFY(!model->lastDeletedNote());
+    QCOMPARE(model->lastDeletedNote().has_value(), lastDeleted.has_value());
+    QVERIFY(!lastDeleted || model->lastDeletedNote()->id() == lastDeleted->id());
     QTRY_COMPARE(m_prefs->getString(keysKey), keysBefore);
     // The entry is still there to save again.
     runTask(model->updateNote(note(id, key(2024, 5, 6), "edited", {}, 700)));

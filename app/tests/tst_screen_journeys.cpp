@@ -777,12 +777,13 @@ QString TestScreenJourneys::coldStart(const Step& step)
     AppRoot::showHome();
     auto& navigator = NavigationService::navigator();
     waitUntil([&] { return topPageName() != QLatin1String("/") && settled(); }, 10000);
-    // The link given at start, once the splash has handed over (a link that comes while the
-    // splash still runs is a case of its own).
-    if (byLink)
-        m_root.host.callAppSync(native, QStringLiteral("onMoodAppWidgetClicked"), mood);
     if (QString failure = passLock(QStringLiteral("the start")); !failure.isEmpty())
         return failure;
+    // The link, once the splash has handed over and the lock is passed: while the PIN screen is
+    // up a link is not acted on (a link that comes while the splash still runs is a case of its
+    // own).
+    if (byLink)
+        m_root.host.callAppSync(native, QStringLiteral("onMoodAppWidgetClicked"), mood);
     if (!waitUntil([&] { return topPageName() == expected && settled(); }, 10000))
         return QStringLiteral("the start opened %1, not %2").arg(topPageName(), expected);
     RefEntry ref;

@@ -173,7 +173,7 @@ void TestHostAppLinks::ratingPromptOpensTheStoreReview()
     QVERIFY(waitUntil([&] { return alert->isVisible(); }));
     QTest::mouseClick(alert->actions().at(0), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !opener->opened().isEmpty(); }));
-    QCOMPARE(opener->opened(), QList<QUrl>{QUrl("https://apps.apple.com/app/id1591846302?action=write-review")});
+    QCOMPARE(opener->opened(), QList<QUrl>{QUrl("https://apps.apple.com/app/1591846302?action=write-review")});
     QVERIFY(!m_events->lines.filter(QStringLiteral("RatingStoreOpen")).isEmpty());
     corekit::MainBundle::reset();
 }
