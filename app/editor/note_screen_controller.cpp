@@ -214,6 +214,10 @@ void NoteScreenController::firstFrame()
 QCoro::Task<void> NoteScreenController::afterFirstFrame()
 {
     QPointer<NoteScreenController> self(this);
+    // What the user types before the mood question is up lands in the text; the question keeps
+    // what comes while it shows and hands the text its keys back.
+    if (!m_shouldOpenTemplateScreen)
+        Q_EMIT bodyFocusRequested();
     co_await delayed(500);
     // Not over a route pushed meanwhile.
     if (!self || !isMounted() || m_cubit->onBackPressedInProgress() ||

@@ -1199,19 +1199,28 @@ void TestNoteScreen::keysTypedAtTheMoodQuestionReachTheText_data()
 {
     QTest::addColumn<QString>("close"); // how the question is answered
     QTest::addColumn<int>("mood");
-    QTest::newRow("a mood tapped") << "mood:3" << 3;
-    QTest::newRow("Esc") << "esc" << 0;
-    QTest::newRow("Tab to a mood, Return") << "tab" << 1;
+    QTest::addColumn<bool>("early"); // the first keys come as the entry opens, before the question
+    QTest::newRow("a mood tapped") << "mood:3" << 3 << false;
+    QTest::newRow("Esc") << "esc" << 0 << false;
+    QTest::newRow("Tab to a mood, Return") << "tab" << 1 << false;
+    QTest::newRow("typed before the question, a mood tapped") << "mood:3" << 3 << true;
 }
 
 void TestNoteScreen::keysTypedAtTheMoodQuestionReachTheText()
 {
     QFETCH(QString, close);
     QFETCH(int, mood);
+    QFETCH(bool, early);
     RouteHandle* handle = openNote();
+    if (early) {
+        QVERIFY(waitUntil([&] { return item(QStringLiteral("field:body")) && item(QStringLiteral("field:body"))->hasActiveFocus(); }));
+        QVERIFY(!topDialog(root()));
+        typeText(QStringLiteral("Hi"));
+    }
     QQuickItem* question = waitForDialog(root(), QStringLiteral("moodTip"));
     QVERIFY(question);
-    typeText(QStringLiteral("Hi"));
+    if (!early)
+        typeText(QStringLiteral("Hi"));
     QTest::keyClick(m_root.view.get(), Qt::Key_Return); // the focus is the app's: chooses nothing
     typeText(QStringLiteral("there"));
     QCOMPARE(topDialog(root()), question);
