@@ -773,7 +773,10 @@ void TestMainTabs::insightsTaps()
     NavigationService::navigator().pop();
     QVERIFY(waitForStackIdle(view()->rootObject()));
     QCOMPARE(NavigationService::navigator().depth(), 1);
-    QCOMPARE(events(), QStringList{"InsightsAddMoodClick chart=stability"});
+    // What the entry sends once it has been open a while (its mood question) may follow.
+    const QStringList sent = events();
+    QCOMPARE(sent.value(0), QStringLiteral("InsightsAddMoodClick chart=stability"));
+    QVERIFY2(sent.filter(QStringLiteral("NoteOpen")).isEmpty(), qPrintable(sent.join(u',')));
 }
 
 void TestMainTabs::screenshots_data()

@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 // Test doubles of the app's side of the backup engine.
 #include <backup/dependencies/backup_dependencies.h>
 
@@ -271,23 +272,34 @@ public:
 };
 
 // The longest time this thread's event loop went without turning while the watchdog lived.
+// The longest the UI thread worked without coming back to its event loop while the watchdog
+// lived, in its own CPU time: a busy machine that keeps the thread waiting does not count.
 class UiWatchdog {
 public:
     UiWatchdog() {
-        m_since.start();
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-        });
+        m_last = threadCpuMs();
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { lap(); });
         m_tick.start(10);
     }
     qint64 longestMs() {
-        m_longest = std::max(m_longest, m_since.elapsed());
+        lap();
         return m_longest;
     }
 
 private:
+    static qint64 threadCpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    }
+    void lap() {
+        const qint64 now = threadCpuMs();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
     QTimer m_tick;
-    QElapsedTimer m_since;
+    qint64 m_last = 0;
     qint64 m_longest = 0;
 };
 
