@@ -249,6 +249,8 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
         QStringLiteral("showFAQCongratulations")};
     if (noted.contains(m)) {
         note(call);
+        if (m == QLatin1String("hideSplashScreen"))
+            m_appShowsContent = true;
         return QCborValue(nullptr);
     }
     throw platform::MissingPluginException(m);
@@ -454,7 +456,10 @@ bool HostChannels::openLink(const QUrl& link) {
         return true;
     const QCborValue mood = parsed->mood ? QCborValue(*parsed->mood) : QCborValue(nullptr);
     platform::spawn([](QPointer<HostChannels> self, QCborValue mood, QString link) -> QCoro::Task<void> {
-        // The app answers once it has started; a link given at start waits for it.
+        // A link given at start waits until a screen of the app shows: the app hears links
+        // from its screens, and one sent while the splash still runs reaches none.
+        for (int wait = 0; self && !self->m_appShowsContent && wait < 200; ++wait)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(100));
         for (int attempt = 0; self && attempt < 40; ++attempt) {
             try {
                 co_await self->m_nativeInteraction->invokeMethod(QStringLiteral("onMoodAppWidgetClicked"), mood);

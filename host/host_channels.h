@@ -106,6 +106,8 @@ private:
     std::unique_ptr<HostKits> m_kits;
     std::vector<std::unique_ptr<platform::MethodChannel>> m_channels;
     platform::MethodChannel* m_nativeInteraction = nullptr;
+    // The app has asked to hide the launch screen: a screen of it shows and hears links.
+    bool m_appShowsContent = false;
     platform::MethodChannel* m_ads = nullptr;
     std::shared_ptr<HostLog> m_log; // shared with the usage logger, which holds it weakly
     std::unique_ptr<HostNotifications> m_notifications;

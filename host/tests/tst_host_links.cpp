@@ -106,11 +106,15 @@ void TestHostLinks::linkReachesTheAppOnceItListens()
     host::HostOptions options;
     host::HostChannels channels(messengers.host.get(), options);
 
-    // Given before the app listens (a start by link): it arrives once the app is there.
+    // Given before the app listens (a start by link): it arrives once a screen of the app shows
+    // (the app asks to hide the launch screen), not while the splash still runs.
     QVERIFY(channels.openLink(QUrl(QStringLiteral("wrenjot://mood_3"))));
     QTest::qWait(300); // real time: the app starts listening later
     WidgetClicks clicks(messengers.app.get());
     const QList<QCborValue>& received = clicks.received;
+    QTest::qWait(400); // a while with nothing to wait for: the splash hears no link in it
+    QCOMPARE(received.size(), 0);
+    platform::testing::runTask(clicks.channel.invokeMethod(QStringLiteral("hideSplashScreen")));
     QTRY_COMPARE(received.size(), 1);
     QCOMPARE(received.first(), QCborValue(3));
 
@@ -153,6 +157,7 @@ void TestHostLinks::launchLinksPassTheChainWidgetFirst()
     eventtrail::EventTrail::setEventTrail(trail);
     WidgetClicks clicks(messengers.app.get());
     const QList<QCborValue>& received = clicks.received;
+    platform::testing::runTask(clicks.channel.invokeMethod(QStringLiteral("hideSplashScreen"))); // a screen shows
 
     // The widget's handler comes first: the icon handler, which takes any link with a host, never sees it.
     QVERIFY(channels.openLaunchLink(QStringLiteral("wrenjot://mood_2")));
