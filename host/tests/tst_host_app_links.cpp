@@ -130,6 +130,23 @@ void TestHostAppLinks::bannerTapReachesTheUrlOpener()
         auto* stack = root->findChild<QObject*>(QStringLiteral("pageStack"));
         return stack && !stack->property("busy").toBool();
     })); // the page has slid in
+    // The card is the feed's last row and grows in; on a short window its lower half lies
+    // under the tab bar, which would take the tap. Once it has grown, End scrolls it clear.
+    auto* content = root->findChild<QQuickItem*>(QStringLiteral("diaryContent"));
+    auto* list = content ? content->property("item").value<QQuickItem*>() : nullptr;
+    QVERIFY(list);
+    qreal height = -1;
+    int still = 0;
+    QVERIFY(waitUntil([&] {
+        const qreal now = list->property("contentHeight").toReal();
+        still = qFuzzyCompare(now, height) ? still + 1 : 0;
+        height = now;
+        return still >= 5;
+    }));
+    QTest::keyClick(window.appView(), Qt::Key_End);
+    const QRectF cardInList = card->mapRectToItem(list, QRectF(0, 0, card->width(), card->height()));
+    QVERIFY2(cardInList.bottom() <= list->height() - list->property("bottomMargin").toReal() + 1,
+             qPrintable(QStringLiteral("card ends at %1 of %2").arg(cardInList.bottom()).arg(list->height())));
     QVERIFY(window.grab().save(qEnvironmentVariable("DIARY_TEST_OUTPUT") + QStringLiteral("/host_cross_promotion.png")));
 
     const auto tap = [&](const QString& name) {

@@ -207,10 +207,17 @@ Item {
         const list = content.item
         if (!list)
             return
-        if (to === "end" && list.positionViewAtEnd)
-            return list.positionViewAtEnd()
-        const top = list.originY
-        const bottom = Math.max(top, list.originY + list.contentHeight - list.height)
+        // The tab bar and the add button lie over the list's foot: its bottom margin keeps
+        // the last row clear of them, at the end too.
+        const bottomOf = () => Math.max(list.originY - list.topMargin,
+                                        list.originY + list.contentHeight + list.bottomMargin - list.height)
+        if (to === "end" && list.positionViewAtEnd) {
+            list.positionViewAtEnd()
+            list.contentY = bottomOf()
+            return
+        }
+        const top = list.originY - list.topMargin
+        const bottom = bottomOf()
         const page = Math.max(1, list.height - 56)
         const y = to === "up" ? list.contentY - page : to === "down" ? list.contentY + page
                 : to === "home" ? top : bottom
