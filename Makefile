@@ -29,7 +29,7 @@ test: build
 # own takes longer than the whole suite (see README).
 SANITIZED_TESTS := tst_backup_wiring tst_backup_cloud_api tst_backup_storage tst_backup_operations \
 	tst_notes_entity tst_notes_store tst_notes_model tst_notes_crash \
-	tst_backup_restore_crash tst_entry_document tst_body_editor tst_rich_text_controller \
+	tst_backup_restore_crash tst_backup_mutations tst_entry_document tst_body_editor tst_rich_text_controller \
 	tst_note_screen_state tst_note_screen_cubit
 SANITIZER_RUN_OPTIONS := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -139,8 +139,11 @@ QCoro::Task<BackupProcessState> BackupModel::configureAction(std::shared_ptr<Bac
     if (m_backupInfoList->value().empty())
         co_return co_await m_storage->sendDataToCloud();
     const BackupInfo newest = m_backupInfoList->value().front();
-    co_return co_await m_storage->getDataFromCloud(
+    // Called apart from its co_await: GCC 12 can destroy a temporary of a co_await
+    // expression twice, here the callback and the list it holds.
+    QCoro::Task<BackupProcessState> reading = m_storage->getDataFromCloud(
         newest, [items](BackupItemList read) { items->insert(items->end(), read.begin(), read.end()); });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<void> BackupModel::configureBackup() {

@@ -317,13 +317,14 @@ QCoro::Task<Note> NotesModel::storeNew(Note note) {
     qint64 id = -1;
     StickerList owned;
     // The row and its stickers as one change, committed before anyone hears of it.
-    co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+    QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
         id = co_await store.insertNote(note);
         // Stickers placed before the entry was stored name no entry yet.
         owned = stickersOwnedBy(note.stickers(), id);
         if (!owned->empty())
             co_await store.insertStickers(*owned);
     });
+    co_await std::move(transaction);
     const Note stored = note.copyWith({.id = id, .stickers = owned});
     keepSearchable(stored);
     m_storage.add(stored);
@@ -344,10 +345,11 @@ QCoro::Task<void> NotesModel::writeUpdate(Note note) {
     const std::optional<Note> old = m_storage.find(note.id());
     SQLiteDatabaseProvider& store = provider();
     // The row and its stickers as one change: one commit, and a kill leaves both old or both new.
-    co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+    QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
         co_await store.updateNote(note, old);
         co_await store.updateStickersFromNote(note);
     });
+    co_await std::move(transaction);
     if (!old) {
         try {
             throw platform::Exception("QX-1812");
@@ -435,11 +437,12 @@ QCoro::Task<void> NotesModel::updateImageColumn() {
         note = note.copyWith({.images = basenames(note.imagePathList())});
     SQLiteDatabaseProvider& store = provider();
     // All or nothing: a half-done rewrite would lose entries.
-    co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+    QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
         co_await store.clearReadRows(); // a row that could not be read stays as it is
         co_await store.insertNotes(notes);
         co_await store.insertStickers(stickersOf(notes));
     });
+    co_await std::move(transaction);
     for (const Note& note : std::as_const(notes))
         m_storage.add(note);
     startSearchTexts();
@@ -642,10 +645,11 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
     const QList<Note>& inserted = helper.notesToInsert();
     if (!inserted.isEmpty()) {
         SQLiteDatabaseProvider& store = provider();
-        co_await store.runInTransaction([&]() -> QCoro::Task<void> {
+        QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
             co_await store.insertNotes(inserted);
             co_await store.insertStickers(stickersOf(inserted));
         });
+        co_await std::move(transaction);
         for (const Note& note : inserted)
             m_storage.add(note);
         m_searchedSinceBulkChange = false;

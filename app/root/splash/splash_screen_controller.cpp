@@ -289,8 +289,9 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
     }
     const bool shouldUpdateImageColumn = co_await settings->getShouldUpdateDatabaseImageColumn();
     const QString nextScreen = co_await models.get<LaunchModel>()->updateFirstScreenInfo();
-    std::exception_ptr diskFull =
-        (co_await writeUnlessDiskFull([&models] { return setFirstLaunchTimeIfNeeded(models); })).failure;
+    QCoro::Task<DiskFull> firstLaunchTime =
+        writeUnlessDiskFull([&models] { return setFirstLaunchTimeIfNeeded(models); });
+    std::exception_ptr diskFull = (co_await std::move(firstLaunchTime)).failure;
 
     std::optional<QString> dialogName;
     if (templates->isTemplateWhatsNewDialogRequired())
@@ -301,11 +302,13 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
         co_await trackDailyReminderLaunch();
     if (hasPinDefined)
         platform::spawn(native.setWindowSecureAttribute(true));
-    if (shouldUpdateImageColumn && !diskFull)
-        diskFull = (co_await writeUnlessDiskFull([notes, settings]() -> QCoro::Task<void> {
-                        co_await notes->updateImageColumn();
-                        co_await settings->setShouldUpdateDatabaseImageColumn();
-                    })).failure;
+    if (shouldUpdateImageColumn && !diskFull) {
+        QCoro::Task<DiskFull> imageColumn = writeUnlessDiskFull([notes, settings]() -> QCoro::Task<void> {
+            co_await notes->updateImageColumn();
+            co_await settings->setShouldUpdateDatabaseImageColumn();
+        });
+        diskFull = (co_await std::move(imageColumn)).failure;
+    }
     if (diskFull)
         tellDiskFull(diskFull);
     if (!isFirstLaunch) {

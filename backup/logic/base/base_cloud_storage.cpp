@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
+#include <async/run_in_pool.h>
 #include <async/spawn.h>
 #include <time/clock.h>
 
@@ -34,7 +35,9 @@ BaseCloudStorage::BaseCloudStorage(std::shared_ptr<CachedBackupInfoListField> ca
                                    std::shared_ptr<InterruptionController> interruption)
     : m_cachedList(std::move(cachedList))
     , m_interruption(std::move(interruption))
-    , m_states(std::make_unique<ImageDownloadingStates>()) {}
+    , m_states(std::make_unique<ImageDownloadingStates>()) {
+    m_decoding.setMaxThreadCount(1);
+}
 
 BaseCloudStorage::~BaseCloudStorage() = default;
 
@@ -148,7 +151,14 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::getDataFromCloud(BackupInfo in
     std::exception_ptr failure;
     BackupItemList items;
     try {
-        items = BackupItemCodec::decode(bytes, BackupDependencies::get().itemBuilder());
+        const BackupItemBuilder& builder = BackupDependencies::get().itemBuilder();
+        // A long or broken file takes time to read: off the UI thread where the builder allows.
+        if (builder.buildsOnAnyThread()) {
+            QCoro::Task<BackupItemList> decoding = platform::runInPool<BackupItemList>(
+                m_decoding, [bytes, &builder] { return BackupItemCodec::decode(bytes, builder); });
+            items = co_await std::move(decoding);
+        } else
+            items = BackupItemCodec::decode(bytes, builder);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -3,6 +3,7 @@
 #include <backup/logic/folder/icloud_api_base.h>
 
 #include <QSet>
+#include <QThreadPool>
 #include <chrono>
 #include <memory>
 
@@ -89,6 +90,8 @@ private:
     std::shared_ptr<InterruptionController> m_interruption;
     std::unique_ptr<ImageDownloadingStates> m_states;
     bool m_stopped = false;
+    // Reads entries files off the UI thread; going last, it waits for a read still running.
+    QThreadPool m_decoding;
 };
 
 } // namespace backup
