@@ -159,7 +159,7 @@ void NoteScreenCubit::onDidChangeDependencies()
 {
     if (locator().isRegistered<ModelScope>()) {
         m_models = locator().get<ModelScope>().get();
-        m_notesModel = m_models->get<NotesModel>();
+        m_notesModel = &NotesModel::instance();
         std::optional<qint64> launchCount;
         if (auto* settings = m_models->get<SettingsModel>())
             launchCount = settings->launchCount();

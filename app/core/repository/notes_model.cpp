@@ -28,7 +28,7 @@ namespace diary {
 
 NotesModel* NotesModel::create(QQmlEngine*, QJSEngine*)
 {
-    return ModelScope::current().get<NotesModel>();
+    return &instance();
 }
 namespace {
 
