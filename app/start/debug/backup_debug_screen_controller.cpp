@@ -1,7 +1,6 @@
 #include "backup_debug_screen_controller.h"
 
 #include "common/diary_toast.h"
-#include "navigation/navigator.h"
 #include "widgets/dialogs/diary_dialogs.h"
 #include "util/logger.h"
 
@@ -56,7 +55,7 @@ void showLoadDialog(const QString& text, backup::BackupProcessState state)
 {
     backup::LoadStateDialogState::Options options;
     options.text = text;
-    options.cancelAction = [] { NavigationService::navigator().closeTopDialog(); };
+    options.cancelAction = [] { dependencies().widgets().closeTopDialog({}); };
     options.errorAction = [](backup::BackupProcessState) {};
     options.successLayout = true;
     auto* dialogState = new backup::LoadStateDialogState(std::move(options), state);
