@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Editor

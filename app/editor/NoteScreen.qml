@@ -3,7 +3,6 @@ import QtQuick.Controls
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Editor
-import Plinth.Ui
 
 // "/note": one entry for reading or writing. Draws the state holder's state and hands every
 // action to it or to the page's controller.

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Diary.Core
-import Diary.ScreenKit
 import Diary.Editor
 import Plinth.Ui
 
