@@ -1,10 +1,13 @@
 #include "main.h"
 
 #include "app_start.h"
+#include "main/main_screen_start_listener.h"
+#include "repository/notes_model.h"
 #include "root/leave_question.h"
 
 #include <QCoreApplication>
 #include <async/spawn.h>
+#include <locator/service_locator.h>
 
 namespace diary {
 
@@ -26,6 +29,45 @@ QString damagedStoreOfFailedStart()
 void finishLoadingPages(int timeoutMs)
 {
     AppStart::finishLoadingPages(timeoutMs);
+}
+
+namespace {
+
+class MeasuredStart : public MainScreenStartListener {
+public:
+    MeasuredStart(std::function<void()> built, std::function<void()> read)
+        : m_built(std::move(built))
+        , m_read(std::move(read))
+    {
+    }
+
+    void built() override
+    {
+        if (m_built)
+            m_built();
+    }
+
+    void firstFrameShown() override
+    {
+        if (!m_read)
+            return;
+        platform::spawn([](std::function<void()> read) -> QCoro::Task<void> {
+            co_await NotesModel::instance().whenSearchReady();
+            read();
+        }(m_read));
+    }
+
+private:
+    std::function<void()> m_built;
+    std::function<void()> m_read;
+};
+
+} // namespace
+
+void measureMainScreenStart(std::function<void()> built, std::function<void()> read)
+{
+    platform::ServiceLocator::instance().registerSingleton<MainScreenStartListener>(
+        std::make_shared<MeasuredStart>(std::move(built), std::move(read)), "MainScreenStartListener");
 }
 
 void askToLeave(std::function<void()> leave)

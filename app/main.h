@@ -35,6 +35,11 @@ void startAppReads();
 // engine of the view later given to startApp. startApp does it itself when it was not done.
 void prepareApp(QQmlEngine* engine);
 
+// For a host that measures the start: `built` runs once the main screen is built (its first
+// frame follows), `read` (when given) once the whole diary is read and its search texts are built
+// after that frame. A measured start runs no post-start actions. Call before startApp.
+void measureMainScreenStart(std::function<void()> built, std::function<void()> read = {});
+
 // The host's exit screen: asks in the App's own dialog whether to leave; `leave` runs only when
 // the user answers Leave (Esc and Stay keep the App open).
 void askToLeave(std::function<void()> leave);

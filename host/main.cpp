@@ -1,6 +1,7 @@
 #include "main.h"
 #include "damaged_store.h"
 #include "data_folder.h"
+#include "first_shown_frame.h"
 #include "host_channels.h"
 #include "host_image_compressor.h"
 #include "host_options.h"
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickWidget>
 #include <QSocketNotifier>
 #include <channels/messenger.h>
 #include <cloud/folder_container.h>
@@ -72,6 +74,27 @@ QStringList requestFor(const host::HostOptions& options) {
 namespace {
 // The host's whole run; `restart` is set when it should start afresh in the same process
 // (the damaged diary file was put aside).
+// The start-up benchmark (bench/startup): marks the first frame the window paints after the main
+// screen was built and ends there, or with "whole" marks it and ends once the whole diary is read.
+void measureStartWhenAsked(QQuickWidget* view)
+{
+    if (!qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME"))
+        return;
+    const bool whole = qgetenv("DIARY_EXIT_AT_FIRST_FRAME") == "whole";
+    std::function<void()> read;
+    if (whole)
+        read = [] {
+            host::afterFirstShownFrameMark([] {
+                host::printBenchmarkMark("diary-read");
+                QCoreApplication::quit();
+            });
+        };
+    diary::measureMainScreenStart([view = QPointer<QQuickWidget>(view), whole] {
+        if (view)
+            host::exitAtFirstShownFrame(view, !whole);
+    }, std::move(read));
+}
+
 int runHost(int argc, char* argv[], bool& restart) {
     // Read before the application object exists: --help and bad input need no display.
     QStringList arguments;
@@ -142,6 +165,7 @@ int runHost(int argc, char* argv[], bool& restart) {
             std::make_shared<platform::cloud::FolderContainer>(folder, false), "CloudContainer");
 
     host::HostWindow window(appEngine);
+    measureStartWhenAsked(window.appView());
     int exitCode = 0;
     diary::startApp(messengers.app.get(), window.appView(), [&](const QString& failure) {
         std::fprintf(stderr, "Penwick could not start: %s\n", qPrintable(failure));

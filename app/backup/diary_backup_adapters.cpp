@@ -339,6 +339,11 @@ void DiaryBackupWidgets::pop() {
     NavigationService::navigator().pop();
 }
 
+void DiaryBackupWidgets::setTopPageBackAction(std::function<void()> action) {
+    auto& navigator = NavigationService::navigator();
+    navigator.setBackHandler(navigator.topRouteId(), std::move(action));
+}
+
 QString DateFormatter::toHoursAndMinutes(const QTime& time) {
     return DateFormat::hoursAndMinutes(time, AppLocalizations::localizationStrings()->languageCode(),
                                        AppLocalizations::isAmPmTimeFormat());

@@ -149,6 +149,7 @@ public:
     void pushReplacementNamed(const QString& route) override;
     bool canPop() const override;
     void pop() override;
+    void setTopPageBackAction(std::function<void()> action) override;
 };
 
 // A time of day as the backup screens show it (9:05 PM on the 12-hour clock, else 21:05).

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import Diary.Core
 import Diary.ScreenKit
 import Diary.Editor
-import Plinth.Ui
 
 // "/note": one entry for reading or writing. Draws the state holder's state and hands every
 // action to it or to the page's controller.
@@ -45,7 +44,7 @@ Rectangle {
     // Computed once: the bottom inset, plus the toolbar when the page opened in edit mode.
     property real backgroundBottomPadding: -1
     property bool started: false
-    readonly property Item body: bodyLoader.item
+    readonly property Item body: flick.editor
     function focusBody() { if (body) body.textArea.forceActiveFocus() }
 
     color: ready && cubit.hasBackground && look && look.hasPageColor ? look.pageColor : barColorFirst
@@ -82,10 +81,7 @@ Rectangle {
 
     Connections {
         target: page.cubit
-        function onTitleFocusRequested(caret) {
-            titleField.forceActiveFocus()
-            titleField.cursorPosition = caret
-        }
+        function onTitleFocusRequested(caret) { flick.focusTitle(caret) }
         function onBodyFocusRequested() { page.focusBody() }
         function onBodyCaretRequested(position) { if (page.body) page.body.textArea.cursorPosition = position }
         function onFocusCleared() { page.forceActiveFocus() }
@@ -116,328 +112,29 @@ Rectangle {
     }
 
     // ---- app bar: header and date row
-    Rectangle {
+    NoteHeader {
         id: appBar
-        objectName: "noteAppBar"
+        page: page
         z: 2
         y: AppBannerState.pageTopPadding
         width: parent.width
-        height: 112
-        color: page.appBarColor
-
-        DiaryAppBar {
-            id: header
-            objectName: "noteHeader"
-            width: parent.width
-            leadingAssetName: "assets/common/back_icon.svg"
-            backgroundColor: page.ready && page.cubit.hasBackground ? Qt.rgba(0, 0, 0, 0.001) : page.appBarColor
-            animateActions: true
-            actionsKey: !page.ready ? "" : page.cubit.readOnly ? "read_mode" : "edit_mode_" + page.cubit.hasData
-            onLeadingTapped: controller.backTapped()
-            // Chosen when the bar builds the row for a new key, so that the row matches the mode.
-            actions: page.ready ? modeActions : null
-        }
-        DateSelectorButton {
-            id: dateButton
-            cubit: page.cubit
-            textColor: page.textColor
-            anchors.top: header.bottom
-            anchors.topMargin: 8
-            x: !page.ready || page.cubit.alignment === Qt.AlignLeft ? 8
-               : page.cubit.alignment === Qt.AlignRight ? parent.width - width - 8 : (parent.width - width) / 2
-            onTapped: controller.dateTapped()
-        }
-        Separator {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            visible: page.ready && !page.cubit.hasBackground && page.cubit.appBarType === 0
-        }
-    }
-    Component {
-        id: modeActions
-        Loader {
-            Component.onCompleted: sourceComponent = page.cubit.readOnly ? readActions : editActions
-        }
-    }
-    Component {
-        id: readActions
-        Row {
-            spacing: 4
-            DiaryIcon {
-                objectName: "btn:edit"
-                assetName: "assets/common/edit_icon.svg"
-                accessibleName: Texts.edit
-                tint: page.textColor
-                onTapped: controller.editTapped()
-            }
-            DiaryMenuButton {
-                objectName: "btn:more"
-                itemBuilder: Component {
-                    DiaryMenuOption {
-                        objectName: "btn:delete"
-                        title: Texts.delete_
-                        assetName: "assets/note_screen/delete_icon.svg"
-                        color: ThemeProvider.theme.colors.textNegative
-                        optionWidth: 168
-                        onTapped: controller.deleteTapped()
-                    }
-                }
-            }
-        }
-    }
-    Component {
-        id: editActions
-        Item {
-            width: done.visible ? done.width + 8 : 0
-            height: 40
-            AnimatedRoundedButton {
-                id: done
-                objectName: "btn:done"
-                width: 96
-                visible: page.ready && page.cubit.hasData
-                anchors.verticalCenter: parent.verticalCenter
-                size: "small"
-                type: "positive"
-                backgroundColor: AppThemeState.theme.colors.primary
-                text: Texts.done
-                onPressed: controller.doneTapped()
-            }
-        }
     }
 
     // ---- the page content
-    Flickable {
+    NoteBody {
         id: flick
-        objectName: "noteScroll"
+        page: page
         anchors.top: appBar.bottom
         anchors.bottom: toolbar.top
         width: parent.width
-        clip: true
-        interactive: page.ready && !page.cubit.hasActiveSticker
-        contentWidth: width
-        contentHeight: Math.max(height, column.y + column.height + 24)
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {
-            width: 6
-            rightPadding: 4
-            contentItem: Rectangle { implicitWidth: 2; radius: 10; color: page.textColor; opacity: 0.3 }
-        }
-        onWidthChanged: page.reportLayout()
-        onHeightChanged: page.reportLayout()
-        onYChanged: page.reportLayout()
-        onContentYChanged: page.reportScroll()
-        onContentHeightChanged: page.reportScroll()
-
-        // Taps on empty page space.
-        MouseArea {
-            objectName: "emptyPageArea"
-            width: flick.width
-            height: flick.contentHeight
-            onClicked: page.cubit.onNoteScreenScrollViewTap()
-        }
-
-        Column {
-            id: column
-            objectName: "noteContent"
-            x: 16
-            width: flick.width - 32
-            spacing: 0
-            TapHandler {
-                gesturePolicy: TapHandler.DragThreshold
-                onPressedChanged: if (pressed) {
-                    page.cubit.unselectActiveSticker()
-                    page.cubit.deactivateBottomSheetsIfNeeded()
-                }
-            }
-
-            // The mood.
-            Item {
-                objectName: "moodIcon"
-                visible: page.ready && page.cubit.shouldShowMood
-                width: parent.width
-                height: visible ? 16 + 50 : 0
-                Item {
-                    y: 16
-                    width: 50
-                    height: 50
-                    x: !page.ready || page.cubit.alignment === Qt.AlignLeft ? 0
-                       : page.cubit.alignment === Qt.AlignRight ? column.width - width : (column.width - width) / 2
-                    MoodFace {
-                        anchors.fill: parent
-                        size: 50
-                        mood: page.ready ? Math.max(1, page.cubit.selectedMood.value) : 1
-                        visible: page.ready && page.cubit.selectedMood.value > 0
-                    }
-                    Rectangle {
-                        visible: page.ready && page.cubit.selectedMood.value === 0
-                        anchors.fill: parent
-                        radius: 14
-                        color: ThemeProvider.theme.colors.backgroundFloor2
-                        DiarySvgPicture {
-                            anchors.centerIn: parent
-                            width: 30
-                            height: 30
-                            assetName: "assets/note_screen/empty_mood.svg"
-                            color: ThemeProvider.theme.colors.textTertiary
-                        }
-                        Text {
-                            anchors.centerIn: parent
-                            text: "+"
-                            font.pixelSize: 26
-                            color: ThemeProvider.theme.colors.textTertiary
-                        }
-                    }
-                    MouseArea {
-                        objectName: "btn:mood"
-                        anchors.fill: parent
-                        onClicked: controller.moodTapped()
-                    }
-                    KeyboardFocus {
-                        name: Texts.editMoodDialogTitle
-                        radius: 14
-                        onActivated: controller.moodTapped()
-                    }
-                }
-            }
-
-            // The title.
-            Item {
-                width: parent.width
-                height: titleField.visible ? titleField.height + 14 : 0
-                visible: page.ready && page.cubit.shouldShowTitle
-                TextField {
-                    id: titleField
-                    objectName: "field:title"
-                    Accessible.name: Texts.title
-                    y: 14
-                    width: parent.width
-                    padding: 0
-                    background: null
-                    readOnly: !page.ready || page.cubit.readOnly
-                    text: page.ready ? page.cubit.shownTitle : ""
-                    placeholderText: Texts.title
-                    placeholderTextColor: page.placeholderColor
-                    color: page.textColor
-                    font.family: page.ready ? page.cubit.fontFamily : "Nunito"
-                    font.pixelSize: page.ready ? page.cubit.titlePixelSize : 24
-                    font.weight: Font.DemiBold
-                    horizontalAlignment: page.ready ? page.cubit.alignment : Text.AlignLeft
-                    onTextEdited: {
-                        page.cubit.title = text
-                        // The holder keeps what fits.
-                        if (text !== page.cubit.shownTitle)
-                            text = page.cubit.shownTitle
-                    }
-                    onAccepted: page.cubit.onTitleSubmitted()
-                    onActiveFocusChanged: page.cubit.setTitleFocused(activeFocus)
-                    TapHandler {
-                        enabled: page.ready && page.cubit.readOnly
-                        onTapped: page.cubit.onTitleTap()
-                    }
-                }
-            }
-
-            // The body; made when the page is complete, before the entry opens.
-            Loader {
-                id: bodyLoader
-                width: parent.width
-                active: page.started
-                sourceComponent: DiaryTextEditor {
-                    id: bodyEditor
-                    objectName: "noteBody"
-                    width: bodyLoader.width
-                    controller: page.cubit.richText
-                    readOnly: page.cubit.readOnly
-                    isEmpty: page.cubit.isTextEmpty
-                    placeholderText: Texts.note
-                    textColor: page.textColor
-                    placeholderColor: page.placeholderColor
-                    textPixelSize: page.cubit.textPixelSize
-                    fontFamily: page.cubit.fontFamily
-                    lineHeight: page.cubit.lineHeight
-                    alignment: page.cubit.alignment
-                    Connections {
-                        target: bodyEditor.textArea
-                        function onActiveFocusChanged() { page.cubit.setBodyFocused(bodyEditor.textArea.activeFocus) }
-                    }
-                    onReadOnlyTapped: position => page.cubit.onTextEditorTap(position)
-                }
-            }
-
-            // The photos.
-            Loader {
-                id: photoStrip
-                objectName: "photoStripSlot"
-                width: parent.width
-                active: page.ready
-                source: "photos/PhotoStrip.qml"
-                onLoaded: item.paths = Qt.binding(() => page.cubit.imagePaths)
-            }
-
-            // Room to scroll the text above the open list sheet.
-            Item {
-                width: parent.width
-                height: page.ready && page.cubit.shouldShowListBottomSheet ? page.listBottomSheetHeight : 0
-            }
-        }
-
-        // The placed stickers, last on top; a dragged sticker keeps its view while the list
-        // is replaced on every move.
-        PlacedStickerLayer {
-            objectName: "placedStickers"
-            width: flick.width
-            height: flick.height
-            stickers: page.ready ? page.cubit.stickers : []
-            activeStickerId: page.ready ? page.cubit.activeStickerId : null
-            areaWidth: page.ready ? page.cubit.stickerAreaWidth : 0
-            areaHeight: page.ready ? page.cubit.stickerAreaHeight : 0
-            // Re-read when the mode, the title or the mood changes.
-            deviationFor: sticker => page.ready ? (page.cubit.readOnly, page.cubit.shownTitle,
-                page.cubit.selectedMood.value, page.cubit.getDeviationForStickerInReadMode(sticker.id)) : 0
-            onStickerTapped: stickerId => { controller.hideKeyboard(); page.cubit.selectSticker(stickerId) }
-            onRemoveRequested: stickerId => page.cubit.removeSticker(stickerId)
-            onMoveRequested: position => page.cubit.changePosition(position)
-            onRotateRequested: angle => page.cubit.changeRotation(angle)
-        }
     }
 
     // ---- the toolbar, in edit mode
-    Rectangle {
+    NoteToolbar {
         id: toolbar
-        objectName: "noteToolbar"
+        page: page
         anchors.bottom: persistentSheet.top
         width: parent.width
-        visible: page.ready && !page.cubit.readOnly
-        height: visible ? (page.ready && page.cubit.bottomBarType === 1 ? 55 : 56) : 0
-        color: page.bottomBarColor
-        Behavior on height { NumberAnimation { duration: 200 } }
-        Rectangle {
-            visible: page.ready && page.cubit.bottomBarType === 0
-            width: parent.width
-            height: 1
-            color: ThemeProvider.theme.colors.stroke
-        }
-        Row {
-            anchors.centerIn: parent
-            spacing: (toolbar.width - 6 * 40) / 7
-            Repeater {
-                model: [["addTemplate", "template_icon"], ["addPhoto", "image_icon"],
-                        ["editTextStyle", "text_style_icon"], ["addLists", "list_icon"],
-                        ["addBackground", "background_icon"], ["addSticker", "sticker_icon"]]
-                delegate: ToolbarIcon {
-                    required property var modelData
-                    option: modelData[0]
-                    pictureName: modelData[1]
-                    accessibleName: ({addTemplate: Texts.templates, addPhoto: Texts.chooseImage,
-                                      editTextStyle: Texts.textStyle, addLists: Texts.list,
-                                      addBackground: Texts.background, addSticker: Texts.sticker_standard})[option]
-                    dark: page.dark
-                    onTapped: controller.toolbarTapped(option)
-                    Component.onCompleted: if (option === "addTemplate" && page.ready)
-                        page.cubit.setTemplateIconRect(mapToItem(page, 0, 0, width, height))
-                }
-            }
-        }
     }
 
     // ---- the persistent sheet: stickers win over lists
@@ -560,8 +257,8 @@ Rectangle {
         if (!ready)
             return
         cubit.setScrollMetrics(flick.contentY, Math.max(0, flick.contentHeight - flick.height))
-        const contentTop = column.mapToItem(page, 0, 0).y
-        const contentBottom = column.mapToItem(page, 0, column.height).y
+        const contentTop = flick.content.mapToItem(page, 0, 0).y
+        const contentBottom = flick.content.mapToItem(page, 0, flick.content.height).y
         cubit.updateBarTypes(appBar.y + appBar.height, contentTop, contentBottom,
                              toolbar.visible ? toolbar.y : page.height)
     }

@@ -513,7 +513,7 @@ void NoteScreenController::toolbarTapped(const QString& option)
     } else if (option == QLatin1String("addPhoto")) {
         m_cubit->trackAddPhotoClick();
         hideKeyboard();
-        if (m_cubit->imagePaths()->count() < maxImagesLimit)
+        if (m_cubit->imagePaths()->count() < NoteScreenCubit::photoLimit)
             Q_EMIT imagePickerSheetRequested();
         else
             showLimitDialog(noteScreenTexts().photoLimitReached(), noteScreenTexts().photoLimitReachedDescription());
@@ -615,7 +615,7 @@ QCoro::Task<void> NoteScreenController::selectImages(bool camera)
         if (privacy)
             privacy->disableScreenLock();
         removeStoppedListener();
-        const int room = maxImagesLimit - (m_cubit ? m_cubit->imagePaths()->count() : maxImagesLimit);
+        const int room = NoteScreenCubit::photoLimit - (m_cubit ? m_cubit->imagePaths()->count() : NoteScreenCubit::photoLimit);
         QStringList picked;
         if (room > 0)
             picked = co_await config.selectImage(room);

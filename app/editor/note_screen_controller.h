@@ -20,8 +20,6 @@ class NoteScreenController : public QObject {
     Q_PROPERTY(QObject* cubit READ cubitObject WRITE setCubit NOTIFY cubitChanged)
     Q_PROPERTY(QQuickItem* page MEMBER m_page)
 public:
-    static constexpr int maxImagesLimit = 15;
-
     explicit NoteScreenController(QObject* parent = nullptr);
     ~NoteScreenController() override;
 

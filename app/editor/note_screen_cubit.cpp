@@ -159,7 +159,7 @@ void NoteScreenCubit::onDidChangeDependencies()
 {
     if (locator().isRegistered<ModelScope>()) {
         m_models = locator().get<ModelScope>().get();
-        m_notesModel = m_models->get<NotesModel>();
+        m_notesModel = &NotesModel::instance();
         std::optional<qint64> launchCount;
         if (auto* settings = m_models->get<SettingsModel>())
             launchCount = settings->launchCount();
@@ -288,13 +288,12 @@ Note NoteScreenCubit::buildNote() const
         options.creationDateTime = now;
     }
     std::vector<StickerData> stickers;
-    for (const StickerRef& sticker : s.stickers) {
+    for (const StickerRef& sticker : s.stickers)
         stickers.push_back(*sticker);
-        // A stored entry's stickers are saved as its rows, whatever id they were placed with.
-        if (options.id != -1)
-            stickers.back().stickerNoteId = options.id;
-    }
     options.stickers = makeStickerList(std::move(stickers));
+    // A stored entry's stickers are saved as its rows, whatever id they were placed with.
+    if (options.id != -1)
+        options.stickers = stickersOwnedBy(options.stickers, options.id);
     // The export is the stored form already: no second trip through a parsed document.
     return Note::fromDeltaJson(m_date->value(), QString::fromStdString(m_richText->contentJson()), m_mood->value(),
                                m_title, std::move(options));

@@ -507,13 +507,11 @@ void TestNavigation::systemBackLeavesFullScreenDialogs()
     QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/main"));
 
     f.navigator.pushNamed("/backup_reminder");
-    QJSEngine engine;
-    QJSValue left = engine.newArray();
-    engine.globalObject().setProperty(QStringLiteral("left"), left);
-    f.navigator.setTopBackAction(engine.evaluate(QStringLiteral("(function() { left.push('saved') })")));
+    int saved = 0;
+    f.navigator.setBackHandler(f.navigator.topRouteId(), [&saved] { ++saved; });
     QVERIFY(!f.navigator.popByGesture());
     QVERIFY(f.navigator.handleBack());
-    QCOMPARE(left.property(QStringLiteral("length")).toInt(), 1);
+    QCOMPARE(saved, 1);
     // The action decides: it did not pop.
     QCOMPARE(f.navigator.topRouteName(), QStringLiteral("/backup_reminder"));
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -252,6 +253,8 @@ public:
     virtual void pushReplacementNamed(const QString& route) = 0;
     virtual bool canPop() const = 0;
     virtual void pop() = 0;
+    // Makes `action` the back action of the page on top: its back icon and the system back.
+    virtual void setTopPageBackAction(std::function<void()> action) { (void)action; }
 };
 
 } // namespace backup

@@ -1,6 +1,6 @@
 // The floor of the start-up benchmark: a QWidget window holding a minimal Qt Quick page, which
 // prints "first-frame" and quits once the window has painted the first frame rendered after the
-// page completed, as the diary does for its main screen under DIARY_EXIT_AT_FIRST_FRAME.
+// page completed, as the diary's host does for the main screen under DIARY_EXIT_AT_FIRST_FRAME.
 #include "first_shown_frame.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ public:
     explicit FirstFrame(QQuickWidget* view)
         : m_view(view) {}
     // Called when the page completes.
-    Q_INVOKABLE void pageCompleted() { diary::exitAtFirstShownFrame(m_view); }
+    Q_INVOKABLE void pageCompleted() { host::exitAtFirstShownFrame(m_view); }
 
 private:
     QQuickWidget* m_view;

@@ -166,6 +166,15 @@ StickerList makeStickerList(std::vector<StickerData> stickers) {
     return std::make_shared<const std::vector<StickerData>>(std::move(stickers));
 }
 
+StickerList stickersOwnedBy(const StickerList& stickers, qint64 noteId) {
+    if (std::all_of(stickers->begin(), stickers->end(), [noteId](const StickerData& s) { return s.stickerNoteId == noteId; }))
+        return stickers;
+    std::vector<StickerData> owned = *stickers;
+    for (StickerData& sticker : owned)
+        sticker.stickerNoteId = noteId;
+    return makeStickerList(std::move(owned));
+}
+
 const StickerList& emptyStickerList() {
     static const StickerList empty = makeStickerList({});
     return empty;

@@ -24,6 +24,9 @@ struct NoteData;
 // shared, never changed, and replaced as a whole.
 using StickerList = std::shared_ptr<const std::vector<StickerData>>;
 StickerList makeStickerList(std::vector<StickerData> stickers);
+// The stickers as rows of the entry `noteId`, whatever entry they were placed with: the same list
+// when each already names it.
+StickerList stickersOwnedBy(const StickerList& stickers, qint64 noteId);
 // The one empty list that entries without stickers share.
 const StickerList& emptyStickerList();
 

@@ -1,7 +1,6 @@
 #include "notes_model.h"
 #include "models/model_scope.h"
 
-#include "note_merge_helper.h"
 #include "note_photo_files.h"
 #include "search_text_build.h"
 #include "service/analytics_service.h"
@@ -10,9 +9,7 @@
 #include "sqlite_database_provider.h"
 #include "util/date_helper.h"
 
-#include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
 #include <async/error_sink.h>
 #include <async/errors.h>
 #include <async/spawn.h>
@@ -28,7 +25,7 @@ namespace diary {
 
 NotesModel* NotesModel::create(QQmlEngine*, QJSEngine*)
 {
-    return ModelScope::current().get<NotesModel>();
+    return &instance();
 }
 namespace {
 
@@ -54,30 +51,6 @@ QString deletionKeysText(const QList<qint64>& keys) {
     for (auto it = keys.crbegin(); it != keys.crend() && parts.size() < NotesModel::storedDeletionKeys; ++it)
         parts << QString::number(*it);
     return parts.join(u' ');
-}
-
-std::vector<StickerData> stickersOf(const QList<Note>& notes) {
-    std::vector<StickerData> stickers;
-    for (const Note& note : notes)
-        stickers.insert(stickers.end(), note.stickers()->begin(), note.stickers()->end());
-    return stickers;
-}
-
-QString basenames(const QStringList& paths) {
-    QStringList names;
-    for (const QString& path : paths)
-        names << QFileInfo(path).fileName();
-    return names.join(u',');
-}
-
-// The stickers as rows of the entry `noteId`: the same list when each already names it.
-StickerList stickersOwnedBy(const StickerList& stickers, qint64 noteId) {
-    if (std::all_of(stickers->begin(), stickers->end(), [noteId](const StickerData& s) { return s.stickerNoteId == noteId; }))
-        return stickers;
-    std::vector<StickerData> owned = *stickers;
-    for (StickerData& sticker : owned)
-        sticker.stickerNoteId = noteId;
-    return makeStickerList(std::move(owned));
 }
 
 // Sets a value back after a change that failed; a file that still cannot be written is already
@@ -159,9 +132,7 @@ QCoro::Task<void> NotesModel::whenComplete() {
         std::rethrow_exception(m_restError);
     if (isComplete())
         co_return;
-    platform::Completer<platform::Done> done;
-    m_completionWaiters.push_back(done);
-    co_await done;
+    co_await m_completionWaiters.wait();
 }
 
 void NotesModel::startReadingRest() {
@@ -177,9 +148,7 @@ QCoro::Task<void> NotesModel::whenSearchReady() {
     co_await whenComplete();
     if (!m_searchBuild)
         co_return;
-    platform::Completer<platform::Done> done;
-    m_searchWaiters.push_back(done);
-    co_await done;
+    co_await m_searchWaiters.wait();
 }
 
 std::vector<const QList<Note>*> NotesModel::daysInSearchOrder() const {
@@ -245,16 +214,8 @@ void NotesModel::installSearchTexts() {
 }
 
 void NotesModel::releaseSearchWaiters() {
-    if (m_searchWaiters.empty())
-        return;
     // On a later turn: a search that installs the texts must not find waiters running inside it.
-    QMetaObject::invokeMethod(
-        this,
-        [waiters = std::exchange(m_searchWaiters, {})]() mutable {
-            for (platform::Completer<platform::Done>& waiter : waiters)
-                waiter.complete({});
-        },
-        Qt::QueuedConnection);
+    m_searchWaiters.releaseLater(this);
 }
 
 void NotesModel::completeNow() const {
@@ -263,12 +224,8 @@ void NotesModel::completeNow() const {
 }
 
 void NotesModel::releaseCompletionWaiters() {
-    for (platform::Completer<platform::Done>& waiter : std::exchange(m_completionWaiters, {})) {
-        if (m_restError)
-            waiter.fail(m_restError);
-        else
-            waiter.complete({});
-    }
+    // Until a waiter begins another staged read.
+    m_completionWaiters.release(m_restError, [this] { return !m_rest; });
 }
 
 void NotesModel::requireWhole() const {
@@ -429,25 +386,6 @@ QCoro::Task<void> NotesModel::clearDatabase() {
     notifyListeners();
 }
 
-QCoro::Task<void> NotesModel::updateImageColumn() {
-    co_await afterReplace();
-    requireWhole(); // the store is rewritten from the index
-    QList<Note> notes = notesExpanded();
-    for (Note& note : notes)
-        note = note.copyWith({.images = basenames(note.imagePathList())});
-    SQLiteDatabaseProvider& store = provider();
-    // All or nothing: a half-done rewrite would lose entries.
-    QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
-        co_await store.clearReadRows(); // a row that could not be read stays as it is
-        co_await store.insertNotes(notes);
-        co_await store.insertStickers(stickersOf(notes));
-    });
-    co_await std::move(transaction);
-    for (const Note& note : std::as_const(notes))
-        m_storage.add(note);
-    startSearchTexts();
-}
-
 QCoro::Task<void> NotesModel::clearThumbnails() {
     const QStringList paths = m_thumbnailsToClear;
     QPointer<NotesModel> self(this);
@@ -581,83 +519,6 @@ qint64 NotesModel::firstCreationNoteDate() const {
             if (!first || note.creationDateTimeKey() < *first)
                 first = note.creationDateTimeKey();
     return first.value_or(0);
-}
-
-QCoro::Task<void> NotesModel::afterReplace() {
-    if (!m_replacing)
-        co_return;
-    platform::Completer<platform::Done> done;
-    m_replaceWaiters.push_back(done);
-    co_await done;
-}
-
-void NotesModel::releaseReplaceWaiters() {
-    m_replacing = false;
-    // Each waiter resumes in turn; one that starts another restore makes the rest wait again.
-    while (!m_replacing && !m_replaceWaiters.empty()) {
-        auto waiter = m_replaceWaiters.front();
-        m_replaceWaiters.erase(m_replaceWaiters.begin());
-        waiter.complete(platform::Done{});
-    }
-}
-
-QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
-    co_await afterReplace();
-    completeNow();
-    m_replacing = true;
-    SQLiteDatabaseProvider& store = provider();
-    // The new index is made on a worker while the store is written.
-    const auto index = std::make_shared<PendingWork<NoteMemoryStorage>>(
-        [notes] { return NoteMemoryStorage::ofList(notes); });
-    index->start();
-    NotesByDate previous = m_storage.notesByDate();
-    m_storage.clear();
-    notifyListeners();
-    try {
-        // One transaction: on a failure or a crash the store keeps the previous diary.
-        std::vector<StickerData> stickers = stickersOf(notes);
-        co_await store.replaceAll(notes, std::move(stickers));
-        m_storage = index->take();
-        m_restError = nullptr;
-        m_searchedSinceBulkChange = false;
-        startSearchTexts();
-    } catch (...) {
-        m_storage.replaceWithMap(previous);
-        startSearchTexts();
-        // Listeners last saw the empty diary.
-        notifyListeners();
-        releaseReplaceWaiters();
-        throw;
-    }
-    // The previous diary's entries are let go on a worker (those a view still holds live on).
-    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.clear(); });
-    platform::spawn(clearThumbnails());
-    notifyListeners();
-    releaseReplaceWaiters();
-}
-
-QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
-    co_await afterReplace();
-    requireWhole(); // else entries not read would come in again
-    NoteMergeHelper helper(m_lastDeletedNoteCreationDates, std::move(notes), m_storage);
-    helper.calculate();
-
-    const QList<Note>& inserted = helper.notesToInsert();
-    if (!inserted.isEmpty()) {
-        SQLiteDatabaseProvider& store = provider();
-        QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
-            co_await store.insertNotes(inserted);
-            co_await store.insertStickers(stickersOf(inserted));
-        });
-        co_await std::move(transaction);
-        for (const Note& note : inserted)
-            m_storage.add(note);
-        m_searchedSinceBulkChange = false;
-        startSearchTexts();
-    }
-    for (const Note& note : helper.notesToUpdate())
-        co_await writeUpdate(note);
-    notifyListeners();
 }
 
 } // namespace diary

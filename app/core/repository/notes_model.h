@@ -3,10 +3,10 @@
 #include "note_memory_storage.h"
 #include "pending_work.h"
 #include "unread_rows.h"
+#include "waiting_list.h"
 
 #include <QtQml/qqml.h>
 
-#include <async/completer.h>
 #include <QCoroTask>
 #include <exception>
 #include <functional>
@@ -167,13 +167,16 @@ private:
     // Why the rest of a staged read failed: the index holds the latest days only until it is
     // read or replaced whole again.
     std::exception_ptr m_restError;
-    std::vector<platform::Completer<platform::Done>> m_completionWaiters;
+    // Waiting for the whole diary.
+    WaitingList m_completionWaiters;
     // Search texts under way on a worker, for these entries (in search order).
     std::shared_ptr<PendingWork<std::vector<SearchText>>> m_searchBuild;
     QList<Note> m_searchBuildNotes;
-    std::vector<platform::Completer<platform::Done>> m_searchWaiters;
+    // Waiting for the search texts.
+    WaitingList m_searchWaiters;
     bool m_replacing = false;
-    std::vector<platform::Completer<platform::Done>> m_replaceWaiters;
+    // Changes waiting for a restore to end.
+    WaitingList m_replaceWaiters;
     bool m_firstFrameShown = false;
     QStringList m_thumbnailsToClear;
     QList<qint64> m_lastDeletedNoteCreationDates;

@@ -1,6 +1,6 @@
 #include "main_screen_controller.h"
-#include "first_shown_frame.h"
 #include "main_screen_dialogs.h"
+#include "main_screen_start_listener.h"
 #include "note_opening.h"
 
 #include "ads/ads_plugin.h"
@@ -23,14 +23,11 @@
 
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>
-#include <QApplication>
 #include <QCoreApplication>
-#include <QQuickWidget>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QPointer>
 #include <QTimer>
-#include <cstdio>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 #include <theme_provider.h>
@@ -47,30 +44,10 @@ ModelScope& mainScreenModels()
     return *platform::ServiceLocator::instance().get<ModelScope>();
 }
 
-// The start-up benchmark's mark on the view showing the main screen.
-void markMainScreenFirstShownFrame()
+std::shared_ptr<MainScreenStartListener> startListener()
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* view = qobject_cast<QQuickWidget*>(window);
-        if (!view)
-            view = window->findChild<QQuickWidget*>();
-        if (view) {
-            // "whole": on until the whole diary is read (see `firstFrameShown`).
-            exitAtFirstShownFrame(view, qgetenv("DIARY_EXIT_AT_FIRST_FRAME") != "whole");
-            return;
-        }
-    }
-}
-
-// The start-up benchmark's second mark: the earlier days read and the search texts built.
-QCoro::Task<void> exitOnceTheDiaryIsRead(QPointer<NotesModel> notes)
-{
-    if (notes)
-        co_await notes->whenSearchReady();
-    afterFirstShownFrameMark([] {
-        printBenchmarkMark("diary-read");
-        QCoreApplication::quit();
-    });
+    const auto& locator = platform::ServiceLocator::instance();
+    return locator.isRegistered<MainScreenStartListener>() ? locator.get<MainScreenStartListener>() : nullptr;
 }
 
 struct TabInfo {
@@ -161,8 +138,8 @@ void MainScreenController::start()
     if (m_started)
         return;
     m_started = true;
-    if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME"))
-        markMainScreenFirstShownFrame();
+    if (const auto listener = startListener())
+        listener->built();
     auto& navigator = NavigationService::navigator();
     m_routeId = navigator.topRouteId();
     QPointer<MainScreenController> self(this);
@@ -202,14 +179,12 @@ void MainScreenController::firstFrameShown()
     // The feed's first screen is shown: the diary's earlier days are read now, and the ads
     // start (their pictures and the network watch are no part of the first frame).
     if (mainScreenModels().has<NotesModel>())
-        mainScreenModels().get<NotesModel>()->startReadingRest();
+        NotesModel::instance().startReadingRest();
     if (!m_isFromOnboarding)
         platform::spawn(AdsPlugin::instance().startAds());
-    // The start-up benchmark ends the process at the first frame shown, or once the whole
-    // diary is read: no post-start actions.
-    if (qEnvironmentVariableIsSet("DIARY_EXIT_AT_FIRST_FRAME")) {
-        if (qgetenv("DIARY_EXIT_AT_FIRST_FRAME") == "whole" && mainScreenModels().has<NotesModel>())
-            platform::spawn(exitOnceTheDiaryIsRead(mainScreenModels().get<NotesModel>()));
+    // A measured start ends at its marks: no post-start actions.
+    if (const auto listener = startListener()) {
+        listener->firstFrameShown();
         return;
     }
     platform::spawn(runPostStartActions());
@@ -364,7 +339,7 @@ bool MainScreenController::shouldShowTimeToBackupDialog(ModelScope& scope)
     if (scope.has<backup::AutoBackupModel>() && scope.get<backup::AutoBackupModel>()->isAutoBackupEnabled())
         return false;
     const int count =
-        InsightsService::instance().getAllNotesCount(scope.get<NotesModel>()->storage().notesByDate());
+        InsightsService::instance().getAllNotesCount(NotesModel::instance().storage().notesByDate());
     return count != 0 && count % 5 == 0;
 }
 

@@ -65,11 +65,11 @@ QCoro::Task<void> trackAppOpenEvent(ModelScope& models)
     // Counted over the whole diary, once its earlier days are read after the first screen. When
     // they could not be read there is no count to send; the failure was reported where it happened.
     try {
-        co_await models.get<NotesModel>()->whenComplete();
+        co_await NotesModel::instance().whenComplete();
     } catch (...) {
         co_return;
     }
-    const auto& notes = *models.get<NotesModel>();
+    const auto& notes = NotesModel::instance();
     const auto* secure = models.get<SecureAccessModel>();
     const DiaryTheme& theme = ThemeManager::instance().theme();
     const int images = imageCount(notes);
@@ -97,7 +97,7 @@ QCoro::Task<void> setFirstLaunchTimeIfNeeded(ModelScope& models)
         co_return;
     qint64 time = co_await NativeInteraction::instance().getFirstLaunchTime();
     if (time <= 0) {
-        const qint64 oldest = models.get<NotesModel>()->firstCreationNoteDate() * 1000;
+        const qint64 oldest = NotesModel::instance().firstCreationNoteDate() * 1000;
         time = oldest > 0 ? oldest : platform::Clock::current()->nowMs();
     }
     co_await settings->setFirstLaunchTime(time);
@@ -157,7 +157,7 @@ void tellDiskFull(const std::exception_ptr& failure)
 // Once the whole diary is read: the rows that could not be read, named once.
 QCoro::Task<void> tellUnreadRows(ModelScope& models)
 {
-    auto* notes = models.get<NotesModel>();
+    auto* notes = &NotesModel::instance();
     try {
         co_await notes->whenComplete();
     } catch (...) {
@@ -212,7 +212,7 @@ QCoro::Task<void> runAndReplace(QPointer<SplashScreenController> self)
     // The main screen asks for the diary's earlier days after its first frame; other first
     // screens show no entries.
     if (first.name != QString(routes::main))
-        models->get<NotesModel>()->startReadingRest();
+        NotesModel::instance().startReadingRest();
 }
 
 } // namespace
@@ -257,7 +257,7 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
     auto& native = NativeInteraction::instance();
     auto* settings = models.get<SettingsModel>();
     auto* secure = models.get<SecureAccessModel>();
-    auto* notes = models.get<NotesModel>();
+    auto* notes = &NotesModel::instance();
     auto* templates = models.get<TemplatesModel>();
 
     ImageHelper::initialize();

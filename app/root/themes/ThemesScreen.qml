@@ -27,7 +27,6 @@ Rectangle {
         z: 1
         y: AppBannerState.pageTopPadding
         title: Texts.themes
-        backHandler: () => controller.backTapped()
     }
 
     ScreenList {

@@ -17,6 +17,7 @@
 #include "themes/theme_manager.h"
 
 #include <QMetaEnum>
+#include <QPointer>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 
@@ -45,6 +46,12 @@ ThemesScreenController::ThemesScreenController(QObject* parent)
     : QObject(parent)
 {
     NewFeatureManager::instance().setNewThemesWasShown();
+    // The back icon and the system back leave through `backTapped`.
+    auto& navigator = NavigationService::navigator();
+    navigator.setBackHandler(navigator.topRouteId(), [self = QPointer(this)] {
+        if (self)
+            self->backTapped();
+    });
     computeFeatureTypes();
     rebuild();
     // A new theme rebuilds the app: the grid follows, the gift kinds are looked at again.

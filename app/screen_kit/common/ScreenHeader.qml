@@ -4,17 +4,13 @@ import Diary.ScreenKit
 import Plinth.Ui
 
 // The pinned header of a sub-screen: back icon, the title (cut with "…" when too long) and the
-// actions. Back pops the route unless the screen handles it.
+// actions. Back leaves as the system back does: the route's back action, else a pop.
 Rectangle {
     id: header
     property string title
-    // A function that replaces the default pop of the back icon.
-    property var backHandler: null
     default property alias actions: actionRow.data
 
     objectName: "screenHeader"
-    // Built with its page: the system back (Esc) then leaves the page as the back icon does.
-    Component.onCompleted: if (backHandler) Navigator.setTopBackAction(backHandler)
     width: parent ? parent.width : 0
     height: 56
     color: ThemeProvider.theme.colors.backgroundFloor2
@@ -33,7 +29,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         assetName: "assets/common/back_icon.svg"
         accessibleName: Texts.back
-        onTapped: header.backHandler ? header.backHandler() : Navigator.back()
+        onTapped: Navigator.handleBack()
     }
 
     HeaderTitleState {

@@ -305,13 +305,6 @@ bool Navigator::handleBack()
     return leaveTopPage();
 }
 
-void Navigator::setTopBackAction(const QJSValue& action)
-{
-    if (m_stack.empty() || !action.isCallable())
-        return;
-    m_stack.back()->backHandler = [action]() mutable { action.call(); };
-}
-
 void Navigator::dismissDialog(int routeId)
 {
     for (const auto& e : m_stack)

@@ -92,9 +92,6 @@ public:
     // The system back (Esc): closes the top dialog without a value, else leaves the top page
     // as its back icon does (full-screen dialogs too). False when nothing was popped.
     Q_INVOKABLE bool handleBack();
-    // For the page being built: `action` is how its back icon leaves it, which the system back
-    // then takes too.
-    Q_INVOKABLE void setTopBackAction(const QJSValue& action);
     // A tap on the barrier of a dismissible dialog (whatever opened above it meanwhile).
     Q_INVOKABLE void dismissDialog(int routeId);
     // The view could not load the page of `routeId`: the failure is reported and the route

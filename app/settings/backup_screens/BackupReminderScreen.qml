@@ -35,7 +35,6 @@ Rectangle {
         y: AppBannerState.pageTopPadding
         z: 1
         title: Texts.backupReminder
-        backHandler: function() { controller.backTapped() }
     }
 
     Flickable {

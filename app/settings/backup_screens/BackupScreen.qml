@@ -34,7 +34,6 @@ Rectangle {
         y: AppBannerState.pageTopPadding
         z: 1
         title: Texts.backupAndRestoreData
-        backHandler: function() { controller.backTapped() }
     }
 
     Flickable {

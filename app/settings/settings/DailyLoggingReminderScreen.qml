@@ -21,7 +21,6 @@ Rectangle {
         z: 1
         y: AppBannerState.pageTopPadding
         title: Texts.dailyLoggingReminder
-        backHandler: () => controller.backTapped()
     }
 
     ScreenList {

@@ -8,6 +8,7 @@
 #include "service/analytics_service.h"
 #include "models/model_scope.h"
 
+#include <QPointer>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 
@@ -23,6 +24,12 @@ DailyLoggingReminderController::DailyLoggingReminderController(QObject* parent)
     , m_wasEnabled(m_model->isReminderEnabled())
     , m_shownEnabled(m_wasEnabled)
 {
+    // The back icon and the system back leave through `backTapped`.
+    auto& navigator = NavigationService::navigator();
+    navigator.setBackHandler(navigator.topRouteId(), [self = QPointer(this)] {
+        if (self)
+            self->backTapped();
+    });
     // The model notifies for the time too; only the switch rebuilds the screen.
     connect(m_model, &DailyReminderModel::changed, this, [this] {
         if (m_model->isReminderEnabled() == m_shownEnabled)

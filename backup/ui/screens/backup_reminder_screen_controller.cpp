@@ -3,12 +3,20 @@
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/ui/model/backup_reminder_model.h>
 
+#include <QPointer>
 #include <async/spawn.h>
 #include <time/clock.h>
 
 namespace backup {
 
-BackupReminderScreenController::BackupReminderScreenController(QObject* parent) : QObject(parent) {}
+BackupReminderScreenController::BackupReminderScreenController(QObject* parent) : QObject(parent) {
+    // The back icon and the system back leave through `backTapped`.
+    if (BackupDependencies::isSet())
+        BackupDependencies::get().widgets().setTopPageBackAction([self = QPointer(this)] {
+            if (self)
+                self->backTapped();
+        });
+}
 
 QObject* BackupReminderScreenController::reminderModel() const {
     return m_model;

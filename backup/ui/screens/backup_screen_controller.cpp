@@ -7,13 +7,21 @@
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
 
+#include <QPointer>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 #include <time/clock.h>
 
 namespace backup {
 
-BackupScreenController::BackupScreenController(QObject* parent) : QObject(parent) {}
+BackupScreenController::BackupScreenController(QObject* parent) : QObject(parent) {
+    // The back icon and the system back leave through `backTapped`.
+    if (BackupDependencies::isSet())
+        BackupDependencies::get().widgets().setTopPageBackAction([self = QPointer(this)] {
+            if (self)
+                self->backTapped();
+        });
+}
 
 QObject* BackupScreenController::backupModel() const { return m_models.backup; }
 QObject* BackupScreenController::autoBackupModel() const { return m_models.autoBackup; }

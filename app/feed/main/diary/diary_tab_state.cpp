@@ -30,7 +30,7 @@ DiaryTabState::DiaryTabState(QObject* parent)
     : QObject(parent)
 {
     auto& scope = tabModels();
-    connect(scope.get<NotesModel>(), &NotesModel::changed, this, &DiaryTabState::updateHasDays);
+    connect(&NotesModel::instance(), &NotesModel::changed, this, &DiaryTabState::updateHasDays);
     updateHasDays();
     if (scope.has<backup::BackupModel>()) {
         auto* backupModel = scope.get<backup::BackupModel>();
@@ -127,7 +127,7 @@ void DiaryTabState::setQuery(const QString& query)
 void DiaryTabState::updateHasDays()
 {
     // The latest day is read first: any day read tells.
-    const bool has = !tabModels().get<NotesModel>()->loadedStorage().notesByDate().days().empty();
+    const bool has = !NotesModel::instance().loadedStorage().notesByDate().days().empty();
     if (has == m_hasDays)
         return;
     m_hasDays = has;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace diary {
+namespace host {
 
 namespace {
 
@@ -91,4 +91,4 @@ void exitAtFirstShownFrame(QQuickWidget* view, bool quit)
                      [watch] { watch->rendered = true; }, Qt::DirectConnection);
 }
 
-} // namespace diary
+} // namespace host

@@ -4,7 +4,7 @@
 
 class QQuickWidget;
 
-namespace diary {
+namespace host {
 
 // The start-up benchmark's mark, shared with its floor program so that both measure the same
 // point: once the view's scene has been rendered after this call and the window has painted it,
@@ -15,4 +15,4 @@ void printBenchmarkMark(const char* mark);
 // Runs `then` once "first-frame" has been printed (at once when it has been).
 void afterFirstShownFrameMark(std::function<void()> then);
 
-} // namespace diary
+} // namespace host

@@ -1,0 +1,126 @@
+// The model's changes in bulk: a restore's whole diary, a backup's merge, the photo column's
+// rewrite to base names; and the changes that wait while a restore writes the store.
+#include "notes_model.h"
+
+#include "note_merge_helper.h"
+#include "pending_work.h"
+#include "sqlite_database_provider.h"
+
+#include <QFileInfo>
+#include <QThreadPool>
+#include <async/spawn.h>
+
+#include <utility>
+#include <vector>
+
+namespace diary {
+
+namespace {
+
+std::vector<StickerData> stickersOf(const QList<Note>& notes) {
+    std::vector<StickerData> stickers;
+    for (const Note& note : notes)
+        stickers.insert(stickers.end(), note.stickers()->begin(), note.stickers()->end());
+    return stickers;
+}
+
+QString basenames(const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    return names.join(u',');
+}
+
+} // namespace
+
+QCoro::Task<void> NotesModel::updateImageColumn() {
+    co_await afterReplace();
+    requireWhole(); // the store is rewritten from the index
+    QList<Note> notes = notesExpanded();
+    for (Note& note : notes)
+        note = note.copyWith({.images = basenames(note.imagePathList())});
+    SQLiteDatabaseProvider& store = provider();
+    // All or nothing: a half-done rewrite would lose entries.
+    QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
+        co_await store.clearReadRows(); // a row that could not be read stays as it is
+        co_await store.insertNotes(notes);
+        co_await store.insertStickers(stickersOf(notes));
+    });
+    co_await std::move(transaction);
+    for (const Note& note : std::as_const(notes))
+        m_storage.add(note);
+    startSearchTexts();
+}
+
+QCoro::Task<void> NotesModel::afterReplace() {
+    if (!m_replacing)
+        co_return;
+    co_await m_replaceWaiters.wait();
+}
+
+void NotesModel::releaseReplaceWaiters() {
+    m_replacing = false;
+    // Each waiter resumes in turn; one that starts another restore makes the rest wait again.
+    m_replaceWaiters.release(nullptr, [this] { return !m_replacing; });
+}
+
+QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
+    co_await afterReplace();
+    completeNow();
+    m_replacing = true;
+    SQLiteDatabaseProvider& store = provider();
+    // The new index is made on a worker while the store is written.
+    const auto index = std::make_shared<PendingWork<NoteMemoryStorage>>(
+        [notes] { return NoteMemoryStorage::ofList(notes); });
+    index->start();
+    NotesByDate previous = m_storage.notesByDate();
+    m_storage.clear();
+    notifyListeners();
+    try {
+        // One transaction: on a failure or a crash the store keeps the previous diary.
+        std::vector<StickerData> stickers = stickersOf(notes);
+        co_await store.replaceAll(notes, std::move(stickers));
+        m_storage = index->take();
+        m_restError = nullptr;
+        m_searchedSinceBulkChange = false;
+        startSearchTexts();
+    } catch (...) {
+        m_storage.replaceWithMap(previous);
+        startSearchTexts();
+        // Listeners last saw the empty diary.
+        notifyListeners();
+        releaseReplaceWaiters();
+        throw;
+    }
+    // The previous diary's entries are let go on a worker (those a view still holds live on).
+    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.clear(); });
+    platform::spawn(clearThumbnails());
+    notifyListeners();
+    releaseReplaceWaiters();
+}
+
+QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
+    co_await afterReplace();
+    requireWhole(); // else entries not read would come in again
+    NoteMergeHelper helper(m_lastDeletedNoteCreationDates, std::move(notes), m_storage);
+    helper.calculate();
+
+    const QList<Note>& inserted = helper.notesToInsert();
+    if (!inserted.isEmpty()) {
+        SQLiteDatabaseProvider& store = provider();
+        QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
+            co_await store.insertNotes(inserted);
+            co_await store.insertStickers(stickersOf(inserted));
+        });
+        co_await std::move(transaction);
+        for (const Note& note : inserted)
+            m_storage.add(note);
+        m_searchedSinceBulkChange = false;
+        startSearchTexts();
+    }
+    for (const Note& note : helper.notesToUpdate())
+        co_await writeUpdate(note);
+    notifyListeners();
+}
+
+} // namespace diary
