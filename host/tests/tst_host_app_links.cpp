@@ -135,21 +135,29 @@ void TestHostAppLinks::bannerTapReachesTheUrlOpener()
     auto* content = root->findChild<QQuickItem*>(QStringLiteral("diaryContent"));
     auto* list = content ? content->property("item").value<QQuickItem*>() : nullptr;
     QVERIFY(list);
-    qreal height = -1;
-    int still = 0;
-    QVERIFY(waitUntil([&] {
-        const qreal now = list->property("contentHeight").toReal();
-        still = qFuzzyCompare(now, height) ? still + 1 : 0;
-        height = now;
-        return still >= 5;
-    }));
-    QTest::keyClick(window.appView(), Qt::Key_End);
-    const QRectF cardInList = card->mapRectToItem(list, QRectF(0, 0, card->width(), card->height()));
-    QVERIFY2(cardInList.bottom() <= list->height() - list->property("bottomMargin").toReal() + 1,
-             qPrintable(QStringLiteral("card ends at %1 of %2").arg(cardInList.bottom()).arg(list->height())));
+    // End again whenever the list has moved the card back (a tap can make it settle anew).
+    const auto cardClear = [&] {
+        const QRectF inList = card->mapRectToItem(list, QRectF(0, 0, card->width(), card->height()));
+        return inList.bottom() <= list->height() - list->property("bottomMargin").toReal() + 1;
+    };
+    const auto scrollClear = [&] {
+        int still = 0;
+        QRectF last;
+        return waitUntil([&] {
+            const QRectF now = card->mapRectToItem(list, QRectF(0, 0, card->width(), card->height()));
+            const bool moving = list->property("moving").toBool();
+            if (!moving && !cardClear())
+                QTest::keyClick(window.appView(), Qt::Key_End);
+            still = (now == last && !moving && cardClear()) ? still + 1 : 0;
+            last = now;
+            return still >= 5;
+        });
+    };
+    QVERIFY(scrollClear());
     QVERIFY(window.grab().save(qEnvironmentVariable("DIARY_TEST_OUTPUT") + QStringLiteral("/host_cross_promotion.png")));
 
     const auto tap = [&](const QString& name) {
+        QVERIFY2(scrollClear(), qPrintable(name));
         QQuickItem* target = visibleItem(card, name);
         QVERIFY2(target, qPrintable(name));
         const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();

@@ -112,8 +112,13 @@ void TestHostProcess::stopsCleanlyOnSignal()
     if (logs) {
         QTRY_VERIFY_WITH_TIMEOUT(!QDir(logsDir).entryList(QDir::Files).isEmpty(), 15000);
     } else {
-        // Without logs the start leaves nothing to watch: a while for it to take signals.
-        QTest::qWait(1500);
+        // Without logs the start leaves nothing to watch but its lock. Once it holds that, a
+        // second start is answered only by its running event loop, which begins after the
+        // signal handlers are in place.
+        const QString lock = data.path() + QStringLiteral("/.host.lock");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(lock).size() > 0, 15000); // the process id is noted after the lock
+        const QStringList probe{QStringLiteral("--data-dir"), data.path(), QStringLiteral("-platform"), QStringLiteral("offscreen")};
+        QTRY_COMPARE_WITH_TIMEOUT(runToEnd(probe).exitCode, 0, 20000);
     }
     // A program that already ended has no id: kill(0) would hit this test's own group.
     QVERIFY2(app.state() == QProcess::Running, app.readAllStandardError().constData());
