@@ -3,7 +3,6 @@
 
 #include "note_merge_helper.h"
 #include "note_photo_files.h"
-#include "search_text_build.h"
 #include "service/analytics_service.h"
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
@@ -135,16 +134,12 @@ QCoro::Task<void> NotesModel::initialize(std::shared_ptr<SQLiteDatabaseProvider>
 QCoro::Task<void> NotesModel::loadDataFromDatabase() {
     m_rest.reset(); // what it would file is read again now
     m_restError = nullptr;
-    m_searchBuild.reset(); // its entries are read again too
-    m_searchBuildNotes.clear();
     m_storage.clear();
     clearLastModifiedNoteInfo();
     m_storage = co_await provider().getFirstNotesByDay();
-    m_searchedSinceBulkChange = false;
     m_rest = provider().takePendingNotes();
     if (!m_rest) {
         releaseCompletionWaiters();
-        startSearchTexts();
         co_return;
     }
     const std::weak_ptr<PendingNotes> rest = m_rest;
@@ -168,18 +163,11 @@ void NotesModel::startReadingRest() {
     if (std::exchange(m_firstFrameShown, true))
         return;
     if (m_rest)
-        m_rest->start(); // its filing builds the search texts
-    else
-        startSearchTexts();
+        m_rest->start();
 }
 
 QCoro::Task<void> NotesModel::whenSearchReady() {
     co_await whenComplete();
-    if (!m_searchBuild)
-        co_return;
-    platform::Completer<platform::Done> done;
-    m_searchWaiters.push_back(done);
-    co_await done;
 }
 
 std::vector<const QList<Note>*> NotesModel::daysInSearchOrder() const {
@@ -193,68 +181,6 @@ std::vector<const QList<Note>*> NotesModel::daysInSearchOrder() const {
     for (const DiaryDate& day : std::as_const(days))
         lists.push_back(byDate.find(day));
     return lists;
-}
-
-void NotesModel::startSearchTexts() {
-    m_searchBuild.reset();
-    m_searchBuildNotes.clear();
-    if (!m_firstFrameShown || m_rest) {
-        releaseSearchWaiters();
-        return;
-    }
-    QList<Note> notes;
-    for (const QList<Note>* list : daysInSearchOrder())
-        for (const Note& note : *list)
-            if (!note.hasSearchText())
-                notes.append(note);
-    if (notes.isEmpty()) {
-        releaseSearchWaiters();
-        return;
-    }
-    m_searchBuildNotes = notes;
-    // Packed in the order a search reads them.
-    m_searchBuild = std::make_shared<PendingWork<std::vector<SearchText>>>(
-        [notes = std::move(notes)] { return buildSearchTexts(notes); });
-    const std::weak_ptr<PendingWork<std::vector<SearchText>>> build = m_searchBuild;
-    m_searchBuild->onReady(this, [this, build] {
-        if (m_searchBuild && m_searchBuild == build.lock())
-            installSearchTexts();
-    });
-    m_searchBuild->start();
-}
-
-void NotesModel::keepSearchable(const Note& note) const {
-    if (m_firstFrameShown)
-        note.adoptSearchText(note.makeSearchText());
-}
-
-void NotesModel::installSearchTexts() {
-    const auto build = std::exchange(m_searchBuild, nullptr);
-    const QList<Note> notes = std::exchange(m_searchBuildNotes, {});
-    if (!build)
-        return;
-    try {
-        std::vector<SearchText> texts = build->take();
-        for (qsizetype i = 0; i < notes.size(); ++i)
-            notes[i].adoptSearchText(std::move(texts[std::size_t(i)]));
-    } catch (...) {
-        // The entries were checked when made; a search builds whatever is missing itself.
-        platform::reportError(std::current_exception(), false);
-    }
-    releaseSearchWaiters();
-}
-
-void NotesModel::releaseSearchWaiters() {
-    if (m_searchWaiters.empty())
-        return;
-    // On a later turn: a search that installs the texts must not find waiters running inside it.
-    QMetaObject::invokeMethod(
-        this,
-        [waiters = std::exchange(m_searchWaiters, {})]() mutable {
-            for (platform::Completer<platform::Done>& waiter : waiters)
-                waiter.complete({});
-        },
-        Qt::QueuedConnection);
 }
 
 void NotesModel::completeNow() const {
@@ -291,8 +217,6 @@ void NotesModel::fileRest() {
         releaseCompletionWaiters();
         return;
     }
-    m_searchedSinceBulkChange = false;
-    startSearchTexts();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -325,7 +249,6 @@ QCoro::Task<Note> NotesModel::storeNew(Note note) {
             co_await store.insertStickers(*owned);
     });
     const Note stored = note.copyWith({.id = id, .stickers = owned});
-    keepSearchable(stored);
     m_storage.add(stored);
     m_lastInsertedNote = stored.copyWith();
     notifyListeners();
@@ -362,8 +285,7 @@ QCoro::Task<void> NotesModel::writeUpdate(Note note) {
                 m_thumbnailsToClear << path;
         m_storage.remove(*old);
         const Note stored = note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()});
-        keepSearchable(stored);
-        m_storage.add(stored);
+            m_storage.add(stored);
     }
 }
 
@@ -422,7 +344,6 @@ QCoro::Task<void> NotesModel::clearDatabase() {
     completeNow();
     co_await provider().clearDatabase();
     m_storage.clear();
-    startSearchTexts(); // drops one under way: nothing is left to build
     m_restError = nullptr; // no earlier days are left to miss
     notifyListeners();
 }
@@ -442,7 +363,6 @@ QCoro::Task<void> NotesModel::updateImageColumn() {
     });
     for (const Note& note : std::as_const(notes))
         m_storage.add(note);
-    startSearchTexts();
 }
 
 QCoro::Task<void> NotesModel::clearThumbnails() {
@@ -511,11 +431,6 @@ std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) {
 
 QList<Note> NotesModel::search(const QString& query) const {
     completeNow();
-    if (m_searchBuild) {
-        // Under way on a worker: what is left of it, not the whole build again here.
-        m_searchBuild->wait();
-        const_cast<NotesModel*>(this)->installSearchTexts();
-    }
     const NoteQuery needle(query);
     // Days latest first and each day's entries in order give the result in order; a day whose
     // entries are out of order (possible after a restore) leaves a result sorted at the end.
@@ -538,9 +453,6 @@ QList<Note> NotesModel::search(const QString& query) const {
     };
     for (int i = 0; i < lookAhead; ++i)
         fetchNext();
-    std::optional<SearchText::Packing> packing;
-    if (!std::exchange(m_searchedSinceBulkChange, true))
-        packing.emplace();
     // Room for every entry: the list never grows while the entries' data is at hand.
     QList<Note> found;
     found.reserve(total);
@@ -616,11 +528,8 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
         co_await store.replaceAll(notes, std::move(stickers));
         m_storage = index->take();
         m_restError = nullptr;
-        m_searchedSinceBulkChange = false;
-        startSearchTexts();
     } catch (...) {
         m_storage.replaceWithMap(previous);
-        startSearchTexts();
         // Listeners last saw the empty diary.
         notifyListeners();
         releaseReplaceWaiters();
@@ -648,8 +557,6 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
         });
         for (const Note& note : inserted)
             m_storage.add(note);
-        m_searchedSinceBulkChange = false;
-        startSearchTexts();
     }
     for (const Note& note : helper.notesToUpdate())
         co_await writeUpdate(note);
