@@ -381,10 +381,12 @@ int main(int argc, char** argv) {
     }
     // The first search of a session against the next one in that session, when the user's
     // first key comes after the start's work is done; then against a search repeated in a loop
-    // (warm caches), and a first key that comes at once with the first frame.
+    // (warm caches), and a first key that comes at once with the first frame, against the next
+    // search and the repeated one.
     for (const std::string size : {"1000", "10000", "50000"}) {
         rows.push_back({"first search " + size, "BM_SearchFirst/" + size + "/1", "BM_SearchSecond/" + size, 1.5});
         rows.push_back({"first / repeated " + size, "BM_SearchFirst/" + size + "/1", "BM_Search/" + size});
+        rows.push_back({"first at once / next " + size, "BM_SearchFirst/" + size + "/0", "BM_SearchSecond/" + size, 1.5});
         rows.push_back({"first at once " + size, "BM_SearchFirst/" + size + "/0", "BM_Search/" + size});
     }
     benchratio::Reporter reporter(std::move(rows));

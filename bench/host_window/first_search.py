@@ -5,7 +5,8 @@ DELAY seconds after that frame and time the key to the frame that shows its resu
 the query and type the same key again (the later searches, the first one's floor). Sessions of
 each delay are interleaved, so that a busy moment of the machine falls on all alike.
     first_search.py BUILD_DIR [ENTRIES] [SESSIONS] [DELAYS]   (10000, 5, "0.3,1,3")
-Prints, per delay, the median key-to-frame time of the first search and of the later ones, their
+FIRST_SEARCH_SHOT=FILE.png saves the window with the first session's results. Prints, per delay,
+the median key-to-frame time of the first search and of the later ones, their
 spread and their ratio, with the machine's load. Runs itself in a private D-Bus session with an
 unlocked keyring (the diary reads its PIN there). Needs Xvfb and libXtst. The query is "z", which
 no seeded entry holds: a search that reads every entry to its end, and a frame ("no results")
@@ -127,7 +128,7 @@ def seeded(name, count):
     return folder
 
 
-def session(template, delay):
+def session(template, delay, shot=None):
     """Key-to-frame milliseconds of the first search typed `delay` seconds after the first frame,
     and of three later searches."""
     data = os.path.join(work, "data")
@@ -142,13 +143,23 @@ def session(template, delay):
         screen.tap(*SEARCH_ICON)
         time.sleep(max(0.0, frame + delay - time.perf_counter()))
         before = screen.grab()
-        first = screen.until_changed(before)[0] - screen.key(XK_z)
+        typed = screen.key(XK_z)  # the key first, then the wait for its frame
+        first = screen.until_changed(before)[0] - typed
+        # The "no results" picture moves on and on: its frame is given a moment, not a wait for
+        # stillness.
+        time.sleep(0.5)
+        if shot:
+            subprocess.run(f"xwd -root -display {display} | {sys.executable} "
+                           f"{os.path.join(here, '..', 'startup', 'xwd_to_png.py')} {shot} 390 844 0 0",
+                           shell=True, check=True)
         later = []
-        for _ in range(3):
-            screen.until_still()
+        for i in range(3):
+            if i:
+                time.sleep(0.5)
             screen.key(XK_BackSpace)
             before = screen.until_still()
-            later.append(screen.until_changed(before)[0] - screen.key(XK_z))
+            typed = screen.key(XK_z)
+            later.append(screen.until_changed(before)[0] - typed)
         return first * 1000, [t * 1000 for t in later]
     finally:
         app.send_signal(signal.SIGTERM)
@@ -165,9 +176,11 @@ try:
     time.sleep(1)
     template = seeded("diary", entries)
     firsts, laters = {d: [] for d in delays}, {d: [] for d in delays}
-    for _ in range(sessions):
+    for run in range(sessions):
         for delay in delays:
-            first, later = session(template, delay)
+            # FIRST_SEARCH_SHOT=FILE.png keeps a picture of the first session's results.
+            shot = os.environ.get("FIRST_SEARCH_SHOT") if run == 0 and delay == delays[0] else None
+            first, later = session(template, delay, shot)
             firsts[delay].append(first)
             laters[delay].extend(later)
     print(f"load: {open('/proc/loadavg').read().strip()}")

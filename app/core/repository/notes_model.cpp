@@ -285,7 +285,7 @@ QCoro::Task<void> NotesModel::writeUpdate(Note note) {
                 m_thumbnailsToClear << path;
         m_storage.remove(*old);
         const Note stored = note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()});
-            m_storage.add(stored);
+        m_storage.add(stored);
     }
 }
 
