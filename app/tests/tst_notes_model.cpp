@@ -619,8 +619,9 @@ void TestNotesModel::searchAgreesWithAPlainLowerCaseComparison() {
                                  .content = body.isEmpty() ? QString() : content(body)});
     }
     // Texts that are ASCII but for the blanks at their end, which the plain text leaves out.
+    // And a capital sigma and a Kelvin sign next to ASCII letters: lowered as the whole text is.
     for (const QString& body : {QStringLiteral("Harbour walk\u00a0"), QStringLiteral("tea \u3000\u2029"),
-                                QStringLiteral("Caf\u00e9\u00a0")})
+                                QStringLiteral("Caf\u00e9\u00a0"), QStringLiteral("\u03a3a \u039f\u03a3 \u212aK")})
         notes << Note(NoteFields{.id = qint64(notes.size()) + 1,
                                  .dateTimeKey = key(2024, 1, 6),
                                  .creationDateTimeKey = qint64(notes.size()) + 1,
@@ -632,7 +633,7 @@ void TestNotesModel::searchAgreesWithAPlainLowerCaseComparison() {
 
     QStringList queries{"", "a", "B", "ab", "b a", "I", "\u0130", "i\u0307", "SS", "\u00df", "\u00e4b",
                         "\U0001F600", "\U0001F600a", QString(QChar(0xD83D)), "walk", "k\u00a0", "TEA", "a ",
-                        "caf\u00e9", "\u00e9\u00a0"};
+                        "caf\u00e9", "\u00e9\u00a0", "\u03c3a", "\u03c2a", "\u03bf\u03c3", "\u03bf\u03c2", "kk"};
     for (int i = 0; i < 40; ++i)
         queries << text(1 + int(random() % 6));
     // Longer than a word of bytes, also ending a text (the last bytes of a text are compared apart).

@@ -121,7 +121,6 @@ struct SearchText::Source {
     qsizetype size = 0; // in code units
     QByteArray lowered;
     QString loweredWide;
-    QString kept; // the text `wide` points into, when it is the source's own
 
     static Source of(const QString& s) {
         const auto* from = reinterpret_cast<const char16_t*>(s.constData());
@@ -152,21 +151,46 @@ struct SearchText::Source {
         unsigned any = 0;
         for (const char c : s)
             any |= static_cast<unsigned char>(c);
-        if (any >= 0x80) {
-            QString text = QString::fromUtf8(s.data(), qsizetype(s.size()));
-            qsizetype end = text.size();
-            while (end > 0 && isTrailingWhitespace(text.at(end - 1)))
-                --end;
-            text.truncate(end);
-            Source source = of(text);
-            source.kept = std::move(text); // shares the characters `wide` points at
+        Source source;
+        if (any < 0x80) {
+            while (!s.empty() && isTrailingWhitespace(QChar(s.back())))
+                s.remove_suffix(1);
+            source.narrow = s.data();
+            source.size = qsizetype(s.size());
             return source;
         }
-        while (!s.empty() && isTrailingWhitespace(QChar(s.back())))
-            s.remove_suffix(1);
-        Source source;
-        source.narrow = s.data();
-        source.size = qsizetype(s.size());
+        // Valid UTF-8 (the content check made it): the trailing blanks are taken off a character
+        // at a time, ASCII is lowered byte by byte and only the runs of other characters take
+        // Qt's case mapping, which maps each character on its own.
+        for (;;) {
+            std::size_t start = s.size();
+            while (start > 0 && (static_cast<unsigned char>(s[start - 1]) & 0xC0) == 0x80)
+                --start;
+            if (start == 0)
+                break;
+            --start;
+            const QString last = QString::fromUtf8(s.data() + start, qsizetype(s.size() - start));
+            if (last.size() != 1 || !isTrailingWhitespace(last.at(0)))
+                break;
+            s.remove_suffix(s.size() - start);
+        }
+        QByteArray& out = source.lowered;
+        out.reserve(qsizetype(s.size()));
+        for (std::size_t i = 0; i < s.size();) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c < 0x80) {
+                out.append(char(static_cast<unsigned char>(c - 'A') < 26 ? c + 32 : c));
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < s.size() && static_cast<unsigned char>(s[end]) >= 0x80)
+                ++end;
+            out.append(QString::fromUtf8(s.data() + i, qsizetype(end - i)).toLower().toUtf8());
+            i = end;
+        }
+        source.form = Form::utf8;
+        source.size = out.size();
         return source;
     }
 
