@@ -1,7 +1,8 @@
 // Start-up cost of a large diary: open the store, read every entry with its stickers and
 // build the day index; and one search over all entries. Each is measured next to its floor,
 // a plain program doing the least the same job needs: reading the same rows with SQLite's C
-// interface, and a plain substring search over the same lower-cased texts. The table at the
+// interface, and a plain substring search over the same lower-cased texts that hands back the
+// entries it finds (and one that only finds them). The table at the
 // end gives each measurement over its floor, the first search of a session over the later ones,
 // and the load growth from 10,000 to 50,000.
 // Run it with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a
@@ -180,25 +181,44 @@ std::vector<PlainRow> plainRead(const QString& path) {
     return rows;
 }
 
-// The texts the search reads, lower-cased beforehand: each entry's title and plain text.
+// The texts the search reads, lower-cased beforehand: each entry's title and plain text, and
+// the entries themselves, in the order a search visits them.
 struct PlainTexts {
     std::vector<std::string> titles, texts;
+    std::vector<Note> notes;
 };
 
 PlainTexts plainTexts(const NotesModel& model) {
     PlainTexts out;
-    for (const Note& note : model.notesExpanded()) {
+    QList<Note> notes = model.notesExpanded();
+    std::sort(notes.begin(), notes.end());
+    for (const Note& note : std::as_const(notes)) {
         out.titles.push_back(note.title().toLower().toStdString());
         out.texts.push_back(note.text().toLower().toStdString());
+        out.notes.push_back(note);
     }
     return out;
 }
 
-std::vector<std::size_t> plainSearch(const PlainTexts& texts, std::string_view needle) {
+bool plainMatch(const PlainTexts& texts, std::size_t i, std::string_view needle) {
+    return std::string_view(texts.titles[i]).find(needle) != std::string_view::npos ||
+           std::string_view(texts.texts[i]).find(needle) != std::string_view::npos;
+}
+
+// What a search must do: find the entries and hand them back in a list, as a view gets them.
+QList<Note> plainSearch(const PlainTexts& texts, std::string_view needle) {
+    QList<Note> found;
+    for (std::size_t i = 0; i < texts.titles.size(); ++i)
+        if (plainMatch(texts, i, needle))
+            found.append(texts.notes[i]);
+    return found;
+}
+
+// Finding them alone: their places in the lists.
+std::vector<std::size_t> plainFind(const PlainTexts& texts, std::string_view needle) {
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < texts.titles.size(); ++i)
-        if (std::string_view(texts.titles[i]).find(needle) != std::string_view::npos ||
-            std::string_view(texts.texts[i]).find(needle) != std::string_view::npos)
+        if (plainMatch(texts, i, needle))
             found.push_back(i);
     return found;
 }
@@ -284,12 +304,12 @@ void BM_SearchSecond(benchmark::State& state) {
     searchInFreshSession(state, true, 1);
 }
 
-void searchFloorWith(benchmark::State& state, const QString& query) {
+template <typename Search> void searchFloorWith(benchmark::State& state, const QString& query, Search&& search) {
     const PlainTexts texts = plainTexts(*bench().load(sizeOf(state)));
     const std::string needle = query.toLower().toStdString();
     std::size_t found = 0;
     for (auto _ : state) {
-        found = plainSearch(texts, needle).size();
+        found = std::size_t(search(texts, needle).size());
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = double(found);
@@ -315,13 +335,16 @@ void BM_SearchHandover(benchmark::State& state) {
     handoverWith(state, searchQuery);
 }
 void BM_SearchFloor(benchmark::State& state) {
-    searchFloorWith(state, searchQuery);
+    searchFloorWith(state, searchQuery, plainSearch);
+}
+void BM_SearchFindFloor(benchmark::State& state) {
+    searchFloorWith(state, searchQuery, plainFind);
 }
 void BM_SearchMiss(benchmark::State& state) {
     searchWith(state, missingQuery);
 }
 void BM_SearchMissFloor(benchmark::State& state) {
-    searchFloorWith(state, missingQuery);
+    searchFloorWith(state, missingQuery, plainSearch);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -337,6 +360,7 @@ BENCHMARK(BM_SearchFirst)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchSecond)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_SearchFloor)->Apply(sizes)->MinTime(0.5);
+BENCHMARK(BM_SearchFindFloor)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchHandover)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchMiss)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchMissFloor)->Apply(sizes)->MinTime(0.5);
@@ -350,16 +374,19 @@ int main(int argc, char** argv) {
     std::vector<benchratio::Row> rows;
     for (const std::string size : {"1000", "10000", "50000"}) {
         rows.push_back({"load+index " + size, "BM_LoadAndIndex/" + size, "BM_LoadFloor/" + size});
-        rows.push_back({"search " + size, "BM_Search/" + size, "BM_SearchFloor/" + size});
-        rows.push_back({"search handover " + size, "BM_SearchHandover/" + size, "BM_SearchFloor/" + size});
-        rows.push_back({"search (miss) " + size, "BM_SearchMiss/" + size, "BM_SearchMissFloor/" + size});
+        rows.push_back({"search " + size, "BM_Search/" + size, "BM_SearchFloor/" + size, 1.5});
+        rows.push_back({"search / finding alone " + size, "BM_Search/" + size, "BM_SearchFindFloor/" + size});
+        rows.push_back({"search handover " + size, "BM_SearchHandover/" + size, "BM_SearchFindFloor/" + size});
+        rows.push_back({"search (miss) " + size, "BM_SearchMiss/" + size, "BM_SearchMissFloor/" + size, 1.5});
     }
     // The first search of a session against the next one in that session, when the user's
     // first key comes after the start's work is done; then against a search repeated in a loop
-    // (warm caches), and a first key that comes at once with the first frame.
+    // (warm caches), and a first key that comes at once with the first frame, against the next
+    // search and the repeated one.
     for (const std::string size : {"1000", "10000", "50000"}) {
         rows.push_back({"first search " + size, "BM_SearchFirst/" + size + "/1", "BM_SearchSecond/" + size, 1.5});
         rows.push_back({"first / repeated " + size, "BM_SearchFirst/" + size + "/1", "BM_Search/" + size});
+        rows.push_back({"first at once / next " + size, "BM_SearchFirst/" + size + "/0", "BM_SearchSecond/" + size, 1.5});
         rows.push_back({"first at once " + size, "BM_SearchFirst/" + size + "/0", "BM_Search/" + size});
     }
     benchratio::Reporter reporter(std::move(rows));

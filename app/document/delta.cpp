@@ -513,20 +513,22 @@ bool scannedPlainText(std::string_view json, std::string& text) {
 } // namespace
 
 QString Delta::plainTextOf(std::string_view json) {
-    thread_local std::string text;
-    if (scannedPlainText(json, text))
-        return withoutTrailingWhitespace(QString::fromStdString(text));
-    DeltaReader reader(true);
-    read(reader, json);
-    return withoutTrailingWhitespace(QString::fromStdString(reader.text));
+    const std::string_view text = plainTextUtf8Of(json);
+    return withoutTrailingWhitespace(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 void Delta::checkPlainText(std::string_view json) {
+    plainTextUtf8Of(json);
+}
+
+std::string_view Delta::plainTextUtf8Of(std::string_view json) {
     thread_local std::string text;
-    if (scannedPlainText(json, text))
-        return;
-    DeltaReader reader(true);
-    read(reader, json);
+    if (!scannedPlainText(json, text)) {
+        DeltaReader reader(true);
+        read(reader, json);
+        text = std::move(reader.text);
+    }
+    return text;
 }
 
 std::string Delta::toJson() const {

@@ -94,6 +94,9 @@ public:
     static QString plainTextOf(std::string_view json);
     // Fails as plainTextOf would, without making the text.
     static void checkPlainText(std::string_view json);
+    // The same text in UTF-8, trailing whitespace included: a view of this thread's buffer, which
+    // the next call reuses. Fails as plainTextOf.
+    static std::string_view plainTextUtf8Of(std::string_view json);
 
     // Compact JSON: "insert" before "attributes", attributes in their order, no blanks.
     std::string toJson() const;

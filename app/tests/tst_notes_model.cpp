@@ -74,7 +74,8 @@ private Q_SLOTS:
     void searchAgreesWithAPlainLowerCaseComparison();
     void searchFromTheStartFindsWhatTheDiaryHolds_data();
     void searchFromTheStartFindsWhatTheDiaryHolds();
-    void searchTextsBuiltInPartsBelongToTheirEntries();
+    void searchTextsReadInBulkBelongToTheirEntries_data();
+    void searchTextsReadInBulkBelongToTheirEntries();
     void imageColumnBecomesBaseNames();
     void stagedStartShowsTheLatestDaysThenEveryEntry();
     void stagedStartLosesNothingToWhatRunsBeforeTheRest_data();
@@ -617,12 +618,22 @@ void TestNotesModel::searchAgreesWithAPlainLowerCaseComparison() {
                                  .title = title,
                                  .content = body.isEmpty() ? QString() : content(body)});
     }
+    // Texts that are ASCII but for the blanks at their end, which the plain text leaves out.
+    // And a capital sigma and a Kelvin sign next to ASCII letters: lowered as the whole text is.
+    for (const QString& body : {QStringLiteral("Harbour walk\u00a0"), QStringLiteral("tea \u3000\u2029"),
+                                QStringLiteral("Caf\u00e9\u00a0"), QStringLiteral("\u03a3a \u039f\u03a3 \u212aK")})
+        notes << Note(NoteFields{.id = qint64(notes.size()) + 1,
+                                 .dateTimeKey = key(2024, 1, 6),
+                                 .creationDateTimeKey = qint64(notes.size()) + 1,
+                                 .title = QStringLiteral("Blanks"),
+                                 .content = content(body)});
     std::shuffle(notes.begin(), notes.end(), random);
     auto model = startModel();
     runTask(model->replaceWith(notes));
 
     QStringList queries{"", "a", "B", "ab", "b a", "I", "\u0130", "i\u0307", "SS", "\u00df", "\u00e4b",
-                        "\U0001F600", "\U0001F600a", QString(QChar(0xD83D))};
+                        "\U0001F600", "\U0001F600a", QString(QChar(0xD83D)), "walk", "k\u00a0", "TEA", "a ",
+                        "caf\u00e9", "\u00e9\u00a0", "\u03c3a", "\u03c2a", "\u03bf\u03c3", "\u03bf\u03c2", "kk"};
     for (int i = 0; i < 40; ++i)
         queries << text(1 + int(random() % 6));
     // Longer than a word of bytes, also ending a text (the last bytes of a text are compared apart).
@@ -647,8 +658,8 @@ void TestNotesModel::searchAgreesWithAPlainLowerCaseComparison() {
 
 void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds_data() {
     QTest::addColumn<QString>("change");
-    // none: no first frame yet (the first search builds the texts); built: the first frame was
-    // shown and the worker's texts are in; building: the first frame was shown just now.
+    // none: no first frame yet; built: the first frame was shown and the whole diary is read;
+    // building: the first frame was shown just now (staged: the earlier days are still read).
     QTest::addColumn<QString>("frame");
     for (const QString frame : {"none", "built", "building", "building, staged"}) {
         QTest::addRow("right after the start, frame %s", qPrintable(frame)) << QString() << frame;
@@ -659,9 +670,8 @@ void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds_data() {
 }
 
 void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds() {
-    // Entries loaded at the start get their search texts on a worker once the first frame is
-    // shown, else on the first search; entries changed before, while and after they are built
-    // are found as they are now.
+    // Entries loaded at the start, and entries changed before, while and after the earlier days
+    // are read, are found as they are now.
     QFETCH(QString, change);
     QFETCH(QString, frame);
     const QStringList titles{"Pizza night", "Dinner", "\u00c4pfel", "Walk", "PIZZA again", ""};
@@ -684,8 +694,6 @@ void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds() {
         model->startReadingRest();
     if (frame == u"built") {
         runTask(model->whenSearchReady());
-        for (const Note& n : model->notesExpanded())
-            QVERIFY(n.hasSearchText()); // built before any search
     }
     const Note stored = model->getNotes(0).first();
     if (change == u"add")
@@ -719,10 +727,18 @@ void TestNotesModel::searchFromTheStartFindsWhatTheDiaryHolds() {
     QCOMPARE(model->search(QStringLiteral("zebra")).isEmpty(), false);
 }
 
-// A long diary's search texts are built in parts on several workers: each entry gets its own
-// text (not its neighbour's, nor a plain text kept twice), at the parts' edges too.
-void TestNotesModel::searchTextsBuiltInPartsBelongToTheirEntries() {
+void TestNotesModel::searchTextsReadInBulkBelongToTheirEntries_data() {
+    QTest::addColumn<bool>("staged");
+    QTest::newRow("read at once") << false;
+    QTest::newRow("read in stages") << true;
+}
+
+// A long diary's search texts are made as it is read, packed side by side in shared blocks:
+// each entry finds its own text (not its neighbour's), at the blocks' edges too.
+void TestNotesModel::searchTextsReadInBulkBelongToTheirEntries() {
+    QFETCH(bool, staged);
     constexpr int count = 5000;
+    const QString filler(100, u'x'); // some 110 bytes an entry: the texts fill a few blocks
     QList<Note> notes;
     for (int id = 1; id <= count; ++id)
         notes << Note(NoteFields{.id = id,
@@ -730,15 +746,13 @@ void TestNotesModel::searchTextsBuiltInPartsBelongToTheirEntries() {
                                  .creationDateTimeKey = id,
                                  .mood = 1,
                                  .title = QStringLiteral("t"),
-                                 .content = content(QStringLiteral("word%1w").arg(id))});
+                                 .content = content(QStringLiteral("word%1w ").arg(id) + filler)});
     runTask(startModel()->replaceWith(notes));
-    auto model = startModel();
+    auto model = staged ? startModelStaged(40, 0) : startModel();
     model->startReadingRest();
     runTask(model->whenSearchReady());
-    for (const Note& n : model->notesExpanded())
-        QVERIFY(n.hasSearchText());
-    // Search order is newest first: ids count, count - 1, ... 1; parts end every 2048 entries.
-    for (const int id : {count, count - 2047, count - 2048, count - 2049, 2, 1}) {
+    QCOMPARE(model->notesExpanded().size(), count);
+    for (int id = count; id >= 1; id -= 7) {
         const QList<Note> found = model->search(QStringLiteral("WORD%1W").arg(id));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().id(), qint64(id));

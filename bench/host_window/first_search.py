@@ -5,7 +5,8 @@ DELAY seconds after that frame and time the key to the frame that shows its resu
 the query and type the same key again (the later searches, the first one's floor). Sessions of
 each delay are interleaved, so that a busy moment of the machine falls on all alike.
     first_search.py BUILD_DIR [ENTRIES] [SESSIONS] [DELAYS]   (10000, 5, "0.3,1,3")
-Prints, per delay, the median key-to-frame time of the first search and of the later ones, their
+FIRST_SEARCH_SHOT=FILE.png saves the window with the first session's results. Prints, per delay,
+the median key-to-frame time of the first search and of the later ones, their
 spread and their ratio, with the machine's load. Runs itself in a private D-Bus session with an
 unlocked keyring (the diary reads its PIN there). Needs Xvfb and libXtst. The query is "z", which
 no seeded entry holds: a search that reads every entry to its end, and a frame ("no results")
@@ -36,8 +37,11 @@ env = dict(os.environ, DISPLAY=display, QT_QUICK_BACKEND="software")
 env.pop("QT_QPA_PLATFORM", None)
 
 # The window is 390x844 at the screen's top left corner.
-SEARCH_ICON = (356, 30)      # the diary tab header's search icon
+SEARCH_ICON = (356, 30)      # the diary tab header's search icon, without the ad banner above
 RESULTS = (0, 130, 390, 700)  # x, y, w, h: the feed or the results under the header
+# Rows of RESULTS that the "no results" frame leaves blank (above its picture and below its
+# label, with or without the banner) and the feed fills.
+BLANK_ROWS = [(0, 200), (470, 650)]
 XK_z, XK_BackSpace = 0x7a, 0xff08
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
@@ -106,6 +110,31 @@ class Screen:
                 return time.perf_counter(), now
         raise RuntimeError("the window did not change")
 
+    def until_no_results(self, before, timeout=20.0):
+        """The time the results area first shows the "no results" frame (not merely a change:
+        the banner coming in moves the feed too)."""
+        line = RESULTS[2] * 4
+        end = time.perf_counter() + timeout
+        while time.perf_counter() < end:
+            now = self.grab()
+            if now != before and all(not now[a * line:b * line:4].strip(b"\xff") and
+                                     not now[a * line + 1:b * line:4].strip(b"\xff") and
+                                     not now[a * line + 2:b * line:4].strip(b"\xff") for a, b in BLANK_ROWS):
+                return time.perf_counter()
+        raise RuntimeError("no results frame")
+
+    def search_icon(self, timeout=5.0):
+        """Where the search icon is: its dark pixels in the header's right-hand column, lower once
+        the ad banner has come."""
+        x = SEARCH_ICON[0] + 6
+        end = time.perf_counter() + timeout
+        while time.perf_counter() < end:
+            column = self.grab((x, 0, 1, 120))
+            dark = [y for y in range(120) if max(column[4 * y:4 * y + 3]) < 100]
+            if dark:
+                return x, (dark[0] + dark[-1]) // 2
+        raise RuntimeError("no search icon")
+
     def until_still(self, quiet=0.4, timeout=20.0):
         """Waits until the results area has not changed for `quiet` seconds."""
         end = time.perf_counter() + timeout
@@ -127,7 +156,7 @@ def seeded(name, count):
     return folder
 
 
-def session(template, delay):
+def session(template, delay, shot=None):
     """Key-to-frame milliseconds of the first search typed `delay` seconds after the first frame,
     and of three later searches."""
     data = os.path.join(work, "data")
@@ -139,16 +168,26 @@ def session(template, delay):
     app = subprocess.Popen([os.path.join(build, "bin", "diary"), "--data-dir", data], env=env, stdout=log, stderr=log)
     try:
         frame, _ = screen.until_changed(blank, 60)  # the first frame: the splash has no feed here
-        screen.tap(*SEARCH_ICON)
+        screen.tap(*screen.search_icon())
         time.sleep(max(0.0, frame + delay - time.perf_counter()))
         before = screen.grab()
-        first = screen.until_changed(before)[0] - screen.key(XK_z)
+        typed = screen.key(XK_z)  # the key first, then the wait for its frame
+        first = screen.until_no_results(before) - typed
+        # The "no results" picture moves on and on: its frame is given a moment, not a wait for
+        # stillness.
+        time.sleep(0.5)
+        if shot:
+            subprocess.run(f"xwd -root -display {display} | {sys.executable} "
+                           f"{os.path.join(here, '..', 'startup', 'xwd_to_png.py')} {shot} 390 844 0 0",
+                           shell=True, check=True)
         later = []
-        for _ in range(3):
-            screen.until_still()
+        for i in range(3):
+            if i:
+                time.sleep(0.5)
             screen.key(XK_BackSpace)
             before = screen.until_still()
-            later.append(screen.until_changed(before)[0] - screen.key(XK_z))
+            typed = screen.key(XK_z)
+            later.append(screen.until_no_results(before) - typed)
         return first * 1000, [t * 1000 for t in later]
     finally:
         app.send_signal(signal.SIGTERM)
@@ -165,14 +204,22 @@ try:
     time.sleep(1)
     template = seeded("diary", entries)
     firsts, laters = {d: [] for d in delays}, {d: [] for d in delays}
-    for _ in range(sessions):
+    for run in range(sessions):
         for delay in delays:
-            first, later = session(template, delay)
+            # FIRST_SEARCH_SHOT=FILE.png keeps a picture of the first session's results.
+            shot = os.environ.get("FIRST_SEARCH_SHOT") if run == 0 and delay == delays[0] else None
+            try:
+                first, later = session(template, delay, shot)
+            except RuntimeError as failure:  # a session that missed its frame is left out, said
+                print(f"session {run + 1}, typed {delay} s after the first frame: {failure}", flush=True)
+                continue
             firsts[delay].append(first)
             laters[delay].extend(later)
     print(f"load: {open('/proc/loadavg').read().strip()}")
     print(f"{entries} entries, {sessions} sessions per delay; key to results frame in ms")
     for delay in delays:
+        if not firsts[delay]:
+            continue
         f, l = sorted(firsts[delay]), sorted(laters[delay])
         print(f"typed {delay:4.1f} s after the first frame: first {statistics.median(f):7.1f} "
               f"({f[0]:.0f}-{f[-1]:.0f}), later {statistics.median(l):7.1f} ({l[0]:.0f}-{l[-1]:.0f}), "

@@ -3,7 +3,7 @@
 diary with an empty diary and with diaries of 10,000 and 50,000 entries (see seed_diary.py),
 and, in the same run, for a minimal Qt Quick window in a QWidget host as the floor; with the
 peak memory (largest resident set) of each at its first frame. The diary then runs on until the
-whole diary is read (the earlier days and the search texts, built after the first frame): that
+whole diary is read (the earlier days, read after the first frame with their search texts): that
 time and the peak memory by then are reported too. run_startup_bench.py BUILD_DIR [RUNS]
 The diary reads its PIN from the keyring: run it in a private session with an unlocked keyring,
     dbus-run-session -- sh -c 'echo -n pw | gnome-keyring-daemon --unlock --components=secrets \

@@ -66,6 +66,22 @@ std::string utf8(const QString& s) {
     return s.toStdString();
 }
 
+// What `read` returns, with the document library's errors as the entry's.
+template <typename Read> auto translatingErrors(Read&& read) {
+    try {
+        return read();
+    } catch (const DeltaFormatError& e) {
+        throw FormatError(e.what());
+    } catch (const DeltaTypeError& e) {
+        throw TypeError(e.what());
+    }
+}
+
+// The plain text of a (not empty) content in UTF-8, in this thread's buffer (see Delta).
+std::string_view plainTextUtf8Of(QByteArrayView content) {
+    return translatingErrors([&] { return Delta::plainTextUtf8Of(std::string_view(content.data(), std::size_t(content.size()))); });
+}
+
 } // namespace
 
 namespace {
@@ -96,30 +112,112 @@ char* SearchText::Packing::take(qsizetype size, std::shared_ptr<const char[]>* b
     return at;
 }
 
-SearchText::SearchText(const QString& title, const QString& text) {
-    // ASCII, the common case, is checked and lowered in loops the compiler vectorizes;
-    // other texts take Qt's full case mapping.
-    const auto isAscii = [](const QString& s) {
+// A part of a search text before it is laid out: ASCII in UTF-16 or UTF-8 (lowered as it is
+// copied), or another text already lowered, in UTF-8 or (with a lone surrogate) in UTF-16.
+struct SearchText::Source {
+    Form form = Form::ascii;
+    const char16_t* wide = nullptr;
+    const char* narrow = nullptr;
+    qsizetype size = 0; // in code units
+    QByteArray lowered;
+    QString loweredWide;
+
+    static Source of(const QString& s) {
         const auto* from = reinterpret_cast<const char16_t*>(s.constData());
+        // Checked in a loop the compiler vectorizes; other texts take Qt's full case mapping.
         unsigned any = 0;
         for (qsizetype i = 0; i < s.size(); ++i)
             any |= from[i];
-        return any < 0x80;
-    };
-    const QString* const parts[] = {&title, &text};
-    QString lowered[2];
+        Source source;
+        if (any < 0x80) {
+            source.wide = from;
+            source.size = s.size();
+            return source;
+        }
+        QString lowered = s.toLower();
+        if (lowered.isValidUtf16()) {
+            source.form = Form::utf8;
+            source.lowered = lowered.toUtf8();
+            source.size = source.lowered.size();
+        } else {
+            source.form = Form::wide;
+            source.loweredWide = std::move(lowered);
+            source.size = source.loweredWide.size();
+        }
+        return source;
+    }
+
+    static Source ofUtf8(std::string_view s) {
+        unsigned any = 0;
+        for (const char c : s)
+            any |= static_cast<unsigned char>(c);
+        Source source;
+        if (any < 0x80) {
+            while (!s.empty() && isTrailingWhitespace(QChar(s.back())))
+                s.remove_suffix(1);
+            source.narrow = s.data();
+            source.size = qsizetype(s.size());
+            return source;
+        }
+        // Valid UTF-8 (the content check made it): the trailing blanks are taken off a character
+        // at a time, ASCII is lowered byte by byte and only the runs of other characters take
+        // Qt's case mapping, which maps each character on its own.
+        for (;;) {
+            std::size_t start = s.size();
+            while (start > 0 && (static_cast<unsigned char>(s[start - 1]) & 0xC0) == 0x80)
+                --start;
+            if (start == 0)
+                break;
+            --start;
+            const QString last = QString::fromUtf8(s.data() + start, qsizetype(s.size() - start));
+            if (last.size() != 1 || !isTrailingWhitespace(last.at(0)))
+                break;
+            s.remove_suffix(s.size() - start);
+        }
+        QByteArray& out = source.lowered;
+        out.reserve(qsizetype(s.size()));
+        for (std::size_t i = 0; i < s.size();) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c < 0x80) {
+                out.append(char(static_cast<unsigned char>(c - 'A') < 26 ? c + 32 : c));
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < s.size() && static_cast<unsigned char>(s[end]) >= 0x80)
+                ++end;
+            out.append(QString::fromUtf8(s.data() + i, qsizetype(end - i)).toLower().toUtf8());
+            i = end;
+        }
+        source.form = Form::utf8;
+        source.size = out.size();
+        return source;
+    }
+
+    qsizetype bytes() const { return form == Form::wide ? 2 * size : size; }
+
+    // Lower-case ASCII: each byte moves by the same rule, in a loop the compiler vectorizes.
+    template <typename Char> static void lowerAscii(const Char* from, qsizetype count, char* to) {
+        for (qsizetype k = 0; k < count; ++k)
+            to[k] = char(from[k] + (Char(from[k] - Char('A')) < 26 ? 32 : 0));
+    }
+};
+
+SearchText::SearchText(const QString& title, std::string_view text)
+    : SearchText(Source::of(title), Source::ofUtf8(text)) {}
+
+SearchText::SearchText(const Source& title, const Source& text) {
+    const Source* const sources[] = {&title, &text};
     Part* const places[] = {&m_title, &m_text};
     qsizetype size = 0;
     for (int i = 0; i < 2; ++i) {
         Part& place = *places[i];
-        place.ascii = isAscii(*parts[i]);
-        if (!place.ascii) {
-            lowered[i] = parts[i]->toLower();
+        place.form = sources[i]->form;
+        if (place.form == Form::wide)
             size += size % 2; // UTF-16 at an even offset
-        }
         place.offset = qint32(size);
-        place.size = qint32(place.ascii ? parts[i]->size() : lowered[i].size());
-        size += place.ascii ? place.size : 2 * place.size;
+        place.size = qint32(sources[i]->size);
+        size += sources[i]->bytes();
     }
     char* bytes = nullptr;
     if (currentPacking) {
@@ -133,14 +231,21 @@ SearchText::SearchText(const QString& title, const QString& text) {
     for (int i = 0; i < 2; ++i) {
         // Locals only: a store through a char pointer could change anything else.
         char* const to = bytes + places[i]->offset;
-        const qsizetype count = places[i]->size;
-        if (!places[i]->ascii) {
-            std::memcpy(to, lowered[i].constData(), std::size_t(count) * 2);
-            continue;
+        const Source& from = *sources[i];
+        switch (from.form) {
+        case Form::ascii:
+            if (from.narrow)
+                Source::lowerAscii(reinterpret_cast<const unsigned char*>(from.narrow), from.size, to);
+            else
+                Source::lowerAscii(from.wide, from.size, to);
+            break;
+        case Form::utf8:
+            std::memcpy(to, from.lowered.constData(), std::size_t(from.size));
+            break;
+        case Form::wide:
+            std::memcpy(to, from.loweredWide.constData(), std::size_t(from.size) * 2);
+            break;
         }
-        const auto* const from = reinterpret_cast<const char16_t*>(parts[i]->constData());
-        for (qsizetype k = 0; k < count; ++k)
-            to[k] = char(from[k] + (char16_t(from[k] - u'A') < 26 ? 32 : 0));
     }
 }
 
@@ -149,14 +254,21 @@ bool SearchText::wideHolds(Part part, const NoteQuery& query) const {
                         reinterpret_cast<const char16_t*>(query.m_wide.constData()), query.m_wide.size());
 }
 
+bool SearchText::utf8AsWideHolds(Part part, const NoteQuery& query) const {
+    const QString text = QString::fromUtf8(m_bytes + part.offset, part.size);
+    return containsText(reinterpret_cast<const char16_t*>(text.constData()), text.size(),
+                        reinterpret_cast<const char16_t*>(query.m_wide.constData()), query.m_wide.size());
+}
+
 NoteQuery::NoteQuery(const QString& query)
     : m_wide(query.toLower()) {
     for (const QChar c : std::as_const(m_wide))
         m_isAscii &= c.unicode() < 0x80;
-    if (m_isAscii)
-        m_ascii = m_wide.toLatin1();
-    const std::size_t head = std::size_t(std::min<qsizetype>(m_ascii.size(), 8));
-    std::memcpy(&m_head, m_ascii.constData(), head);
+    m_hasUtf8 = m_wide.isValidUtf16();
+    if (m_hasUtf8)
+        m_utf8 = m_wide.toUtf8();
+    const std::size_t head = std::size_t(std::min<qsizetype>(m_utf8.size(), 8));
+    std::memcpy(&m_head, m_utf8.constData(), head);
     unsigned char counted[8] = {};
     std::memset(counted, 0xFF, head);
     std::memcpy(&m_headMask, counted, sizeof counted);
@@ -202,8 +314,10 @@ Note::Note(NoteFields f, std::optional<QByteArray> content) {
         f.shouldUpdateStickerPosition,
         {},
     });
-    if (!data->content.isEmpty())
-        checkContent(std::string_view(data->content.constData(), std::size_t(data->content.size())));
+    // The check reads the plain text; only the search text is kept of it (the views make the
+    // plain text of the few entries they show).
+    const std::string_view text = data->content.isEmpty() ? std::string_view() : plainTextUtf8Of(data->content);
+    data->search = SearchText(data->title, text);
     d = std::move(data);
 }
 
@@ -224,18 +338,6 @@ const QString& Note::PlainText::of(const QByteArray& content) const {
             m_made.store(true, std::memory_order_release);
         });
     return m_text;
-}
-
-SearchText Note::makeSearchText() const {
-    // The plain text is kept only when a view made it: made here and kept, it would hold a
-    // second copy of every entry's text once the whole diary is searchable.
-    if (d->text.isMade())
-        return SearchText(d->title, d->text.of(d->content));
-    return SearchText(d->title, plainTextOf(std::string_view(d->content.constData(), std::size_t(d->content.size()))));
-}
-
-void Note::buildSearchText() const {
-    d->search = makeSearchText();
 }
 
 Note Note::fromDelta(const QDateTime& dateTime, const ordered_json& delta, int mood, const QString& title,
@@ -391,27 +493,12 @@ ordered_json Note::getDeltaByString(const QString& content) {
 }
 
 QString Note::plainTextOf(std::string_view json) {
-    if (json.empty())
-        return {};
-    try {
-        return Delta::plainTextOf(json);
-    } catch (const DeltaFormatError& e) {
-        throw FormatError(e.what());
-    } catch (const DeltaTypeError& e) {
-        throw TypeError(e.what());
-    }
+    return translatingErrors([&] { return json.empty() ? QString() : Delta::plainTextOf(json); });
 }
 
 void Note::checkContent(std::string_view json) {
-    if (json.empty())
-        return;
-    try {
-        Delta::checkPlainText(json);
-    } catch (const DeltaFormatError& e) {
-        throw FormatError(e.what());
-    } catch (const DeltaTypeError& e) {
-        throw TypeError(e.what());
-    }
+    if (!json.empty())
+        plainTextUtf8Of(QByteArrayView(json.data(), qsizetype(json.size())));
 }
 
 ordered_json Note::rowMap(bool withStickers) const {

@@ -74,20 +74,20 @@ struct NoteChanges {
 
 class NoteQuery;
 
-// An entry's title and plain text in lower case, as search reads them, in one buffer:
-// each as bytes when it is ASCII (half the memory to scan), else in UTF-16.
+// An entry's title and plain text in lower case, as search reads them, in one buffer: each in
+// UTF-8 (half the memory of UTF-16 to scan, and a byte search finds whole characters only), or
+// in UTF-16 when it holds a lone surrogate, which UTF-8 cannot carry.
 class SearchText {
 public:
     SearchText() = default;
-    SearchText(const QString& title, const QString& text);
-    // False for the default one, which an entry holds until its first search.
-    bool isBuilt() const { return m_bytes != nullptr; }
+    // `text` is the plain text in UTF-8 with its trailing whitespace, which is left out.
+    SearchText(const QString& title, std::string_view text);
     // Whether the title or the text holds the (lower-case) query.
     inline bool holds(const NoteQuery& query) const;
 
-    // While one lives, the search texts built on this thread lie one after another in
-    // shared blocks, so a search reads memory in order instead of one scattered allocation
-    // per entry. For a first search over the whole diary, built in the order it visits them.
+    // While one lives, the search texts made on this thread lie one after another in shared
+    // blocks, so a search reads memory in order instead of one scattered allocation per entry.
+    // For a read of many entries.
     class Packing {
     public:
         Packing();
@@ -106,13 +106,18 @@ public:
     };
 
 private:
+    enum class Form : quint8 { ascii, utf8, wide };
     struct Part {
         qint32 offset = 0; // in bytes
-        qint32 size = 0; // in characters
-        bool ascii = true;
+        qint32 size = 0; // in code units
+        Form form = Form::ascii;
     };
+    struct Source;
+    SearchText(const Source& title, const Source& text);
     inline bool partHolds(Part part, const NoteQuery& query) const;
     bool wideHolds(Part part, const NoteQuery& query) const;
+    // A UTF-8 part against a query UTF-8 cannot carry, in UTF-16.
+    bool utf8AsWideHolds(Part part, const NoteQuery& query) const;
 
     std::shared_ptr<const char[]> m_block; // keeps the bytes alive; may be shared with other entries
     const char* m_bytes = nullptr;
@@ -128,21 +133,22 @@ public:
 
 private:
     friend class SearchText;
-    // Whether `size` ASCII bytes at `at` hold the (ASCII) query.
-    inline bool inAscii(const char* at, qsizetype size) const;
+    // Whether `size` bytes of UTF-8 at `at` hold the query (when it has its UTF-8 form).
+    inline bool inBytes(const char* at, qsizetype size) const;
 
     QString m_wide; // in lower case
-    QByteArray m_ascii; // the same as bytes, when it is ASCII
+    QByteArray m_utf8; // the same in UTF-8, unless it holds a lone surrogate
     bool m_isAscii = true;
+    bool m_hasUtf8 = true;
     // The query's first bytes (up to 8) and the mask of those that count: a candidate is
     // checked with one load and one comparison before any call.
     quint64 m_head = 0;
     quint64 m_headMask = 0;
 };
 
-bool NoteQuery::inAscii(const char* at, qsizetype size) const {
-    const qsizetype n = m_ascii.size();
-    const char* const wanted = m_ascii.constData();
+bool NoteQuery::inBytes(const char* at, qsizetype size) const {
+    const qsizetype n = m_utf8.size();
+    const char* const wanted = m_utf8.constData();
     const char* const end = at + size;
     for (const char* p = at; end - p >= n;) {
         p = static_cast<const char*>(std::memchr(p, wanted[0], std::size_t(end - p - n + 1)));
@@ -162,10 +168,17 @@ bool NoteQuery::inAscii(const char* at, qsizetype size) const {
 }
 
 bool SearchText::partHolds(Part part, const NoteQuery& query) const {
-    if (!part.ascii)
-        return wideHolds(part, query);
-    // Lower-cased ASCII holds no other character.
-    return query.m_isAscii && query.inAscii(m_bytes + part.offset, part.size);
+    switch (part.form) {
+    case Form::ascii: // lower-cased ASCII holds no other character
+        return query.m_isAscii && query.inBytes(m_bytes + part.offset, part.size);
+    case Form::utf8:
+        // In valid UTF-8 a byte match of a whole character sequence starts and ends on
+        // character boundaries.
+        return query.m_hasUtf8 ? query.inBytes(m_bytes + part.offset, part.size) : utf8AsWideHolds(part, query);
+    case Form::wide:
+        break;
+    }
+    return wideHolds(part, query);
 }
 
 bool SearchText::holds(const NoteQuery& query) const {
@@ -211,22 +224,8 @@ public:
     // The plain text of the content, without trailing whitespace. The first call makes it:
     // a start reads every entry, and only those shown or searched need it.
     const QString& text() const { return d->text.of(d->content); }
-    // Whether the title or the plain text holds the query, ignoring case. The first call
-    // builds the entry's search text: call it from one thread (the model's) only.
-    bool matches(const NoteQuery& query) const {
-        if (!d->search.isBuilt())
-            buildSearchText();
-        return d->search.holds(query);
-    }
-    // The search text `matches` reads, made without touching the entry: any thread may call it.
-    SearchText makeSearchText() const;
-    // Gives the entry a search text made by `makeSearchText` unless it has one. From the model's
-    // thread only, as `matches`.
-    void adoptSearchText(SearchText search) const {
-        if (!d->search.isBuilt())
-            d->search = std::move(search);
-    }
-    bool hasSearchText() const { return d->search.isBuilt(); }
+    // Whether the title or the plain text holds the query, ignoring case.
+    bool matches(const NoteQuery& query) const { return d->search.holds(query); }
     // Asks the processor to fetch the entry's fields now, ahead of a scan that will read them.
     void prefetch() const { __builtin_prefetch(d.get()); }
 
@@ -302,9 +301,10 @@ private:
     struct Data {
         qint64 id;
         qint64 dateTimeKey;
-        // Search and the order read this with the two keys above, so it comes first. Built
-        // by the first search: a start reads every entry, and few of them are ever searched.
-        mutable SearchText search;
+        // Search and the order read this with the two keys above, so it comes first. Made
+        // with the entry from the text its content check reads anyway: a search typed at any
+        // moment finds every entry ready.
+        SearchText search;
         int mood;
         QString title;
         QByteArray content; // UTF-8, as stored: half the memory of UTF-16
@@ -324,7 +324,6 @@ private:
     // `content` in UTF-8 stands for the fields' content when given.
     Note(NoteFields fields, std::optional<QByteArray> content);
     nlohmann::ordered_json rowMap(bool withStickers) const;
-    void buildSearchText() const;
 
     std::shared_ptr<const Data> d;
 };

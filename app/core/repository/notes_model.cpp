@@ -2,7 +2,6 @@
 #include "models/model_scope.h"
 
 #include "note_photo_files.h"
-#include "search_text_build.h"
 #include "service/analytics_service.h"
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
@@ -108,16 +107,12 @@ QCoro::Task<void> NotesModel::initialize(std::shared_ptr<SQLiteDatabaseProvider>
 QCoro::Task<void> NotesModel::loadDataFromDatabase() {
     m_rest.reset(); // what it would file is read again now
     m_restError = nullptr;
-    m_searchBuild.reset(); // its entries are read again too
-    m_searchBuildNotes.clear();
     m_storage.clear();
     clearLastModifiedNoteInfo();
     m_storage = co_await provider().getFirstNotesByDay();
-    m_searchedSinceBulkChange = false;
     m_rest = provider().takePendingNotes();
     if (!m_rest) {
         releaseCompletionWaiters();
-        startSearchTexts();
         co_return;
     }
     const std::weak_ptr<PendingNotes> rest = m_rest;
@@ -139,16 +134,11 @@ void NotesModel::startReadingRest() {
     if (std::exchange(m_firstFrameShown, true))
         return;
     if (m_rest)
-        m_rest->start(); // its filing builds the search texts
-    else
-        startSearchTexts();
+        m_rest->start();
 }
 
 QCoro::Task<void> NotesModel::whenSearchReady() {
     co_await whenComplete();
-    if (!m_searchBuild)
-        co_return;
-    co_await m_searchWaiters.wait();
 }
 
 std::vector<const QList<Note>*> NotesModel::daysInSearchOrder() const {
@@ -162,60 +152,6 @@ std::vector<const QList<Note>*> NotesModel::daysInSearchOrder() const {
     for (const DiaryDate& day : std::as_const(days))
         lists.push_back(byDate.find(day));
     return lists;
-}
-
-void NotesModel::startSearchTexts() {
-    m_searchBuild.reset();
-    m_searchBuildNotes.clear();
-    if (!m_firstFrameShown || m_rest) {
-        releaseSearchWaiters();
-        return;
-    }
-    QList<Note> notes;
-    for (const QList<Note>* list : daysInSearchOrder())
-        for (const Note& note : *list)
-            if (!note.hasSearchText())
-                notes.append(note);
-    if (notes.isEmpty()) {
-        releaseSearchWaiters();
-        return;
-    }
-    m_searchBuildNotes = notes;
-    // Packed in the order a search reads them.
-    m_searchBuild = std::make_shared<PendingWork<std::vector<SearchText>>>(
-        [notes = std::move(notes)] { return buildSearchTexts(notes); });
-    const std::weak_ptr<PendingWork<std::vector<SearchText>>> build = m_searchBuild;
-    m_searchBuild->onReady(this, [this, build] {
-        if (m_searchBuild && m_searchBuild == build.lock())
-            installSearchTexts();
-    });
-    m_searchBuild->start();
-}
-
-void NotesModel::keepSearchable(const Note& note) const {
-    if (m_firstFrameShown)
-        note.adoptSearchText(note.makeSearchText());
-}
-
-void NotesModel::installSearchTexts() {
-    const auto build = std::exchange(m_searchBuild, nullptr);
-    const QList<Note> notes = std::exchange(m_searchBuildNotes, {});
-    if (!build)
-        return;
-    try {
-        std::vector<SearchText> texts = build->take();
-        for (qsizetype i = 0; i < notes.size(); ++i)
-            notes[i].adoptSearchText(std::move(texts[std::size_t(i)]));
-    } catch (...) {
-        // The entries were checked when made; a search builds whatever is missing itself.
-        platform::reportError(std::current_exception(), false);
-    }
-    releaseSearchWaiters();
-}
-
-void NotesModel::releaseSearchWaiters() {
-    // On a later turn: a search that installs the texts must not find waiters running inside it.
-    m_searchWaiters.releaseLater(this);
 }
 
 void NotesModel::completeNow() const {
@@ -248,8 +184,6 @@ void NotesModel::fileRest() {
         releaseCompletionWaiters();
         return;
     }
-    m_searchedSinceBulkChange = false;
-    startSearchTexts();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -283,7 +217,6 @@ QCoro::Task<Note> NotesModel::storeNew(Note note) {
     });
     co_await std::move(transaction);
     const Note stored = note.copyWith({.id = id, .stickers = owned});
-    keepSearchable(stored);
     m_storage.add(stored);
     m_lastInsertedNote = stored.copyWith();
     notifyListeners();
@@ -321,7 +254,6 @@ QCoro::Task<void> NotesModel::writeUpdate(Note note) {
                 m_thumbnailsToClear << path;
         m_storage.remove(*old);
         const Note stored = note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()});
-        keepSearchable(stored);
         m_storage.add(stored);
     }
 }
@@ -381,7 +313,6 @@ QCoro::Task<void> NotesModel::clearDatabase() {
     completeNow();
     co_await provider().clearDatabase();
     m_storage.clear();
-    startSearchTexts(); // drops one under way: nothing is left to build
     m_restError = nullptr; // no earlier days are left to miss
     notifyListeners();
 }
@@ -452,11 +383,6 @@ std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) {
 
 QList<Note> NotesModel::search(const QString& query) const {
     completeNow();
-    if (m_searchBuild) {
-        // Under way on a worker: what is left of it, not the whole build again here.
-        m_searchBuild->wait();
-        const_cast<NotesModel*>(this)->installSearchTexts();
-    }
     const NoteQuery needle(query);
     // Days latest first and each day's entries in order give the result in order; a day whose
     // entries are out of order (possible after a restore) leaves a result sorted at the end.
@@ -479,9 +405,6 @@ QList<Note> NotesModel::search(const QString& query) const {
     };
     for (int i = 0; i < lookAhead; ++i)
         fetchNext();
-    std::optional<SearchText::Packing> packing;
-    if (!std::exchange(m_searchedSinceBulkChange, true))
-        packing.emplace();
     // Room for every entry: the list never grows while the entries' data is at hand.
     QList<Note> found;
     found.reserve(total);

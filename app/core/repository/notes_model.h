@@ -54,11 +54,11 @@ public:
     // screen does, after its first frame, or a read of the whole diary. Throws what the read of
     // the rest threw when it failed.
     QCoro::Task<void> whenComplete();
-    // After the first frame: begins reading the entries of the earlier days and building every
-    // entry's search text on workers, so that neither the first frame nor the first search
-    // pays for them. A search before they are ready waits for what is left.
+    // After the first frame: begins reading the entries of the earlier days on a worker, so that
+    // the first frame does not pay for them. A search before they are read waits for what is left.
     void startReadingRest();
-    // Done once the whole diary is read and its search texts are built (after `startReadingRest`).
+    // Done once the whole diary is read and so searchable: each entry is made with its search
+    // text (after `startReadingRest`).
     QCoro::Task<void> whenSearchReady();
 
     // Stores a new entry with its stickers (as rows of the new entry) and returns its id.
@@ -148,14 +148,6 @@ private:
     void fileRest();
     // Resumes whoever waits for the whole diary: with the rest's read error when it failed.
     void releaseCompletionWaiters();
-    // After the first frame and a change in bulk: builds the search texts the index's entries
-    // lack on a worker (any build under way is dropped: the entries it was given may be gone).
-    void startSearchTexts();
-    // Hands the built texts to their entries and resumes whoever waits for them.
-    void installSearchTexts();
-    void releaseSearchWaiters();
-    // A saved entry's search text, once the texts are built off the first frame's way.
-    void keepSearchable(const Note& note) const;
     // The entries in the order a search visits them: days latest first, each day's in order.
     std::vector<const QList<Note>*> daysInSearchOrder() const;
 
@@ -169,11 +161,6 @@ private:
     std::exception_ptr m_restError;
     // Waiting for the whole diary.
     WaitingList m_completionWaiters;
-    // Search texts under way on a worker, for these entries (in search order).
-    std::shared_ptr<PendingWork<std::vector<SearchText>>> m_searchBuild;
-    QList<Note> m_searchBuildNotes;
-    // Waiting for the search texts.
-    WaitingList m_searchWaiters;
     bool m_replacing = false;
     // Changes waiting for a restore to end.
     WaitingList m_replaceWaiters;
@@ -183,9 +170,6 @@ private:
     std::optional<Note> m_lastInsertedNote;
     std::optional<Note> m_lastDeletedNote;
     std::optional<qsizetype> m_emptiedDayIndex;
-    // Whether a search ran since entries last came in bulk: before the first frame, when no
-    // worker builds them, the first one builds their search texts together, in its order.
-    mutable bool m_searchedSinceBulkChange = false;
 };
 
 } // namespace diary

@@ -49,7 +49,6 @@ QCoro::Task<void> NotesModel::updateImageColumn() {
     co_await std::move(transaction);
     for (const Note& note : std::as_const(notes))
         m_storage.add(note);
-    startSearchTexts();
 }
 
 QCoro::Task<void> NotesModel::afterReplace() {
@@ -82,11 +81,8 @@ QCoro::Task<void> NotesModel::replaceWith(QList<Note> notes) {
         co_await store.replaceAll(notes, std::move(stickers));
         m_storage = index->take();
         m_restError = nullptr;
-        m_searchedSinceBulkChange = false;
-        startSearchTexts();
     } catch (...) {
         m_storage.replaceWithMap(previous);
-        startSearchTexts();
         // Listeners last saw the empty diary.
         notifyListeners();
         releaseReplaceWaiters();
@@ -115,8 +111,6 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
         co_await std::move(transaction);
         for (const Note& note : inserted)
             m_storage.add(note);
-        m_searchedSinceBulkChange = false;
-        startSearchTexts();
     }
     for (const Note& note : helper.notesToUpdate())
         co_await writeUpdate(note);

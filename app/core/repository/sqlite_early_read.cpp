@@ -288,10 +288,14 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>>
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return rows[a]->dateTimeKey > rows[b]->dateTimeKey; });
 
-    // Each thread makes a run of the entries.
+    // Each thread makes a run of the entries, their search texts packed in the order a search
+    // reads them (a few entries would leave most of a block empty).
     std::vector<std::optional<Note>> made(rows.size());
     const std::size_t run = (rows.size() + std::size_t(parts) - 1) / std::size_t(parts);
     runSideBySide(parts, [&](int part) {
+        std::optional<SearchText::Packing> packing;
+        if (!few)
+            packing.emplace();
         const std::size_t end = std::min(rows.size(), run * std::size_t(part + 1));
         for (std::size_t k = run * std::size_t(part); k < end; ++k) {
             const std::size_t i = order[k];
@@ -326,6 +330,7 @@ QList<Note> readNotesBelow(SQLite::Database& db, qint64 keyBelow, UnreadRows& un
     const qint64 last = sqlite3_column_int64(span.statement(), 1);
     constexpr qint64 idsPerRun = 2048;
     QList<Note> notes;
+    const SearchText::Packing packing; // the entries' search texts side by side
     for (qint64 from = first; from <= last; from += idsPerRun) {
         std::vector<NoteData> rows =
             readNoteRows(db, unread, std::pair(from, std::min(last, from + idsPerRun - 1)), keyBelow);
