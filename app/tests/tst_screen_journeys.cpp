@@ -335,7 +335,7 @@ private:
         for (QChar c : text) {
             QTest::keyClick(view(), c.toLatin1());
             if (gapMs)
-                QTest::qWait(gapMs);
+                QTest::qWait(gapMs); // real time: the typist's speed is the step's
         }
     }
 
@@ -463,7 +463,9 @@ QString TestScreenJourneys::done(bool stored)
             .arg(topPageName(),
                  topDialog(root()) ? topDialog(root())->objectName() : QStringLiteral("none"),
                  shownTexts().join(QStringLiteral(" | ")).right(300));
-    QTest::qWait(300); // a streak screen still to come
+    // The main screen's pause before a streak screen or the backup suggestion, stepped on the clock.
+    platform::testing::drainEvents();
+    m_root.clock->advance(std::chrono::milliseconds(300));
     waitUntil(backOnMain);
     const bool suggestionDue = !streakShown && m_entries.size() % 5 == 0;
     if (suggestionDue && !suggestion)
@@ -558,7 +560,7 @@ QString TestScreenJourneys::findCard(const RefEntry& ref, bool calendar, QQuickI
             QMetaObject::invokeMethod(list, "positionViewAtBeginning");
         for (int page = 0; list && page < 100 && !find() && !list->property("atYEnd").toBool(); ++page) {
             list->setProperty("contentY", list->property("contentY").toReal() + list->height() * 0.7);
-            QTest::qWait(50);
+            waitUntil(find, 50); // the cards of the page scrolled to are made
         }
     }
     if (!waitUntil(find, 5000))
@@ -631,7 +633,9 @@ QString TestScreenJourneys::titleThenBody(const Step& step)
     typeKeys(ref.title, 0);
     QTest::keyClick(view(), Qt::Key_Return);
     typeKeys(ref.text, keyGap(step));
-    QTest::qWait(300); // whatever the screen does a while after Return has happened
+    // Whatever the screen does on its clock a while after Return has happened.
+    platform::testing::drainEvents();
+    m_root.clock->advance(std::chrono::milliseconds(300));
     m_entries << ref;
     return done();
 }
@@ -738,7 +742,7 @@ QString TestScreenJourneys::background(const Step& step)
         ref.date = QDate::currentDate();
         tapWhenThere(QStringLiteral("field:body"));
         typeKeys(ref.text, 0);
-        QTest::qWait(100);
+        platform::testing::drainEvents();
     }
     const QString top = topPageName();
     toBackgroundAndBack();
@@ -808,7 +812,7 @@ QString TestScreenJourneys::coldStart(const Step& step)
         ref.mood = byLink ? mood : 3;
         tapWhenThere(QStringLiteral("field:body"));
         typeKeys(ref.text, 0);
-        QTest::qWait(100);
+        platform::testing::drainEvents();
     }
     waitForStillPicture(view(), 1000);
     if (step.c % 2) {
@@ -907,7 +911,7 @@ QString TestScreenJourneys::failedDelete(const Step& step)
     typeKeys(more, 0);
     ref.text += more;
     m_entries[i] = ref;
-    QTest::qWait(100);
+    platform::testing::drainEvents();
     if (!tapWhenThere(QStringLiteral("btn:done")))
         return QStringLiteral("no Done button");
     if (!waitUntil([&] { return cubit->readOnly(); }, 5000))
@@ -938,7 +942,7 @@ QString TestScreenJourneys::moodKeys(const Step& step)
     typeKeys(early, keyGap(step));
     // A Return the user did not aim at a mood chooses none.
     QTest::keyClick(view(), Qt::Key_Return);
-    QTest::qWait(100);
+    platform::testing::drainEvents();
     if (topDialog(root()) != question)
         return QStringLiteral("Return closed the mood question without a mood tapped (mood %1)")
             .arg(noteCubit() ? noteCubit()->selectedMood()->value() : -1);
@@ -951,9 +955,10 @@ QString TestScreenJourneys::moodKeys(const Step& step)
     tapItem(view(), face);
     const QString late = QStringLiteral("m%1 right after").arg(n);
     typeKeys(late, keyGap(step));
-    QTest::qWait(300);
     if (!waitUntil([&] { return !topDialog(root()); }))
         return QStringLiteral("the mood question stayed");
+    // Keys kept while it closed go into the text once it has.
+    platform::testing::drainEvents();
     NoteScreenCubit* cubit = noteCubit();
     if (!cubit)
         return QStringLiteral("no note screen");
@@ -1012,7 +1017,7 @@ QString TestScreenJourneys::fullDiskDone(const Step& step)
         return QStringLiteral("no note screen");
     cubit->richText()->insertText(cubit->richText()->document()->characterCount() - 1, pasted.trimmed());
     ref.text = ref.token + u' ' + pasted.trimmed();
-    QTest::qWait(100);
+    platform::testing::drainEvents();
 
     const QString store = storePath();
     full_disk::setFull(store, true);
