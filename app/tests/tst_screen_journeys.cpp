@@ -302,6 +302,20 @@ private:
             m_missedTaps << name;
         return target != nullptr;
     }
+    // Taps the entry's text where the window shows it: a long text reaches past its bottom.
+    void tapShownText()
+    {
+        waitForStillPicture(view(), 1000);
+        const QRectF window(0, 0, view()->width(), view()->height());
+        for (QQuickItem* text : findItems(view()->contentItem(), QStringLiteral("field:body"))) {
+            const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).intersected(window);
+            if (!shown.isEmpty()) {
+                QTest::mouseClick(view(), Qt::LeftButton, {}, shown.center().toPoint());
+                return;
+            }
+        }
+        m_missedTaps << QStringLiteral("field:body");
+    }
     // Controls a step meant to tap and could not find: the step then did not do what it names.
     QStringList m_missedTaps;
     // The name of the top page, under any dialogs.
@@ -905,7 +919,7 @@ QString TestScreenJourneys::failedDelete(const Step& step)
     // The user goes on with the entry the screen still shows.
     tapWhenThere(QStringLiteral("btn:edit"));
     waitUntil([&] { return !cubit->readOnly(); }, 3000);
-    tapWhenThere(QStringLiteral("field:body"));
+    tapShownText();
     QTest::keyClick(view(), Qt::Key_End, Qt::ControlModifier);
     const QString more = QStringLiteral(" kept");
     typeKeys(more, 0);
@@ -1225,6 +1239,9 @@ void TestScreenJourneys::shrunkJourneys_data()
     rows.add(4, "a reminder's entry as the first route with no PIN", "coldStart 0 0 1");
     // A delete whose settings write fails keeps the entry whole, or tells before the user types.
     rows.add(5, "an entry edited after its delete failed", "titleThenBody 0 0 0; failedDelete 0 0 0");
+    // A text longer than the window is tapped where it shows.
+    rows.add(2, "a long entry edited after its delete failed",
+             "fullDiskDone 1495561222 3494165200 0; failedDelete 4175789837 2679456136 30957999");
     // Keys typed as the mood question opens, shows and closes: none lost, Return chooses nothing.
     rows.add(6, "keys at 100 ms and Return while the mood question shows", "moodKeys 1200351177 3931872005 3544809506");
     rows.add(0, "keys at once and Return as the mood question opens", "moodKeys 3450645510 3207768564 3748987011");
