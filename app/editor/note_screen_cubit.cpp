@@ -1086,11 +1086,17 @@ void NoteScreenCubit::addTemplateToNote(Template value, bool skipRequestKeyboard
     if (m_richText->length() > 1)
         m_richText->insertText(m_richText->length() - 1, QStringLiteral("\n\n"));
     const int start = m_richText->length() - 1;
+    // The lines under a question, where the answer goes, take the text's own face.
+    std::string textFont;
+    for (const auto& [key, value] : NoteTextStyler::attributes(state().noteTextStyle))
+        if (key == "font")
+            textFont = value;
     for (const QString& question : questions) {
         const int at = m_richText->length() - 1;
         m_richText->insertText(at, question);
         m_richText->formatText(at, int(question.size()), "font", questionFont);
         m_richText->insertText(at + int(question.size()), QStringLiteral("\n\n"));
+        m_richText->formatText(at + int(question.size()), 3, "font", textFont);
     }
     const bool base = state().noteTextStyle.fontStyleType == FontStyleType::base;
     m_textStyler.applyStyle(state().noteTextStyle, !base);

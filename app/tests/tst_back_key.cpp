@@ -121,7 +121,7 @@ void TestBackKey::menuClosesAloneFirst()
                                    && menu->property("menuOpen").toBool(); }));
     esc();
     QVERIFY(waitUntil([&] { return !menu->property("menuOpen").toBool(); }));
-    QTest::qWait(50);
+    platform::testing::drainEvents(); // a page the key also closed would be gone by now
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/note"));
     esc();
     QVERIFY(showing(QStringLiteral("/main")));
@@ -136,7 +136,7 @@ void TestBackKey::sheetClosesAloneFirst()
     QVERIFY(waitUntil([&] { return sheet->property("opened").toBool(); }));
     esc();
     QVERIFY(waitUntil([&] { return !sheet->property("visible").toBool(); }));
-    QTest::qWait(50);
+    platform::testing::drainEvents(); // a page the key also closed would be gone by now
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/note"));
 }
 
@@ -187,7 +187,8 @@ void TestBackKey::focusGoesBackToTheOpener()
     // The layer takes the keyboard.
     QVERIFY(waitUntil([&] { return !focusIn(control) && view()->activeFocusItem(); }));
     for (int key : closeKeys) {
-        QTest::qWait(300);
+        // Each key once what the last one opened or moved has come to rest.
+        QVERIFY(waitForStillPicture(view(), 3000));
         QTest::keyClick(view(), Qt::Key(key));
     }
     QVERIFY2(waitUntil([&] { return focusIn(item(opener)); }),

@@ -54,7 +54,7 @@ void TestBackupReminder::rescheduledWithTheOtherReminders()
     const auto sent = [&](const QString& call) { return !f.notificationCalls().filter(call).isEmpty(); };
     if (expected.isEmpty()) {
         QVERIFY(platform::testing::waitUntil([&] { return sent(QStringLiteral("cancel 40")); }));
-        QTest::qWait(50); // a while with nothing to wait for: no schedule may go out in it
+        platform::testing::drainEvents(); // nothing to wait for: no schedule may go out in it
     } else {
         QVERIFY(platform::testing::waitUntil([&] { return sent(QStringLiteral("schedule 40 ")); }));
     }

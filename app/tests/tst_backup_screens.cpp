@@ -310,7 +310,7 @@ void TestBackupScreens::failures() {
         QVERIFY(shown);
         QCOMPARE(textOf(findItem(shown, QStringLiteral("dialogTitle"))), title);
         // The dialog tells of the failure; the generic failure toast does not repeat it.
-        QTest::qWait(300);
+        QVERIFY(m_root.passTime(std::chrono::milliseconds(300)));
         for (QQuickItem* toast : findItems(root(), QStringLiteral("toast:fail")))
             QVERIFY2(!textOf(findItem(toast, QStringLiteral("toastText"))).startsWith(AppLocalizations::exceptionMessage()),
                      qPrintable(textOf(findItem(toast, QStringLiteral("toastText")))));
@@ -516,7 +516,7 @@ void TestBackupScreens::signInAndConfigure() {
     QTRY_VERIFY(!topDialog(root()));
     QTRY_COMPARE(model().processState(), S::success);
     // A while with nothing to wait for: no answer may come back in it.
-    QTest::qWait(100);
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100)));
     QCOMPARE(succeeded, 2);
     QCOMPARE(finished, 2);
     QVERIFY(m_root.trackedEvents().contains(QStringLiteral("BackupRestoreDialogCancel from=onboarding")));

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextList>
 #include <async/error_sink.h>
+#include <testing/fake_host.h>
 
 using namespace diary;
 using platform::testing::FakeHost;
@@ -191,7 +192,7 @@ void TestBodyEditor::copyAndPasteHooks() {
     else
         QTest::mouseClick(m_view.get(), Qt::MiddleButton, {}, m_area->mapToScene(QPointF(2, 5)).toPoint());
     QTRY_COMPARE(this->events(), events);
-    QTest::qWait(20); // a while with nothing to wait for: no further event may come in it
+    platform::testing::drainEvents(); // nothing to wait for: no further event may come in it
     QCOMPARE(this->events(), events);
     if (action == u"copy") {
         QCOMPARE(QGuiApplication::clipboard()->text(), text);

@@ -201,7 +201,7 @@ void TestCrossPromotionBanner::closedForGood()
     }));
 
     reopenMain();
-    QTest::qWait(300); // a while with nothing to wait for: the banner may not come in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(300))); // a while with nothing to wait for: the banner may not come in it
     QVERIFY(!card());
     QVERIFY(findItem(root(), "promotionSeparator"));
 }
@@ -223,7 +223,7 @@ void TestCrossPromotionBanner::nothingToPromote()
     runTask(plinth::PreferencesService::instance().setBool(closedKey, closed));
     runTask(plinth::PreferencesService::instance().setInt(shownKey, -1));
     reopenMain();
-    QTest::qWait(300); // a while with nothing to wait for: the banner may not come in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(300))); // a while with nothing to wait for: the banner may not come in it
     QVERIFY(!card());
     // Only the line between the two cards, without the banner's insets.
     QQuickItem* line = findItem(root(), "promotionSeparator");
@@ -239,7 +239,7 @@ void TestCrossPromotionBanner::lastRowWithNothingToPromote()
     seed(false);
     m_installed = true;
     reopenMain();
-    QTest::qWait(300); // a while with nothing to wait for: the banner may not come in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(300))); // a while with nothing to wait for: the banner may not come in it
     QVERIFY(!card());
     QVERIFY(!findItem(root(), "promotionSeparator"));
     seed(true);

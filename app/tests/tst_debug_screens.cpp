@@ -263,7 +263,8 @@ void TestDebugScreens::entriesWithPhotos()
     auto& notes = NotesModel::instance();
     if (failing) {
         QTRY_VERIFY(!m_pictures.paths.isEmpty());
-        // A while with nothing to wait for: no entry may come in it.
+        // A while with nothing to wait for: no entry may come in it (real time: the other
+        // pictures' answers come over the network).
         QTest::qWait(500);
         QCOMPARE(notes.notesExpanded().size(), 0);
         return;
@@ -481,7 +482,7 @@ void TestDebugScreens::templateDialogs()
     QTRY_VERIFY(!topDialog(root()));
     // Either answer only closes it: no entry opened, nothing stored (a while with nothing to
     // wait for).
-    QTest::qWait(300);
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(300)));
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/debug"));
     QCOMPARE(templates->templateTutorialMode(), modeBefore);
     QCOMPARE(templates->suggestionTemplate(), suggestionBefore);

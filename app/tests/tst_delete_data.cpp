@@ -322,7 +322,7 @@ void TestDeleteData::deleteFromPhone()
     // Nothing is uploaded afterwards, even when the automatic backup is asked to run.
     runTask(model().initAutoBackup(*autoBackup));
     // A while with nothing to wait for: no upload may start in it.
-    QTest::qWait(300);
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(300)));
     QCOMPARE(m_dependencies->container->started(FaultInjectingContainer::Upload), uploadsBefore);
 }
 

@@ -152,7 +152,7 @@ void TestFirstRoutes::lockWhenTheAppComesBack()
 
     m_root.host.callAppSync(native, "onApplicationStarted");
     if (!pin) {
-        QTest::qWait(100); // a while with nothing to wait for: nothing may open in it
+        QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: nothing may open in it
         QCOMPARE(navigator().topRouteName(), first);
         QCOMPARE(navigator().depth(), 1);
         return;
@@ -162,7 +162,7 @@ void TestFirstRoutes::lockWhenTheAppComesBack()
     QVERIFY(!navigator().routes().back().settings.arguments.isValid());
     // Coming back again while locked: still one lock.
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(100); // a while with nothing to wait for: nothing may open in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: nothing may open in it
     QCOMPARE(navigator().depth(), 2);
     typePin(pinDigits);
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == first && settled(); }));
@@ -202,7 +202,7 @@ void TestFirstRoutes::tapsAndLinks()
     else
         m_root.host.callAppSync(native, "onNotificationClicked", QStringLiteral(R"({"nextScreen":"%1"})").arg(event));
     if (opened.isEmpty()) {
-        QTest::qWait(100); // a while with nothing to wait for: nothing may open in it
+        QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: nothing may open in it
         QCOMPARE(navigator().topRouteName(), first);
         QCOMPARE(navigator().depth(), 1);
         return;

@@ -449,7 +449,7 @@ void TestFirstRun::failedRestoreStaysOnSignIn()
     shot("sign_in_failed");
     tapIn(dialog, "btn:ok");
     QTRY_VERIFY(!topDialog(root()));
-    QTest::qWait(300); // a while with nothing to wait for: the page may not change in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(300))); // a while with nothing to wait for: the page may not change in it
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/sign_in"));
     QVERIFY(appModels().get<SettingsModel>()->isFirstLaunch());
     QTRY_COMPARE(model.processState(), backup::BackupProcessState::success);

@@ -39,6 +39,8 @@
 #include "secure_access/pin_screens_controllers.h"
 #include "widgets/pin/pin_controller.h"
 #include "util/image_helper.h"
+#include "themes/theme_notifier.h"
+#include "themes/diary_colors.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -136,14 +138,49 @@ QString fileHash(const QString& path) {
 
 // ---- the reference diary
 
-// What the text's formatting comes to: the attributes every character carries ("mixed" when
-// they differ) and those of its lines.
-struct Formatting {
-    QString font, size, colour, align, list;
-    QString render() const {
-        return QStringList{font, size, colour, align, list}.join(u'/');
+// A list of looks written as runs: "3x a, 2x b" for a, a, a, b, b.
+QString runsOf(const QStringList& looks) {
+    QStringList runs;
+    for (qsizetype i = 0; i < looks.size();) {
+        qsizetype j = i;
+        while (j < looks.size() && looks[j] == looks[i])
+            ++j;
+        runs << QStringLiteral("%1x %2").arg(j - i).arg(looks[i]);
+        i = j;
     }
-};
+    return runs.join(QStringLiteral(", "));
+}
+
+// What the text's formatting comes to, character by character (font, size, colour) and line by
+// line (alignment, list), each as runs; "-" for an attribute a character or line lacks.
+QString formattingText(const QStringList& characters, const QStringList& lines) {
+    return QStringLiteral("characters: %1; lines: %2").arg(runsOf(characters), runsOf(lines));
+}
+
+// The formatting a stored delta gives its text.
+QString formattingOf(const QString& content) {
+    QStringList characters, lines;
+    for (const QJsonValue& op : QJsonDocument::fromJson(content.toUtf8()).array()) {
+        const QJsonValue insert = op.toObject().value(QStringLiteral("insert"));
+        const QJsonObject attributes = op.toObject().value(QStringLiteral("attributes")).toObject();
+        const auto value = [&](const char* key) {
+            const QJsonValue v = attributes.value(QLatin1String(key));
+            return v.isUndefined() || v.isNull() ? QStringLiteral("-") : v.toVariant().toString();
+        };
+        const QString look = QStringList{value("font"), value("size"), value("color")}.join(u'/');
+        if (!insert.isString()) {
+            characters << QStringLiteral("embed ") + look;
+            continue;
+        }
+        for (const QChar c : insert.toString()) {
+            if (c == u'\n')
+                lines << value("align") + u'/' + value("list");
+            else
+                characters << look;
+        }
+    }
+    return formattingText(characters, lines);
+}
 
 // The font family the "font" attribute names for a font style.
 QString fontFamily(const QString& style) {
@@ -156,36 +193,19 @@ QString fontFamily(const QString& style) {
         {QStringLiteral("garamond"), QStringLiteral("EBGaramond")}, {QStringLiteral("slab"), QStringLiteral("RobotoSlab")}};
     return families.value(style, QStringLiteral("?") + style);
 }
+// The face a template's questions keep while the entry has the base font style.
+const QString questionFamily = QStringLiteral("Nunito-SemiBold");
 
-// The formatting a stored delta gives its text.
-Formatting formattingOf(const QString& content) {
-    Formatting f;
-    const auto merge = [](QString& into, const QString& value) {
-        if (into.isNull())
-            into = value.isNull() ? QStringLiteral("none") : value;
-        else if (into != (value.isNull() ? QStringLiteral("none") : value))
-            into = QStringLiteral("mixed");
-    };
-    for (const QJsonValue& op : QJsonDocument::fromJson(content.toUtf8()).array()) {
-        const QString text = op.toObject().value(QStringLiteral("insert")).toString();
-        const QJsonObject attributes = op.toObject().value(QStringLiteral("attributes")).toObject();
-        const auto value = [&](const char* key) {
-            const QJsonValue v = attributes.value(QLatin1String(key));
-            return v.isUndefined() ? QString() : v.toVariant().toString();
-        };
-        for (const QString& part : text.split(u'\n')) {
-            if (part.isEmpty())
-                continue;
-            merge(f.font, value("font"));
-            merge(f.size, value("size"));
-            merge(f.colour, value("color").isNull() ? QString() : QStringLiteral("set"));
-        }
-        if (text.contains(u'\n')) {
-            merge(f.align, value("align"));
-            merge(f.list, value("list"));
-        }
-    }
-    return f;
+// The value of the "color" attribute the app's theme gives a text colour.
+QString colourValue(const QString& name) {
+    const DiaryColors& colours = ThemeNotifier::instance().value().colors();
+    const QHash<QString, QColor> byName{{QStringLiteral("textPrimary"), colours.textPrimary},
+                                        {QStringLiteral("textTertiary"), colours.textTertiary},
+                                        {QStringLiteral("purple"), colours.purpleText},
+                                        {QStringLiteral("pink"), colours.pinkText},
+                                        {QStringLiteral("green"), colours.greenText},
+                                        {QStringLiteral("red"), colours.redText}};
+    return byName.contains(name) ? u'#' + QString::number(byName.value(name).rgba(), 16) : QStringLiteral("?") + name;
 }
 
 struct RefSticker {
@@ -216,8 +236,9 @@ struct RefEntry {
     QString background = QStringLiteral("empty"), listType;
     QString fontSize = QStringLiteral("h2"), fontStyle = QStringLiteral("base"),
             textColor = QStringLiteral("textPrimary"), alignment = QStringLiteral("start");
-    QString listLines = QStringLiteral("none"); // the list attribute of the text's lines
-    bool questionFont = false; // a template's questions keep their own font
+    QSet<int> listLines; // the text's lines (from 0) that are list lines
+    // The spans (start, length) of the text in a template question's face.
+    QList<std::pair<qsizetype, qsizetype>> questions;
     bool pinFlag = false;      // the entry asks for the PIN (a friend's profile)
     QStringList photos;     // content hashes in order
     QList<RefSticker> stickers;
@@ -230,17 +251,30 @@ struct RefEntry {
         return id;
     }
 
-    // The formatting the style gives the whole text.
-    Formatting formatting() const {
+    // The formatting the style gives the whole text: every character takes its font (but the
+    // questions' face), size and colour, every line its alignment.
+    QString formatting() const {
         static const QHash<QString, QString> sizes{{QStringLiteral("h1"), QStringLiteral("huge")},
                                                    {QStringLiteral("h2"), QStringLiteral("large")},
                                                    {QStringLiteral("h3"), QStringLiteral("small")}};
         static const QHash<QString, QString> aligns{{QStringLiteral("start"), QStringLiteral("left")},
                                                     {QStringLiteral("center"), QStringLiteral("center")},
                                                     {QStringLiteral("end"), QStringLiteral("right")}};
-        return {questionFont ? QStringLiteral("mixed") : fontFamily(fontStyle), sizes.value(fontSize),
-                QStringLiteral("set"), aligns.value(alignment),
-                listLines};
+        const QString rest = u'/' + sizes.value(fontSize) + u'/' + colourValue(textColor);
+        const auto inQuestion = [this](qsizetype i) {
+            return std::any_of(questions.cbegin(), questions.cend(),
+                               [i](const auto& span) { return i >= span.first && i < span.first + span.second; });
+        };
+        QStringList characters, lines;
+        // The text's own lines and the document's last, which its final line break ends.
+        for (qsizetype i = 0, line = 0; i <= text.size(); ++i) {
+            if (i == text.size() || text[i] == u'\n')
+                lines << aligns.value(alignment) + u'/' +
+                             (listLines.contains(int(line++)) ? QStringLiteral("ordered") : QStringLiteral("-"));
+            else
+                characters << (inQuestion(i) ? questionFamily : fontFamily(fontStyle)) + rest;
+        }
+        return formattingText(characters, lines);
     }
 
     QString render(const QString& formatting) const {
@@ -272,7 +306,7 @@ struct RefEntry {
                  QStringList{fontSize, fontStyle, textColor, alignment}.join(u'/') + u'|' + formatting,
                  QStringLiteral("photos:") + shownPhotos.join(u',') + QStringLiteral("|stickers:") + st.join(u','));
     }
-    QString render() const { return render(formatting().render()); }
+    QString render() const { return render(formatting()); }
 };
 
 struct Reference {
@@ -282,13 +316,18 @@ struct Reference {
     QList<QList<RefEntry>> backups; // oldest first
     bool signedOut = false;         // from "Delete data from phone" to the next start or sign-in
     // From "Delete data from phone" to the next start the engine's stop requests no longer
-    // interrupt: a restore cancelled while the backup is read still owes the container's
-    // photos, which the next start downloads.
+    // interrupt: a restore cancelled while the backup is read still sets up the photo
+    // download, which stops at its first photo and stays owed until the next start.
     bool interruptionOff = false;
     bool photosOwed = false;
+    // The photos such a stopped download may still bring: its first, when the folder lacks it.
+    // Which is first is the container's listing order, which the reference does not keep: at
+    // most one of these comes down before the next start.
+    QSet<QString> stoppedDownload;
     // A new process's start: stop requests interrupt again, and owed photos come down.
     void started() {
         interruptionOff = false;
+        stoppedDownload.clear();
         if (std::exchange(photosOwed, false))
             photosRestored(entries);
     }
@@ -316,6 +355,7 @@ struct Reference {
     // back when the container has it.
     void photosRestored(QList<RefEntry>& diary) {
         photoFiles.unite(cloudPhotos);
+        stoppedDownload.clear();
         for (RefEntry& e : diary)
             for (QString& photo : e.photos)
                 if (photo.startsWith(QLatin1String("missing:")) && cloudPhotos.contains(photo.mid(8)))
@@ -764,7 +804,8 @@ private:
     std::shared_ptr<NoteScreenCubit> openCubit(const std::optional<Note>& note);
     std::optional<Note> storedEntry(const QString& token) const;
     QString newPicture();
-    void settle(int ms = 20) { QTest::qWait(ms); }
+    // Lets what a step set going run to where it waits for nothing but a thread or a timer.
+    static void settle() { platform::testing::drainEvents(); }
     // The date or time dialog that opens next, its working copy made as the dialog makes it
     // from what it was handed, which must be `expected`.
     QString openedDialog(SelectorDialogState& state, const QDateTime& expected) {
@@ -873,7 +914,7 @@ void TestJourneys::newRoot() {
     auto& locator = platform::ServiceLocator::instance();
     if (locator.isRegistered<ModelScope>()) {
         runTask(backupModel().stopAllOperations());
-        settle(60);
+        settle();
     }
     locator.reset();
     // The engine's process-wide objects go with the process too, and so do the settings read
@@ -899,18 +940,18 @@ void TestJourneys::newRoot() {
     models().get<backup::AutoBackupModel>()->init();
     runTask(models().get<SecureAccessModel>()->init());
     ImageHelper::initialize();
-    settle(30);
+    settle();
     // A start resumes a photo download a restore left owed: the user's photos are in once it ends.
     const QString owed = QString::fromLatin1(backup::BaseCloudStorage::imagesNotLoadedKey);
     platform::testing::waitUntil([&] { return !platform::KeyValueStore::shared()->getBool(owed).value_or(false); },
                                  10000);
-    settle(30);
+    settle();
 }
 
 void TestJourneys::startOver() {
     if (platform::ServiceLocator::instance().isRegistered<ModelScope>())
         runTask(backupModel().stopAllOperations());
-    settle(60);
+    settle();
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(databasePath() + QLatin1String(suffix));
     ImageHelper::initialize();
@@ -999,7 +1040,8 @@ QString TestJourneys::editEntry(const Step& step) {
     if (!stored)
         return QStringLiteral("entry %1 is not in the feed").arg(ref.token);
     auto cubit = openCubit(stored);
-    cubit->switchToEditMode();
+    // Edit, which puts the caret at the text's end.
+    cubit->onEditButtonTap();
     settle();
     const int n = ++m_ref.counter;
     const QString before = ref.render();
@@ -1097,7 +1139,7 @@ QString TestJourneys::editEntry(const Step& step) {
                 font = FontStyleType((int(font) + 1) % 12);
             cubit->onChangeFontStyle(font);
             ref.fontStyle = nameOf(font);
-            ref.questionFont = false; // the whole text takes the font
+            ref.questions.clear(); // the whole text takes the font
             break;
         }
         case 2: {
@@ -1125,8 +1167,8 @@ QString TestJourneys::editEntry(const Step& step) {
             list = ListType((int(list) + 1) % 9);
         cubit->onListTypeTap(list);
         ref.listType = nameOf(list);
-        // The caret's line, the last: the text's only one, or one of several.
-        ref.listLines = ref.text.contains(u'\n') ? QStringLiteral("mixed") : QStringLiteral("ordered");
+        // The caret's line, the last: Edit put the caret at the text's end.
+        ref.listLines << int(ref.text.count(u'\n'));
         break;
     }
     case Kind::editBackground: {
@@ -1185,15 +1227,18 @@ QString TestJourneys::editEntry(const Step& step) {
         // entry has none.
         const auto chosen = Template(step.b % 10);
         const QStringList questions = TemplateString::questions(chosen);
+        // The list goes off at the caret's line, the last, first.
+        ref.listLines.remove(int(ref.text.count(u'\n')));
         if (!ref.text.isEmpty())
             ref.text += QStringLiteral("\n\n");
-        for (const QString& q : questions)
+        for (const QString& q : questions) {
+            if (ref.fontStyle == QLatin1String("base"))
+                ref.questions << std::make_pair(ref.text.size(), q.size());
             ref.text += q + QStringLiteral("\n\n");
+        }
         if (ref.title.isEmpty())
             ref.title = TemplateString::title(chosen);
-        ref.questionFont = ref.questionFont || ref.fontStyle == QLatin1String("base");
         ref.pinFlag = ref.pinFlag || chosen == Template::friendsProfile;
-        ref.listLines = QStringLiteral("none"); // the list goes off at the caret first
         runTask(cubit->handleTemplateScreenResult(chosen, false));
         break;
     }
@@ -1413,16 +1458,23 @@ QString TestJourneys::restore(const Step& step) {
             return QStringLiteral("the cancelled restore did not end");
         if (scripted.progress)
             scripted.progress->tapButton();
-        settle(100);
+        // An interrupted operation's state goes back to success 50 ms after the interruption.
+        platform::testing::waitUntil([&] { return backupModel().processState() == backup::BackupProcessState::success; },
+                                     1000);
+        settle();
         if (tooLate) {
             m_ref.entries = chosen;
             m_ref.photosRestored(m_ref.entries);
         }
         else if (backupModel().processState() != backup::BackupProcessState::success)
             return QStringLiteral("the cancelled restore left the state %1").arg(int(backupModel().processState()));
-        if (!tooLate && m_ref.interruptionOff && m_ref.owesPhotos()) {
-            // The download it set up stops at once and stays owed until the next start.
+        if (!tooLate && m_ref.interruptionOff) {
+            // The stop could not interrupt the read: the download it set up stops at its first
+            // photo and stays owed until the next start.
             m_ref.photosOwed = true;
+            for (const QString& photo : std::as_const(m_ref.cloudPhotos))
+                if (!m_ref.photoFiles.contains(photo))
+                    m_ref.stoppedDownload << photo;
             return {};
         }
         return waitForPhotos();
@@ -1446,7 +1498,7 @@ QString TestJourneys::waitForPhotos() {
     };
     if (!platform::testing::waitUntil(photosIn, 10000))
         return QStringLiteral("the restored photos did not come in");
-    settle(50);
+    settle();
     return {};
 }
 
@@ -1552,8 +1604,9 @@ QString TestJourneys::killChild(const Step& step) {
             rows << qMakePair(QStringLiteral("notes"), int(restored.size()));
         if (stickerCount(restored))
             rows << qMakePair(QStringLiteral("stickers"), stickerCount(restored));
-        // The photos the data folder lacks come down.
-        if (m_ref.owesPhotos())
+        // The photos the data folder lacks come down, unless the child's start already brought
+        // them in for a restore that left them owed.
+        if (m_ref.owesPhotos() && !m_ref.photosOwed)
             rows << qMakePair(QStringLiteral("photo download"), 1);
     } else if (editing || deleting) {
         const int stickers = int(m_ref.entries[edited].stickers.size());
@@ -1579,7 +1632,7 @@ QString TestJourneys::killChild(const Step& step) {
                                    : QStringLiteral("save");
     // The parent lets go of the engine and commits its settings as the app would be stopped.
     runTask(backupModel().stopAllOperations());
-    settle(60);
+    settle();
     platform::KeyValueStore::shared()->flushNow();
     {
         QFile::remove(keyringFile());
@@ -1748,13 +1801,15 @@ QString TestJourneys::perform(const Step& step) {
         if (!platform::testing::waitUntil(
                 [] { return NavigationService::navigator().topRouteName() == QLatin1String("/welcome"); }, 5000))
             return QStringLiteral("\"Delete data from phone\" did not end on the welcome screen");
-        settle(100);
+        settle();
         while (NavigationService::navigator().canPop())
             NavigationService::navigator().pop();
         m_ref.entries.clear();
         m_ref.pin.reset();
         m_ref.storedDeleted.clear(); // with every other setting
         m_ref.photoFiles.clear();
+        m_ref.photosOwed = false; // the owed download's mark goes with the settings
+        m_ref.stoppedDownload.clear();
         m_ref.signedOut = true;
         m_ref.interruptionOff = true;
         return {};
@@ -1857,7 +1912,7 @@ QString TestJourneys::typeOnPinScreen(PinEntryController& screen, const QStringL
         if (i + 1 < entries.size() &&
             !platform::testing::waitUntil([&] { return screen.pin()->length() == 0; }, 3000))
             return QStringLiteral("the PIN screen kept %1 typed").arg(entries[i]);
-        settle(PinEntryController::settleMs);
+        settle();
     }
     return {};
 }
@@ -1919,7 +1974,7 @@ QString TestJourneys::unlock() {
     for (const QString& digits : wrong) {
         typePin(*lock.pinController(), digits);
         platform::testing::waitUntil([&] { return lock.pinController()->length() == 0; }, 3000);
-        settle(PinEntryController::settleMs);
+        settle();
         if (navigator.depth() != depth || navigator.topRouteName() != QLatin1String("/pin"))
             return QStringLiteral("the wrong PIN %1 opened the lock screen").arg(digits);
     }
@@ -1932,6 +1987,25 @@ QString TestJourneys::unlock() {
 }
 
 QString TestJourneys::check() {
+    // The one photo a stopped download brings, once it is in.
+    if (!m_ref.stoppedDownload.isEmpty()) {
+        QSet<QString> came;
+        const QString folder = ImageHelper::getOrCreateImagesDirectoryPath();
+        for (const QString& file : QDir(folder).entryList(QDir::Files))
+            if (const QString photo = fileHash(folder + u'/' + file); m_ref.stoppedDownload.contains(photo))
+                came << photo;
+        if (came.size() > 1)
+            return QStringLiteral("a photo download stopped at its first photo brought %1").arg(came.values().join(u','));
+        if (!came.isEmpty()) {
+            const QString photo = *came.cbegin();
+            m_ref.stoppedDownload.clear();
+            m_ref.photoFiles << photo;
+            for (RefEntry& e : m_ref.entries)
+                for (QString& p : e.photos)
+                    if (p == QStringLiteral("missing:") + photo)
+                        p = photo;
+        }
+    }
     // The store as a restore reads it: a new provider over the file.
     auto provider = std::make_shared<SQLiteDatabaseProvider>();
     runTask(provider->initializeDatabase());
@@ -1964,7 +2038,7 @@ QString TestJourneys::check() {
         if (n.stickers())
             for (const StickerData& s : *n.stickers())
                 e.stickers << RefSticker{s.stickerId, nameOf(s.stickerType), s.rotation, s.position};
-        actual << e.render(formattingOf(n.content()).render());
+        actual << e.render(formattingOf(n.content()));
     }
     for (const RefEntry& e : m_ref.entries)
         expected << e.render();
@@ -2182,6 +2256,13 @@ void TestJourneys::shrunkJourneys_data() {
         "newEntry 1664245539 548883451 2260744567; addPhoto 321383845 2288399818 3759564835; backUp; "
            "addSticker 1660122783 381161599 3669884119; removePhotoFile 3738158589 2117903895 2394083310; "
            "killDuringRestore 1089167027 3986935467 1384299264");
+    // After "Delete data from phone" a stop no longer interrupts: a restore cancelled as the
+    // backup is read sets up its photo download, which stops at once and is owed to the next start.
+    rows.add("a restore cancelled as the backup is read after a wipe, a deleted entry's photo in the container",
+        "newEntry 0 0 1; addPhoto 0 0 1; backUp; deleteDataFromPhone; logInAndRestore; deleteEntry 0 0 0; "
+           "restore 0 2 0; restart");
+    // What is typed under a template's questions is in the text's face, not the questions'.
+    rows.add("typed on after a template's questions", "newEntry 0 0 1; useTemplate 0 0 2; editText 0 0 0");
     rows.add("searched in capitals and beyond ASCII, a result edited",
         "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0");
 }

@@ -107,7 +107,7 @@ void TestKeyboardJourney::firstRunEntryAndSettings()
     QVERIFY(waitUntil([&] { return namedAncestor(focused(), QStringLiteral("field:name")); }));
     // Return with no name yet stays; with one it goes on, as the button does.
     key(Qt::Key_Return);
-    QTest::qWait(300); // nothing to wait for: the page must not turn in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(300))); // a while with nothing to wait for: the page must not turn in it
     QCOMPARE(flow()->page(), 0);
     type(QStringLiteral("Ada"));
     QCOMPARE(flow()->name(), QStringLiteral("Ada"));
@@ -167,7 +167,8 @@ void TestKeyboardJourney::firstRunEntryAndSettings()
     QVERIFY(showing(QStringLiteral("/streak")));
     for (int i = 0; i < 5 && (navigator().topRouteName() != QLatin1String("/main") || topDialog(root())); ++i) {
         key(Qt::Key_Escape);
-        QTest::qWait(100);
+        platform::testing::drainEvents();
+        QVERIFY(waitUntil([&] { return settled(); }));
     }
     QVERIFY(showing(QStringLiteral("/main")));
     const auto notes = NotesModel::instance().notesExpanded();

@@ -236,7 +236,7 @@ void TestMainScreen::addButtonOpensNoteThenPinThenResultHandling()
     navigator().pop(QVariant::fromValue(results));
     // The lock comes first; nothing opens above it.
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/pin" && settled() && pin(); }));
-    QTest::qWait(500); // a while with nothing to wait for: nothing may open above the lock in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(500))); // a while with nothing to wait for: nothing may open above the lock in it
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/pin"));
     QCOMPARE(m_dialogs->timeToBackupShown, 0);
 
@@ -272,7 +272,7 @@ void TestMainScreen::addButtonOnCalendarDatesTheEntryAndFollowsItsDay()
     tap("btn:addNote");
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/note" && settled(); }));
     navigator().pop(QStringLiteral("not a result"));
-    QTest::qWait(400); // a while with nothing to wait for: nothing may change in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(400))); // a while with nothing to wait for: nothing may change in it
     QCOMPARE(main()->selectedDate(), results.dateTime);
     QCOMPARE(navigator().topRouteName(), QStringLiteral("/main"));
     main()->tabTapped(0);
@@ -323,7 +323,7 @@ void TestMainScreen::postStartActionAndPermissionAskedOnce()
         if (opening == 0)
             QVERIFY(waitUntil([&] { return !m_root.host.calls(notifications, "requestNotificationsPermission").isEmpty(); }));
         else
-            QTest::qWait(1000); // a while with nothing to wait for: no second request may go out in it
+            QVERIFY(m_root.passTime(std::chrono::milliseconds(1000))); // a while with nothing to wait for: no second request may go out in it
         QCOMPARE(m_root.host.calls(notifications, "requestNotificationsPermission").size(), opening == 0 ? 1 : 0);
         QVERIFY(!m_root.host.calls(QString::fromLatin1(AdsPlugin::channelName), "startAds").isEmpty());
     }
@@ -432,7 +432,7 @@ void TestMainScreen::hostEventsOpenAtMostOneScreen()
     m_root.host.callAppSync(native, "onApplicationStarted");
     m_root.host.callAppSync(native, "onNotificationClicked", QStringLiteral(R"({"nextScreen":"/themes"})"));
     m_root.host.callAppSync(native, "onMoodAppWidgetClicked", 4);
-    QTest::qWait(100); // a while with nothing to wait for: nothing may open above the lock in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: nothing may open above the lock in it
     QCOMPARE(navigator().depth(), 2);
     typePin("2468");
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/main" && settled(); }));
@@ -442,7 +442,7 @@ void TestMainScreen::hostEventsOpenAtMostOneScreen()
     QVERIFY(waitUntil([&] { return navigator().topRouteName() == "/themes" && settled(); }));
     QCOMPARE(navigator().depth(), 2);
     m_root.host.callAppSync(native, "onNotificationClicked", QStringLiteral(R"({"nextScreen":"/themes"})"));
-    QTest::qWait(100); // a while with nothing to wait for: nothing may open in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: nothing may open in it
     QCOMPARE(navigator().depth(), 2);
     navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));
@@ -453,7 +453,7 @@ void TestMainScreen::hostEventsOpenAtMostOneScreen()
     const auto arguments = navigator().routes().back().settings.arguments.value<NoteScreenArguments>();
     QCOMPARE(arguments.mood, std::optional<int>(4));
     m_root.host.callAppSync(native, "onMoodAppWidgetClicked", QCborValue(nullptr));
-    QTest::qWait(100); // a while with nothing to wait for: nothing may open in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: nothing may open in it
     QCOMPARE(navigator().depth(), 2);
 }
 

@@ -424,7 +424,7 @@ void TestMainTabs::dayTapKeepsThePage()
     QVERIFY(waitUntil([&] { return cell("2026-04-02"); }));
     tapCell("2026-04-02");
     QCOMPARE(DiaryDate::fromDateTime(m_selected.value()).toString(), QStringLiteral("2026-04-02"));
-    QTest::qWait(600); // a while with nothing to wait for: the page may not turn in it
+    QTest::qWait(600); // real time: a turn would be the pager's own animation in it
     QCOMPARE(logic->page(), page);
     QCOMPARE(findItem(m_tab, "monthTitle")->property("text").toString(), QStringLiteral("March"));
     QVERIFY(findItem(m_tab, "btn:today"));
@@ -670,7 +670,7 @@ void TestMainTabs::entryAddedThenDeletedOnAnEmptyDay()
     QVERIFY(hasDot());
     QVERIFY(!findItem(tab, "templateBannerSlot"));
     // Past the card's animation: once it has ended, no failure follows.
-    QTest::qWait(300); // real time: a failure's toast comes a few turns after its cause
+    platform::testing::drainEvents(); // a failure's toast comes a few turns after its cause
     QVERIFY2(!failToast(), qPrintable(textOf(findItem(failToast(), "toastText"))));
 
     // Deleted from its card: the card goes, then the dot, and the banner is back.

@@ -131,7 +131,7 @@ std::shared_ptr<NoteScreenCubit> TestNoteDecorations::newEntry() {
     cubit->initNoteScreenStateWithData(std::nullopt, std::nullopt, std::nullopt, false);
     cubit->onDidChangeDependencies();
     cubit->setNoteContentConstraints(390, 600);
-    QTest::qWait(50); // what opening sends goes before the calls are cleared; nothing marks its end
+    platform::testing::drainEvents(); // what opening sends goes before the calls are cleared
     m_root.host.clearCalls();
     return cubit;
 }

@@ -309,7 +309,8 @@ void TestNoteScreen::keysTypedAfterTheTitleKeepTheirOrder()
             QTest::qWait(gapMs);
         QTest::keyClick(m_root.view.get(), c.toLatin1());
     }
-    QTest::qWait(800); // longer than any caret move the screen makes on its own
+    // Past any caret move the screen makes on its own.
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(800)));
     QCOMPARE(cubit()->title(), QStringLiteral("Lunch"));
     QCOMPARE(cubit()->buildNote().text(), body);
 
@@ -553,7 +554,7 @@ void TestNoteScreen::failedPhotoPermissionAllowsAnotherTry()
     chooseImage();
     QVERIFY(waitUntil([&] { return !m_root.host.calls(pickerChannel, QStringLiteral("requestPermission")).isEmpty(); }));
     // A while with nothing to wait for: the picker may not be asked in it.
-    QTest::qWait(300);
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(300)));
     QVERIFY(m_root.host.calls(pickerChannel, QStringLiteral("pickImages")).isEmpty());
 
     // The failed attempt is over: the next one reaches the picker.
@@ -1110,8 +1111,9 @@ void TestNoteScreen::leavingWithoutChangesAsksNothing()
     QFETCH(bool, moveCaret);
     const Note entry = storeEntry(QStringLiteral("Unchanged"), {}, 0, words);
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry, readMode)));
-    // Nothing tells when the late lines and the focus requests are done: a while past them.
-    QTest::qWait(600);
+    // The late lines in, then a while of the app's time past the focus requests.
+    QVERIFY(waitUntil([&] { return cubit()->richText()->document()->characterCount() == cubit()->richText()->length(); }));
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(600)));
     if (readMode) {
         tap(QStringLiteral("btn:edit"));
         QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));

@@ -119,7 +119,8 @@ private:
     QStringList noteRows() const;
     QStringList stickerRows() const;
     QStringList hostLog() const;
-    void settle() { QTest::qWait(30); }
+    // Lets the queued work of a step run; the timers wait for the manual clock.
+    void settle() { platform::testing::drainEvents(); }
     std::shared_ptr<PreferencesService> prefs() const
     {
         return platform::ServiceLocator::instance().get<PreferencesService>();
@@ -618,6 +619,9 @@ void TestNoteScreenCubit::templateQuestionsKeepTheirFaceWhenReopened()
     auto written = openCubit(std::nullopt, false);
     written->richText()->insertText(0, QStringLiteral("Answer"));
     written->addTemplateToNote(Template::myDay);
+    // Answered on the line the caret was put on, under the first question, and at the end.
+    written->richText()->insertText(written->richText()->selectionStart(), QStringLiteral("Sunny"));
+    written->richText()->insertText(written->richText()->length() - 1, QStringLiteral("Later"));
     runTask(written->onDoneButtonTap([] {}));
     settle();
     written->dispose();
@@ -638,6 +642,11 @@ void TestNoteScreenCubit::templateQuestionsKeepTheirFaceWhenReopened()
     QCOMPARE(formatAt(at).fontFamilies().toStringList().value(0), QStringLiteral("Nunito"));
     QCOMPARE(formatAt(at).fontWeight(), 600);
     QCOMPARE(formatAt(0).fontWeight(), 400);
+    for (const QString& answer : {QStringLiteral("Sunny"), QStringLiteral("Later")}) {
+        const int answered = int(document->toPlainText().indexOf(answer));
+        QVERIFY2(answered > at, qPrintable(answer));
+        QVERIFY2(formatAt(answered).fontWeight() == 400, qPrintable(answer + QStringLiteral(" is in the question face")));
+    }
     reopened->dispose();
 }
 

@@ -278,7 +278,7 @@ void TestNotifications::scheduleAndCancelLetPlatformErrorsThrough() {
                              runTask(NotificationsPlugin::instance().scheduleReminder(ThemesReminder(""))));
     QVERIFY_THROWS_EXCEPTION(platform::PlatformException,
                              runTask(NotificationsPlugin::instance().cancelReminderById(20)));
-    QTest::qWait(50); // a while with nothing to wait for: no report may go out in it
+    platform::testing::drainEvents(); // nothing to wait for: no report may go out in it
     QVERIFY(m_host.calls(kLogging).isEmpty()); // the caller's, not reported here
 }
 

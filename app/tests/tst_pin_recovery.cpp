@@ -289,7 +289,7 @@ void TestPinRecovery::timeLimit() {
     auto task = PinService::instance().recoverPin(email, pin, AppLocalizations::externalStrings());
     QVERIFY(waitUntil([&] { return m_server->requests.size() == 1; }));
     timers->advance(std::chrono::milliseconds(44999));
-    QTest::qWait(50); // a while with nothing to wait for: no toast may come in it
+    platform::testing::drainEvents(); // nothing to wait for: no toast may come in it
     QVERIFY(m_failToasts.isEmpty());
 
     timers->advance(std::chrono::milliseconds(1));

@@ -311,7 +311,7 @@ void TestPinSettingsScreens::setUpChangeRemove()
     QCOMPARE(field->property("text").toString(), QStringLiteral("me+diary@example"));
     QCOMPARE(findItem(item("pinRecoveryEmailForm"), "btn:emailSave")->property("isEnabled").toBool(), false);
     QTest::keyClick(window(), Qt::Key_Return);
-    QTest::qWait(300); // nothing to wait for: nothing may be stored in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(300))); // a while with nothing to wait for: nothing may be stored in it
     QVERIFY(!secure().hasPinDefined());
     field->setProperty("text", email);
     QCOMPARE(findItem(item("pinRecoveryEmailForm"), "btn:emailSave")->property("isEnabled").toBool(), true);
@@ -331,7 +331,7 @@ void TestPinSettingsScreens::setUpChangeRemove()
     NavigationService::navigator().pushNamed(QStringLiteral("/pin"));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/pin" && settled() && item("route:/pin"); }));
     type("1235");
-    QTest::qWait(400); // a while with nothing to wait for: the lock screen may not open in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(400))); // a while with nothing to wait for: the lock screen may not open in it
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/pin"));
     type("1234");
     QVERIFY(waitForTop("/secure_access"));
@@ -374,7 +374,7 @@ void TestPinSettingsScreens::setUpChangeRemove()
     QVERIFY(!secure().biometricLoginEnabled());
     QVERIFY(events().contains("SettingsSecureAccessPinChange isEnabled=false"));
     QVERIFY(waitUntil([&] { return !item("row:changePin"); }));
-    QTest::qWait(50); // a while with nothing to wait for: no call may come in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(50))); // a while with nothing to wait for: no call may come in it
     QCOMPARE(m_root.host.calls(native, "setWindowSecureAttribute").size(), 0);
     m_root.host.callAppSync(native, "onApplicationStarted");
     QVERIFY(waitUntil([&] { return m_root.host.calls(native, "setWindowSecureAttribute").size() == 1; }));
@@ -382,7 +382,7 @@ void TestPinSettingsScreens::setUpChangeRemove()
              false);
     // Only once.
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(100); // a while with nothing to wait for: no second call may come in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: no second call may come in it
     QCOMPARE(m_root.host.calls(native, "setWindowSecureAttribute").size(), 1);
     verifyNothingSecretWasWritten("5678");
 }
@@ -454,7 +454,7 @@ void TestPinSettingsScreens::failedWriteKeepsThePreviousPin()
     m_store->failWrites = true;
     type("9876");
     QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
-    QTest::qWait(100); // a while with nothing to wait for: no second toast may come in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: no second toast may come in it
     QCOMPARE(m_toasts.size(), 1);
     QVERIFY(m_toasts.first().startsWith("fail: "));
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/change_pin"));
@@ -475,7 +475,7 @@ void TestPinSettingsScreens::failedWriteKeepsThePreviousPin()
     QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
     tapFormButton("btn:skip");
     QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
-    QTest::qWait(100); // a while with nothing to wait for: no success toast may come in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: no success toast may come in it
     QVERIFY(m_toasts.first().startsWith("fail: "));
     QVERIFY(!m_toasts.contains("success: Successfully saved"));
     QVERIFY(!secure().hasPinDefined());
@@ -518,7 +518,7 @@ void TestPinSettingsScreens::keyringTroubleIsNamedAndNothingIsHalfSet()
     QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
     tapFormButton("btn:skip");
     QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
-    QTest::qWait(100); // a while with nothing to wait for: no second message may come in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: no second message may come in it
     QCOMPARE(m_toasts, QStringList{message});
     QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/configure_pin"));
     QVERIFY(!secure().hasPinDefined());
@@ -611,13 +611,13 @@ void TestPinSettingsScreens::biometricAfterTheSystemSettings()
     if (setUpThere)
         QVERIFY(waitUntil([&] { return secure().biometricLoginEnabled(); }));
     else
-        QTest::qWait(150); // a while with nothing to wait for: it may not turn on in it
+        QVERIFY(m_root.passTime(std::chrono::milliseconds(150))); // a while with nothing to wait for: it may not turn on in it
     QCOMPARE(secure().biometricLoginEnabled(), setUpThere);
     // A later return changes nothing more: nothing is pending now.
     m_canAuthenticate = true;
     runTask(secure().setBiometricLoginEnabled(false));
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(150); // a while with nothing to wait for: it may not turn on in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(150))); // a while with nothing to wait for: it may not turn on in it
     QVERIFY(!secure().biometricLoginEnabled());
 }
 
@@ -629,7 +629,7 @@ void TestPinSettingsScreens::biometricWithoutPinGoesThroughSetUp()
     QVERIFY(waitForTop("/configure_pin"));
     tapItem(window(), item("btn:close"));
     QVERIFY(waitForTop("/secure_access"));
-    QTest::qWait(100); // a while with nothing to wait for: it may not turn on in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: it may not turn on in it
     QVERIFY(!secure().biometricLoginEnabled());
     QVERIFY(!secure().hasBiometricLoginEnabledPreference());
 
@@ -676,7 +676,7 @@ void TestPinSettingsScreens::biometricsUnlockTheCurrentPin()
     tapItem(window(), key);
     QVERIFY(waitUntil([&] { return !m_root.host.calls(localAuth, "authenticate").isEmpty(); }));
     if (answer != QLatin1String("pass")) {
-        QTest::qWait(300); // a while with nothing to wait for: the screen may not open in it
+        QVERIFY(m_root.passTime(std::chrono::milliseconds(300))); // a while with nothing to wait for: the screen may not open in it
         QCOMPARE(NavigationService::navigator().topRouteName(), route);
         QCOMPARE(screen->page(), 0);
         QCOMPARE(title(), QStringLiteral("Enter PIN"));
@@ -755,7 +755,7 @@ void TestPinSettingsScreens::recovery()
     QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }, 15000));
     QVERIFY2(m_toasts.first().startsWith(toast), qPrintable(m_toasts.first()));
     if (event.isEmpty()) {
-        QTest::qWait(100); // a while with nothing to wait for: no request may go out in it
+        QTest::qWait(100); // real time: a request would reach the server over the network in it
         QCOMPARE(server.requests.size(), 0);
     } else {
         QCOMPARE(server.requests.size(), 1);

@@ -81,7 +81,7 @@ void TestReminderScheduler::settingsChangeStoresGivenValuesAndReschedules()
     f->host.clearCalls();
     model.setReminderSettings(appModels(), false);
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() == 4; }));
-    QTest::qWait(20); // a while with nothing to wait for: no further call may come in it
+    platform::testing::drainEvents(); // nothing to wait for: no further call may come in it
     QCOMPARE(f->notificationCalls(), (QStringList{"cancel 11", "cancel 10", "cancel 31", "cancel 30"}));
     QCOMPARE(model.reminderHour(), 7);
 }
@@ -144,7 +144,7 @@ void TestReminderScheduler::reschedule()
     const QStringList expected = QStringList{"cancel 11", "cancel 10", "cancel 31", "cancel 30"} + scheduled;
     // The cancels are not awaited; with the reminder off they may still be on their way.
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() >= expected.size(); }));
-    QTest::qWait(10); // a while with nothing to wait for: no further call may come in it
+    platform::testing::drainEvents(); // nothing to wait for: no further call may come in it
     QCOMPARE(f->notificationCalls(), expected);
     if (enabled)
         QCOMPARE(*f->scheduler->scheduledDateTime(), QDateTime(now.date(), QTime(21, 0), Qt::LocalTime));
@@ -319,7 +319,7 @@ void TestReminderScheduler::permissionAskedOnce()
     f->host.clearCalls();
     runTask(requestNotificationsPermissionIfNeed(appModels()));
     timers->advance(1s);
-    QTest::qWait(20); // a while with nothing to wait for: no request may go out in it
+    platform::testing::drainEvents(); // nothing to wait for: no request may go out in it
     QCOMPARE(f->host.calls(notificationsChannel, QStringLiteral("requestNotificationsPermission")).size(), 0);
     QVERIFY(f->notificationCalls().isEmpty());
     platform::TimerSource::install(std::make_shared<platform::QtTimerSource>());
@@ -343,7 +343,7 @@ void TestReminderScheduler::openEvent()
     auto f = make(local(2025, 6, 10));
     ReminderOpenEventTracker::fromPayload(payload).trackDailyReminderOpenEvent();
     if (type.isEmpty()) {
-        QTest::qWait(20); // a while with nothing to wait for: no event may go out in it
+        platform::testing::drainEvents(); // nothing to wait for: no event may go out in it
         QVERIFY(f->host.calls(loggingChannel, QStringLiteral("trackEvent")).isEmpty());
         return;
     }

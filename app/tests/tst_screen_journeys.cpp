@@ -302,6 +302,20 @@ private:
             m_missedTaps << name;
         return target != nullptr;
     }
+    // Taps the entry's text where the window shows it: a long text reaches past its bottom.
+    void tapShownText()
+    {
+        waitForStillPicture(view(), 1000);
+        const QRectF window(0, 0, view()->width(), view()->height());
+        for (QQuickItem* text : findItems(view()->contentItem(), QStringLiteral("field:body"))) {
+            const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).intersected(window);
+            if (!shown.isEmpty()) {
+                QTest::mouseClick(view(), Qt::LeftButton, {}, shown.center().toPoint());
+                return;
+            }
+        }
+        m_missedTaps << QStringLiteral("field:body");
+    }
     // Controls a step meant to tap and could not find: the step then did not do what it names.
     QStringList m_missedTaps;
     // The name of the top page, under any dialogs.
@@ -335,7 +349,7 @@ private:
         for (QChar c : text) {
             QTest::keyClick(view(), c.toLatin1());
             if (gapMs)
-                QTest::qWait(gapMs);
+                QTest::qWait(gapMs); // real time: the typist's speed is the step's
         }
     }
 
@@ -463,7 +477,9 @@ QString TestScreenJourneys::done(bool stored)
             .arg(topPageName(),
                  topDialog(root()) ? topDialog(root())->objectName() : QStringLiteral("none"),
                  shownTexts().join(QStringLiteral(" | ")).right(300));
-    QTest::qWait(300); // a streak screen still to come
+    // The main screen's pause before a streak screen or the backup suggestion, stepped on the clock.
+    platform::testing::drainEvents();
+    m_root.clock->advance(std::chrono::milliseconds(300));
     waitUntil(backOnMain);
     const bool suggestionDue = !streakShown && m_entries.size() % 5 == 0;
     if (suggestionDue && !suggestion)
@@ -558,7 +574,7 @@ QString TestScreenJourneys::findCard(const RefEntry& ref, bool calendar, QQuickI
             QMetaObject::invokeMethod(list, "positionViewAtBeginning");
         for (int page = 0; list && page < 100 && !find() && !list->property("atYEnd").toBool(); ++page) {
             list->setProperty("contentY", list->property("contentY").toReal() + list->height() * 0.7);
-            QTest::qWait(50);
+            waitUntil(find, 50); // the cards of the page scrolled to are made
         }
     }
     if (!waitUntil(find, 5000))
@@ -631,7 +647,9 @@ QString TestScreenJourneys::titleThenBody(const Step& step)
     typeKeys(ref.title, 0);
     QTest::keyClick(view(), Qt::Key_Return);
     typeKeys(ref.text, keyGap(step));
-    QTest::qWait(300); // whatever the screen does a while after Return has happened
+    // Whatever the screen does on its clock a while after Return has happened.
+    platform::testing::drainEvents();
+    m_root.clock->advance(std::chrono::milliseconds(300));
     m_entries << ref;
     return done();
 }
@@ -738,7 +756,7 @@ QString TestScreenJourneys::background(const Step& step)
         ref.date = QDate::currentDate();
         tapWhenThere(QStringLiteral("field:body"));
         typeKeys(ref.text, 0);
-        QTest::qWait(100);
+        platform::testing::drainEvents();
     }
     const QString top = topPageName();
     toBackgroundAndBack();
@@ -808,7 +826,7 @@ QString TestScreenJourneys::coldStart(const Step& step)
         ref.mood = byLink ? mood : 3;
         tapWhenThere(QStringLiteral("field:body"));
         typeKeys(ref.text, 0);
-        QTest::qWait(100);
+        platform::testing::drainEvents();
     }
     waitForStillPicture(view(), 1000);
     if (step.c % 2) {
@@ -901,13 +919,13 @@ QString TestScreenJourneys::failedDelete(const Step& step)
     // The user goes on with the entry the screen still shows.
     tapWhenThere(QStringLiteral("btn:edit"));
     waitUntil([&] { return !cubit->readOnly(); }, 3000);
-    tapWhenThere(QStringLiteral("field:body"));
+    tapShownText();
     QTest::keyClick(view(), Qt::Key_End, Qt::ControlModifier);
     const QString more = QStringLiteral(" kept");
     typeKeys(more, 0);
     ref.text += more;
     m_entries[i] = ref;
-    QTest::qWait(100);
+    platform::testing::drainEvents();
     if (!tapWhenThere(QStringLiteral("btn:done")))
         return QStringLiteral("no Done button");
     if (!waitUntil([&] { return cubit->readOnly(); }, 5000))
@@ -938,7 +956,7 @@ QString TestScreenJourneys::moodKeys(const Step& step)
     typeKeys(early, keyGap(step));
     // A Return the user did not aim at a mood chooses none.
     QTest::keyClick(view(), Qt::Key_Return);
-    QTest::qWait(100);
+    platform::testing::drainEvents();
     if (topDialog(root()) != question)
         return QStringLiteral("Return closed the mood question without a mood tapped (mood %1)")
             .arg(noteCubit() ? noteCubit()->selectedMood()->value() : -1);
@@ -951,9 +969,10 @@ QString TestScreenJourneys::moodKeys(const Step& step)
     tapItem(view(), face);
     const QString late = QStringLiteral("m%1 right after").arg(n);
     typeKeys(late, keyGap(step));
-    QTest::qWait(300);
     if (!waitUntil([&] { return !topDialog(root()); }))
         return QStringLiteral("the mood question stayed");
+    // Keys kept while it closed go into the text once it has.
+    platform::testing::drainEvents();
     NoteScreenCubit* cubit = noteCubit();
     if (!cubit)
         return QStringLiteral("no note screen");
@@ -1012,7 +1031,7 @@ QString TestScreenJourneys::fullDiskDone(const Step& step)
         return QStringLiteral("no note screen");
     cubit->richText()->insertText(cubit->richText()->document()->characterCount() - 1, pasted.trimmed());
     ref.text = ref.token + u' ' + pasted.trimmed();
-    QTest::qWait(100);
+    platform::testing::drainEvents();
 
     const QString store = storePath();
     full_disk::setFull(store, true);
@@ -1220,6 +1239,9 @@ void TestScreenJourneys::shrunkJourneys_data()
     rows.add(4, "a reminder's entry as the first route with no PIN", "coldStart 0 0 1");
     // A delete whose settings write fails keeps the entry whole, or tells before the user types.
     rows.add(5, "an entry edited after its delete failed", "titleThenBody 0 0 0; failedDelete 0 0 0");
+    // A text longer than the window is tapped where it shows.
+    rows.add(2, "a long entry edited after its delete failed",
+             "fullDiskDone 1495561222 3494165200 0; failedDelete 4175789837 2679456136 30957999");
     // Keys typed as the mood question opens, shows and closes: none lost, Return chooses nothing.
     rows.add(6, "keys at 100 ms and Return while the mood question shows", "moodKeys 1200351177 3931872005 3544809506");
     rows.add(0, "keys at once and Return as the mood question opens", "moodKeys 3450645510 3207768564 3748987011");

@@ -302,7 +302,7 @@ void TestSettingsScreens::ratingGuard()
     tapRow("row:rate");
     tapRow("row:rate");
     QVERIFY(waitUntil([&] { return events().size() == 2; }));
-    QTest::qWait(100); // a while with nothing to wait for: no second call may come in it
+    platform::testing::drainEvents(); // nothing to wait for: no second call may come in it
     QCOMPARE(m_root.host.calls(native, "showRating").size(), 1);
     timers->advance(std::chrono::milliseconds(SettingsTabController::ratingGuardMs));
     tapRow("row:rate");
@@ -389,7 +389,7 @@ void TestSettingsScreens::reminderPermissionFlow()
 
     // Back from the system settings without allowing: still off.
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(100); // a while with nothing to wait for: it may not turn on in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: it may not turn on in it
     QVERIFY(!reminders().isReminderEnabled());
     // Allowed later: the next return turns it on without another tap.
     m_permission = QStringLiteral("authorized");
@@ -402,7 +402,7 @@ void TestSettingsScreens::reminderPermissionFlow()
     // And a further return asks nothing more: the row stopped watching.
     m_root.host.clearCalls();
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(100); // a while with nothing to wait for: no question may go out in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: no question may go out in it
     QCOMPARE(m_root.host.calls(notifications, "getNotificationPermissionStatus").size(), 0);
 
     // Off never asks for the permission.
@@ -429,7 +429,7 @@ void TestSettingsScreens::reminderRowStopsObservingWhenGone()
     m_permission = QStringLiteral("authorized");
     m_root.host.clearCalls();
     m_root.host.callAppSync(native, "onApplicationStarted");
-    QTest::qWait(100); // a while with nothing to wait for: it may not turn on in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: it may not turn on in it
     QVERIFY(!reminders().isReminderEnabled());
     QCOMPARE(m_root.host.calls(notifications, "getNotificationPermissionStatus").size(), 0);
 }
@@ -769,7 +769,7 @@ void TestSettingsScreens::longListsShowWhereTheyAreWhileMoving()
         QTRY_VERIFY(bar->opacity() > 0.3);
         saveScreenshot(window(), QStringLiteral("settings_scroll_indicator_%1").arg(QTest::currentDataTag()).replace(u' ', u'_'));
     } else {
-        QTest::qWait(300); // a while with nothing to wait for: the bar may not show in it
+        QTest::qWait(300); // real time: the bar would fade in over its own animation in it
         QCOMPARE(bar->opacity(), 0.0);
     }
     QTest::mouseRelease(window(), Qt::LeftButton, {}, start - QPoint(0, 200));

@@ -520,7 +520,7 @@ void TestSharedDialogs::escAndEdgeDragGoBack() {
 
     // On the first page there is nothing to go back to.
     QTest::keyClick(view(), Qt::Key_Escape);
-    QTest::qWait(100); // a while with nothing to wait for: no page may go in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: no page may go in it
     QCOMPARE(navigator.depth(), 1);
 }
 

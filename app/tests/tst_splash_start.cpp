@@ -306,8 +306,8 @@ void TestSplashStart::childStart()
     // start-up dialog over it.
     const QString top = navigator.topRouteName();
     const RouteSettings first = navigator.routes().back().settings;
-    // What the start sends after its first route has no end to wait on: a while for it.
-    QTest::qWait(300);
+    // What the start sends after its first route has no end to wait on: a while of its time.
+    QVERIFY(fixture.passTime(std::chrono::milliseconds(300)));
     if (fail == "unreadable" || fail == "full") {
         runTask(NotesModel::instance().whenComplete(), 20000);
         // A rewrite of the store in id order fits in the room its rows had, so a full disk may
@@ -316,7 +316,7 @@ void TestSplashStart::childStart()
             QVERIFY(waitUntil([&] { return !notices.isEmpty(); }));
         QVERIFY(notices.size() <= 1);
         QVERIFY(fail != "full" || notices.isEmpty() || notices.front() == QLatin1String("The disk is full"));
-        QTest::qWait(300); // a second notice would come meanwhile
+        QVERIFY(fixture.passTime(std::chrono::milliseconds(300))); // a second notice would come meanwhile
         say("NOTICES " + QString::number(notices.size()));
         say("ENTRIES " + QString::number(InsightsService::instance().getAllNotesCount(
                              NotesModel::instance().storage().notesByDate())));

@@ -117,7 +117,7 @@ void TestStreak::seventhDayCompletesAndStops()
     f->host.clearCalls();
     f->clock->set(local(2025, 6, 20, 10));
     f->service->recordValuableAction(appModels());
-    QTest::qWait(20); // a while with nothing to wait for: nothing may be scheduled in it
+    platform::testing::drainEvents(); // nothing to wait for: nothing may be scheduled in it
     f->settle();
     QVERIFY(f->notificationCalls().isEmpty());
     QCOMPARE(f->service->getStreakActionsCount(), 7);

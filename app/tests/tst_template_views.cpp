@@ -405,7 +405,7 @@ void TestTemplateViews::whatsNewDialogOnce()
         QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note"; }));
         QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::second);
     } else {
-        QTest::qWait(100); // a while with nothing to wait for: no page may open in it
+        QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: no page may open in it
         QVERIFY(onTop("/main"));
         QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::first);
     }
@@ -448,7 +448,7 @@ void TestTemplateViews::promotionBanner()
         return banner && banner->height() > 0;
     }));
     QVERIFY(waitUntil([&] { return !m_root.trackedEvents().filter("TemplateBanner").isEmpty(); }));
-    QTest::qWait(100); // a while with nothing to wait for: no second event may come in it
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(100))); // a while with nothing to wait for: no second event may come in it
     QCOMPARE(m_root.trackedEvents().filter("TemplateBanner"), QStringList{"TemplateBannerShow from=" + from});
     shoot("banner_" + from + "_" + theme);
 

@@ -2,6 +2,7 @@
 
 #include "async/completer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -101,6 +102,18 @@ bool waitUntil(ConditionRef done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+bool drainEvents(int maxRounds)
+{
+    for (int round = 0, idle = 0; round < maxRounds; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool worked = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        idle = worked ? 0 : idle + 1;
+        if (idle == 2)
+            return true;
+    }
+    return false;
 }
 
 } // namespace platform::testing

@@ -92,6 +92,12 @@ private:
 // Runs the event loop until `done` holds or `timeoutMs` passes.
 bool waitUntil(ConditionRef done, int timeoutMs = 5000);
 
+// Runs the event loop until nothing is left to run at once: posted events, deferred deletes,
+// the timers that are due and what they start, until two rounds in a row find nothing. What a
+// worker thread or a later timer brings is not waited for: wait for it with waitUntil, or step
+// the test clock. False when it still found work after `maxRounds`.
+bool drainEvents(int maxRounds = 500);
+
 // Drives a task to its end with a local event loop and returns its value (rethrows its failure).
 template <typename T>
 T runTask(QCoro::Task<T> task, int timeoutMs = 10000);

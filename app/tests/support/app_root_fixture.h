@@ -129,6 +129,18 @@ public:
     std::shared_ptr<platform::testing::SkippingClock> clock = std::make_shared<platform::testing::SkippingClock>();
     // Past the guard of the kit's buttons against a second tap (750 ms since the last that counted).
     void skipTapGuard() { clock->skip(std::chrono::milliseconds(800)); }
+    // A while of the app's own time with nothing to wait for: whatever the app does in it, at
+    // once, queued or on its clock's timers, has been done. False when the app runs on another
+    // clock, which the step cannot move.
+    [[nodiscard]] bool passTime(std::chrono::milliseconds by)
+    {
+        if (platform::Clock::current() != clock)
+            return false;
+        platform::testing::drainEvents();
+        clock->advance(by);
+        platform::testing::drainEvents();
+        return true;
+    }
 
     // A fresh installation opens "/welcome"; by default the fixture is a returning user's.
     bool firstLaunch = false;
