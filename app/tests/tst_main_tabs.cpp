@@ -471,10 +471,10 @@ void TestMainTabs::swipeAndToday()
 
     // The today icon: back to March, then today is selected. Half-way in time the curve is well
     // past half-way in distance. The position is read at the first look after half the
-    // animation's time (real time); a machine that stalls past its end leaves nothing to read,
+    // animation's time (real time); a look that comes late (a busy machine) is no reading,
     // and the move is made again, a few times at the most.
     double middle = -1;
-    for (int attempt = 0; attempt < 4 && middle < 0; ++attempt) {
+    for (int attempt = 0; attempt < 8 && middle < 0; ++attempt) {
         m_root.host.clearCalls();
         m_selected.setValue(QDateTime(QDate(2026, 4, 20), QTime(8, 0)));
         QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage() + 1; }));
@@ -490,6 +490,8 @@ void TestMainTabs::swipeAndToday()
                 return true;
             if (sinceStart.elapsed() < 250)
                 return false;
+            if (sinceStart.elapsed() > 320)
+                return true; // too late to stand for half-way
             QVariant fraction;
             QMetaObject::invokeMethod(pager, "fractionalPage", Q_RETURN_ARG(QVariant, fraction));
             middle = fraction.toDouble() - logic->initialPage();

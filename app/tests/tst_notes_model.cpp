@@ -492,6 +492,17 @@ void TestNotesModel::deletionKeepsTheEmptiedDayUntilTheFeedIsDone() {
     QVERIFY(!model->hasTrackedNotes(QDateTime(QDate(2024, 5, 6), QTime(20, 0))));
     QCOMPARE(storedDiary().size(), 1);
     QCOMPARE(model->lastDeletedNoteCreationDates(), (QList<qint64>{500, 600}));
+
+    // A new entry on a day emptied while the feed was not looking takes the day's place again,
+    // once: the feed's late drop of that position leaves it listed.
+    const qint64 sole = runTask(model->addNote(note(-1, key(2024, 5, 7), "sole", {}, 700)));
+    runTask(model->deleteNote(note(sole, key(2024, 5, 7), "sole", {}, 700)));
+    QCOMPARE(model->getLastDeletedNote(0)->id(), sole);
+    runTask(model->addNote(note(-1, key(2024, 5, 7, 11), "again", {}, 701)));
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), (QStringList{"2024-05-07", "2024-05-05"}));
+    model->clearLastModifiedNoteInfo();
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), (QStringList{"2024-05-07", "2024-05-05"}));
+    QCOMPARE(model->getNotes(0).size(), 1);
 }
 
 void TestNotesModel::deletionKeysSurviveARestart() {

@@ -41,9 +41,10 @@ void NoteMemoryStorage::add(const Note& note) {
     const DiaryDate day = note.date();
     if (!m_trackedDates.contains(day)) {
         m_trackedDates.insert(day);
-        // A day emptied by a deletion may still be listed; it stays until the feed
-        // drops that position, so the day is listed again here.
-        insertTrackedDate(day);
+        // A day emptied by a deletion may still be listed, waiting for the feed to drop it:
+        // it takes that place again rather than being listed twice.
+        if (!m_trackedDatesList.contains(day))
+            insertTrackedDate(day);
     }
     QList<Note>* list = m_notesByDate.findMutable(day);
     if (!list) {
@@ -125,7 +126,8 @@ void NoteMemoryStorage::clear() {
 }
 
 void NoteMemoryStorage::removeTrackedDateAt(qsizetype index) {
-    if (index >= 0 && index < m_trackedDatesList.size())
+    // Only an emptied day goes: one that has entries again keeps its place.
+    if (index >= 0 && index < m_trackedDatesList.size() && !m_trackedDates.contains(m_trackedDatesList.at(index)))
         m_trackedDatesList.removeAt(index);
 }
 

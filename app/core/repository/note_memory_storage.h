@@ -55,7 +55,7 @@ public:
     void appendEarlier(const NoteMemoryStorage& earlier);
     void clear();
 
-    // Drops a day from `trackedDatesList` once the feed has animated its deletion.
+    // Drops an emptied day from `trackedDatesList` once the feed has animated its deletion.
     void removeTrackedDateAt(qsizetype index);
 
 private:
