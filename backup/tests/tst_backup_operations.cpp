@@ -252,6 +252,8 @@ private Q_SLOTS:
     void restoreGivesItsMemoryBack() {
 #ifndef __linux__
         QSKIP("reads the resident size from /proc");
+#elif defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer keeps freed memory in quarantine");
 #else
         QFETCH(bool, stopped);
         constexpr int count = 12000;
