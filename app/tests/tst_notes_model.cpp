@@ -486,7 +486,6 @@ void TestNotesModel::deletionKeepsTheEmptiedDayUntilTheFeedIsDone() {
     QVERIFY(model->getNotes(0).isEmpty());
     QVERIFY(model->hasTrackedNotes(QDateTime(QDate(2024, 5, 6), QTime(20, 0))));
     QCOMPARE(model->getLastDeletedNote(0)->id(), lonelyId);
-    QCOMPARE(model->emptiedDayIndex(), 0);
     model->clearLastModifiedNoteInfo();
     QCOMPARE(daysOf(model->storage().trackedDatesList()), QStringList{"2024-05-05"});
     QVERIFY(!model->hasTrackedNotes(QDateTime(QDate(2024, 5, 6), QTime(20, 0))));
@@ -503,6 +502,26 @@ void TestNotesModel::deletionKeepsTheEmptiedDayUntilTheFeedIsDone() {
     model->clearLastModifiedNoteInfo();
     QCOMPARE(daysOf(model->storage().trackedDatesList()), (QStringList{"2024-05-07", "2024-05-05"}));
     QCOMPARE(model->getNotes(0).size(), 1);
+
+    // A later day listed above an emptied one before the feed is done: the emptied day goes,
+    // not the one now at its former position.
+    const qint64 last = runTask(model->addNote(note(-1, key(2024, 5, 7, 12), "last", {}, 702)));
+    runTask(model->deleteNote(note(last, key(2024, 5, 7, 12), "last", {}, 702)));
+    runTask(model->deleteNote(model->getNotes(0).first()));
+    QCOMPARE(model->getLastDeletedNote(0)->creationDateTimeKey(), 701);
+    runTask(model->addNote(note(-1, key(2024, 5, 9), "later", {}, 703)));
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), (QStringList{"2024-05-09", "2024-05-07", "2024-05-05"}));
+    model->clearLastModifiedNoteInfo();
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), (QStringList{"2024-05-09", "2024-05-05"}));
+
+    // Two days emptied before the feed is done: each plays only its own entry, and both go.
+    runTask(model->deleteNote(model->getNotes(0).first()));
+    runTask(model->deleteNote(model->getNotes(1).first()));
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), (QStringList{"2024-05-09", "2024-05-05"}));
+    QCOMPARE(model->getLastDeletedNote(0), std::nullopt);
+    QCOMPARE(model->getLastDeletedNote(1)->creationDateTimeKey(), 501);
+    model->clearLastModifiedNoteInfo();
+    QVERIFY(model->storage().trackedDatesList().isEmpty());
 }
 
 void TestNotesModel::deletionKeysSurviveARestart() {

@@ -125,10 +125,9 @@ void NoteMemoryStorage::clear() {
     m_notesByDate.clear();
 }
 
-void NoteMemoryStorage::removeTrackedDateAt(qsizetype index) {
-    // Only an emptied day goes: one that has entries again keeps its place.
-    if (index >= 0 && index < m_trackedDatesList.size() && !m_trackedDates.contains(m_trackedDatesList.at(index)))
-        m_trackedDatesList.removeAt(index);
+void NoteMemoryStorage::dropEmptiedDays() {
+    // A day that has entries again keeps its place.
+    m_trackedDatesList.removeIf([this](const DiaryDate& day) { return !m_trackedDates.contains(day); });
 }
 
 } // namespace diary

@@ -55,8 +55,8 @@ public:
     void appendEarlier(const NoteMemoryStorage& earlier);
     void clear();
 
-    // Drops an emptied day from `trackedDatesList` once the feed has animated its deletion.
-    void removeTrackedDateAt(qsizetype index);
+    // Drops the days deletions emptied from `trackedDatesList`, once the feed has animated them.
+    void dropEmptiedDays();
 
 private:
     void insertTrackedDate(const DiaryDate& day);

@@ -329,10 +329,8 @@ QCoro::Task<void> NotesModel::clearThumbnails() {
 void NotesModel::clearLastModifiedNoteInfo() {
     m_lastInsertedNote.reset();
     m_lastDeletedNote.reset();
-    if (m_emptiedDayIndex) {
-        m_storage.removeTrackedDateAt(*m_emptiedDayIndex);
-        m_emptiedDayIndex.reset();
-    }
+    // Every day a deletion emptied goes, wherever later changes moved it in the list.
+    m_storage.dropEmptiedDays();
 }
 
 const QList<Note>& NotesModel::getNotes(qsizetype index) const {
@@ -368,16 +366,11 @@ std::optional<Note> NotesModel::getLastInsertedNote(qsizetype index) const {
     return m_lastInsertedNote->copyWith();
 }
 
-std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) {
-    if (!m_lastDeletedNote)
+std::optional<Note> NotesModel::getLastDeletedNote(qsizetype index) const {
+    // An emptied day stays listed until the feed is done; a day emptied by an earlier
+    // deletion has nothing of its own to play.
+    if (!m_lastDeletedNote || m_storage.trackedDatesList().at(index) != m_lastDeletedNote->date())
         return std::nullopt;
-    const DiaryDate day = m_storage.trackedDatesList().at(index);
-    if (m_storage.trackedDates().contains(day)) {
-        if (day == m_lastDeletedNote->date())
-            return m_lastDeletedNote->copyWith();
-        return std::nullopt;
-    }
-    m_emptiedDayIndex = index;
     return m_lastDeletedNote->copyWith();
 }
 

@@ -88,8 +88,8 @@ public:
     const QList<Note>& getNotesForDay(const QDateTime& date) const;
     bool hasTrackedNotes(const QDateTime& date) const;
     std::optional<Note> getLastInsertedNote(qsizetype index) const;
-    // May remember `index` as the day a deletion emptied.
-    std::optional<Note> getLastDeletedNote(qsizetype index);
+    // The entry deleted last, when it was the day's at `index`.
+    std::optional<Note> getLastDeletedNote(qsizetype index) const;
     // Entries whose title or plain text holds the query, ignoring case; latest first.
     QList<Note> search(const QString& query) const;
     // Every entry, days in the order of `notesByDate`. Throws what the read of the earlier days
@@ -120,7 +120,6 @@ public:
     const QList<qint64>& lastDeletedNoteCreationDates() const { return m_lastDeletedNoteCreationDates; }
     const std::optional<Note>& lastInsertedNote() const { return m_lastInsertedNote; }
     const std::optional<Note>& lastDeletedNote() const { return m_lastDeletedNote; }
-    std::optional<qsizetype> emptiedDayIndex() const { return m_emptiedDayIndex; }
 
     // How many deletions the stored creation keys remember.
     static constexpr int storedDeletionKeys = 50;
@@ -169,7 +168,6 @@ private:
     QList<qint64> m_lastDeletedNoteCreationDates;
     std::optional<Note> m_lastInsertedNote;
     std::optional<Note> m_lastDeletedNote;
-    std::optional<qsizetype> m_emptiedDayIndex;
 };
 
 } // namespace diary

@@ -135,9 +135,7 @@ QVariant NoteDayPreviewListModel::data(const QModelIndex& index, int role) const
     case LastInsertedNoteRole:
         return item.isPromotion ? QVariant() : noteOrNothing(m_model.getLastInsertedNote(dayIndexOf(row)));
     case LastDeletedNoteRole:
-        // Reading it lets the diary remember a day that the deletion emptied.
-        return item.isPromotion ? QVariant()
-                                : noteOrNothing(const_cast<NotesModel&>(m_model).getLastDeletedNote(dayIndexOf(row)));
+        return item.isPromotion ? QVariant() : noteOrNothing(m_model.getLastDeletedNote(dayIndexOf(row)));
     case HasBottomBorderRole:
         return !item.isPromotion && !isLast && !nextIsPromotion;
     case TopPaddingRole:
