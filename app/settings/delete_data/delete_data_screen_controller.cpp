@@ -70,7 +70,7 @@ QCoro::Task<void> askToDeleteFromPhone(QPointer<DeleteDataScreenController> cont
 void onDeleteBackupError(backup::BackupModel& model, backup::BackupProcessState state)
 {
     track(DeleteDataScreenEvents::myDataDeleteAccountError(backup::analyticsName(state)));
-    backup::BackupDependencies::get().widgets().closeTopDialog({});
+    backup::closeProgressDialog();
     if (state == backup::BackupProcessState::errorNoInternet)
         backup::showInternetConnectionProblemsToast();
     model.resolveError();
@@ -107,7 +107,7 @@ QCoro::Task<void> deleteBackupData()
     options.successAction = [models, deleted] {
         track(DeleteDataScreenEvents::myDataDeleteAccountSuccess());
         models.rescheduleReminder();
-        backup::BackupDependencies::get().widgets().closeTopDialog({});
+        backup::closeProgressDialog();
         showDeletedToast(deleted);
     };
     backup::showLoadStateDialog(*model, std::move(options));

@@ -55,7 +55,7 @@ void showLoadDialog(const QString& text, backup::BackupProcessState state)
 {
     backup::LoadStateDialogState::Options options;
     options.text = text;
-    options.cancelAction = [] { dependencies().widgets().closeTopDialog({}); };
+    options.cancelAction = [] { backup::closeProgressDialog(); };
     options.errorAction = [](backup::BackupProcessState) {};
     options.successLayout = true;
     auto* dialogState = new backup::LoadStateDialogState(std::move(options), state);

@@ -153,8 +153,12 @@ void cancelBackupData(BackupModel& model, const QString& source) {
     onBackupCancel(model);
 }
 
-void onBackupCancel(BackupModel& model) {
+void closeProgressDialog() {
     dependencies().widgets().closeTopDialog({});
+}
+
+void onBackupCancel(BackupModel& model) {
+    closeProgressDialog();
     platform::spawn(model.stopAllOperations());
 }
 
@@ -217,14 +221,14 @@ void RestoreDialogService::showLoadRestoreDialog() {
         onBackupCancel(*model);
     };
     options.errorAction = [self](BackupProcessState state) {
-        dependencies().widgets().closeTopDialog({});
+        closeProgressDialog();
         platform::spawn(self->onRestoreDataError(state));
     };
     const BackupModels models = m_models;
     options.successAction = [models] { models.rescheduleReminder(); };
     options.okAction = [] {
         dependencies().analytics().backupRestoreDataRestore();
-        dependencies().widgets().closeTopDialog({});
+        closeProgressDialog();
     };
     options.successLayout = true;
     showLoadStateDialog(*model, std::move(options));

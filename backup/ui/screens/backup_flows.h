@@ -54,6 +54,8 @@ QCoro::Task<bool> makeWayForNewOperation(QPointer<BackupModel> model);
 // is started by the caller right after, so that even a failure before its first wait reaches
 // the dialog.
 void showLoadStateDialog(BackupModel& model, LoadStateDialogState::Options options);
+// Closes the progress dialog on top, through the adapter that showed it.
+void closeProgressDialog();
 
 // The manual backup with its progress dialog. `isShown` tells whether the calling screen is
 // still shown. Fails when the backup fails with an unknown error.

@@ -58,7 +58,7 @@ QCoro::Task<void> SignInScreenController::signInAndConfigure(QPointer<SignInScre
     backup::BackupSignAndConfigureService::Options options;
     options.onSuccess = [models] {
         // Without the success layout the progress dialog has no OK: it closes here.
-        backup::BackupDependencies::get().widgets().closeTopDialog({});
+        backup::closeProgressDialog();
         models.rescheduleReminder();
     };
     options.onFinish = [self] { platform::spawn(finishSetup(self)); };
