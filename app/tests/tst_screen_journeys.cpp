@@ -220,6 +220,8 @@ private:
     QString run(const QList<Step>& steps, int* failedAt = nullptr);
     QString perform(const Step& step);
     QString check();
+    // Empty when the feed is not shown or lists exactly the days of `days`, each with entries.
+    QString feedFailure(const QSet<QString>& days);
     void startOver();
 
     QString calendarAdd(const Step& step);
@@ -1129,14 +1131,20 @@ QString TestScreenJourneys::check()
         return QStringLiteral("the store holds\n    %1\n  the reference\n    %2")
             .arg(stored.join(QStringLiteral("\n    ")), expected.join(QStringLiteral("\n    ")));
 
+    QSet<QString> days;
+    for (const RefEntry& e : m_entries)
+        days << e.date.toString(Qt::ISODate);
+
+    // The feed, when shown: one row for each day with entries, each with that day's entries,
+    // once its animations have ended (an emptied day is dropped then, wherever it was listed).
+    if (QString failure = feedFailure(days); !failure.isEmpty())
+        return failure;
+
     // The calendar, when shown: a dot on every day with entries and no other, and the selected
     // day's card with that day's entries, once the card's animation has ended.
     CalendarTabState* logic = calendarLogic();
     if (!logic || !calendarTab()->isVisible())
         return {};
-    QSet<QString> days;
-    for (const RefEntry& e : m_entries)
-        days << e.date.toString(Qt::ISODate);
     const auto calendarFailure = [&]() -> QString {
         for (const QVariant& cell : logic->monthDays(logic->page())) {
             const QVariantMap day = cell.toMap();
@@ -1161,6 +1169,42 @@ QString TestScreenJourneys::check()
     QString failure;
     waitUntil([&] { return (failure = calendarFailure()).isEmpty(); }, 3000);
     return failure;
+}
+
+QString TestScreenJourneys::feedFailure(const QSet<QString>& days)
+{
+    QQuickItem* content = mainPage() ? findItem(mainPage(), QStringLiteral("diaryContent")) : nullptr;
+    auto* list = content && content->isVisible() ? content->property("item").value<QQuickItem*>() : nullptr;
+    auto* rows = list ? qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>()) : nullptr;
+    if (!rows || list->property("isSearchMode").toBool())
+        return {};
+    const QHash<int, QByteArray> names = rows->roleNames();
+    const int kindRole = names.key("kind"), notesRole = names.key("notes");
+    const auto failure = [&]() -> QString {
+        QStringList listed;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QModelIndex index = rows->index(row, 0);
+            if (index.data(kindRole).toString() != u"day")
+                continue;
+            const auto notes = index.data(notesRole).value<QList<Note>>();
+            if (notes.isEmpty())
+                return QStringLiteral("the feed lists an empty day at row %1").arg(row);
+            const QString day = notes.first().dateTime().date().toString(Qt::ISODate);
+            for (const Note& n : notes)
+                if (n.dateTime().date().toString(Qt::ISODate) != day)
+                    return QStringLiteral("the feed's day %1 holds an entry of %2").arg(day, n.dateTime().date().toString(Qt::ISODate));
+            if (listed.contains(day))
+                return QStringLiteral("the feed lists the day %1 twice").arg(day);
+            listed << day;
+        }
+        if (QSet<QString>(listed.cbegin(), listed.cend()) != days)
+            return QStringLiteral("the feed lists the days %1, the reference has %2")
+                .arg(listed.join(u' '), QStringList(days.cbegin(), days.cend()).join(u' '));
+        return {};
+    };
+    QString found;
+    waitUntil([&] { return (found = failure()).isEmpty(); }, 3000);
+    return found;
 }
 
 journeys::Driver<Step> TestScreenJourneys::driver()
