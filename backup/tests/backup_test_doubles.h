@@ -3,15 +3,18 @@
 // Test doubles of the app's side of the backup engine.
 #include <backup/dependencies/backup_dependencies.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <cloud/fault_injecting_container.h>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -45,10 +48,14 @@ public:
         for (const char* key : {"title", "content", "images"})
             if (!map.contains(key) || !map[key].is_string())
                 throw std::runtime_error(std::string("TypeError: ") + key);
+        (QThread::currentThread() == QCoreApplication::instance()->thread() ? builtOnUiThread : builtElsewhere) = true;
         return std::make_shared<FakeItem>(map);
     }
     bool buildsOnAnyThread() const override { return anyThread; }
     bool anyThread = false;
+    // Where items were made.
+    mutable std::atomic<bool> builtOnUiThread = false;
+    mutable std::atomic<bool> builtElsewhere = false;
 };
 
 class FakeItemProvider : public BackupItemProvider {

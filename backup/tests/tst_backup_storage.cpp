@@ -212,6 +212,27 @@ private Q_SLOTS:
                  QStringList{list.front().toString()});
     }
 
+    // A long or broken entries file must not hold up the window: it is decoded on a worker
+    // whenever the builder can make items there.
+    void entriesDecodedOffTheUiThreadWhereAllowed_data() {
+        QTest::addColumn<bool>("anyThread");
+        QTest::newRow("builder on any thread") << true;
+        QTest::newRow("builder on the UI thread only") << false;
+    }
+    void entriesDecodedOffTheUiThreadWhereAllowed() {
+        QFETCH(bool, anyThread);
+        QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
+        const BackupInfo info =
+            BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
+        m_deps->builder.anyThread = anyThread;
+        std::size_t read = 0;
+        QCOMPARE(runSync(m_storage->getDataFromCloud(info, [&](BackupItemList items) { read = items.size(); })),
+                 BackupProcessState::success);
+        QCOMPARE(read, m_deps->provider.m_items.size());
+        QCOMPARE(m_deps->builder.builtOnUiThread.load(), !anyThread);
+        QCOMPARE(m_deps->builder.builtElsewhere.load(), anyThread);
+    }
+
     void emptyDiaryAndMissingBackup() {
         m_deps->provider.m_items.clear();
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
