@@ -243,7 +243,8 @@ void NoteScreenCubit::onPhotosOrMoodChanged()
 {
     onUserChange();
     if (state().note && m_hasData)
-        platform::spawn(saveAtOnce());
+        // Leaving decides about an entry emptied here: Done, back and app-stopped delete it.
+        platform::spawn(save(false));
 }
 
 QString NoteScreenCubit::shownTitle() const
@@ -299,17 +300,37 @@ Note NoteScreenCubit::buildNote() const
                                m_title, std::move(options));
 }
 
-QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
+QCoro::Task<Note> NoteScreenCubit::save(bool deleteWhenEmpty)
 {
+    QPointer<NoteScreenCubit> self(this);
+    const quint64 changes = m_userChanges;
     Note note = buildNote();
-    if (!note.hasData() || !m_notesModel)
-        co_return;
-    if (m_streakService && m_models)
-        m_streakService->recordValuableAction(*m_models);
-    co_await storeNew(std::move(note));
+    if (!m_notesModel)
+        co_return note;
+    if (note.id() == -1 || m_noteDeleted) {
+        // A new entry, or one deleted while the screen stayed open and written again since: it
+        // is stored anew once it holds something.
+        if (!note.hasData())
+            co_return note;
+        if (note.id() == -1) {
+            if (m_streakService && m_models)
+                m_streakService->recordValuableAction(*m_models);
+        } else {
+            const qint64 created = platform::Clock::current()->now().toSecsSinceEpoch();
+            note = note.copyWith({.id = -1, .creationDateTimeKey = created});
+        }
+        co_return co_await storeNew(std::move(note));
+    }
+    if (note.hasData())
+        co_await m_notesModel->updateNote(note);
+    else if (deleteWhenEmpty)
+        co_await deleteNoteFromDatabase(note);
+    if (self)
+        m_savedChanges = std::max(m_savedChanges, changes);
+    co_return note;
 }
 
-QCoro::Task<void> NoteScreenCubit::storeNew(Note note)
+QCoro::Task<Note> NoteScreenCubit::storeNew(Note note)
 {
     QPointer<NoteScreenCubit> self(this);
     const quint64 changes = m_userChanges;
@@ -317,7 +338,7 @@ QCoro::Task<void> NoteScreenCubit::storeNew(Note note)
     // Only a committed entry is the stored one: a failure leaves the screen as it was.
     const Note stored = co_await m_notesModel->storeNew(std::move(note));
     if (!self)
-        co_return;
+        co_return stored;
     m_noteDeleted = false;
     NoteScreenStateChanges adopted;
     adopted.savedNoteId = int(stored.id());
@@ -335,41 +356,12 @@ QCoro::Task<void> NoteScreenCubit::storeNew(Note note)
     }
     emitChanges(adopted);
     m_savedChanges = std::max(m_savedChanges, changes);
+    co_return stored;
 }
 
 StickerLayer NoteScreenCubit::stickerLayer() const
 {
     return StickerLayer(state().stickers, state().noteContentConstraints);
-}
-
-QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool deleteWhenEmpty)
-{
-    QPointer<NoteScreenCubit> self(this);
-    const quint64 changes = m_userChanges;
-    Note note = buildNote();
-    if (note.id() == -1 || !m_notesModel)
-        co_return note;
-    if (m_noteDeleted) {
-        // Deleted when the app stopped, written again since: stored anew.
-        if (!note.hasData())
-            co_return note;
-        const qint64 created = platform::Clock::current()->now().toSecsSinceEpoch();
-        co_await storeNew(note.copyWith({.id = -1, .creationDateTimeKey = created}));
-        co_return self && state().note ? *state().note : note;
-    }
-    if (note.hasData())
-        co_await m_notesModel->updateNote(note);
-    else if (deleteWhenEmpty)
-        co_await m_notesModel->deleteNote(note);
-    if (self)
-        m_savedChanges = std::max(m_savedChanges, changes);
-    co_return note;
-}
-
-QCoro::Task<void> NoteScreenCubit::saveAtOnce()
-{
-    // Leaving decides about an entry emptied here: Done, back and app-stopped delete it.
-    co_await updateDatabaseNote(false);
 }
 
 QCoro::Task<void> NoteScreenCubit::onDoneButtonTap(Action navigateToMainWithResult)
@@ -386,10 +378,7 @@ QCoro::Task<void> NoteScreenCubit::onDoneButtonTap(Action navigateToMainWithResu
     const bool isNew = !state().note;
     std::exception_ptr failure;
     try {
-        if (isNew)
-            co_await addNoteToDatabase();
-        else
-            saved = co_await updateDatabaseNote();
+        saved = co_await save();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -401,8 +390,6 @@ QCoro::Task<void> NoteScreenCubit::onDoneButtonTap(Action navigateToMainWithResu
         applyStatusBarColor();
         std::rethrow_exception(failure);
     }
-    if (isNew)
-        saved = buildNote();
 
     const Note& note = *saved;
     const NoteScreenEvents::SaveClickValues values =
@@ -446,7 +433,7 @@ QCoro::Task<bool> NoteScreenCubit::leave(Action navigateToMainWithResult, Action
 
     if (!state().readOnly && !state().note) {
         if (m_hasData) {
-            co_await addNoteToDatabase();
+            co_await save();
             if (!self)
                 co_return false;
             if (navigateToMainWithResult)
@@ -456,7 +443,7 @@ QCoro::Task<bool> NoteScreenCubit::leave(Action navigateToMainWithResult, Action
         track(NoteScreenEvents::editModeClose(false));
     } else if (!state().readOnly) {
         if (m_hasData) {
-            co_await updateDatabaseNote();
+            co_await save();
             if (!self)
                 co_return false;
             switchToReadMode();
@@ -484,10 +471,7 @@ QCoro::Task<void> NoteScreenCubit::onApplicationStoppedListener()
     if (m_discarded)
         co_return;
     if (m_hasData) {
-        if (!state().note)
-            co_await addNoteToDatabase();
-        else
-            co_await updateDatabaseNote();
+        co_await save();
     } else if (state().note) {
         // A stored entry emptied here is not kept half-way.
         co_await deleteNoteFromDatabase(*state().note);
@@ -1037,7 +1021,7 @@ QCoro::Task<void> NoteScreenCubit::updateStickersFromPreviousVersion()
     if (m_mood->value() == 0 && state().readOnly) {
         emitChanges({.stickers = stickerLayer().belowMoodLine()});
         emitChanges({.note = note->copyWith({.shouldUpdateStickerPosition = false})});
-        co_await updateDatabaseNote();
+        co_await save();
         co_return;
     }
     emitChanges({.note = note->copyWith({.shouldUpdateStickerPosition = false})});

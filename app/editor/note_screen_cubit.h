@@ -341,11 +341,12 @@ private:
     NoteTextStyle currentStyle() const { return state().noteTextStyle; }
 
     QCoro::Task<bool> leave(Action navigateToMainWithResult, Action navigateToMainIfAbsent);
-    QCoro::Task<void> addNoteToDatabase();
+    // Every save goes here: a new entry is stored once it holds something, a stored one is
+    // rewritten, or deleted when it holds nothing and `deleteWhenEmpty`. Returns the entry as
+    // stored (as built when nothing was written); a failure changes nothing.
+    QCoro::Task<Note> save(bool deleteWhenEmpty = true);
     // Stores `note` as a new entry, which the screen then shows as the stored one.
-    QCoro::Task<void> storeNew(Note note);
-    QCoro::Task<std::optional<Note>> updateDatabaseNote(bool deleteWhenEmpty = true);
-    QCoro::Task<void> saveAtOnce();
+    QCoro::Task<Note> storeNew(Note note);
     QCoro::Task<void> fireSuggestion();
 
     std::shared_ptr<StreakService> m_streakService;

@@ -623,6 +623,28 @@ void TestNoteScreen::pictures()
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));
     LocalizationScope::load(LocaleId(QStringLiteral("en")));
+
+    // A new entry with a mood and a template.
+    openNote(QVariant::fromValue(NoteScreenArguments::withMood(4)));
+    cubit()->addTemplateToNote(Template::myDay);
+    QVERIFY(waitForStillPicture(m_root.view.get()));
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_new_mood_template"));
+    cubit()->discardUnsaved();
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+
+    // A stored entry with a photo and a sticker (the first one's sticker ids are taken).
+    runTask(NotesModel::instance().clearDatabase());
+    const QString photo = QStringLiteral("pictures.jpg");
+    const QString photoPath = ImageHelper::getOrCreateImagesDirectoryPath() + u'/' + photo;
+    QFile::remove(photoPath);
+    QVERIFY(QFile::copy(picked(photo), photoPath));
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(storeEntry(QStringLiteral("By the sea"), photo, 1))));
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("stripTile")) != nullptr; }));
+    QVERIFY(waitForStillPicture(m_root.view.get()));
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_photo_sticker_read"));
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
 }
 
 // An entry begun from a template, stored and opened again: its questions are semi-bold in read

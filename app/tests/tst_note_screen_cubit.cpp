@@ -472,6 +472,7 @@ void TestNoteScreenCubit::oneSaveIsOneChange_data()
     QTest::newRow("edit with a sticker, Done") << "text" << true << "done";
     QTest::newRow("edit with a sticker, back") << "text" << true << "back";
     QTest::newRow("emptied and stopped, then written again, Done") << "rewritten" << true << "done";
+    QTest::newRow("emptied and Done, then written again, Done") << "redone" << true << "done";
 }
 
 void TestNoteScreenCubit::oneSaveIsOneChange()
@@ -484,14 +485,19 @@ void TestNoteScreenCubit::oneSaveIsOneChange()
         stored = storeEntry(QStringLiteral("text"));
     settle();
     auto cubit = openCubit(stored, false);
-    if (kind == QLatin1String("rewritten")) {
+    if (kind == QLatin1String("rewritten") || kind == QLatin1String("redone")) {
         cubit->setTitle({});
         QTextCursor cursor(cubit->richText()->document());
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
-        runTask(cubit->onApplicationStoppedListener());
+        // Deleted, with the screen still open on it.
+        if (kind == QLatin1String("redone"))
+            runTask(cubit->onDoneButtonTap([] {}));
+        else
+            runTask(cubit->onApplicationStoppedListener());
         settle();
         QCOMPARE(noteRows(), QStringList{});
+        cubit->switchToEditMode();
     }
     cubit->richText()->insertText(0, QStringLiteral("Hello"));
     if (sticker)
