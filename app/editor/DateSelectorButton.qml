@@ -27,9 +27,9 @@ Item {
         Text {
             objectName: "dateText"
             anchors.verticalCenter: parent.verticalCenter
-            text: button.cubit ? button.cubit.dateText : ""
-            font.family: button.cubit ? button.cubit.fontFamily : "Nunito"
-            font.pixelSize: button.cubit ? button.cubit.datePixelSize : 17
+            text: button.cubit ? button.cubit.view.dateText : ""
+            font.family: button.cubit ? button.cubit.view.fontFamily : "Nunito"
+            font.pixelSize: button.cubit ? button.cubit.view.datePixelSize : 17
             color: button.textColor
         }
         DiarySvgPicture {
@@ -46,7 +46,7 @@ Item {
         onClicked: button.tapped()
     }
     KeyboardFocus {
-        name: button.cubit ? button.cubit.dateText : ""
+        name: button.cubit ? button.cubit.view.dateText : ""
         onActivated: button.tapped()
     }
 }

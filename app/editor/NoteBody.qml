@@ -22,7 +22,7 @@ Flickable {
 
     objectName: "noteScroll"
     clip: true
-    interactive: page.ready && !page.cubit.hasActiveSticker
+    interactive: page.ready && !page.cubit.view.hasActiveSticker
     contentWidth: width
     contentHeight: Math.max(height, column.y + column.height + 24)
     boundsBehavior: Flickable.StopAtBounds
@@ -62,15 +62,15 @@ Flickable {
         // The mood.
         Item {
             objectName: "moodIcon"
-            visible: page.ready && page.cubit.shouldShowMood
+            visible: page.ready && page.cubit.view.shouldShowMood
             width: parent.width
             height: visible ? 16 + 50 : 0
             Item {
                 y: 16
                 width: 50
                 height: 50
-                x: !page.ready || page.cubit.alignment === Qt.AlignLeft ? 0
-                   : page.cubit.alignment === Qt.AlignRight ? column.width - width : (column.width - width) / 2
+                x: !page.ready || page.cubit.view.alignment === Qt.AlignLeft ? 0
+                   : page.cubit.view.alignment === Qt.AlignRight ? column.width - width : (column.width - width) / 2
                 MoodFace {
                     anchors.fill: parent
                     size: 50
@@ -113,7 +113,7 @@ Flickable {
         Item {
             width: parent.width
             height: titleField.visible ? titleField.height + 14 : 0
-            visible: page.ready && page.cubit.shouldShowTitle
+            visible: page.ready && page.cubit.view.shouldShowTitle
             TextField {
                 id: titleField
                 objectName: "field:title"
@@ -122,25 +122,25 @@ Flickable {
                 width: parent.width
                 padding: 0
                 background: null
-                readOnly: !page.ready || page.cubit.readOnly
-                text: page.ready ? page.cubit.shownTitle : ""
+                readOnly: !page.ready || page.cubit.view.readOnly
+                text: page.ready ? page.cubit.view.shownTitle : ""
                 placeholderText: Texts.title
                 placeholderTextColor: page.placeholderColor
                 color: page.textColor
-                font.family: page.ready ? page.cubit.fontFamily : "Nunito"
-                font.pixelSize: page.ready ? page.cubit.titlePixelSize : 24
+                font.family: page.ready ? page.cubit.view.fontFamily : "Nunito"
+                font.pixelSize: page.ready ? page.cubit.view.titlePixelSize : 24
                 font.weight: Font.DemiBold
-                horizontalAlignment: page.ready ? page.cubit.alignment : Text.AlignLeft
+                horizontalAlignment: page.ready ? page.cubit.view.alignment : Text.AlignLeft
                 onTextEdited: {
                     page.cubit.title = text
                     // The holder keeps what fits.
-                    if (text !== page.cubit.shownTitle)
-                        text = page.cubit.shownTitle
+                    if (text !== page.cubit.view.shownTitle)
+                        text = page.cubit.view.shownTitle
                 }
                 onAccepted: page.cubit.onTitleSubmitted()
                 onActiveFocusChanged: page.cubit.setTitleFocused(activeFocus)
                 TapHandler {
-                    enabled: page.ready && page.cubit.readOnly
+                    enabled: page.ready && page.cubit.view.readOnly
                     onTapped: page.cubit.onTitleTap()
                 }
             }
@@ -156,15 +156,15 @@ Flickable {
                 objectName: "noteBody"
                 width: bodyLoader.width
                 controller: page.cubit.richText
-                readOnly: page.cubit.readOnly
-                isEmpty: page.cubit.isTextEmpty
+                readOnly: page.cubit.view.readOnly
+                isEmpty: page.cubit.view.isTextEmpty
                 placeholderText: Texts.note
                 textColor: page.textColor
                 placeholderColor: page.placeholderColor
-                textPixelSize: page.cubit.textPixelSize
-                fontFamily: page.cubit.fontFamily
-                lineHeight: page.cubit.lineHeight
-                alignment: page.cubit.alignment
+                textPixelSize: page.cubit.view.textPixelSize
+                fontFamily: page.cubit.view.fontFamily
+                lineHeight: page.cubit.view.lineHeight
+                alignment: page.cubit.view.alignment
                 Connections {
                     target: bodyEditor.textArea
                     function onActiveFocusChanged() { page.cubit.setBodyFocused(bodyEditor.textArea.activeFocus) }
@@ -186,7 +186,7 @@ Flickable {
         // Room to scroll the text above the open list sheet.
         Item {
             width: parent.width
-            height: page.ready && page.cubit.shouldShowListBottomSheet ? page.listBottomSheetHeight : 0
+            height: page.ready && page.cubit.view.shouldShowListBottomSheet ? page.listBottomSheetHeight : 0
         }
     }
 
@@ -196,12 +196,12 @@ Flickable {
         objectName: "placedStickers"
         width: flick.width
         height: flick.height
-        stickers: page.ready ? page.cubit.stickers : []
-        activeStickerId: page.ready ? page.cubit.activeStickerId : null
-        areaWidth: page.ready ? page.cubit.stickerAreaWidth : 0
-        areaHeight: page.ready ? page.cubit.stickerAreaHeight : 0
+        stickers: page.ready ? page.cubit.view.stickers : []
+        activeStickerId: page.ready ? page.cubit.view.activeStickerId : null
+        areaWidth: page.ready ? page.cubit.view.stickerAreaWidth : 0
+        areaHeight: page.ready ? page.cubit.view.stickerAreaHeight : 0
         // Re-read when the mode, the title or the mood changes.
-        deviationFor: sticker => page.ready ? (page.cubit.readOnly, page.cubit.shownTitle,
+        deviationFor: sticker => page.ready ? (page.cubit.view.readOnly, page.cubit.view.shownTitle,
             page.cubit.selectedMood.value, page.cubit.getDeviationForStickerInReadMode(sticker.id)) : 0
         onStickerTapped: stickerId => { page.controller.hideKeyboard(); page.cubit.selectSticker(stickerId) }
         onRemoveRequested: stickerId => page.cubit.removeSticker(stickerId)

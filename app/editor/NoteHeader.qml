@@ -19,9 +19,9 @@ Rectangle {
         objectName: "noteHeader"
         width: parent.width
         leadingAssetName: "assets/common/back_icon.svg"
-        backgroundColor: page.ready && page.cubit.hasBackground ? Qt.rgba(0, 0, 0, 0.001) : page.appBarColor
+        backgroundColor: page.ready && page.cubit.view.hasBackground ? Qt.rgba(0, 0, 0, 0.001) : page.appBarColor
         animateActions: true
-        actionsKey: !page.ready ? "" : page.cubit.readOnly ? "read_mode" : "edit_mode_" + page.cubit.hasData
+        actionsKey: !page.ready ? "" : page.cubit.view.readOnly ? "read_mode" : "edit_mode_" + page.cubit.view.hasData
         onLeadingTapped: page.controller.backTapped()
         // Chosen when the bar builds the row for a new key, so that the row matches the mode.
         actions: page.ready ? modeActions : null
@@ -32,20 +32,20 @@ Rectangle {
         textColor: page.textColor
         anchors.top: header.bottom
         anchors.topMargin: 8
-        x: !page.ready || page.cubit.alignment === Qt.AlignLeft ? 8
-           : page.cubit.alignment === Qt.AlignRight ? parent.width - width - 8 : (parent.width - width) / 2
+        x: !page.ready || page.cubit.view.alignment === Qt.AlignLeft ? 8
+           : page.cubit.view.alignment === Qt.AlignRight ? parent.width - width - 8 : (parent.width - width) / 2
         onTapped: page.controller.dateTapped()
     }
     Separator {
         anchors.bottom: parent.bottom
         width: parent.width
-        visible: page.ready && !page.cubit.hasBackground && page.cubit.appBarType === 0
+        visible: page.ready && !page.cubit.view.hasBackground && page.cubit.view.appBarType === 0
     }
 
     Component {
         id: modeActions
         Loader {
-            Component.onCompleted: sourceComponent = page.cubit.readOnly ? readActions : editActions
+            Component.onCompleted: sourceComponent = page.cubit.view.readOnly ? readActions : editActions
         }
     }
     Component {
@@ -83,7 +83,7 @@ Rectangle {
                 id: done
                 objectName: "btn:done"
                 width: 96
-                visible: page.ready && page.cubit.hasData
+                visible: page.ready && page.cubit.view.hasData
                 anchors.verticalCenter: parent.verticalCenter
                 size: "small"
                 type: "positive"

@@ -22,20 +22,20 @@ Rectangle {
     readonly property alias controller: controller
     readonly property bool dark: AppThemeState.theme.isDark
     readonly property bool ready: cubit !== null
-    readonly property var look: ready ? (cubit.backgroundName, cubit.backgroundLook(dark)) : null
+    readonly property var look: ready ? (cubit.view.backgroundName, cubit.backgroundLook(dark)) : null
     readonly property color barColorFirst: ready ? cubit.barColor(0, dark) : "white"
-    readonly property color appBarColor: !ready || cubit.hasBackground ? "transparent"
-                                                                     : cubit.barColor(cubit.appBarType, dark)
-    readonly property color bottomBarColor: !ready || cubit.hasBackground ? "transparent"
-                                                                        : cubit.barColor(cubit.bottomBarType, dark)
+    readonly property color appBarColor: !ready || cubit.view.hasBackground ? "transparent"
+                                                                     : cubit.barColor(cubit.view.appBarType, dark)
+    readonly property color bottomBarColor: !ready || cubit.view.hasBackground ? "transparent"
+                                                                        : cubit.barColor(cubit.view.bottomBarType, dark)
     readonly property color textColor: {
         if (!ready)
             return AppThemeState.theme.colors.textPrimary
         const c = AppThemeState.theme.colors
         return ({textPrimary: c.textPrimary, textTertiary: c.textTertiary, purple: c.purpleText,
-                 pink: c.pinkText, green: c.greenText, red: c.redText})[cubit.textColorName] || c.textPrimary
+                 pink: c.pinkText, green: c.greenText, red: c.redText})[cubit.view.textColorName] || c.textPrimary
     }
-    readonly property color placeholderColor: ready && cubit.textColorName === "textPrimary"
+    readonly property color placeholderColor: ready && cubit.view.textColorName === "textPrimary"
         ? Qt.rgba(AppThemeState.theme.colors.defaultEmptyText.r, AppThemeState.theme.colors.defaultEmptyText.g,
                   AppThemeState.theme.colors.defaultEmptyText.b, 0.5)
         : Qt.rgba(textColor.r, textColor.g, textColor.b, 0.5)
@@ -47,7 +47,7 @@ Rectangle {
     readonly property Item body: flick.editor
     function focusBody() { if (body) body.textArea.forceActiveFocus() }
 
-    color: ready && cubit.hasBackground && look && look.hasPageColor ? look.pageColor : barColorFirst
+    color: ready && cubit.view.hasBackground && look && look.hasPageColor ? look.pageColor : barColorFirst
 
     NoteScreenPageState {
         id: pageState
@@ -72,7 +72,7 @@ Rectangle {
         // The body first, so that the entry opens straight into the text area's document.
         started = ready
         controller.start(note, dateTime, mood, shouldOpenTemplateScreen, isReadMode)
-        backgroundBottomPadding = ready && !cubit.readOnly ? 56 : 0
+        backgroundBottomPadding = ready && !cubit.view.readOnly ? 56 : 0
         // The page may be laid out before the state holder is there to be told.
         reportLayout()
         Qt.callLater(controller.firstFrame)
@@ -142,8 +142,8 @@ Rectangle {
         id: persistentSheet
         anchors.bottom: parent.bottom
         width: parent.width
-        readonly property bool stickers: page.ready && page.cubit.shouldShowStickerBottomSheet
-        readonly property bool lists: page.ready && page.cubit.shouldShowListBottomSheet && !stickers
+        readonly property bool stickers: page.ready && page.cubit.view.shouldShowStickerBottomSheet
+        readonly property bool lists: page.ready && page.cubit.view.shouldShowListBottomSheet && !stickers
         readonly property bool open: stickers || lists
         // At once, not after the sheet has slid away: keys typed meanwhile belong to the entry.
         onOpenChanged: if (!open) controller.sheetClosed()
@@ -284,9 +284,9 @@ Rectangle {
         objectName: "templateTutorialLayer"
         anchors.fill: parent
         z: 1000
-        active: page.ready && page.cubit.templateTutorialMode !== ""
+        active: page.ready && page.cubit.view.templateTutorialMode !== ""
         sourceComponent: TemplateTutorialOverlay {
-            mode: page.cubit.templateTutorialMode
+            mode: page.cubit.view.templateTutorialMode
             iconRect: page.templateIconRect()
             onOpenRequested: page.controller.openTemplateScreen(false)
             onCloseRequested: page.cubit.onTemplateTutorialCloseTap()
@@ -296,9 +296,9 @@ Rectangle {
         objectName: "templateSuggestionLayer"
         anchors.fill: parent
         z: 1001
-        active: page.ready && page.cubit.suggestionTemplate !== ""
+        active: page.ready && page.cubit.view.suggestionTemplate !== ""
         sourceComponent: TemplateSuggestionOverlay {
-            templateName: page.cubit.suggestionTemplate
+            templateName: page.cubit.view.suggestionTemplate
             iconRect: page.templateIconRect()
             onAnswerRequested: name => templateLogic.answerSuggestion(page.cubit, name)
             onCloseRequested: page.cubit.onTemplateSuggestionCloseTap()

@@ -10,12 +10,12 @@ Rectangle {
     required property Item page
 
     objectName: "noteToolbar"
-    visible: page.ready && !page.cubit.readOnly
-    height: visible ? (page.ready && page.cubit.bottomBarType === 1 ? 55 : 56) : 0
+    visible: page.ready && !page.cubit.view.readOnly
+    height: visible ? (page.ready && page.cubit.view.bottomBarType === 1 ? 55 : 56) : 0
     color: page.bottomBarColor
     Behavior on height { NumberAnimation { duration: 200 } }
     Rectangle {
-        visible: page.ready && page.cubit.bottomBarType === 0
+        visible: page.ready && page.cubit.view.bottomBarType === 0
         width: parent.width
         height: 1
         color: ThemeProvider.theme.colors.stroke

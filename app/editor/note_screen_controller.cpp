@@ -207,7 +207,7 @@ void NoteScreenController::firstFrame()
         return;
     m_cubit->applyStatusBarColor();
     platform::spawn(m_cubit->updateStickersFromPreviousVersion());
-    if (m_cubit->isCreateNoteMode())
+    if (m_cubit->view().isCreateNoteMode)
         platform::spawn(afterFirstFrame());
 }
 
@@ -220,7 +220,7 @@ QCoro::Task<void> NoteScreenController::afterFirstFrame()
         Q_EMIT bodyFocusRequested();
     co_await delayed(500);
     // Not over a route pushed meanwhile.
-    if (!self || !isMounted() || m_cubit->onBackPressedInProgress() ||
+    if (!self || !isMounted() || m_cubit->view().onBackPressedInProgress ||
         navigator().routes().back().id != m_routeId)
         co_return;
     if (m_shouldOpenTemplateScreen) {
@@ -286,7 +286,7 @@ QCoro::Task<void> NoteScreenController::leave()
 QCoro::Task<bool> NoteScreenController::onBackPressed()
 {
     QPointer<NoteScreenController> self(this);
-    if (!m_cubit->readOnly() && m_cubit->isNoteUpdated()) {
+    if (!m_cubit->view().readOnly && m_cubit->view().isNoteUpdated) {
         QVariantMap properties;
         properties.insert(QStringLiteral("title"), noteScreenTexts().save_confirm());
         properties.insert(QStringLiteral("text"), noteScreenTexts().unsavedChangesDesc());
@@ -352,7 +352,7 @@ void NoteScreenController::popWithResult()
         return;
     MainScreenResults results;
     results.dateTime = m_cubit->noteDate()->value();
-    results.shouldShowPinScreen = m_cubit->shouldShowPinScreen();
+    results.shouldShowPinScreen = m_cubit->view().shouldShowPinScreen;
     navigator().pop(QVariant::fromValue(results));
 }
 
@@ -370,8 +370,9 @@ void NoteScreenController::navigateToMainIfAbsent()
 {
     if (!isMounted() || hasRouteBelow())
         return;
-    navigator().pushReplacementNamed(QString(routes::main),
-                                     QVariant::fromValue(MainScreenArguments::fromNoteScreen(m_cubit->shouldShowPinScreen())));
+    navigator().pushReplacementNamed(
+        QString(routes::main),
+        QVariant::fromValue(MainScreenArguments::fromNoteScreen(m_cubit->view().shouldShowPinScreen)));
 }
 
 void NoteScreenController::deleteTapped()
@@ -443,7 +444,7 @@ QCoro::Task<void> NoteScreenController::showMoodPopUp()
         co_return;
     if (answer)
         AnalyticsService::trackInBackground(NoteScreenEvents::addMoodDialogMoodClick());
-    m_cubit->setSelectedMood(answer ? answer->toInt() : m_cubit->selectedMood()->value());
+    m_cubit->selectedMood()->setValue(answer ? answer->toInt() : m_cubit->selectedMood()->value());
     if (titleHadFocus)
         Q_EMIT m_cubit->titleFocusRequested(int(m_cubit->title().size()));
     else if (bodyHadFocus || !kept.isEmpty())
@@ -549,7 +550,7 @@ void NoteScreenController::sheetClosed()
     // The user goes on writing where they were: a key typed as the sheet goes lands in the
     // entry. A sticker the user selected keeps the page's attention instead.
     const KeysBeforeSheet before = std::exchange(m_keysBeforeSheet, KeysBeforeSheet::none);
-    if (!m_cubit || m_cubit->readOnly() || m_cubit->hasActiveSticker() || !isMounted())
+    if (!m_cubit || m_cubit->view().readOnly || m_cubit->view().hasActiveSticker || !isMounted())
         return;
     if (before == KeysBeforeSheet::title)
         Q_EMIT m_cubit->titleFocusRequested(int(m_cubit->title().size()));
@@ -574,7 +575,7 @@ void NoteScreenController::stickerChosen(const QString& name)
     if (!m_cubit)
         return;
     AnalyticsService::trackInBackground(NoteScreenEvents::addStickerChoose(name, QStringLiteral("free")));
-    if (m_cubit->isStickerLimited())
+    if (m_cubit->view().isStickerLimited)
         showLimitDialog(noteScreenTexts().stickerLimitReached(), noteScreenTexts().stickerLimitReachedDescription());
     else
         m_cubit->stickerTap(name);

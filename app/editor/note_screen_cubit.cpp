@@ -34,9 +34,6 @@ platform::ServiceLocator& locator()
 // More text than the first screens show at the smallest size.
 constexpr int firstScreensCharacters = 3000;
 
-// The question style that inserted templates keep.
-const std::string questionFont = jsonString(QStringLiteral("Nunito-SemiBold"));
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -53,12 +50,12 @@ NoteScreenCubit::NoteScreenCubit(std::shared_ptr<StreakService> streakService)
     , m_tutorial(new TemplateTutorial(this))
 {
     connect(m_tutorial, &TemplateTutorial::suggestionDue, this, &NoteScreenCubit::onSuggestionDue);
-    connect(this, &BaseCubitObject::stateChanged, this, &NoteScreenCubit::viewChanged);
-    connect(this, &NoteScreenCubit::titleChanged, this, &NoteScreenCubit::viewChanged);
-    connect(m_mood, &IntObservable::valueChanged, this, &NoteScreenCubit::viewChanged);
-    connect(m_richText, &RichTextController::changed, this, &NoteScreenCubit::viewChanged);
+    connect(this, &BaseCubitObject::stateChanged, this, &NoteScreenCubit::refreshView);
+    connect(this, &NoteScreenCubit::titleChanged, this, &NoteScreenCubit::refreshView);
+    connect(m_mood, &IntObservable::valueChanged, this, &NoteScreenCubit::refreshView);
+    connect(m_richText, &RichTextController::changed, this, &NoteScreenCubit::refreshView);
     connect(m_richText, &RichTextController::edited, this, [this] { ++m_bodyEdits; });
-    connect(m_date, &DateTimeObservable::valueChanged, this, &NoteScreenCubit::viewChanged);
+    connect(m_date, &DateTimeObservable::valueChanged, this, &NoteScreenCubit::refreshView);
 }
 
 NoteScreenCubit::~NoteScreenCubit() = default;
@@ -85,11 +82,6 @@ void NoteScreenCubit::afterUntouched(int ms, std::function<void()> step)
         if (m_bodyEdits == edits)
             step();
     });
-}
-
-void NoteScreenCubit::track(const AnalyticsEvent& event)
-{
-    m_analytics.track(event);
 }
 
 // ---- opening
@@ -136,9 +128,10 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
         m_richText->setFontStyle(state().noteTextStyle.fontStyleType);
         // Read first: a long entry's lines beyond the first screens follow its first frame.
         if (state().readOnly)
-            m_richText->loadFirstPart(document, styleAttributes(state().noteTextStyle), firstScreensCharacters);
+            m_richText->loadFirstPart(document, NoteTextStyler::attributes(state().noteTextStyle),
+                                      firstScreensCharacters);
         else
-            m_richText->load(document, styleAttributes(state().noteTextStyle));
+            m_richText->load(document, NoteTextStyler::attributes(state().noteTextStyle));
         if (state().listType)
             m_pageDecor.showListPicture(*state().listType, textPixelSize());
     });
@@ -151,8 +144,8 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
         connect(m_richText, &RichTextController::changed, this, &NoteScreenCubit::onContentChanged);
         connect(m_richText, &RichTextController::edited, this, &NoteScreenCubit::onUserChange);
     }
-    Q_EMIT hasDataChanged();
     Q_EMIT titleChanged();
+    refreshView();
 }
 
 void NoteScreenCubit::onDidChangeDependencies()
@@ -206,7 +199,7 @@ void NoteScreenCubit::setHasData(bool value)
     if (m_hasData == value)
         return;
     m_hasData = value;
-    Q_EMIT hasDataChanged();
+    refreshView();
 }
 
 bool NoteScreenCubit::isEmptyWith(bool photosEmpty) const
@@ -243,14 +236,8 @@ void NoteScreenCubit::onPhotosOrMoodChanged()
 {
     onUserChange();
     if (state().note && m_hasData)
-        platform::spawn(saveAtOnce());
-}
-
-QString NoteScreenCubit::shownTitle() const
-{
-    if (m_title.size() <= shownTitleLength)
-        return m_title;
-    return m_title.left(m_title.at(shownTitleLength - 1).isHighSurrogate() ? shownTitleLength - 1 : shownTitleLength);
+        // Leaving decides about an entry emptied here: Done, back and app-stopped delete it.
+        platform::spawn(save(false));
 }
 
 void NoteScreenCubit::setTitle(const QString& title)
@@ -299,17 +286,37 @@ Note NoteScreenCubit::buildNote() const
                                m_title, std::move(options));
 }
 
-QCoro::Task<void> NoteScreenCubit::addNoteToDatabase()
+QCoro::Task<Note> NoteScreenCubit::save(bool deleteWhenEmpty)
 {
+    QPointer<NoteScreenCubit> self(this);
+    const quint64 changes = m_userChanges;
     Note note = buildNote();
-    if (!note.hasData() || !m_notesModel)
-        co_return;
-    if (m_streakService && m_models)
-        m_streakService->recordValuableAction(*m_models);
-    co_await storeNew(std::move(note));
+    if (!m_notesModel)
+        co_return note;
+    if (note.id() == -1 || m_noteDeleted) {
+        // A new entry, or one deleted while the screen stayed open and written again since: it
+        // is stored anew once it holds something.
+        if (!note.hasData())
+            co_return note;
+        if (note.id() == -1) {
+            if (m_streakService && m_models)
+                m_streakService->recordValuableAction(*m_models);
+        } else {
+            const qint64 created = platform::Clock::current()->now().toSecsSinceEpoch();
+            note = note.copyWith({.id = -1, .creationDateTimeKey = created});
+        }
+        co_return co_await storeNew(std::move(note));
+    }
+    if (note.hasData())
+        co_await m_notesModel->updateNote(note);
+    else if (deleteWhenEmpty)
+        co_await deleteNoteFromDatabase(note);
+    if (self)
+        m_savedChanges = std::max(m_savedChanges, changes);
+    co_return note;
 }
 
-QCoro::Task<void> NoteScreenCubit::storeNew(Note note)
+QCoro::Task<Note> NoteScreenCubit::storeNew(Note note)
 {
     QPointer<NoteScreenCubit> self(this);
     const quint64 changes = m_userChanges;
@@ -317,7 +324,7 @@ QCoro::Task<void> NoteScreenCubit::storeNew(Note note)
     // Only a committed entry is the stored one: a failure leaves the screen as it was.
     const Note stored = co_await m_notesModel->storeNew(std::move(note));
     if (!self)
-        co_return;
+        co_return stored;
     m_noteDeleted = false;
     NoteScreenStateChanges adopted;
     adopted.savedNoteId = int(stored.id());
@@ -335,41 +342,12 @@ QCoro::Task<void> NoteScreenCubit::storeNew(Note note)
     }
     emitChanges(adopted);
     m_savedChanges = std::max(m_savedChanges, changes);
+    co_return stored;
 }
 
 StickerLayer NoteScreenCubit::stickerLayer() const
 {
     return StickerLayer(state().stickers, state().noteContentConstraints);
-}
-
-QCoro::Task<std::optional<Note>> NoteScreenCubit::updateDatabaseNote(bool deleteWhenEmpty)
-{
-    QPointer<NoteScreenCubit> self(this);
-    const quint64 changes = m_userChanges;
-    Note note = buildNote();
-    if (note.id() == -1 || !m_notesModel)
-        co_return note;
-    if (m_noteDeleted) {
-        // Deleted when the app stopped, written again since: stored anew.
-        if (!note.hasData())
-            co_return note;
-        const qint64 created = platform::Clock::current()->now().toSecsSinceEpoch();
-        co_await storeNew(note.copyWith({.id = -1, .creationDateTimeKey = created}));
-        co_return self && state().note ? *state().note : note;
-    }
-    if (note.hasData())
-        co_await m_notesModel->updateNote(note);
-    else if (deleteWhenEmpty)
-        co_await m_notesModel->deleteNote(note);
-    if (self)
-        m_savedChanges = std::max(m_savedChanges, changes);
-    co_return note;
-}
-
-QCoro::Task<void> NoteScreenCubit::saveAtOnce()
-{
-    // Leaving decides about an entry emptied here: Done, back and app-stopped delete it.
-    co_await updateDatabaseNote(false);
 }
 
 QCoro::Task<void> NoteScreenCubit::onDoneButtonTap(Action navigateToMainWithResult)
@@ -386,10 +364,7 @@ QCoro::Task<void> NoteScreenCubit::onDoneButtonTap(Action navigateToMainWithResu
     const bool isNew = !state().note;
     std::exception_ptr failure;
     try {
-        if (isNew)
-            co_await addNoteToDatabase();
-        else
-            saved = co_await updateDatabaseNote();
+        saved = co_await save();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -401,13 +376,11 @@ QCoro::Task<void> NoteScreenCubit::onDoneButtonTap(Action navigateToMainWithResu
         applyStatusBarColor();
         std::rethrow_exception(failure);
     }
-    if (isNew)
-        saved = buildNote();
 
     const Note& note = *saved;
     const NoteScreenEvents::SaveClickValues values =
         NoteScreenAnalytics::saveClickValues(note, isNew ? QStringLiteral("new") : QStringLiteral("edit"), photoLimit);
-    track(NoteScreenEvents::saveClick(values));
+    m_analytics.track(NoteScreenEvents::saveClick(values));
 
     if (isNew) {
         if (navigateToMainWithResult)
@@ -446,17 +419,17 @@ QCoro::Task<bool> NoteScreenCubit::leave(Action navigateToMainWithResult, Action
 
     if (!state().readOnly && !state().note) {
         if (m_hasData) {
-            co_await addNoteToDatabase();
+            co_await save();
             if (!self)
                 co_return false;
             if (navigateToMainWithResult)
                 navigateToMainWithResult();
             co_return false;
         }
-        track(NoteScreenEvents::editModeClose(false));
+        m_analytics.track(NoteScreenEvents::editModeClose(false));
     } else if (!state().readOnly) {
         if (m_hasData) {
-            co_await updateDatabaseNote();
+            co_await save();
             if (!self)
                 co_return false;
             switchToReadMode();
@@ -464,7 +437,7 @@ QCoro::Task<bool> NoteScreenCubit::leave(Action navigateToMainWithResult, Action
             co_await deleteNoteFromDatabase(*state().note);
             if (!self)
                 co_return false;
-            track(NoteScreenEvents::editModeClose(false));
+            m_analytics.track(NoteScreenEvents::editModeClose(false));
         }
     } else if (state().note && (!m_hasData || isEmptyWith(m_imagePaths->value().isEmpty()))) {
         // Emptied in read mode, also by deleting its last photo in the viewer: the flag counts
@@ -472,7 +445,7 @@ QCoro::Task<bool> NoteScreenCubit::leave(Action navigateToMainWithResult, Action
         co_await deleteNoteFromDatabase(*state().note);
         if (!self)
             co_return false;
-        track(NoteScreenEvents::editModeClose(true));
+        m_analytics.track(NoteScreenEvents::editModeClose(true));
     }
     if (navigateToMainIfAbsent)
         navigateToMainIfAbsent();
@@ -484,10 +457,7 @@ QCoro::Task<void> NoteScreenCubit::onApplicationStoppedListener()
     if (m_discarded)
         co_return;
     if (m_hasData) {
-        if (!state().note)
-            co_await addNoteToDatabase();
-        else
-            co_await updateDatabaseNote();
+        co_await save();
     } else if (state().note) {
         // A stored entry emptied here is not kept half-way.
         co_await deleteNoteFromDatabase(*state().note);
@@ -527,7 +497,7 @@ void NoteScreenCubit::switchToReadMode()
 
 void NoteScreenCubit::onEditButtonTap()
 {
-    track(NoteScreenEvents::editClick());
+    m_analytics.track(NoteScreenEvents::editClick());
     switchToEditMode();
     // No touch keyboard to raise on the desktop: the text takes the keys at once, at its end.
     Q_EMIT bodyFocusRequested();
@@ -606,7 +576,7 @@ void NoteScreenCubit::setBodyFocused(bool focused)
     m_bodyFocused = focused;
     if (!focused)
         return;
-    track(NoteScreenEvents::addDescriptionClick());
+    m_analytics.track(NoteScreenEvents::addDescriptionClick());
     // Asked again once the page has settled, but only while the text still has the focus: a
     // user who went to the title meanwhile goes on typing there.
     after(500, [this] {
@@ -631,11 +601,6 @@ void NoteScreenCubit::hideKeyboard()
 {
     unfocusKeyboard();
     Q_EMIT keyboardHideRequested();
-}
-
-void NoteScreenCubit::setSelectedMood(int mood)
-{
-    m_mood->setValue(mood);
 }
 
 QString NoteScreenCubit::limitTitle(const QString& title)
@@ -682,7 +647,7 @@ void NoteScreenCubit::updateBarTypes(double appBarBottom, double contentTop, dou
         return;
     m_appBarType = app;
     m_bottomBarType = bottom;
-    Q_EMIT barTypesChanged();
+    refreshView();
 }
 
 void NoteScreenCubit::setTemplateIconRect(const QRectF& rect)
@@ -693,31 +658,15 @@ void NoteScreenCubit::setTemplateIconRect(const QRectF& rect)
 
 // ---- text style
 
-std::vector<std::pair<std::string, std::string>> NoteScreenCubit::styleAttributes(const NoteTextStyle& style,
-                                                                                 bool withFontStyle)
-{
-    return NoteTextStyler::attributes(style, withFontStyle);
-}
-
 void NoteScreenCubit::onShowEditTextStyleSheet()
 {
-    track(NoteScreenEvents::addTextStyleClick());
+    m_analytics.track(NoteScreenEvents::addTextStyleClick());
     NewFeatureManager::instance().setNewTextFontStylesWasShown();
-}
-
-bool NoteScreenCubit::hasNewFontStyleLabels() const
-{
-    return NewFeatureManager::instance().hasNewTextFontStyles();
-}
-
-bool NoteScreenCubit::isTextFontStyleSupported() const
-{
-    return NewFeatureManager::instance().isNewFontsAvailable();
 }
 
 void NoteScreenCubit::onChangeFontStyle(FontStyleType type)
 {
-    track(NoteScreenEvents::textStyleFontClick(NoteScreenAnalytics::freeFeature()));
+    m_analytics.track(NoteScreenEvents::textStyleFontClick(NoteScreenAnalytics::freeFeature()));
     NoteTextStyle style = state().noteTextStyle;
     style.fontStyleType = type;
     emitChanges({.noteTextStyle = style});
@@ -726,7 +675,7 @@ void NoteScreenCubit::onChangeFontStyle(FontStyleType type)
 
 void NoteScreenCubit::onChangeTextColor(TextColorType type)
 {
-    track(NoteScreenEvents::textStyleColorClick());
+    m_analytics.track(NoteScreenEvents::textStyleColorClick());
     NoteTextStyle style = state().noteTextStyle;
     style.textColorType = type;
     emitChanges({.noteTextStyle = style});
@@ -735,7 +684,7 @@ void NoteScreenCubit::onChangeTextColor(TextColorType type)
 
 void NoteScreenCubit::onChangeFontSize(FontSizeType type)
 {
-    track(NoteScreenEvents::textStyleSizeClick());
+    m_analytics.track(NoteScreenEvents::textStyleSizeClick());
     NoteTextStyle style = state().noteTextStyle;
     style.fontSizeType = type;
     emitChanges({.noteTextStyle = style});
@@ -744,105 +693,42 @@ void NoteScreenCubit::onChangeFontSize(FontSizeType type)
 
 void NoteScreenCubit::onChangeAlignment(AlignmentType type)
 {
-    track(NoteScreenEvents::textStyleAlignClick());
+    m_analytics.track(NoteScreenEvents::textStyleAlignClick());
     NoteTextStyle style = state().noteTextStyle;
     style.alignmentType = type;
     emitChanges({.noteTextStyle = style});
     m_textStyler.applyAlignment(type);
 }
 
-void NoteScreenCubit::changeFontStyle(const QString& name)
-{
-    if (const auto v = valueByName<FontStyleType>(name))
-        onChangeFontStyle(*v);
-}
-
-void NoteScreenCubit::changeTextColor(const QString& name)
-{
-    if (const auto v = valueByName<TextColorType>(name))
-        onChangeTextColor(*v);
-}
-
-void NoteScreenCubit::changeFontSize(const QString& name)
-{
-    if (const auto v = valueByName<FontSizeType>(name))
-        onChangeFontSize(*v);
-}
-
-void NoteScreenCubit::changeAlignment(const QString& name)
-{
-    if (const auto v = valueByName<AlignmentType>(name))
-        onChangeAlignment(*v);
-}
-
 void NoteScreenCubit::trackTextStyleSave()
 {
     const NoteTextStyle& s = state().noteTextStyle;
-    track(NoteScreenEvents::textStyleSave(nameOf(s.alignmentType), nameOf(s.fontSizeType), nameOf(s.textColorType),
-                                          nameOf(s.fontStyleType)));
-}
-
-int NoteScreenCubit::alignment() const
-{
-    return NoteTextStyler::alignment(state().noteTextStyle);
-}
-
-QString NoteScreenCubit::fontFamily() const
-{
-    return NoteTextStyler::fontFamily(state().noteTextStyle);
-}
-
-int NoteScreenCubit::textPixelSize() const
-{
-    return NoteTextStyler::textPixelSize(state().noteTextStyle);
-}
-
-int NoteScreenCubit::titlePixelSize() const
-{
-    return NoteTextStyler::titlePixelSize(state().noteTextStyle);
-}
-
-int NoteScreenCubit::datePixelSize() const
-{
-    return NoteTextStyler::datePixelSize(state().noteTextStyle);
-}
-
-double NoteScreenCubit::lineHeight() const
-{
-    return NoteTextStyler::lineHeight(state().noteTextStyle);
+    m_analytics.track(NoteScreenEvents::textStyleSave(nameOf(s.alignmentType), nameOf(s.fontSizeType),
+                                                      nameOf(s.textColorType), nameOf(s.fontStyleType)));
 }
 
 // ---- background
 
 void NoteScreenCubit::onShowBackgroundsSheet()
 {
-    track(NoteScreenEvents::addBackgroundClick());
+    m_analytics.track(NoteScreenEvents::addBackgroundClick());
     NewFeatureManager::instance().setNewBackgroundsWasShown();
-}
-
-bool NoteScreenCubit::hasNewBackgroundLabels() const
-{
-    return NewFeatureManager::instance().hasNewBackgrounds();
 }
 
 void NoteScreenCubit::onChangeBackground(NoteBackground background)
 {
-    track(NoteScreenEvents::addBackgroundChoose(nameOf(background), NoteScreenAnalytics::freeFeature()));
+    m_analytics.track(
+        NoteScreenEvents::addBackgroundChoose(nameOf(background), NoteScreenAnalytics::freeFeature()));
     emitChanges({.noteBackground = background});
     applyStatusBarColor();
     setHasData(true);
 }
 
-void NoteScreenCubit::changeBackground(const QString& name)
-{
-    if (const auto v = valueByName<NoteBackground>(name))
-        onChangeBackground(*v);
-}
-
 void NoteScreenCubit::trackAddBackgroundSave(bool doneButton)
 {
-    track(NoteScreenEvents::addBackgroundSave(nameOf(state().noteBackground),
-                                              doneButton ? AnalyticsClickType::doneButton : AnalyticsClickType::other));
+    m_analytics.track(NoteScreenEvents::addBackgroundSave(nameOf(state().noteBackground),
+                                                          doneButton ? AnalyticsClickType::doneButton
+                                                                     : AnalyticsClickType::other));
 }
 
 NoteBackgroundLook NoteScreenCubit::backgroundLook(bool dark) const
@@ -862,8 +748,8 @@ void NoteScreenCubit::deactivateListBottomSheetIfNeeded()
     if (!state().shouldShowListBottomSheet)
         return;
     emitChanges({.shouldShowListBottomSheet = false});
-    track(NoteScreenEvents::noteListSave(state().listType ? std::optional<QString>(nameOf(*state().listType))
-                                                          : std::nullopt));
+    m_analytics.track(NoteScreenEvents::noteListSave(
+        state().listType ? std::optional<QString>(nameOf(*state().listType)) : std::nullopt));
 }
 
 void NoteScreenCubit::onListTypeTap(ListType listType)
@@ -873,14 +759,8 @@ void NoteScreenCubit::onListTypeTap(ListType listType)
     if (!tap.turnsOff)
         emitChanges({.listType = listType});
     m_pageDecor.applyListTap(tap, listType, textPixelSize());
-    track(NoteScreenEvents::noteListChoose(NoteScreenAnalytics::freeFeature()));
+    m_analytics.track(NoteScreenEvents::noteListChoose(NoteScreenAnalytics::freeFeature()));
     emitChanges({.shouldShowListType = m_richText->caretInList()});
-}
-
-void NoteScreenCubit::listTypeTap(const QString& name)
-{
-    if (const auto v = valueByName<ListType>(name))
-        onListTypeTap(*v);
 }
 
 bool NoteScreenCubit::deactivateBottomSheetsIfNeeded()
@@ -905,12 +785,7 @@ void NoteScreenCubit::deactivateStickerBottomSheetIfNeeded()
     if (!state().shouldShowStickerBottomSheet)
         return;
     emitChanges({.shouldShowStickerBottomSheet = false});
-    track(NoteScreenEvents::addStickerSave());
-}
-
-QPointF NoteScreenCubit::relativePosition(QPointF point) const
-{
-    return stickerLayer().relativePosition(point);
+    m_analytics.track(NoteScreenEvents::addStickerSave());
 }
 
 void NoteScreenCubit::onStickerBottomSheetTap(StickerType type)
@@ -923,17 +798,6 @@ void NoteScreenCubit::onStickerBottomSheetTap(StickerType type)
     stickers.push_back(sticker);
     emitChanges({.stickers = stickers, .activeSticker = sticker});
     setHasData(true);
-}
-
-void NoteScreenCubit::stickerTap(const QString& name)
-{
-    if (const auto v = valueByName<StickerType>(name))
-        onStickerBottomSheetTap(*v);
-}
-
-StickerRef NoteScreenCubit::stickerById(qint64 id) const
-{
-    return stickerLayer().byId(id);
 }
 
 void NoteScreenCubit::onChangeActiveSticker(const StickerRef& sticker)
@@ -950,7 +814,7 @@ void NoteScreenCubit::onChangeActiveSticker(const StickerRef& sticker)
 
 void NoteScreenCubit::selectSticker(double stickerId)
 {
-    onChangeActiveSticker(stickerById(qint64(stickerId)));
+    onChangeActiveSticker(stickerLayer().byId(qint64(stickerId)));
 }
 
 void NoteScreenCubit::unselectActiveSticker()
@@ -995,24 +859,14 @@ void NoteScreenCubit::onRemoveActiveStickerTap(const StickerRef& sticker)
 {
     if (!sticker)
         return;
-    track(NoteScreenEvents::addStickerDelete(nameOf(sticker->stickerType)));
+    m_analytics.track(NoteScreenEvents::addStickerDelete(nameOf(sticker->stickerType)));
     emitChanges({.stickers = stickerLayer().without(sticker->stickerId)});
     setHasData(true);
 }
 
 void NoteScreenCubit::removeSticker(double stickerId)
 {
-    onRemoveActiveStickerTap(stickerById(qint64(stickerId)));
-}
-
-double NoteScreenCubit::activeStickerId() const
-{
-    return state().activeSticker ? double(state().activeSticker->stickerId) : 0;
-}
-
-QVariantList NoteScreenCubit::stickerList() const
-{
-    return stickerLayer().viewList();
+    onRemoveActiveStickerTap(stickerLayer().byId(qint64(stickerId)));
 }
 
 double NoteScreenCubit::deviationFor(const StickerData& sticker) const
@@ -1025,7 +879,7 @@ double NoteScreenCubit::deviationFor(const StickerData& sticker) const
 
 double NoteScreenCubit::getDeviationForStickerInReadMode(double stickerId) const
 {
-    const StickerRef sticker = stickerById(qint64(stickerId));
+    const StickerRef sticker = stickerLayer().byId(qint64(stickerId));
     return sticker ? deviationFor(*sticker) : 0;
 }
 
@@ -1037,7 +891,7 @@ QCoro::Task<void> NoteScreenCubit::updateStickersFromPreviousVersion()
     if (m_mood->value() == 0 && state().readOnly) {
         emitChanges({.stickers = stickerLayer().belowMoodLine()});
         emitChanges({.note = note->copyWith({.shouldUpdateStickerPosition = false})});
-        co_await updateDatabaseNote();
+        co_await save();
         co_return;
     }
     emitChanges({.note = note->copyWith({.shouldUpdateStickerPosition = false})});
@@ -1047,7 +901,7 @@ QCoro::Task<void> NoteScreenCubit::updateStickersFromPreviousVersion()
 
 void NoteScreenCubit::trackAddPhotoClick()
 {
-    track(NoteScreenEvents::addPhotoClick());
+    m_analytics.track(NoteScreenEvents::addPhotoClick());
 }
 
 // ---- templates
@@ -1055,7 +909,7 @@ void NoteScreenCubit::trackAddPhotoClick()
 void NoteScreenCubit::onShowTemplateScreen()
 {
     m_tutorial->cancelSuggestion();
-    track(TemplatesEvents::noteTemplatesOpen());
+    m_analytics.track(TemplatesEvents::noteTemplatesOpen());
 }
 
 QCoro::Task<void> NoteScreenCubit::handleTemplateScreenResult(std::optional<Template> result,
@@ -1078,31 +932,9 @@ QCoro::Task<void> NoteScreenCubit::handleTemplateScreenResult(std::optional<Temp
 void NoteScreenCubit::addTemplateToNote(Template value, bool skipRequestKeyboard)
 {
     Q_UNUSED(skipRequestKeyboard) // a desktop keyboard never pops up
-    const QStringList questions = TemplateString::questions(value);
-    const int firstLength = questions.isEmpty() ? 0 : int(questions.first().size());
-    if (m_richText->styleAtCaret().contains("list"))
-        m_richText->formatText(m_richText->selectionStart(), m_richText->selectionEnd() - m_richText->selectionStart(),
-                               "list", {});
-    if (m_richText->length() > 1)
-        m_richText->insertText(m_richText->length() - 1, QStringLiteral("\n\n"));
-    const int start = m_richText->length() - 1;
-    // The lines under a question, where the answer goes, take the text's own face.
-    std::string textFont;
-    for (const auto& [key, value] : NoteTextStyler::attributes(state().noteTextStyle))
-        if (key == "font")
-            textFont = value;
-    for (const QString& question : questions) {
-        const int at = m_richText->length() - 1;
-        m_richText->insertText(at, question);
-        m_richText->formatText(at, int(question.size()), "font", questionFont);
-        m_richText->insertText(at + int(question.size()), QStringLiteral("\n\n"));
-        m_richText->formatText(at + int(question.size()), 3, "font", textFont);
-    }
-    const bool base = state().noteTextStyle.fontStyleType == FontStyleType::base;
-    m_textStyler.applyStyle(state().noteTextStyle, !base);
+    const int caret = m_textStyler.appendQuestions(TemplateString::questions(value), state().noteTextStyle);
     if (m_title.isEmpty())
         setTitle(TemplateString::title(value));
-    const int caret = start + firstLength + 1;
     setCaret(caret);
     after(700, [this, caret] { setCaret(caret); });
     if (value == Template::friendsProfile)
@@ -1177,11 +1009,55 @@ bool NoteScreenCubit::hideTemplateOverlayIfNeeded()
 
 // ---- queries
 
-QString NoteScreenCubit::dateText() const
+const NoteScreenView& NoteScreenCubit::view() const
 {
-    const QString pattern = AppLocalizations::isAmPmTimeFormat() ? QStringLiteral("d MMM, y, hh:mm a")
-                                                                  : QStringLiteral("d MMM, y, HH:mm");
-    return DateFormat(pattern, pickerLocale({})).format(m_date->value());
+    // Made at the first read: the holder may be made where no font can be looked up yet.
+    if (!m_viewMade) {
+        m_view = makeView();
+        m_viewMade = true;
+    }
+    return m_view;
+}
+
+void NoteScreenCubit::refreshView()
+{
+    // Nobody read it yet: nothing to tell.
+    if (!m_viewMade)
+        return;
+    NoteScreenView v = makeView();
+    if (v == m_view)
+        return;
+    m_view = std::move(v);
+    Q_EMIT viewChanged();
+}
+
+NoteScreenView NoteScreenCubit::makeView() const
+{
+    NoteScreenView v = NoteScreenView::of(state());
+    const bool readOnly = state().readOnly;
+    v.shownTitle =
+        m_title.size() <= shownTitleLength
+            ? m_title
+            : m_title.left(m_title.at(shownTitleLength - 1).isHighSurrogate() ? shownTitleLength - 1
+                                                                              : shownTitleLength);
+    v.hasData = m_hasData;
+    v.appBarType = int(m_appBarType);
+    v.bottomBarType = int(m_bottomBarType);
+    v.shouldShowTitle = !(readOnly && m_title.isEmpty());
+    v.shouldShowMood = !(readOnly && m_mood->value() == 0);
+    v.isTextEmpty = isTextEmpty();
+    // Formatting is dear: done again only for another date, locale or clock.
+    const bool amPm = AppLocalizations::isAmPmTimeFormat();
+    const QString locale = pickerLocale({});
+    const QString dateKey = m_date->value().toString(Qt::ISODateWithMs) + locale + (amPm ? u'a' : u'h');
+    if (dateKey != m_dateTextKey) {
+        m_dateTextKey = dateKey;
+        m_dateText =
+            DateFormat(amPm ? QStringLiteral("d MMM, y, hh:mm a") : QStringLiteral("d MMM, y, HH:mm"), locale)
+                .format(m_date->value());
+    }
+    v.dateText = m_dateText;
+    return v;
 }
 
 QColor NoteScreenCubit::barColor(int barType, bool dark) const
@@ -1189,76 +1065,8 @@ QColor NoteScreenCubit::barColor(int barType, bool dark) const
     return noteScreenBarColor(NoteScreenBarType(barType), dark);
 }
 
-bool NoteScreenCubit::shouldShowPinScreen() const
-{
-    const bool stored = state().note && state().note->shouldShowPin();
-    return (state().shouldShowPinScreen || stored) && state().hasPinDefined;
-}
-
-QString NoteScreenCubit::templateTutorialModeName() const
-{
-    return state().templateTutorialMode ? diary::templateTutorialModeName(*state().templateTutorialMode) : QString();
-}
-
-QString NoteScreenCubit::suggestionTemplateName() const
-{
-    return state().suggestionTemplate ? TemplateCatalogue::name(*state().suggestionTemplate) : QString();
-}
-
-// ---------------------------------------------------------------------------------------------
-
-ToolbarIconCubit::ToolbarIconCubit(std::shared_ptr<PreferencesService> preferences)
-    : BaseCubit(ToolbarIconState{})
-    , m_preferences(std::move(preferences))
-{
-}
-
-QString ToolbarIconCubit::preferenceKey(EditNoteOption option)
-{
-    static const char* const names[] = {"addTemplate", "addPhoto", "editTextStyle",
-                                        "addLists", "addBackground", "addSticker"};
-    return QStringLiteral("is_toolbar_feature_%1_clicked").arg(QLatin1String(names[int(option)]));
-}
-
-std::optional<EditNoteOption> ToolbarIconCubit::optionByName(const QString& name)
-{
-    for (int i = 0; i <= int(EditNoteOption::addSticker); ++i) {
-        const auto option = EditNoteOption(i);
-        if (preferenceKey(option) == QStringLiteral("is_toolbar_feature_%1_clicked").arg(name))
-            return option;
-    }
-    return std::nullopt;
-}
-
-void ToolbarIconCubit::init(EditNoteOption option)
-{
-    if (m_option)
-        return;
-    m_option = option;
-    if (!canShowNewMarker(option))
-        return;
-    const bool promoted = NewFeatureManager::instance().hasPromotion(option);
-    const bool tapped = m_preferences->getBool(preferenceKey(option), false);
-    emit(state().copyWith(promoted && !tapped));
-}
-
-void ToolbarIconCubit::initWith(const QString& optionName)
-{
-    if (const auto option = optionByName(optionName))
-        init(*option);
-}
-
-void ToolbarIconCubit::hideBadgeIconIfNeeded()
-{
-    if (!m_option || !canShowNewMarker(*m_option))
-        return;
-    platform::spawn(m_preferences->setBool(preferenceKey(*m_option), true));
-    emit(state().copyWith(false));
-}
-
 } // namespace diary
 
 #include "moc_note_screen_cubit.cpp"
-// The meta-objects of the states its header declares.
+// The meta-object of the page state that makes the holder.
 #include "moc_note_screen_page_state.cpp"
-#include "moc_toolbar_icon_page_state.cpp"

@@ -4,6 +4,7 @@
 #include "note_page_decor.h"
 #include "note_screen_analytics.h"
 #include "note_screen_state.h"
+#include "note_screen_view.h"
 #include "note_text_styler.h"
 #include "rich_text_controller.h"
 #include "sticker_layer.h"
@@ -16,8 +17,6 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
-#include <QVariantList>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,13 +24,9 @@
 
 namespace diary {
 
-class AnalyticsEvent;
-class AnalyticsService;
 class ModelScope;
 class NotesModel;
-class PrivacyModel;
 class StreakService;
-class TemplatesModel;
 
 // The note screen's state holder: opens one entry, tracks whether it holds data, stores,
 // updates or deletes it, and runs the decoration, sticker, photo and template operations. The
@@ -45,65 +40,16 @@ class NoteScreenCubit : public BaseCubit<NoteScreenState> {
     QML_UNCREATABLE("made by the page's NoteScreenPageState")
     Q_PROPERTY(RichTextController* richText READ richText CONSTANT)
     Q_PROPERTY(diary::IntObservable* selectedMood READ selectedMood CONSTANT)
-    Q_PROPERTY(diary::DateTimeObservable* noteDate READ noteDate CONSTANT)
     Q_PROPERTY(diary::ImagePathsObservable* imagePaths READ imagePaths CONSTANT)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
-    // What the title field shows: the title, or the start of one too long for its one line.
-    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY titleChanged)
-    Q_PROPERTY(bool hasData READ hasData NOTIFY hasDataChanged)
-    Q_PROPERTY(int appBarType READ appBarTypeValue NOTIFY barTypesChanged)
-    Q_PROPERTY(int bottomBarType READ bottomBarTypeValue NOTIFY barTypesChanged)
-
-    Q_PROPERTY(bool readOnly READ readOnly NOTIFY stateChanged)
-    Q_PROPERTY(bool isCreateNoteMode READ isCreateNoteMode NOTIFY stateChanged)
-    Q_PROPERTY(bool shouldShowTitle READ shouldShowTitle NOTIFY viewChanged)
-    Q_PROPERTY(bool shouldShowMood READ shouldShowMood NOTIFY viewChanged)
-    Q_PROPERTY(bool isTextEmpty READ isTextEmpty NOTIFY viewChanged)
-    Q_PROPERTY(bool isNoteUpdated READ isNoteUpdated NOTIFY stateChanged)
-    Q_PROPERTY(bool onBackPressedInProgress READ onBackPressedInProgress NOTIFY stateChanged)
-
-    // The whole-text style, as the view draws it.
-    Q_PROPERTY(int alignment READ alignment NOTIFY stateChanged)
-    Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY stateChanged)
-    Q_PROPERTY(int textPixelSize READ textPixelSize NOTIFY stateChanged)
-    Q_PROPERTY(int titlePixelSize READ titlePixelSize NOTIFY stateChanged)
-    Q_PROPERTY(int datePixelSize READ datePixelSize NOTIFY stateChanged)
-    Q_PROPERTY(double lineHeight READ lineHeight NOTIFY stateChanged)
-    Q_PROPERTY(QString textColorName READ textColorName NOTIFY stateChanged)
-    Q_PROPERTY(QString fontStyleName READ fontStyleName NOTIFY stateChanged)
-    Q_PROPERTY(QString fontSizeName READ fontSizeName NOTIFY stateChanged)
-    Q_PROPERTY(QString alignmentName READ alignmentName NOTIFY stateChanged)
-
-    Q_PROPERTY(QString backgroundName READ backgroundName NOTIFY stateChanged)
-    Q_PROPERTY(bool hasBackground READ hasBackground NOTIFY stateChanged)
-    Q_PROPERTY(QString listTypeName READ listTypeName NOTIFY stateChanged)
-    Q_PROPERTY(bool shouldShowListType READ shouldShowListType NOTIFY stateChanged)
-    Q_PROPERTY(bool shouldShowStickerBottomSheet READ shouldShowStickerBottomSheet NOTIFY stateChanged)
-    Q_PROPERTY(bool shouldShowListBottomSheet READ shouldShowListBottomSheet NOTIFY stateChanged)
-    // Each sticker as {"id", "type", "x", "y", "rotation", "picture"}, in drawing order.
-    Q_PROPERTY(QVariantList stickers READ stickerList NOTIFY stateChanged)
-    Q_PROPERTY(double activeStickerId READ activeStickerId NOTIFY stateChanged)
-    Q_PROPERTY(bool hasActiveSticker READ hasActiveSticker NOTIFY stateChanged)
-    Q_PROPERTY(bool isStickerLimited READ isStickerLimited NOTIFY stateChanged)
-    Q_PROPERTY(QString templateTutorialMode READ templateTutorialModeName NOTIFY stateChanged)
-    Q_PROPERTY(QString suggestionTemplate READ suggestionTemplateName NOTIFY stateChanged)
-    Q_PROPERTY(bool shouldShowPinScreen READ shouldShowPinScreen NOTIFY stateChanged)
-    Q_PROPERTY(double titleHeight READ titleHeight NOTIFY stateChanged)
-    // The size sticker positions are fractions of (0 until the view reports its layout).
-    Q_PROPERTY(double stickerAreaWidth READ stickerAreaWidth NOTIFY stateChanged)
-    Q_PROPERTY(double stickerAreaHeight READ stickerAreaHeight NOTIFY stateChanged)
-    // The entry's date as the date button shows it.
-    Q_PROPERTY(QString dateText READ dateText NOTIFY viewChanged)
+    // Everything else the page draws from.
+    Q_PROPERTY(diary::NoteScreenView view READ view NOTIFY viewChanged)
     Q_PROPERTY(bool hasNewBackgroundLabels READ hasNewBackgroundLabels CONSTANT)
     Q_PROPERTY(bool hasNewFontStyleLabels READ hasNewFontStyleLabels CONSTANT)
 
 public:
     static constexpr int photoLimit = 15;
-    static constexpr int stickerLimit = 10;
-    static constexpr double stickerLocalOffset = StickerLayer::localOffset;
-    static constexpr double stickerMoveMargin = StickerLayer::moveMargin;
-    static constexpr double moodLineY = StickerLayer::moodLineY;
-    static constexpr double titleGap = StickerLayer::titleGap;
+    static constexpr int stickerLimit = NoteScreenView::stickerLimit;
 
     using Action = std::function<void()>;
 
@@ -143,10 +89,8 @@ public:
     Q_INVOKABLE void onDateSelectorButtonTap();
     Q_INVOKABLE void unfocusKeyboard();
     Q_INVOKABLE void hideKeyboard();
-    Q_INVOKABLE void setSelectedMood(int mood);
     // The title cut to its first 64 user-perceived characters.
     static QString limitTitle(const QString& title);
-    // Whether a picture is built into the app (those of the decorations come with them).
     static constexpr int titleLimit = 64;
     // A title restored from elsewhere may be far longer than one typed: the field shows this
     // many characters of it at most (its one line lays out everything it holds).
@@ -171,24 +115,28 @@ public:
 
     // ---- text style
     Q_INVOKABLE void onShowEditTextStyleSheet();
-    bool hasNewFontStyleLabels() const;
-    Q_INVOKABLE bool isTextFontStyleSupported() const;
+    // What the feature promotion says, read where the sheets open.
+    bool hasNewFontStyleLabels() const { return NewFeatureManager::instance().hasNewTextFontStyles(); }
+    Q_INVOKABLE bool isTextFontStyleSupported() const
+    {
+        return NewFeatureManager::instance().isNewFontsAvailable();
+    }
     void onChangeFontStyle(FontStyleType type);
     void onChangeTextColor(TextColorType type);
     void onChangeFontSize(FontSizeType type);
     void onChangeAlignment(AlignmentType type);
-    // By value name, for the sheets.
-    Q_INVOKABLE void changeFontStyle(const QString& name);
-    Q_INVOKABLE void changeTextColor(const QString& name);
-    Q_INVOKABLE void changeFontSize(const QString& name);
-    Q_INVOKABLE void changeAlignment(const QString& name);
+    // By value name, for the sheets (an unknown name does nothing).
+    Q_INVOKABLE void changeFontStyle(const QString& v) { byName(v, &NoteScreenCubit::onChangeFontStyle); }
+    Q_INVOKABLE void changeTextColor(const QString& v) { byName(v, &NoteScreenCubit::onChangeTextColor); }
+    Q_INVOKABLE void changeFontSize(const QString& v) { byName(v, &NoteScreenCubit::onChangeFontSize); }
+    Q_INVOKABLE void changeAlignment(const QString& v) { byName(v, &NoteScreenCubit::onChangeAlignment); }
     Q_INVOKABLE void trackTextStyleSave();
 
     // ---- background
     Q_INVOKABLE void onShowBackgroundsSheet();
-    bool hasNewBackgroundLabels() const;
+    bool hasNewBackgroundLabels() const { return NewFeatureManager::instance().hasNewBackgrounds(); }
     void onChangeBackground(NoteBackground background);
-    Q_INVOKABLE void changeBackground(const QString& name);
+    Q_INVOKABLE void changeBackground(const QString& v) { byName(v, &NoteScreenCubit::onChangeBackground); }
     // True when the sheet was closed with its Done button.
     Q_INVOKABLE void trackAddBackgroundSave(bool doneButton);
     Q_INVOKABLE diary::NoteBackgroundLook backgroundLook(bool dark) const;
@@ -197,14 +145,14 @@ public:
     Q_INVOKABLE void activateListBottomSheet();
     Q_INVOKABLE void deactivateListBottomSheetIfNeeded();
     void onListTypeTap(ListType listType);
-    Q_INVOKABLE void listTypeTap(const QString& name);
+    Q_INVOKABLE void listTypeTap(const QString& v) { byName(v, &NoteScreenCubit::onListTypeTap); }
     Q_INVOKABLE bool deactivateBottomSheetsIfNeeded();
 
     // ---- stickers
     Q_INVOKABLE void activateStickerBottomSheet();
     Q_INVOKABLE void deactivateStickerBottomSheetIfNeeded();
     void onStickerBottomSheetTap(StickerType type);
-    Q_INVOKABLE void stickerTap(const QString& name);
+    Q_INVOKABLE void stickerTap(const QString& v) { byName(v, &NoteScreenCubit::onStickerBottomSheetTap); }
     void onChangeActiveSticker(const StickerRef& sticker);
     Q_INVOKABLE void selectSticker(double stickerId);
     Q_INVOKABLE void unselectActiveSticker();
@@ -216,8 +164,6 @@ public:
     Q_INVOKABLE double getDeviationForStickerInReadMode(double stickerId) const;
     double deviationFor(const StickerData& sticker) const;
     QCoro::Task<void> updateStickersFromPreviousVersion();
-    // The stored form of a point of the content area; (0, 0) while the size is unknown.
-    QPointF relativePosition(QPointF point) const;
 
     // ---- photos
     Q_INVOKABLE void trackAddPhotoClick();
@@ -241,76 +187,18 @@ public:
     DateTimeObservable* noteDate() const { return m_date; }
     ImagePathsObservable* imagePaths() const { return m_imagePaths; }
     const QString& title() const { return m_title; }
-    QString shownTitle() const;
     void setTitle(const QString& title);
-    bool hasData() const { return m_hasData; }
-    NoteScreenBarType appBarType() const { return m_appBarType; }
-    NoteScreenBarType bottomBarType() const { return m_bottomBarType; }
-    int appBarTypeValue() const { return int(m_appBarType); }
-    int bottomBarTypeValue() const { return int(m_bottomBarType); }
-
-    bool readOnly() const { return state().readOnly; }
-    bool isCreateNoteMode() const { return !state().note; }
+    const NoteScreenView& view() const;
     bool isSaved() const { return state().savedNoteId != -1; }
-    bool isUnsaved() const { return !isSaved(); }
-    bool shouldShowTitle() const { return !(state().readOnly && m_title.isEmpty()); }
-    bool shouldShowMood() const { return !(state().readOnly && m_mood->value() == 0); }
-    // No text by the entry's own measure (embeds skipped, trailing blanks removed); an entry
-    // with a list kind never counts as empty by its text.
-    bool isTextEmpty() const;
-    bool isNoteUpdated() const { return state().isNoteUpdated; }
-    bool onBackPressedInProgress() const { return state().onBackPressedInProgress; }
-    bool shouldShowPinScreen() const;
-    bool isStickerLimited() const { return state().stickers.size() >= size_t(stickerLimit); }
-    bool hasActiveSticker() const { return state().activeSticker != nullptr; }
-    double activeStickerId() const;
-    QVariantList stickerList() const;
-    StickerRef stickerById(qint64 id) const;
-
-    int alignment() const;
-    QString fontFamily() const;
-    int textPixelSize() const;
-    int titlePixelSize() const;
-    int datePixelSize() const;
-    double lineHeight() const;
-    QString textColorName() const { return nameOf(state().noteTextStyle.textColorType); }
-    QString fontStyleName() const { return nameOf(state().noteTextStyle.fontStyleType); }
-    QString fontSizeName() const { return nameOf(state().noteTextStyle.fontSizeType); }
-    QString alignmentName() const { return nameOf(state().noteTextStyle.alignmentType); }
-    QString backgroundName() const { return nameOf(state().noteBackground); }
-    bool hasBackground() const { return state().noteBackground != NoteBackground::empty; }
-    QString listTypeName() const { return state().listType ? nameOf(*state().listType) : QString(); }
-    bool shouldShowListType() const { return state().shouldShowListType; }
-    bool shouldShowStickerBottomSheet() const { return state().shouldShowStickerBottomSheet; }
-    bool shouldShowListBottomSheet() const { return state().shouldShowListBottomSheet; }
-    QString templateTutorialModeName() const;
-    QString suggestionTemplateName() const;
-    double titleHeight() const { return state().titleHeight; }
-    double stickerAreaWidth() const
-    {
-        const double w = state().noteContentConstraints.maxWidth;
-        return std::isfinite(w) ? w : 0;
-    }
-    double stickerAreaHeight() const
-    {
-        const double h = state().noteContentConstraints.maxHeight;
-        return std::isfinite(h) ? h : 0;
-    }
-    QString dateText() const;
     // The bar colour of a look in the light or dark palette.
     Q_INVOKABLE QColor barColor(int barType, bool dark) const;
 
     // The entry as it would be stored now.
     Note buildNote() const;
-    // The style attributes ("align", "font", "color", "size") the whole text takes.
-    static std::vector<std::pair<std::string, std::string>> styleAttributes(const NoteTextStyle& style,
-                                                                            bool withFontStyle = true);
 
 Q_SIGNALS:
     void titleChanged();
-    void hasDataChanged();
-    void barTypesChanged();
-    // Something a derived property reads changed.
+    // The view value changed.
     void viewChanged();
     // Focus and caret requests the view carries out.
     void titleFocusRequested(int caretPosition);
@@ -320,11 +208,23 @@ Q_SIGNALS:
     void keyboardHideRequested();
 
 private:
+    template <typename T> void byName(const QString& name, void (NoteScreenCubit::*apply)(T))
+    {
+        if (const auto value = valueByName<T>(name))
+            (this->*apply)(*value);
+    }
     void emitChanges(const NoteScreenStateChanges& changes);
+    // Builds the view value again; tells the page when it differs.
+    void refreshView();
+    NoteScreenView makeView() const;
+    // No text by the entry's own measure (embeds skipped, trailing blanks removed); an entry
+    // with a list kind never counts as empty by its text.
+    bool isTextEmpty() const;
+    bool hasActiveSticker() const { return state().activeSticker != nullptr; }
+    int textPixelSize() const { return NoteTextStyler::textPixelSize(state().noteTextStyle); }
     void after(int ms, std::function<void()> step);
     // `after`, skipped when the body was edited in the meantime.
     void afterUntouched(int ms, std::function<void()> step);
-    void track(const AnalyticsEvent& event);
     void setHasData(bool value);
     void onContentChanged();
     void onUserChange();
@@ -338,14 +238,14 @@ private:
     void replaceActiveSticker(StickerRef updated);
     StickerLayer stickerLayer() const;
     bool noteStoredPhotosEmpty() const;
-    NoteTextStyle currentStyle() const { return state().noteTextStyle; }
 
     QCoro::Task<bool> leave(Action navigateToMainWithResult, Action navigateToMainIfAbsent);
-    QCoro::Task<void> addNoteToDatabase();
+    // Every save goes here: a new entry is stored once it holds something, a stored one is
+    // rewritten, or deleted when it holds nothing and `deleteWhenEmpty`. Returns the entry as
+    // stored (as built when nothing was written); a failure changes nothing.
+    QCoro::Task<Note> save(bool deleteWhenEmpty = true);
     // Stores `note` as a new entry, which the screen then shows as the stored one.
-    QCoro::Task<void> storeNew(Note note);
-    QCoro::Task<std::optional<Note>> updateDatabaseNote(bool deleteWhenEmpty = true);
-    QCoro::Task<void> saveAtOnce();
+    QCoro::Task<Note> storeNew(Note note);
     QCoro::Task<void> fireSuggestion();
 
     std::shared_ptr<StreakService> m_streakService;
@@ -378,40 +278,11 @@ private:
     double m_maxScrollExtent = 0;
     NoteScreenAnalytics m_analytics;
     std::optional<QRectF> m_templateIconRect;
-};
-
-// A toolbar button's state: whether it shows the "new" dot.
-struct ToolbarIconState {
-    bool showBadge = false;
-    ToolbarIconState copyWith(std::optional<bool> value) const { return {value.value_or(showBadge)}; }
-    friend bool operator==(const ToolbarIconState&, const ToolbarIconState&) = default;
-};
-
-class PreferencesService;
-
-// The state holder of one toolbar button. A tap hides the dot for good.
-class ToolbarIconCubit : public BaseCubit<ToolbarIconState> {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by the button's ToolbarIconPageState")
-    Q_PROPERTY(bool showBadge READ showBadge NOTIFY stateChanged)
-public:
-    explicit ToolbarIconCubit(std::shared_ptr<PreferencesService> preferences);
-
-    // Once per holder.
-    void init(EditNoteOption option);
-    Q_INVOKABLE void initWith(const QString& optionName);
-    Q_INVOKABLE void hideBadgeIconIfNeeded();
-    bool showBadge() const { return state().showBadge; }
-
-    // Whether a button may show the dot at all: all but the photo button.
-    static bool canShowNewMarker(EditNoteOption option) { return option != EditNoteOption::addPhoto; }
-    static QString preferenceKey(EditNoteOption option);
-    static std::optional<EditNoteOption> optionByName(const QString& name);
-
-private:
-    std::shared_ptr<PreferencesService> m_preferences;
-    std::optional<EditNoteOption> m_option;
+    mutable NoteScreenView m_view;
+    mutable bool m_viewMade = false;
+    // The view's date text, and the date, locale and clock it was made for.
+    mutable QString m_dateText;
+    mutable QString m_dateTextKey;
 };
 
 } // namespace diary

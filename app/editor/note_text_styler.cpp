@@ -13,6 +13,9 @@ namespace diary {
 
 namespace {
 
+// The question face that inserted templates keep.
+const std::string questionFont = jsonString(QStringLiteral("Nunito-SemiBold"));
+
 QColor styleColorOf(TextColorType type) {
     const DiaryColors& colors = ThemeNotifier::instance().value().colors();
     switch (type) {
@@ -145,6 +148,28 @@ void NoteTextStyler::applyAlignment(AlignmentType type) const {
 void NoteTextStyler::applyStyle(const NoteTextStyle& style, bool withFontStyle) const {
     for (const auto& [key, value] : attributes(style, withFontStyle))
         formatWholeText(key, value);
+}
+
+int NoteTextStyler::appendQuestions(const QStringList& questions, const NoteTextStyle& style) const {
+    if (m_text->styleAtCaret().contains("list"))
+        m_text->formatText(m_text->selectionStart(), m_text->selectionEnd() - m_text->selectionStart(),
+                           "list", {});
+    if (m_text->length() > 1)
+        m_text->insertText(m_text->length() - 1, QStringLiteral("\n\n"));
+    const int start = m_text->length() - 1;
+    std::string textFont;
+    for (const auto& [key, value] : attributes(style))
+        if (key == "font")
+            textFont = value;
+    for (const QString& question : questions) {
+        const int at = m_text->length() - 1;
+        m_text->insertText(at, question);
+        m_text->formatText(at, int(question.size()), "font", questionFont);
+        m_text->insertText(at + int(question.size()), QStringLiteral("\n\n"));
+        m_text->formatText(at + int(question.size()), 3, "font", textFont);
+    }
+    applyStyle(style, style.fontStyleType != FontStyleType::base);
+    return start + (questions.isEmpty() ? 0 : int(questions.first().size())) + 1;
 }
 
 void NoteTextStyler::formatWholeText(const std::string& key, const std::string& value) const {

@@ -2,6 +2,7 @@
 #include "repository/note_text_style.h"
 
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     void applyFontSize(FontSizeType type) const;
     void applyAlignment(AlignmentType type) const;
     void applyStyle(const NoteTextStyle& style, bool withFontStyle) const;
+    // A template's questions after the text (in the question face, the lines under each, where
+    // the answer goes, in the text's own), then `style` over the whole text; returns the caret
+    // position of the first answer.
+    int appendQuestions(const QStringList& questions, const NoteTextStyle& style) const;
 
 private:
     void formatWholeText(const std::string& key, const std::string& value) const;

@@ -1,5 +1,5 @@
 #pragma once
-#include "note_screen_cubit.h"
+#include "toolbar_icon_cubit.h"
 #include "base/base_page_state.h"
 
 #include <QtQml/qqmlregistration.h>

@@ -15,6 +15,7 @@
 #include "streak/streak_fields.h"
 #include "streak/streak_service.h"
 #include "note_screen_cubit.h"
+#include "toolbar_icon_cubit.h"
 
 #include <locator/service_locator.h>
 #include <preferences_service.h>

@@ -1070,7 +1070,7 @@ QString TestJourneys::editEntry(const Step& step) {
     case Kind::editMood:
         // Never the mood it has.
         ref.mood = 1 + (ref.mood + int(step.b % 4)) % 5;
-        cubit->setSelectedMood(ref.mood);
+        cubit->selectedMood()->setValue(ref.mood);
         break;
     case Kind::editDate: {
         QDate date = QDate(2024, 1, 1).addDays(step.b % 300);
@@ -1722,7 +1722,7 @@ QString TestJourneys::perform(const Step& step) {
         cubit->richText()->insertText(0, ref.token);
         if (step.b % 2) {
             ref.mood = int(step.b % 5) + 1;
-            cubit->setSelectedMood(ref.mood);
+            cubit->selectedMood()->setValue(ref.mood);
         }
         settle();
         m_ref.entries << ref;

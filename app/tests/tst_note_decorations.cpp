@@ -466,8 +466,8 @@ void TestNoteDecorations::stickersThroughStateHolder() {
         PlacedStickerLayer {
             width: 390; height: 600
             property NoteScreenCubit cubit
-            stickers: cubit ? cubit.stickers : []
-            activeStickerId: cubit && cubit.hasActiveSticker ? cubit.activeStickerId : null
+            stickers: cubit ? cubit.view.stickers : []
+            activeStickerId: cubit && cubit.view.hasActiveSticker ? cubit.view.activeStickerId : null
             onStickerTapped: id => cubit.selectSticker(id)
             onRemoveRequested: id => cubit.removeSticker(id)
             onMoveRequested: position => cubit.changePosition(position)
@@ -477,7 +477,7 @@ void TestNoteDecorations::stickersThroughStateHolder() {
     cubit->stickerTap("corgi");
     QVERIFY(waitUntil([&] { return findItem(layer, "sticker:corgi") != nullptr; }));
     QVERIFY(waitForStillPicture(view()));
-    auto record = [&] { return cubit->stickerList().value(0).toMap(); };
+    auto record = [&] { return cubit->view().stickers.value(0).toMap(); };
     QCOMPARE(record()["type"].toString(), "corgi");
     QCOMPARE(record()["rotation"].toDouble(), 0.0);
     QQuickItem* sticker = findItem(layer, "sticker:corgi");
@@ -504,9 +504,9 @@ void TestNoteDecorations::stickersThroughStateHolder() {
     sticker = findItem(layer, "sticker:corgi");
     auto removeHandle = [&] { return findItem(sticker, "stickerRemove")->mapToScene(QPointF(12, 12)).toPoint(); };
     QTest::mouseClick(view(), Qt::LeftButton, {}, removeHandle());
-    QCOMPARE(cubit->stickerList().size(), 1);
+    QCOMPARE(cubit->view().stickers.size(), 1);
     drag(removeHandle(), removeHandle() + QPoint(30, 0));
-    QTRY_COMPARE(cubit->stickerList().size(), 0);
+    QTRY_COMPARE(cubit->view().stickers.size(), 0);
     QTRY_COMPARE(events().filter("NoteAddStickerDelete"), QStringList{"NoteAddStickerDelete sticker=corgi"});
 }
 
@@ -544,7 +544,7 @@ void TestNoteDecorations::sheetsThroughStateHolder() {
     QVERIFY(backgrounds);
     QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(backgrounds, "background:hearts"));
-    QCOMPARE(cubit->backgroundName(), "hearts");
+    QCOMPARE(cubit->view().backgroundName, "hearts");
     QVERIFY(findItem(findItem(backgrounds, "background:hearts"), "tileSelection")->opacity() > 0 ||
             waitUntil([&] { return findItem(findItem(backgrounds, "background:hearts"), "tileSelection")->opacity() > 0.9; }));
 
@@ -555,14 +555,14 @@ void TestNoteDecorations::sheetsThroughStateHolder() {
     tapItem(view(), findItem(style, "fontSize:h3"));
     tapItem(view(), findItem(style, "textColor:green"));
     tapItem(view(), findItem(style, "fontStyle:italic"));
-    QCOMPARE((QStringList{cubit->alignmentName(), cubit->fontSizeName(), cubit->textColorName(), cubit->fontStyleName()}),
+    QCOMPARE((QStringList{cubit->view().alignmentName, cubit->view().fontSizeName, cubit->view().textColorName, cubit->view().fontStyleName}),
              (QStringList{"end", "h3", "green", "italic"}));
 
     QQuickItem* lists = create("import Diary.Editor\nListsBottomSheet { width: 390; height: 600 }", props);
     QVERIFY(lists);
     QVERIFY(waitForStillPicture(view()));
     tapItem(view(), findItem(lists, "listKind:strawberry"));
-    QCOMPARE(cubit->listTypeName(), "strawberry");
+    QCOMPARE(cubit->view().listTypeName, "strawberry");
     // The caret is now in a list: the chosen kind is highlighted.
     QVERIFY(waitUntil([&] { return findItem(lists, "listKind:strawberry")->property("highlighted").toBool(); }));
 

@@ -290,8 +290,8 @@ void TestNoteSaveFailure::entryStaysOpenUntilItCanBeSaved()
     // Still open, in edit mode, with everything typed; nothing new in the store or the index.
     QVERIFY(!handle->completed());
     QVERIFY(routeIsNote());
-    QVERIFY(!cubit()->readOnly());
-    QVERIFY(!cubit()->onBackPressedInProgress());
+    QVERIFY(!cubit()->view().readOnly);
+    QVERIFY(!cubit()->view().onBackPressedInProgress);
     QCOMPARE(cubit()->title(), title);
     QCOMPARE(cubit()->buildNote().text(), text);
     makeRoom();
@@ -306,7 +306,7 @@ void TestNoteSaveFailure::entryStaysOpenUntilItCanBeSaved()
     leaveOnce();
     // Done on a stored entry stays in read mode; every other way leaves the screen.
     if (kind == QLatin1String("edit") && leave == QLatin1String("done"))
-        QVERIFY(waitUntil([&] { return cubit() && cubit()->readOnly(); }));
+        QVERIFY(waitUntil([&] { return cubit() && cubit()->view().readOnly; }));
     else
         QVERIFY(waitUntil([&] { return handle->completed(); }));
     const QList<Note> saved = readBack();
@@ -412,11 +412,11 @@ void TestNoteSaveFailure::deleteWhoseSettingsWriteFailsKeepsTheEntry()
 
     // The user goes on writing into it and taps Done.
     tap(QStringLiteral("btn:edit"));
-    QVERIFY(waitUntil([&] { return !cubit()->readOnly() && item(QStringLiteral("field:body"))->hasActiveFocus(); }));
+    QVERIFY(waitUntil([&] { return !cubit()->view().readOnly && item(QStringLiteral("field:body"))->hasActiveFocus(); }));
     typeText(QStringLiteral(" more"));
     m_root.skipTapGuard(); // the Done button's guard against double taps
     tap(QStringLiteral("btn:done"));
-    QVERIFY(waitUntil([&] { return cubit() && cubit()->readOnly(); }));
+    QVERIFY(waitUntil([&] { return cubit() && cubit()->view().readOnly; }));
     QVERIFY(!topDialog(root()));
 
     // A restart reads the entry whole, with what was written after the failed deletion.

@@ -326,7 +326,7 @@ void TestNoteScreen::newEntryToDone()
 {
     RouteHandle* handle = openNote();
     QVERIFY(cubit());
-    QVERIFY(!cubit()->readOnly());
+    QVERIFY(!cubit()->view().readOnly);
     // The mood pop-up opens by itself for a new entry.
     QVERIFY(waitUntil([&] { return topDialog(root()) && topDialog(root())->objectName() == "dialog:moodTip"; }));
     tap(QStringLiteral("mood:4"));
@@ -339,7 +339,7 @@ void TestNoteScreen::newEntryToDone()
     QCOMPARE(cubit()->title(), QStringLiteral("Sunday"));
     tap(QStringLiteral("field:body"));
     typeText(QStringLiteral("Walked by the river."));
-    QVERIFY(cubit()->hasData());
+    QVERIFY(cubit()->view().hasData);
 
     // The date: 2 March in the calendar, then the time dialog cancelled.
     const QDateTime before = cubit()->noteDate()->value();
@@ -430,7 +430,7 @@ void TestNoteScreen::backWithChangesAsksToDiscard()
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored, false)));
     tap(QStringLiteral("field:title"));
     typeText(QStringLiteral(" changed"));
-    QVERIFY(cubit()->isNoteUpdated());
+    QVERIFY(cubit()->view().isNoteUpdated);
 
     // Outside the dialog: it closes and the screen stays.
     tap(QStringLiteral("btn:leading"));
@@ -460,7 +460,7 @@ void TestNoteScreen::deleteAsksAndRemoves()
     QFETCH(bool, byKeys);
     const Note stored = storeEntry(QStringLiteral("Gone soon"));
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
-    QVERIFY(cubit()->readOnly());
+    QVERIFY(cubit()->view().readOnly);
     tap(QStringLiteral("btn:more"));
     saveScreenshot(m_root.view.get(), QStringLiteral("note_menu_open"));
     QQuickItem* row = nullptr;
@@ -506,7 +506,7 @@ void TestNoteScreen::photoAndStickerLimits()
     QVERIFY(waitUntil([&] { return !topDialog(root()); }));
 
     m_root.host.clearCalls();
-    QVERIFY(cubit()->isStickerLimited());
+    QVERIFY(cubit()->view().isStickerLimited);
     auto* controller = page()->property("controller").value<NoteScreenController*>();
     QVERIFY(controller);
     controller->stickerChosen(QStringLiteral("corgi"));
@@ -617,12 +617,34 @@ void TestNoteScreen::pictures()
     LocalizationScope::load(LocaleId(QStringLiteral("de")));
     openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored)));
     saveScreenshot(m_root.view.get(), QStringLiteral("note_read_de"));
-    QVERIFY(cubit()->dateText().contains(QStringLiteral("März")));
+    QVERIFY(cubit()->view().dateText.contains(QStringLiteral("März")));
     cubit()->switchToEditMode();
     saveScreenshot(m_root.view.get(), QStringLiteral("note_edit_de"));
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));
     LocalizationScope::load(LocaleId(QStringLiteral("en")));
+
+    // A new entry with a mood and a template.
+    openNote(QVariant::fromValue(NoteScreenArguments::withMood(4)));
+    cubit()->addTemplateToNote(Template::myDay);
+    QVERIFY(waitForStillPicture(m_root.view.get()));
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_new_mood_template"));
+    cubit()->discardUnsaved();
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
+
+    // A stored entry with a photo and a sticker (the first one's sticker ids are taken).
+    runTask(NotesModel::instance().clearDatabase());
+    const QString photo = QStringLiteral("pictures.jpg");
+    const QString photoPath = ImageHelper::getOrCreateImagesDirectoryPath() + u'/' + photo;
+    QFile::remove(photoPath);
+    QVERIFY(QFile::copy(picked(photo), photoPath));
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(storeEntry(QStringLiteral("By the sea"), photo, 1))));
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("stripTile")) != nullptr; }));
+    QVERIFY(waitForStillPicture(m_root.view.get()));
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_photo_sticker_read"));
+    NavigationService::navigator().pop();
+    QVERIFY(waitUntil([&] { return settled(); }));
 }
 
 // An entry begun from a template, stored and opened again: its questions are semi-bold in read
@@ -706,7 +728,7 @@ void TestNoteScreen::longEntryEditedAtOnceKeepsItsText()
     typeText(QStringLiteral(" Fin"));
     QVERIFY(waitUntil([&] { return settled(); }));
     tap(QStringLiteral("btn:done"));
-    QVERIFY(waitUntil([&] { return cubit() && cubit()->readOnly(); }));
+    QVERIFY(waitUntil([&] { return cubit() && cubit()->view().readOnly; }));
     const QList<Note> notes = NotesModel::instance().notesExpanded();
     QCOMPARE(notes.size(), 1);
     QCOMPARE(notes.first().text(), stored.text() + QStringLiteral(" Fin"));
@@ -750,7 +772,7 @@ void TestNoteScreen::hugeEntryOpensAtOnce()
     cubit()->switchToEditMode();
     framed = false;
     connection = connect(m_root.view.get(), &QQuickWindow::frameSwapped, this, [&] { framed = true; });
-    QVERIFY(waitUntil([&] { return framed && !cubit()->readOnly(); }, 60000));
+    QVERIFY(waitUntil([&] { return framed && !cubit()->view().readOnly; }, 60000));
     disconnect(connection);
     const qint64 edited = timer.elapsed();
     qInfo("opened in %lld ms, in edit mode in %lld ms", opened, edited);
@@ -821,7 +843,7 @@ void TestNoteScreen::editedAgainKeepsItsStickers()
 
     // Opened from the diary, in read mode as the day card opens it.
     handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(NotesModel::instance().notesExpanded().first())));
-    QVERIFY(cubit()->readOnly());
+    QVERIFY(cubit()->view().readOnly);
     QCOMPARE(cubit()->state().stickers.size(), size_t(1));
     if (second == QLatin1String("mood")) {
         tap(QStringLiteral("btn:mood"));
@@ -832,12 +854,12 @@ void TestNoteScreen::editedAgainKeepsItsStickers()
         QVERIFY(waitUntil([&] { return !topDialog(root()); }));
     } else {
         tap(QStringLiteral("btn:edit"));
-        QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+        QVERIFY(waitUntil([&] { return !cubit()->view().readOnly; }));
         tap(QStringLiteral("field:title"));
         typeText(QStringLiteral(" again"));
         if (second == QLatin1String("done")) {
             tap(QStringLiteral("btn:done"));
-            QVERIFY(waitUntil([&] { return cubit()->readOnly(); }));
+            QVERIFY(waitUntil([&] { return cubit()->view().readOnly; }));
         }
     }
     backSaving(handle);
@@ -908,7 +930,7 @@ void TestNoteScreen::stickersStayWherePut()
     // The cake, placed last, lies on the corgi: it goes first; then the corgi, below it in the list.
     drag(centreOf("cake"), QPointF(260, 420));
     QVERIFY2(near(centreOf("cake"), QPointF(260, 420)), qPrintable(QString::number(centreOf("cake").y())));
-    QVERIFY(!cubit()->shouldShowStickerBottomSheet());
+    QVERIFY(!cubit()->view().shouldShowStickerBottomSheet);
     drag(centreOf("corgi"), QPointF(120, 520));
     QVERIFY2(near(centreOf("corgi"), QPointF(120, 520)), qPrintable(QString::number(centreOf("corgi").y())));
     drag(centreOf("corgi"), centreOf("corgi") + QPointF(8, 6));
@@ -928,7 +950,7 @@ void TestNoteScreen::stickersStayWherePut()
     QVERIFY(waitUntil([&] { return settled(); }));
     QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
     openNote(QVariant::fromValue(NoteScreenArguments::forEntry(NotesModel::instance().notesExpanded().first())));
-    QVERIFY(cubit()->readOnly());
+    QVERIFY(cubit()->view().readOnly);
     QVERIFY(waitForStillPicture(m_root.view.get()));
     layer = item(QStringLiteral("placedStickers"));
     // Read mode leaves out what is empty.
@@ -937,7 +959,7 @@ void TestNoteScreen::stickersStayWherePut()
     QVERIFY(near(overText("cake"), cake));
     saveScreenshot(m_root.view.get(), QStringLiteral("note_stickers_read_") + row);
     tap(QStringLiteral("btn:edit"));
-    QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+    QVERIFY(waitUntil([&] { return !cubit()->view().readOnly; }));
     QVERIFY(waitForStillPicture(m_root.view.get()));
     QVERIFY(near(overText("corgi"), corgi));
     QVERIFY(near(overText("cake"), cake));
@@ -965,7 +987,7 @@ void TestNoteScreen::photoDeletedInTheViewer()
     const Note entry = storeEntry(title, photo, 0, 0, mood);
     QVERIFY(entry.hasImages() && !entry.hasText());
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry)));
-    QVERIFY(cubit()->readOnly());
+    QVERIFY(cubit()->view().readOnly);
     QVERIFY(waitUntil([&] { return item(QStringLiteral("stripTile")) != nullptr; }));
     QVERIFY(waitForStillPicture(m_root.view.get()));
     tap(QStringLiteral("stripTile"));
@@ -978,7 +1000,7 @@ void TestNoteScreen::photoDeletedInTheViewer()
     // The viewer closes with its last photo.
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == "/note" && settled(); }));
     QCOMPARE(cubit()->imagePaths()->count(), 0);
-    QVERIFY(cubit()->readOnly());
+    QVERIFY(cubit()->view().readOnly);
     saveScreenshot(m_root.view.get(), QStringLiteral("note_photo_deleted_in_viewer_") + (kept ? "kept" : "emptied"));
     tap(QStringLiteral("btn:leading"));
     QVERIFY(waitUntil([&] { return handle->completed(); }));
@@ -1026,7 +1048,7 @@ void TestNoteScreen::caretGoesToTheEndOfTheText()
     QFETCH(QString, by);
     const Note entry = storeContent(content, styled ? NoteTextStyle().toJsonString() : QString());
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry)));
-    QVERIFY(cubit()->readOnly());
+    QVERIFY(cubit()->view().readOnly);
     if (by == QLatin1String("below")) {
         QQuickItem* scroll = item(QStringLiteral("noteScroll"));
         QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {},
@@ -1034,7 +1056,7 @@ void TestNoteScreen::caretGoesToTheEndOfTheText()
     } else {
         tap(by);
     }
-    QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+    QVERIFY(waitUntil([&] { return !cubit()->view().readOnly; }));
     QQuickItem* body = item(QStringLiteral("field:body"));
     QVERIFY(waitUntil([&] { return body->hasActiveFocus(); }));
     typeText(QStringLiteral("!"));
@@ -1042,7 +1064,7 @@ void TestNoteScreen::caretGoesToTheEndOfTheText()
     if (QByteArray(QTest::currentDataTag()) == "edit button, written here")
         saveScreenshot(m_root.view.get(), QStringLiteral("note_edit_button_types_at_the_end"));
     tap(QStringLiteral("btn:done"));
-    QVERIFY(waitUntil([&] { return cubit()->readOnly(); }));
+    QVERIFY(waitUntil([&] { return cubit()->view().readOnly; }));
     QCOMPARE(readBack().size(), 1);
     QCOMPARE(readBack().first().text(), typed);
     NavigationService::navigator().pop();
@@ -1054,7 +1076,7 @@ void TestNoteScreen::tapOnTheTextEditsWhereTapped()
 {
     const Note entry = storeContent(QStringLiteral(R"([{"insert":"Hello world\n"}])"), QString());
     RouteHandle* handle = openNote(QVariant::fromValue(NoteScreenArguments::forEntry(entry)));
-    QVERIFY(cubit()->readOnly());
+    QVERIFY(cubit()->view().readOnly);
     QQuickItem* body = item(QStringLiteral("field:body"));
     QVERIFY(body);
     const auto pointAt = [&](int position) {
@@ -1063,7 +1085,7 @@ void TestNoteScreen::tapOnTheTextEditsWhereTapped()
         return body->mapToScene(caret.center()).toPoint();
     };
     QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {}, pointAt(5));
-    QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+    QVERIFY(waitUntil([&] { return !cubit()->view().readOnly; }));
     QVERIFY(waitUntil([&] { return body->hasActiveFocus(); }));
     QCOMPARE(body->property("cursorPosition").toInt(), 5);
     typeText(QStringLiteral("!"));
@@ -1072,7 +1094,7 @@ void TestNoteScreen::tapOnTheTextEditsWhereTapped()
     // A tap in edit mode only moves the caret.
     QTest::mouseClick(m_root.view.get(), Qt::LeftButton, {}, pointAt(0));
     QVERIFY(waitUntil([&] { return body->property("cursorPosition").toInt() == 0; }));
-    QVERIFY(!cubit()->readOnly());
+    QVERIFY(!cubit()->view().readOnly);
 
     // Selecting by dragging over "Hello".
     QTest::mousePress(m_root.view.get(), Qt::LeftButton, {}, pointAt(0));
@@ -1084,7 +1106,7 @@ void TestNoteScreen::tapOnTheTextEditsWhereTapped()
     QCOMPARE(cubit()->richText()->selectionEnd(), 5);
 
     tap(QStringLiteral("btn:done"));
-    QVERIFY(waitUntil([&] { return cubit()->readOnly(); }));
+    QVERIFY(waitUntil([&] { return cubit()->view().readOnly; }));
     QCOMPARE(readBack().size(), 1);
     QCOMPARE(readBack().first().text(), QStringLiteral("Hello! world"));
     NavigationService::navigator().pop();
@@ -1116,14 +1138,14 @@ void TestNoteScreen::leavingWithoutChangesAsksNothing()
     QVERIFY(m_root.passTime(std::chrono::milliseconds(600)));
     if (readMode) {
         tap(QStringLiteral("btn:edit"));
-        QVERIFY(waitUntil([&] { return !cubit()->readOnly(); }));
+        QVERIFY(waitUntil([&] { return !cubit()->view().readOnly; }));
     }
     if (moveCaret) {
         tap(QStringLiteral("field:body"));
         QTest::keyClick(m_root.view.get(), Qt::Key_Left);
         QVERIFY(cubit()->richText()->selectionStart() > 0);
     }
-    QVERIFY(!cubit()->isNoteUpdated());
+    QVERIFY(!cubit()->view().isNoteUpdated);
     tap(QStringLiteral("btn:leading"));
     QVERIFY(waitUntil([&] { return handle->completed() || topDialog(root()); }));
     QVERIFY(!topDialog(root()));
@@ -1271,9 +1293,9 @@ void TestNoteScreen::keysTypedAsASheetClosesReachTheText()
     tap(QStringLiteral("btn:toolbar:") + option);
     const auto sheetOpen = [&] {
         if (option == QLatin1String("addLists"))
-            return cubit()->shouldShowListBottomSheet();
+            return cubit()->view().shouldShowListBottomSheet;
         if (option == QLatin1String("addSticker"))
-            return cubit()->shouldShowStickerBottomSheet();
+            return cubit()->view().shouldShowStickerBottomSheet;
         QQuickItem* sheet = item(QStringLiteral("modalSheet"));
         QObject* popup = page()->findChild<QObject*>(QStringLiteral("modalSheet"));
         return (sheet && sheet->isVisible()) || (popup && popup->property("opened").toBool());

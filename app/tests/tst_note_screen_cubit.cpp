@@ -17,6 +17,7 @@
 #include "service/templates/templates_model.h"
 #include "streak/streak_service.h"
 #include "note_screen_cubit.h"
+#include "toolbar_icon_cubit.h"
 #include "template_tutorial.h"
 #include "models/privacy_model.h"
 #include "util/image_helper.h"
@@ -354,7 +355,7 @@ void TestNoteScreenCubit::scenario()
     } else if (action == QLatin1String("caret")) {
         text->setSelection(0, 0);
     } else if (action == QLatin1String("mood")) {
-        cubit->setSelectedMood(4);
+        cubit->selectedMood()->setValue(4);
     } else if (action == QLatin1String("addPhoto")) {
         cubit->imagePaths()->append({m_photo});
     } else if (action == QLatin1String("deletePhoto")) {
@@ -387,10 +388,10 @@ void TestNoteScreenCubit::scenario()
         runTask(cubit->onDoneButtonTap(withResult));
         // A new entry leaves; a stored one stays open in read mode.
         QCOMPARE(navigatedWithResult, stored ? 0 : 1);
-        QCOMPARE(cubit->readOnly(), stored.has_value());
+        QCOMPARE(cubit->view().readOnly, stored.has_value());
     } else if (leave == QLatin1String("back")) {
         // A new entry with data leaves with the result, also when the store's rule keeps it out.
-        const bool newWithData = !stored && cubit->hasData();
+        const bool newWithData = !stored && cubit->view().hasData;
         const bool popItself = runTask(cubit->onBackPressed(withResult, ifAlone));
         QCOMPARE(popItself, !newWithData);
         QCOMPARE(navigatedWithResult, newWithData ? 1 : 0);
@@ -472,6 +473,7 @@ void TestNoteScreenCubit::oneSaveIsOneChange_data()
     QTest::newRow("edit with a sticker, Done") << "text" << true << "done";
     QTest::newRow("edit with a sticker, back") << "text" << true << "back";
     QTest::newRow("emptied and stopped, then written again, Done") << "rewritten" << true << "done";
+    QTest::newRow("emptied and Done, then written again, Done") << "redone" << true << "done";
 }
 
 void TestNoteScreenCubit::oneSaveIsOneChange()
@@ -484,14 +486,19 @@ void TestNoteScreenCubit::oneSaveIsOneChange()
         stored = storeEntry(QStringLiteral("text"));
     settle();
     auto cubit = openCubit(stored, false);
-    if (kind == QLatin1String("rewritten")) {
+    if (kind == QLatin1String("rewritten") || kind == QLatin1String("redone")) {
         cubit->setTitle({});
         QTextCursor cursor(cubit->richText()->document());
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
-        runTask(cubit->onApplicationStoppedListener());
+        // Deleted, with the screen still open on it.
+        if (kind == QLatin1String("redone"))
+            runTask(cubit->onDoneButtonTap([] {}));
+        else
+            runTask(cubit->onApplicationStoppedListener());
         settle();
         QCOMPARE(noteRows(), QStringList{});
+        cubit->switchToEditMode();
     }
     cubit->richText()->insertText(0, QStringLiteral("Hello"));
     if (sticker)
@@ -556,8 +563,8 @@ void TestNoteScreenCubit::emptinessFollowsThePlainText()
     QTextCursor cursor(cubit->richText()->document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(typed);
-    QCOMPARE(cubit->hasData(), hasData);
-    QCOMPARE(cubit->isTextEmpty(), !hasData);
+    QCOMPARE(cubit->view().hasData, hasData);
+    QCOMPARE(cubit->view().isTextEmpty, !hasData);
     const bool popItself = runTask(cubit->onBackPressed({}, {}));
     QVERIFY(popItself);
     settle();
@@ -680,10 +687,10 @@ void TestNoteScreenCubit::stickerMath()
 
     // Ten stickers are the limit.
     for (int i = 1; i < NoteScreenCubit::stickerLimit; ++i) {
-        QVERIFY(!cubit->isStickerLimited());
+        QVERIFY(!cubit->view().isStickerLimited);
         cubit->onStickerBottomSheetTap(StickerType::cake);
     }
-    QVERIFY(cubit->isStickerLimited());
+    QVERIFY(cubit->view().isStickerLimited);
 
     // Read mode: an empty title and no mood lift a sticker below the mood line.
     cubit->unselectActiveSticker();
@@ -736,7 +743,7 @@ void TestNoteScreenCubit::tutorialAndSuggestion()
 
     auto cubit = openCubit(std::nullopt);
     QVERIFY(runTask(cubit->showTemplateTutorialIfNeeded()));
-    QCOMPARE(cubit->templateTutorialModeName(), QStringLiteral("first"));
+    QCOMPARE(cubit->view().templateTutorialMode, QStringLiteral("first"));
     QCOMPARE(templates->templateTutorialMode(), TemplateTutorialMode::none);
     QVERIFY(cubit->hideTemplateOverlayIfNeeded());
     QVERIFY(!cubit->hideTemplateOverlayIfNeeded());
@@ -750,7 +757,7 @@ void TestNoteScreenCubit::tutorialAndSuggestion()
     typing->richText()->insertText(0, QStringLiteral("x"));
     m_clock->advance(std::chrono::seconds(10));
     settle();
-    QCOMPARE(typing->suggestionTemplateName(), QString());
+    QCOMPARE(typing->view().suggestionTemplate, QString());
     typing->dispose();
 
     auto idle = openCubit(std::nullopt);
@@ -765,11 +772,11 @@ void TestNoteScreenCubit::tutorialAndSuggestion()
     QCOMPARE(popped, 1);
     m_clock->advance(std::chrono::milliseconds(500));
     settle();
-    QCOMPARE(idle->suggestionTemplateName(), QStringLiteral("myDay"));
+    QCOMPARE(idle->view().suggestionTemplate, QStringLiteral("myDay"));
     // One a launch.
     QVERIFY(!templates->shouldShowTemplateSuggestion(8));
     idle->onTemplateSuggestionAnswerTap(Template::myDay);
-    QCOMPARE(idle->suggestionTemplateName(), QString());
+    QCOMPARE(idle->view().suggestionTemplate, QString());
     QCOMPARE(idle->title(), TemplateString::title(Template::myDay));
     idle->dispose();
 

@@ -467,7 +467,7 @@ QString TestScreenJourneys::done(bool stored)
     if (stored) {
         const auto readMode = [&] {
             NoteScreenCubit* cubit = noteCubit();
-            return topPageName() == QLatin1String("/note") && cubit && cubit->readOnly() && settled();
+            return topPageName() == QLatin1String("/note") && cubit && cubit->view().readOnly && settled();
         };
         if (waitUntil([&] { return backOnMain() || readMode(); }, 10000) && readMode()) {
             waitForStillPicture(view(), 1000);
@@ -920,7 +920,7 @@ QString TestScreenJourneys::failedDelete(const Step& step)
         return QStringLiteral("the delete said it failed, and closed the entry");
     // The user goes on with the entry the screen still shows.
     tapWhenThere(QStringLiteral("btn:edit"));
-    waitUntil([&] { return !cubit->readOnly(); }, 3000);
+    waitUntil([&] { return !cubit->view().readOnly; }, 3000);
     tapShownText();
     QTest::keyClick(view(), Qt::Key_End, Qt::ControlModifier);
     const QString more = QStringLiteral(" kept");
@@ -930,7 +930,7 @@ QString TestScreenJourneys::failedDelete(const Step& step)
     platform::testing::drainEvents();
     if (!tapWhenThere(QStringLiteral("btn:done")))
         return QStringLiteral("no Done button");
-    if (!waitUntil([&] { return cubit->readOnly(); }, 5000))
+    if (!waitUntil([&] { return cubit->view().readOnly; }, 5000))
         return QStringLiteral("Done left the entry in edit mode");
     waitForStillPicture(view(), 1000);
     tapWhenThere(QStringLiteral("btn:leading"));

@@ -3,6 +3,7 @@
 #include "config/flavor_config.h"
 #include "locator/dependencies.h"
 #include "note_screen_cubit.h"
+#include "toolbar_icon_cubit.h"
 #include "host_channels/native_interaction.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"

@@ -279,7 +279,7 @@ void TestTemplateViews::overlaysAndTheirHole()
     // The state holder decides the mode; the overlay shows it and closes through it.
     auto cubit = newEntryCubit();
     QVERIFY(runTask(cubit->showTemplateTutorialIfNeeded()));
-    const QString mode = cubit->templateTutorialModeName();
+    const QString mode = cubit->view().templateTutorialMode;
     QCOMPARE(mode, pickerSeen ? QStringLiteral("second") : QStringLiteral("first"));
     QCOMPARE(templates()->templateTutorialMode(), TemplateTutorialMode::none);
     m_root.host.clearCalls();
@@ -314,7 +314,7 @@ void TestTemplateViews::overlaysAndTheirHole()
     tapItem(view(), findItem(card, "tutorialCardTouch"));
     QCOMPARE(opened.size(), 1);
     tapItem(view(), findItem(card, "btn:close"));
-    QVERIFY(waitUntil([&] { return cubit->templateTutorialModeName().isEmpty(); }));
+    QVERIFY(waitUntil([&] { return cubit->view().templateTutorialMode.isEmpty(); }));
     QCOMPARE(eventsOnceThere(3), (QStringList{"NoteTemplateTooltipShow", "NoteTemplateTooltipOpenClick",
                                                   "NoteTemplateTooltipCloseClick"}));
     // Never again: the mode is spent.

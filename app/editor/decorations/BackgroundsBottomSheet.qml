@@ -12,7 +12,7 @@ Item {
 
     BackgroundsSheet {
         anchors.fill: parent
-        background: root.cubit ? root.cubit.backgroundName : "empty"
+        background: root.cubit ? root.cubit.view.backgroundName : "empty"
         hasNewBackgroundLabels: root.cubit ? root.cubit.hasNewBackgroundLabels : false
         onCloseRequested: root.closeRequested()
         onBackgroundChosen: value => root.cubit.changeBackground(value)

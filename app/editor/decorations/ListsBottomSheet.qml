@@ -12,8 +12,8 @@ Item {
 
     ListsSheet {
         anchors.fill: parent
-        listType: root.cubit ? root.cubit.listTypeName : ""
-        isListActive: root.cubit ? root.cubit.shouldShowListType : false
+        listType: root.cubit ? root.cubit.view.listTypeName : ""
+        isListActive: root.cubit ? root.cubit.view.shouldShowListType : false
         onCloseRequested: root.closeRequested()
         onListTypeTapped: value => root.cubit.listTypeTap(value)
     }

@@ -17,10 +17,10 @@ Flickable {
     TextStyleSheet {
         id: sheet
         width: root.width
-        alignment: root.cubit ? root.cubit.alignmentName : "start"
-        fontSize: root.cubit ? root.cubit.fontSizeName : "h2"
-        textColor: root.cubit ? root.cubit.textColorName : "textPrimary"
-        fontStyle: root.cubit ? root.cubit.fontStyleName : "base"
+        alignment: root.cubit ? root.cubit.view.alignmentName : "start"
+        fontSize: root.cubit ? root.cubit.view.fontSizeName : "h2"
+        textColor: root.cubit ? root.cubit.view.textColorName : "textPrimary"
+        fontStyle: root.cubit ? root.cubit.view.fontStyleName : "base"
         isFontStyleSupported: root.cubit ? root.cubit.isTextFontStyleSupported() : true
         hasNewFontLabels: root.cubit ? root.cubit.hasNewFontStyleLabels : false
         newFontsAvailable: catalogue.newFontsAvailable()
