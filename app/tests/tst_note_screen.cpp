@@ -629,6 +629,11 @@ void TestNoteScreen::pictures()
     cubit()->addTemplateToNote(Template::myDay);
     QVERIFY(waitForStillPicture(m_root.view.get()));
     saveScreenshot(m_root.view.get(), QStringLiteral("note_new_mood_template"));
+    // The bar's empty row of a blank entry leaves at once: no copy of Done lies past the edge.
+    for (QQuickItem* area : findItems(m_root.view->contentItem(), QStringLiteral("appBarActions")))
+        for (QQuickItem* row : area->childItems())
+            QVERIFY2(area->mapToScene(QPointF(row->x() + row->width(), 0)).x() <= m_root.view->width(),
+                     qPrintable(row->objectName()));
     cubit()->discardUnsaved();
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }));

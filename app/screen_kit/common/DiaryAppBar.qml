@@ -63,7 +63,10 @@ Rectangle {
             }
             if (!old)
                 return
-            if (!bar.animateActions) { old.destroy(); return }
+            // A row that showed nothing has nothing to slide out: its bindings may show it by now
+            // (the edit row's Done appears with the text that changed the key).
+            if (!bar.animateActions || old.width === 0) { old.destroy(); return }
+            old.enabled = false
             if (current) {
                 current.opacity = 0
                 current.anchors.rightMargin = -current.width
