@@ -184,7 +184,14 @@ void TestNoteScreen::cleanupCase()
 
 void TestNoteScreen::tap(const QString& name)
 {
-    QQuickItem* target = item(name);
+    // A button sliding in (the bar's new row) is tapped where it comes to rest; a row sliding
+    // out goes meanwhile.
+    const QRectF window(QPointF(), m_root.view->size());
+    QQuickItem* target = nullptr;
+    waitUntil([&] {
+        target = item(name);
+        return target && window.contains(target->mapRectToScene(target->boundingRect()));
+    }, 2000);
     QVERIFY2(target, qPrintable(name));
     tapItem(m_root.view.get(), target);
 }

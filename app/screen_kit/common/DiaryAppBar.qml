@@ -66,7 +66,6 @@ Rectangle {
             // A row that showed nothing has nothing to slide out: its bindings may show it by now
             // (the edit row's Done appears with the text that changed the key).
             if (!bar.animateActions || old.width === 0) { old.destroy(); return }
-            old.enabled = false
             if (current) {
                 current.opacity = 0
                 current.anchors.rightMargin = -current.width
