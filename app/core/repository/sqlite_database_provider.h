@@ -64,6 +64,8 @@ public:
     // An early read of a diary longer than a few screens reads the latest days holding at least
     // this many entries first, and the rest on a worker afterwards (see `takePendingNotes`).
     static inline int firstScreenEntries = 40;
+    // The rest is read by up to three threads side by side, each a run of at least this many ids.
+    static inline int idsPerRestPart = 2000;
     // Runs on the worker just before it reads the rest (tests hold the read there).
     static inline std::function<void()> beforeReadingRest;
 
