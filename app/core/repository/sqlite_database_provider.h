@@ -40,10 +40,16 @@ public:
     explicit MissingEntryError(qint64 id);
 };
 
+// The entries of earlier days, latest day key first, and the same filed by local day: filed on
+// the worker that reads them, so that the model's thread only adds the days.
+struct EarlierNotes {
+    QList<Note> notes;
+    NoteMemoryStorage byDay;
+};
+
 // Entries read on a worker after the first screen's: a start reads the latest days first and
-// these once the first frame is shown (or as soon as anyone needs them). `take` gives them
-// latest day key first.
-class PendingNotes : public PendingWork<QList<Note>> {
+// these once the first frame is shown (or as soon as anyone needs them).
+class PendingNotes : public PendingWork<EarlierNotes> {
 public:
     using PendingWork::PendingWork;
 };

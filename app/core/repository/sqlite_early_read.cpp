@@ -319,8 +319,9 @@ bool laterDay(const Note& a, const Note& b) {
 
 // The entries with ids from `first` to `last` whose day key is below `keyBelow`, with their
 // stickers, latest day key first (equal keys in the table's order). Read a run of ids at a
-// time, so that rows wait to become entries a run at a time.
-QList<Note> readNotesBelowIn(SQLite::Database& db, qint64 first, qint64 last, qint64 keyBelow, UnreadRows& unread) {
+// time (`idsPerRun`), so that rows wait to become entries a run at a time.
+QList<Note> readNotesBelowIn(SQLite::Database& db, qint64 first, qint64 last, qint64 keyBelow, qint64 idsPerRun,
+                             UnreadRows& unread) {
     QHash<qint64, std::vector<StickerData>> stickers;
     {
         RowQuery query(db, "SELECT " + joined(stickerColumns) + " FROM stickers WHERE stickerNoteId BETWEEN ?1 AND ?2");
@@ -342,7 +343,6 @@ QList<Note> readNotesBelowIn(SQLite::Database& db, qint64 first, qint64 last, qi
         return notes;
     const qint64 lowest = sqlite3_column_int64(span.statement(), 0);
     const qint64 highest = sqlite3_column_int64(span.statement(), 1);
-    constexpr qint64 idsPerRun = 2048;
     const SearchText::Packing packing; // the entries' search texts side by side
     for (qint64 from = lowest; from <= highest; from += idsPerRun) {
         std::vector<NoteData> rows =
@@ -382,15 +382,17 @@ QList<Note> readNotesBelow(const QString& path, qint64 keyBelow, UnreadRows& unr
         return std::pair(part == 0 ? std::numeric_limits<qint64>::min() : first + idsPerPart * part,
                          part == parts - 1 ? std::numeric_limits<qint64>::max() : first + idsPerPart * (part + 1) - 1);
     };
+    // The parts' runs together hold as many rows as one read's run would.
+    const qint64 idsPerRun = 2048 / parts;
     std::vector<QList<Note>> runs(static_cast<std::size_t>(parts));
     runSideBySide(parts, [&](int part) {
         const auto [from, to] = bounds(part);
         if (part == 0) {
-            runs[0] = readNotesBelowIn(db, from, to, keyBelow, unread);
+            runs[0] = readNotesBelowIn(db, from, to, keyBelow, idsPerRun, unread);
             return;
         }
         SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
-        runs[std::size_t(part)] = readNotesBelowIn(own, from, to, keyBelow, unread);
+        runs[std::size_t(part)] = readNotesBelowIn(own, from, to, keyBelow, idsPerRun, unread);
     });
     // Merged in id order: on equal keys the earlier run's entries come first, as in the table.
     QList<Note> notes = std::move(runs[0]);
@@ -545,7 +547,9 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
                                                             unread = opened->unread] {
                     if (beforeReadingRest)
                         beforeReadingRest();
-                    return readingStoreAt(path, [&] { return readNotesBelow(path, below, *unread); });
+                    QList<Note> notes = readingStoreAt(path, [&] { return readNotesBelow(path, below, *unread); });
+                    NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
+                    return EarlierNotes{std::move(notes), std::move(byDay)};
                 });
                 opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay), std::move(rest)});
             } else {
