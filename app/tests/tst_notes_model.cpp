@@ -289,8 +289,22 @@ void TestNotesModel::restReadSideBySideKeepsTheOrderOfOneRead() {
         runTask(writer->insertNotes(notes));
         runTask(writer->insertStickers(stickers));
     }
+    {
+        // Faulty rows in different runs: each is named once, whichever run meets it.
+        SQLite::Database db(m_fixture->databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE notes SET mood = 'happy' WHERE id IN (4, 28)");
+        db.exec("UPDATE stickers SET stickerPosition = 'left' WHERE stickerNoteId = 16");
+    }
+    const auto namedRows = [](const QList<UnreadRow>& rows) {
+        QStringList named;
+        for (const UnreadRow& row : rows)
+            named << row.describe();
+        std::sort(named.begin(), named.end());
+        return named;
+    };
     const QList<Note> oneRead = runTask(m_fixture->openProvider()->getNotes());
     const auto whole = startModel();
+    QCOMPARE(whole->unreadRows().size(), 3);
     SQLiteDatabaseProvider::idsPerRestPart = idsPerPart;
 
     auto model = startModelStaged(3, 0);
@@ -301,6 +315,7 @@ void TestNotesModel::restReadSideBySideKeepsTheOrderOfOneRead() {
     for (qsizetype i = 0; i < whole->storage().trackedDatesList().size(); ++i)
         QCOMPARE(idsOf(model->getNotes(i)), idsOf(whole->getNotes(i)));
     QCOMPARE(describe(model->notesExpanded()), describe(oneRead)); // stickers with their entries
+    QCOMPARE(namedRows(model->unreadRows()), namedRows(whole->unreadRows()));
 
     // The store's own staged read, first screen and rest in one list.
     SQLiteDatabaseProvider::firstScreenEntries = 3;

@@ -385,15 +385,22 @@ QList<Note> readNotesBelow(const QString& path, qint64 keyBelow, UnreadRows& unr
     // The parts' runs together hold as many rows as one read's run would.
     const qint64 idsPerRun = 2048 / parts;
     std::vector<QList<Note>> runs(static_cast<std::size_t>(parts));
+    // Each part notes its faulty rows apart, so that they are named in id order, not as the
+    // threads happen to meet them.
+    std::vector<UnreadRows> partUnread(static_cast<std::size_t>(parts));
     runSideBySide(parts, [&](int part) {
         const auto [from, to] = bounds(part);
+        UnreadRows& noted = partUnread[std::size_t(part)];
         if (part == 0) {
-            runs[0] = readNotesBelowIn(db, from, to, keyBelow, idsPerRun, unread);
+            runs[0] = readNotesBelowIn(db, from, to, keyBelow, idsPerRun, noted);
             return;
         }
         SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
-        runs[std::size_t(part)] = readNotesBelowIn(own, from, to, keyBelow, idsPerRun, unread);
+        runs[std::size_t(part)] = readNotesBelowIn(own, from, to, keyBelow, idsPerRun, noted);
     });
+    for (const UnreadRows& noted : partUnread)
+        for (UnreadRow& row : noted.rows())
+            unread.add(std::move(row));
     // Merged in id order: on equal keys the earlier run's entries come first, as in the table.
     QList<Note> notes = std::move(runs[0]);
     for (std::size_t i = 1; i < runs.size(); ++i) {
