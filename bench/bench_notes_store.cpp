@@ -98,11 +98,16 @@ struct Bench {
         runTask(model->replaceWith(makeDiary(entryCount)));
     }
 
-    std::unique_ptr<NotesModel> load(int entryCount) {
+    // `staged`: as the app starts, the latest days first and the rest on workers once the first
+    // frame is shown (`afterFirstFrame`).
+    std::unique_ptr<NotesModel> load(int entryCount, bool staged = false) {
         host.script(QString::fromLatin1(NativeInteraction::channelName), QStringLiteral("getDatabasePath"),
                     platform::testing::FakeHost::Answer::with(path(entryCount)));
         auto model = std::make_unique<NotesModel>(prefs);
-        runTask(model->initialize(std::make_shared<SQLiteDatabaseProvider>()));
+        auto provider = std::make_shared<SQLiteDatabaseProvider>();
+        if (staged)
+            provider->startOpening();
+        runTask(model->initialize(provider));
         runTask(model->loadDataFromDatabase());
         return model;
     }
@@ -274,12 +279,12 @@ void searchWith(benchmark::State& state, const QString& query) {
 
 // One search of a session on a diary just read, after `before` searches. With `settle` it
 // comes once the work the start leaves for after the first frame is done, else at once.
-void searchInFreshSession(benchmark::State& state, bool settle, int before) {
+void searchInFreshSession(benchmark::State& state, bool settle, int before, bool staged = false) {
     const int entryCount = sizeOf(state);
     qsizetype found = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto model = bench().load(entryCount);
+        auto model = bench().load(entryCount, staged);
         afterFirstFrame(*model, settle);
         for (int i = 0; i < before; ++i)
             benchmark::DoNotOptimize(model->search(searchQuery).size());
@@ -296,6 +301,12 @@ void searchInFreshSession(benchmark::State& state, bool settle, int before) {
 // The first search of a session; the argument 1 lets the start's work finish first, 0 not.
 void BM_SearchFirst(benchmark::State& state) {
     searchInFreshSession(state, state.range(1) == 1, 0);
+}
+
+// The same as the app starts: the latest days read first, the rest once the first frame is
+// shown. Typed at once (0), a search waits for the rest.
+void BM_SearchFirstStaged(benchmark::State& state) {
+    searchInFreshSession(state, state.range(1) == 1, 0, true);
 }
 
 // The user's next search in the same session: the first one's fair floor. BM_Search repeats
@@ -358,6 +369,10 @@ BENCHMARK(BM_SearchFirst)
     ->ArgsProduct({{1'000, 10'000, 50'000}, {0, 1}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFirstStaged)
+    ->ArgsProduct({{10'000, 50'000}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchSecond)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_SearchFloor)->Apply(sizes)->MinTime(0.5);
 BENCHMARK(BM_SearchFindFloor)->Apply(sizes)->MinTime(0.5);
@@ -388,6 +403,11 @@ int main(int argc, char** argv) {
         rows.push_back({"first / repeated " + size, "BM_SearchFirst/" + size + "/1", "BM_Search/" + size});
         rows.push_back({"first at once / next " + size, "BM_SearchFirst/" + size + "/0", "BM_SearchSecond/" + size, 1.5});
         rows.push_back({"first at once " + size, "BM_SearchFirst/" + size + "/0", "BM_Search/" + size});
+    }
+    // The same after a staged start: typed once the rest is read, and at once (waiting for it).
+    for (const std::string size : {"10000", "50000"}) {
+        rows.push_back({"staged first / next " + size, "BM_SearchFirstStaged/" + size + "/1", "BM_SearchSecond/" + size, 1.5});
+        rows.push_back({"staged first at once / next " + size, "BM_SearchFirstStaged/" + size + "/0", "BM_SearchSecond/" + size});
     }
     benchratio::Reporter reporter(std::move(rows));
     benchmark::RunSpecifiedBenchmarks(&reporter);

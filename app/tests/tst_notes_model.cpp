@@ -80,6 +80,8 @@ private Q_SLOTS:
     void stagedStartShowsTheLatestDaysThenEveryEntry();
     void stagedStartLosesNothingToWhatRunsBeforeTheRest_data();
     void stagedStartLosesNothingToWhatRunsBeforeTheRest();
+    void restReadSideBySideKeepsTheOrderOfOneRead_data();
+    void restReadSideBySideKeepsTheOrderOfOneRead();
     void failedReadOfTheRestIsNeverTakenForTheWholeDiary_data();
     void failedReadOfTheRestIsNeverTakenForTheWholeDiary();
 
@@ -116,6 +118,7 @@ void TestNotesModel::init() {
 
 void TestNotesModel::cleanup() {
     SQLiteDatabaseProvider::firstScreenEntries = 40;
+    SQLiteDatabaseProvider::idsPerRestPart = 2000;
     SQLiteDatabaseProvider::beforeReadingRest = nullptr;
     m_prefs.reset();
     m_fixture.reset();
@@ -260,6 +263,66 @@ void TestNotesModel::stagedStartLosesNothingToWhatRunsBeforeTheRest() {
     QTRY_COMPARE(completed.count(), 1);
     // A restart reads what the store holds.
     QCOMPARE(describe(startModel()->notesExpanded()), describe(expected));
+}
+
+void TestNotesModel::restReadSideBySideKeepsTheOrderOfOneRead_data() {
+    QTest::addColumn<int>("idsPerPart");
+    QTest::newRow("one run") << 1000;
+    QTest::newRow("two runs, equal day keys on both sides of their boundary") << 12;
+    QTest::newRow("three runs, equal day keys across both boundaries") << 8;
+}
+
+void TestNotesModel::restReadSideBySideKeepsTheOrderOfOneRead() {
+    // The earlier days, read in runs of ids side by side, come in as one read gives them: latest
+    // day key first, equal keys in the table's order whichever run holds them.
+    QFETCH(int, idsPerPart);
+    QList<Note> notes;
+    std::vector<StickerData> stickers;
+    for (int id = 1; id <= 30; ++id) {
+        // Six day keys, each held by entries of every run; ids not in day order.
+        notes << note(id, key(2024, 3, 1 + (id * 5) % 6, 9), QStringLiteral("entry %1").arg(id));
+        if (id % 4 == 0)
+            stickers.push_back(sticker(100 + id, id));
+    }
+    {
+        auto writer = m_fixture->openProvider();
+        runTask(writer->insertNotes(notes));
+        runTask(writer->insertStickers(stickers));
+    }
+    {
+        // Faulty rows in different runs: each is named once, whichever run meets it.
+        SQLite::Database db(m_fixture->databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE notes SET mood = 'happy' WHERE id IN (4, 28)");
+        db.exec("UPDATE stickers SET stickerPosition = 'left' WHERE stickerNoteId = 16");
+    }
+    const auto namedRows = [](const QList<UnreadRow>& rows) {
+        QStringList named;
+        for (const UnreadRow& row : rows)
+            named << row.describe();
+        std::sort(named.begin(), named.end());
+        return named;
+    };
+    const QList<Note> oneRead = runTask(m_fixture->openProvider()->getNotes());
+    const auto whole = startModel();
+    QCOMPARE(whole->unreadRows().size(), 3);
+    SQLiteDatabaseProvider::idsPerRestPart = idsPerPart;
+
+    auto model = startModelStaged(3, 0);
+    QVERIFY(!model->isComplete());
+    model->startReadingRest();
+    QTRY_VERIFY(model->isComplete());
+    QCOMPARE(daysOf(model->storage().trackedDatesList()), daysOf(whole->storage().trackedDatesList()));
+    for (qsizetype i = 0; i < whole->storage().trackedDatesList().size(); ++i)
+        QCOMPARE(idsOf(model->getNotes(i)), idsOf(whole->getNotes(i)));
+    QCOMPARE(describe(model->notesExpanded()), describe(oneRead)); // stickers with their entries
+    QCOMPARE(namedRows(model->unreadRows()), namedRows(whole->unreadRows()));
+
+    // The store's own staged read, first screen and rest in one list.
+    SQLiteDatabaseProvider::firstScreenEntries = 3;
+    SQLiteDatabaseProvider staged;
+    staged.startOpening();
+    runTask(staged.initializeDatabase());
+    QCOMPARE(idsOf(runTask(staged.getNotes())), idsOf(oneRead));
 }
 
 void TestNotesModel::failedReadOfTheRestIsNeverTakenForTheWholeDiary_data() {

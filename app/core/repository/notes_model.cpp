@@ -175,7 +175,7 @@ void NotesModel::fileRest() {
     if (!rest)
         return;
     try {
-        m_storage.appendEarlier(NoteMemoryStorage::ofList(rest->take()));
+        m_storage.appendEarlier(rest->take().byDay);
     } catch (...) {
         // The earlier days stay unread and the store as it was: what needs the whole diary fails
         // from now on instead of taking the latest days for all of it.

@@ -275,7 +275,7 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
         const std::shared_ptr<PendingNotes> rest = std::move(m_earlyRead->rest);
         m_earlyRead.reset();
         if (rest)
-            notes.append(rest->take()); // every one of them on an earlier day
+            notes.append(rest->take().notes); // every one of them on an earlier day
         co_return notes;
     }
     co_return readingStoreAt(m_path, [this] { return readNotes(database(), *m_unread); });
@@ -284,7 +284,7 @@ QCoro::Task<QList<Note>> SQLiteDatabaseProvider::getNotes() {
 QCoro::Task<NoteMemoryStorage> SQLiteDatabaseProvider::getNotesByDay() {
     NoteMemoryStorage byDay = co_await getFirstNotesByDay();
     if (const std::shared_ptr<PendingNotes> rest = takePendingNotes())
-        byDay.appendEarlier(NoteMemoryStorage::ofList(rest->take()));
+        byDay.appendEarlier(rest->take().byDay);
     co_return byDay;
 }
 

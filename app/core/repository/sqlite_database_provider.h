@@ -40,10 +40,16 @@ public:
     explicit MissingEntryError(qint64 id);
 };
 
+// The entries of earlier days, latest day key first, and the same filed by local day: filed on
+// the worker that reads them, so that the model's thread only adds the days.
+struct EarlierNotes {
+    QList<Note> notes;
+    NoteMemoryStorage byDay;
+};
+
 // Entries read on a worker after the first screen's: a start reads the latest days first and
-// these once the first frame is shown (or as soon as anyone needs them). `take` gives them
-// latest day key first.
-class PendingNotes : public PendingWork<QList<Note>> {
+// these once the first frame is shown (or as soon as anyone needs them).
+class PendingNotes : public PendingWork<EarlierNotes> {
 public:
     using PendingWork::PendingWork;
 };
@@ -64,6 +70,8 @@ public:
     // An early read of a diary longer than a few screens reads the latest days holding at least
     // this many entries first, and the rest on a worker afterwards (see `takePendingNotes`).
     static inline int firstScreenEntries = 40;
+    // The rest is read by up to three threads side by side, each a run of at least this many ids.
+    static inline int idsPerRestPart = 2000;
     // Runs on the worker just before it reads the rest (tests hold the read there).
     static inline std::function<void()> beforeReadingRest;
 

@@ -16,6 +16,8 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -310,13 +312,21 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>>
     return notes;
 }
 
-// The entries whose day key is below `keyBelow`, with their stickers, latest day key first (as
-// `readNotes` orders them). Read a run of ids at a time, so that rows wait to become entries a
-// run at a time: this read may end while the first screen is at its largest.
-QList<Note> readNotesBelow(SQLite::Database& db, qint64 keyBelow, UnreadRows& unread) {
+// Latest day key first; equal keys keep the order they come in.
+bool laterDay(const Note& a, const Note& b) {
+    return a.dateTimeKey() > b.dateTimeKey();
+}
+
+// The entries with ids from `first` to `last` whose day key is below `keyBelow`, with their
+// stickers, latest day key first (equal keys in the table's order). Read a run of ids at a
+// time (`idsPerRun`), so that rows wait to become entries a run at a time.
+QList<Note> readNotesBelowIn(SQLite::Database& db, qint64 first, qint64 last, qint64 keyBelow, qint64 idsPerRun,
+                             UnreadRows& unread) {
     QHash<qint64, std::vector<StickerData>> stickers;
     {
-        RowQuery query(db, "SELECT " + joined(stickerColumns) + " FROM stickers");
+        RowQuery query(db, "SELECT " + joined(stickerColumns) + " FROM stickers WHERE stickerNoteId BETWEEN ?1 AND ?2");
+        sqlite3_bind_int64(query.statement(), 1, first);
+        sqlite3_bind_int64(query.statement(), 2, last);
         const RowFieldSource source(query, stickerColumns);
         while (query.next())
             if (source.kind("stickerNoteId") == FieldKind::integer)
@@ -324,28 +334,84 @@ QList<Note> readNotesBelow(SQLite::Database& db, qint64 keyBelow, UnreadRows& un
                     stickers[source.integer("stickerNoteId")].push_back(std::move(sticker));
                 });
     }
-    RowQuery span(db, "SELECT min(id), max(id) FROM notes");
+    RowQuery span(db, "SELECT min(id), max(id) FROM notes WHERE id BETWEEN ?1 AND ?2");
+    sqlite3_bind_int64(span.statement(), 1, first);
+    sqlite3_bind_int64(span.statement(), 2, last);
     span.next();
-    const qint64 first = sqlite3_column_int64(span.statement(), 0);
-    const qint64 last = sqlite3_column_int64(span.statement(), 1);
-    constexpr qint64 idsPerRun = 2048;
     QList<Note> notes;
+    if (sqlite3_column_type(span.statement(), 0) == SQLITE_NULL)
+        return notes;
+    const qint64 lowest = sqlite3_column_int64(span.statement(), 0);
+    const qint64 highest = sqlite3_column_int64(span.statement(), 1);
     const SearchText::Packing packing; // the entries' search texts side by side
-    for (qint64 from = first; from <= last; from += idsPerRun) {
+    for (qint64 from = lowest; from <= highest; from += idsPerRun) {
         std::vector<NoteData> rows =
-            readNoteRows(db, unread, std::pair(from, std::min(last, from + idsPerRun - 1)), keyBelow);
+            readNoteRows(db, unread, std::pair(from, std::min(highest, from + idsPerRun - 1)), keyBelow);
         for (NoteData& row : rows) {
             const auto own = stickers.find(row.id);
             std::vector<StickerData> list = own == stickers.end() ? std::vector<StickerData>() : std::move(own.value());
             if (std::optional<Note> note = noteOf(std::move(row), std::move(list), unread))
                 notes.append(std::move(*note));
         }
-        if (last - from < idsPerRun)
+        if (highest - from < idsPerRun)
             break; // no overflow past the largest id
     }
-    // Equal keys keep the table's order.
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const Note& a, const Note& b) { return a.dateTimeKey() > b.dateTimeKey(); });
+    std::stable_sort(notes.begin(), notes.end(), laterDay);
+    return notes;
+}
+
+// The entries whose day key is below `keyBelow`, with their stickers, latest day key first (as
+// `readNotes` orders them), from the store at `path`. A long diary is read by several threads
+// side by side, each a run of ids over a connection of its own: a search typed meanwhile waits
+// for the slowest run alone. Only for a file no one else writes meanwhile, as at start-up.
+QList<Note> readNotesBelow(const QString& path, qint64 keyBelow, UnreadRows& unread) {
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+    RowQuery span(db, "SELECT min(id), max(id) FROM notes");
+    span.next();
+    const qint64 first = sqlite3_column_int64(span.statement(), 0);
+    const qint64 last = sqlite3_column_int64(span.statement(), 1);
+    qint64 ids = 0;
+    const bool huge = __builtin_sub_overflow(last, first, &ids); // ids far apart: one part
+    const int parts = huge ? 1
+                           : int(std::clamp<qint64>(ids / std::max(1, SQLiteDatabaseProvider::idsPerRestPart), 1,
+                                                    std::clamp(QThread::idealThreadCount(), 1, 3)));
+    const qint64 idsPerPart = huge ? 0 : ids / parts + 1;
+    // The outer runs reach to the ends of the id range, so that every sticker row is read by one
+    // of them, as one read of the whole table would.
+    const auto bounds = [&](int part) {
+        return std::pair(part == 0 ? std::numeric_limits<qint64>::min() : first + idsPerPart * part,
+                         part == parts - 1 ? std::numeric_limits<qint64>::max() : first + idsPerPart * (part + 1) - 1);
+    };
+    // The parts' runs together hold as many rows as one read's run would.
+    const qint64 idsPerRun = 2048 / parts;
+    std::vector<QList<Note>> runs(static_cast<std::size_t>(parts));
+    // Each part notes its faulty rows apart, so that they are named in id order, not as the
+    // threads happen to meet them.
+    std::vector<UnreadRows> partUnread(static_cast<std::size_t>(parts));
+    runSideBySide(parts, [&](int part) {
+        const auto [from, to] = bounds(part);
+        UnreadRows& noted = partUnread[std::size_t(part)];
+        if (part == 0) {
+            runs[0] = readNotesBelowIn(db, from, to, keyBelow, idsPerRun, noted);
+            return;
+        }
+        SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+        runs[std::size_t(part)] = readNotesBelowIn(own, from, to, keyBelow, idsPerRun, noted);
+    });
+    for (const UnreadRows& noted : partUnread)
+        for (UnreadRow& row : noted.rows())
+            unread.add(std::move(row));
+    // Merged in id order: on equal keys the earlier run's entries come first, as in the table.
+    QList<Note> notes = std::move(runs[0]);
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        QList<Note> merged;
+        merged.reserve(notes.size() + runs[i].size());
+        std::merge(std::make_move_iterator(notes.begin()), std::make_move_iterator(notes.end()),
+                   std::make_move_iterator(runs[i].begin()), std::make_move_iterator(runs[i].end()),
+                   std::back_inserter(merged), laterDay);
+        runs[i] = QList<Note>();
+        notes = std::move(merged);
+    }
     return notes;
 }
 
@@ -488,10 +554,9 @@ QCoro::Task<std::shared_ptr<SQLiteDatabaseProvider::Opened>> SQLiteDatabaseProvi
                                                             unread = opened->unread] {
                     if (beforeReadingRest)
                         beforeReadingRest();
-                    return readingStoreAt(path, [&] {
-                        SQLite::Database own(path.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
-                        return readNotesBelow(own, below, *unread);
-                    });
+                    QList<Note> notes = readingStoreAt(path, [&] { return readNotesBelow(path, below, *unread); });
+                    NoteMemoryStorage byDay = NoteMemoryStorage::ofList(notes);
+                    return EarlierNotes{std::move(notes), std::move(byDay)};
                 });
                 opened->read.emplace(EarlyRead{std::move(notes), std::move(byDay), std::move(rest)});
             } else {
