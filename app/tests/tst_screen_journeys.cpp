@@ -444,6 +444,9 @@ QString TestScreenJourneys::openNewEntry()
 
 QString TestScreenJourneys::done(bool stored)
 {
+    // An entry opened as the first screen (by a reminder at a cold start) leaves for a new main
+    // screen, which offers the streak or the rating prompt, never the backup suggestion.
+    const bool firstScreen = NavigationService::navigator().routes().size() == 1;
     if (!tapWhenThere(QStringLiteral("btn:done")))
         return QStringLiteral("no Done button");
     // The first entry of a day opens the streak screen a moment later; the user leaves it. When
@@ -483,9 +486,13 @@ QString TestScreenJourneys::done(bool stored)
     platform::testing::drainEvents();
     m_root.clock->advance(std::chrono::milliseconds(300));
     waitUntil(backOnMain);
-    const bool suggestionDue = !streakShown && m_entries.size() % 5 == 0;
-    if (suggestionDue && !suggestion)
-        suggestion = waitForDialog(root(), QStringLiteral("backupData"), 3000);
+    const bool suggestionDue = !firstScreen && !streakShown && m_entries.size() % 5 == 0;
+    // The user waits a while for it, on the app's clock too.
+    for (int waited = 0; suggestionDue && !suggestion && waited < 3000; waited += 100) {
+        suggestion = waitForDialog(root(), QStringLiteral("backupData"), 100);
+        platform::testing::drainEvents();
+        m_root.clock->advance(std::chrono::milliseconds(100));
+    }
     if (suggestionDue != (suggestion != nullptr))
         return QStringLiteral("entry %1 %2 the backup suggestion")
             .arg(m_entries.size())
