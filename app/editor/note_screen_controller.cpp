@@ -621,10 +621,10 @@ QCoro::Task<void> NoteScreenController::selectImages(bool camera)
         if (room > 0)
             picked = co_await config.selectImage(room);
         platform::Clock::current()->timers().singleShot(std::chrono::milliseconds(100), nullptr, [] {
+            // A root built while the picker was open may not hold its models yet.
             auto& locator = platform::ServiceLocator::instance();
-            if (locator.isRegistered<ModelScope>())
-                if (auto* p = locator.get<ModelScope>()->get<PrivacyModel>())
-                    p->enableScreenLock();
+            if (locator.isRegistered<ModelScope>() && locator.get<ModelScope>()->has<PrivacyModel>())
+                locator.get<ModelScope>()->get<PrivacyModel>()->enableScreenLock();
         });
         if (!self)
             co_return;
