@@ -202,6 +202,19 @@ Item {
                        : tabState.hasDays ? feed : emptyDiary
     }
 
+    // While the search field waits for its first key, the results' parts are made once out of
+    // sight, a little per frame, so the first key's results show about as soon as a later key's.
+    Loader {
+        objectName: "searchPartsWarmUp"
+        active: tabState.isSearchMode && tabState.query === ""
+        asynchronous: true
+        visible: false
+        sourceComponent: Item {
+            NoteDayPreviewSearchList { objectName: "searchWarmUpList"; width: 1; height: 1 }
+            NoResultsWidget { objectName: "searchWarmUpNoResults"; width: 1 }
+        }
+    }
+
     // PageUp, PageDown, Home and End scroll the feed while it shows.
     function scrollFeed(to) {
         const list = content.item
