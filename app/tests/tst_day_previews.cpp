@@ -308,6 +308,19 @@ void TestDayPreviews::feedRenewsOnlyTheChangedDay()
     feed.cardAnimationEnded();
     QCOMPARE(feed.rowCount(), 3);
     QCOMPARE(feed.index(1).data(NoteDayPreviewListModel::NotesRole).value<QList<Note>>().size(), 6);
+
+    // The calendar's card may be the one that plays it (the feed's card was never made, out of
+    // view): the feed lists the days anew all the same, with no empty day left.
+    NoteDayPreviewDay calendarCard;
+    calendarCard.setDate(NotesModel::instance().getNotes(0).first().dateTime());
+    runTask(NotesModel::instance().deleteNote(NotesModel::instance().getNotes(0).first()));
+    QCOMPARE(feed.rowCount(), 3);
+    QVERIFY(calendarCard.lastDeletedNote().isValid());
+    calendarCard.cardAnimationEnded();
+    QCOMPARE(feed.rowCount(), 2);
+    QCOMPARE(feed.index(0).data(NoteDayPreviewListModel::KindRole).toString(), "day");
+    QCOMPARE(feed.index(0).data(NoteDayPreviewListModel::NotesRole).value<QList<Note>>().size(), 6);
+    QCOMPARE(feed.index(1).data(NoteDayPreviewListModel::KindRole).toString(), "promotion");
 }
 
 void TestDayPreviews::searchResults()

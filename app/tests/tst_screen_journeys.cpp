@@ -1265,6 +1265,14 @@ void TestScreenJourneys::shrunkJourneys_data()
     // without running it: the deleted entry stayed on the card, collapsed.
     rows.add(2, "two entries written in the feed, one deleted in the calendar",
              "titleThenBody 0 0; titleThenBody 0 0; calendarDelete 0 0");
+    // The feed's card of the emptied day lay below the fold: the calendar's card dropped the day,
+    // and the feed listed it on, empty.
+    rows.add(4, "a day below the feed's fold emptied in the calendar",
+             "calendarAdd 1956291240 801193365 0; fullDiskDone 2223232927 3986459257 0; "
+             "titleThenBody 3923755537 274716548 0; moodKeys 3130935972 48889827 3098217875; "
+             "titleThenBody 2690832204 3991067936 0; widgetMood 302766447 4130656027 0; "
+             "background 3000043185 613441023 1719872987; calendarAdd 4155153479 1907205998 0; "
+             "calendarDelete 2851682112 2360904476 0");
     rows.add(1, "an entry below the fold deleted from the feed",
              "fullDiskDone 3748200814 623284462; fullDiskDone 1752431476 1135950327; calendarAdd 1008228702 3591730536; "
              "calendarAdd 3835324059 714813281; feedDelete 2833647567 1678859130");

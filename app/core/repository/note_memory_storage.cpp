@@ -125,9 +125,9 @@ void NoteMemoryStorage::clear() {
     m_notesByDate.clear();
 }
 
-void NoteMemoryStorage::dropEmptiedDays() {
+bool NoteMemoryStorage::dropEmptiedDays() {
     // A day that has entries again keeps its place.
-    m_trackedDatesList.removeIf([this](const DiaryDate& day) { return !m_trackedDates.contains(day); });
+    return m_trackedDatesList.removeIf([this](const DiaryDate& day) { return !m_trackedDates.contains(day); }) > 0;
 }
 
 } // namespace diary

@@ -55,8 +55,9 @@ public:
     void appendEarlier(const NoteMemoryStorage& earlier);
     void clear();
 
-    // Drops the days deletions emptied from `trackedDatesList`, once the feed has animated them.
-    void dropEmptiedDays();
+    // Drops the days deletions emptied from `trackedDatesList`, once the feed has animated them;
+    // true when one went.
+    bool dropEmptiedDays();
 
 private:
     void insertTrackedDate(const DiaryDate& day);

@@ -329,8 +329,10 @@ QCoro::Task<void> NotesModel::clearThumbnails() {
 void NotesModel::clearLastModifiedNoteInfo() {
     m_lastInsertedNote.reset();
     m_lastDeletedNote.reset();
-    // Every day a deletion emptied goes, wherever later changes moved it in the list.
-    m_storage.dropEmptiedDays();
+    // Every day a deletion emptied goes, wherever later changes moved it in the list. Any view
+    // may be the one done with it (the calendar's card, say): the others list the days anew.
+    if (m_storage.dropEmptiedDays())
+        Q_EMIT emptiedDaysDropped();
 }
 
 const QList<Note>& NotesModel::getNotes(qsizetype index) const {

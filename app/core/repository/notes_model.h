@@ -128,6 +128,8 @@ Q_SIGNALS:
     void changed();
     // The rest of a staged read came in (after its `changed`).
     void completed();
+    // The days deletions emptied left the list of days (`clearLastModifiedNoteInfo`).
+    void emptiedDaysDropped();
 
 private:
     SQLiteDatabaseProvider& provider() const;

@@ -36,6 +36,7 @@ NoteDayPreviewListModel::NoteDayPreviewListModel(NotesModel& notes, QObject* par
 {
     m_rows = buildRows();
     connect(&m_model, &NotesModel::changed, this, &NoteDayPreviewListModel::refresh);
+    connect(&m_model, &NotesModel::emptiedDaysDropped, this, &NoteDayPreviewListModel::refresh);
 }
 
 std::optional<int> NoteDayPreviewListModel::promotionPositionFor(const std::vector<qsizetype>& counts)
