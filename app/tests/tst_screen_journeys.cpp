@@ -1296,6 +1296,11 @@ void TestScreenJourneys::shrunkJourneys_data()
     rows.add(2, "the backup screen as the first route locks on coming back", "setPin 1 0 0; coldStart 0 2 1");
     rows.add(3, "a link's entry from the start locks on coming back", "setPin 1 0 0; coldStart 0 3 1");
     rows.add(4, "a reminder's entry as the first route with no PIN", "coldStart 0 0 1");
+    // The splash, leaving as the start's link came, opened the entry: nothing followed it up.
+    rows.add(5, "the fifth entry from a start's link brings the backup suggestion",
+             "titleThenBody 3029932067 3436815342 0; widgetMood 1804770317 1972770660 0; "
+             "titleThenBody 2450790312 3613486685 0; titleThenBody 1386029905 2273681506 0; "
+             "coldStart 3392790819 439878767 3611062174");
     // A delete whose settings write fails keeps the entry whole, or tells before the user types.
     rows.add(5, "an entry edited after its delete failed", "titleThenBody 0 0 0; failedDelete 0 0 0");
     // A text longer than the window is tapped where it shows.

@@ -204,23 +204,22 @@ void LaunchScreenLogicWrapper::onMoodAppWidgetClicked(std::optional<int> mood)
 }
 
 // The push happens before the first wait, so the next wrapper already sees the new screen.
+// The entry is followed up by the app, not by this screen: the screen that opened it may be gone
+// by then (the splash, handing over to the main screen as a start's link comes in).
 QCoro::Task<void> LaunchScreenLogicWrapper::openFromNotification(QString nextScreen)
 {
-    QPointer<LaunchScreenLogicWrapper> self(this);
     const QVariant result = co_await NavigationService::navigator().pushNamed(nextScreen);
-    if (nextScreen == routes::note && self)
+    if (nextScreen == routes::note)
         co_await handleDateTimeResult(result);
 }
 
 QCoro::Task<void> LaunchScreenLogicWrapper::openFromWidget(std::optional<int> mood)
 {
-    QPointer<LaunchScreenLogicWrapper> self(this);
     NoteScreenArguments arguments;
     arguments.mood = mood;
     const QVariant result =
         co_await NavigationService::navigator().pushNamed(QString(routes::note), QVariant::fromValue(arguments));
-    if (self)
-        co_await handleDateTimeResult(result);
+    co_await handleDateTimeResult(result);
 }
 
 } // namespace diary
