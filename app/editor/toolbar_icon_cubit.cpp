@@ -4,6 +4,8 @@
 
 #include <async/spawn.h>
 
+#include <iterator>
+
 namespace diary {
 
 ToolbarIconCubit::ToolbarIconCubit(std::shared_ptr<PreferencesService> preferences)
@@ -12,20 +14,22 @@ ToolbarIconCubit::ToolbarIconCubit(std::shared_ptr<PreferencesService> preferenc
 {
 }
 
+namespace {
+// Each option's name in its preference key, in the order of `EditNoteOption`.
+constexpr const char* optionNames[] = {"addTemplate", "addPhoto", "editTextStyle",
+                                       "addLists", "addBackground", "addSticker"};
+} // namespace
+
 QString ToolbarIconCubit::preferenceKey(EditNoteOption option)
 {
-    static const char* const names[] = {"addTemplate", "addPhoto", "editTextStyle",
-                                        "addLists", "addBackground", "addSticker"};
-    return QStringLiteral("is_toolbar_feature_%1_clicked").arg(QLatin1String(names[int(option)]));
+    return QStringLiteral("is_toolbar_feature_%1_clicked").arg(QLatin1String(optionNames[int(option)]));
 }
 
 std::optional<EditNoteOption> ToolbarIconCubit::optionByName(const QString& name)
 {
-    for (int i = 0; i <= int(EditNoteOption::addSticker); ++i) {
-        const auto option = EditNoteOption(i);
-        if (preferenceKey(option) == QStringLiteral("is_toolbar_feature_%1_clicked").arg(name))
-            return option;
-    }
+    for (int i = 0; i < int(std::size(optionNames)); ++i)
+        if (name == QLatin1String(optionNames[i]))
+            return EditNoteOption(i);
     return std::nullopt;
 }
 
