@@ -553,6 +553,7 @@ void TestMainScreen::emptyDiaryTextBelowThePicture_data()
     QTest::newRow("phone") << QSize(390, 844) << "pink";
     QTest::newRow("phone dark") << QSize(390, 844) << "pink_dark";
     QTest::newRow("smallest") << QSize(360, 640) << "pink";
+    QTest::newRow("wide") << QSize(1000, 640) << "pink";
 }
 
 void TestMainScreen::emptyDiaryTextBelowThePicture()
@@ -583,7 +584,14 @@ void TestMainScreen::emptyDiaryTextBelowThePicture()
              qPrintable(QStringLiteral("title at %1, picture ends at %2").arg(titleRect.top()).arg(pictureRect.bottom())));
     QVERIFY(subtitleRect.top() >= titleRect.bottom());
     QVERIFY(titleRect.left() >= 16 && titleRect.right() <= window.width() - 16);
-    QVERIFY(subtitle->property("lineCount").toInt() >= 2);
+    // A wide window keeps a phone's picture: the text under it is in view, not below the fold.
+    QQuickItem* image = picture->childItems().value(0);
+    QVERIFY(image && image->width() <= 390);
+    if (window.width() > 390)
+        QVERIFY2(titleRect.bottom() <= window.height(),
+                 qPrintable(QStringLiteral("title ends at %1").arg(titleRect.bottom())));
+    if (window.width() <= 390)
+        QVERIFY(subtitle->property("lineCount").toInt() >= 2);
     QCOMPARE(title->property("truncated").toBool(), false);
     // The whole text can be scrolled to: the view's content reaches past the subtitle.
     auto* flick = content->property("item").value<QQuickItem*>();

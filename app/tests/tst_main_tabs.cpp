@@ -14,6 +14,7 @@
 #include "repository/sqlite_database_provider.h"
 #include "screen_items.h"
 #include "service/insights_service.h"
+#include "service/analytics_service.h"
 #include "models/settings_model.h"
 #include "main/calendar/calendar_tab_state.h"
 #include "main/main_screen_controller.h"
@@ -660,9 +661,16 @@ void TestMainTabs::entryAddedThenDeletedOnAnEmptyDay()
     const auto animationsDone = [&] {
         return !NotesModel::instance().lastInsertedNote() && !NotesModel::instance().lastDeletedNote();
     };
+    // From a day with entries to an empty one: the banner comes, and no card is made for the
+    // empty day on the way.
+    controller->setSelectedDate(QDateTime(kToday.addDays(-1), QTime(10, 0)));
+    QVERIFY(waitUntil([&] { return findItem(tab, "dayCardSlot"); }));
+    m_root.host.clearCalls();
     tapItem(view(), dayCell());
     QVERIFY(waitUntil([&] { return findItem(tab, "templateBannerSlot"); }));
     QVERIFY(!hasDot());
+    platform::testing::drainEvents();
+    QVERIFY(m_root.host.calls(QString::fromLatin1(AnalyticsService::channelName), "logException").isEmpty());
 
     // Done on the note screen stores the entry; the day's card comes in.
     runTask(NotesModel::instance().addNote(entryOn(day, 3)));

@@ -370,10 +370,13 @@ QString NoteDayPreviewDay::cardKey() const
     return cardKeyOf(notes().value<QList<Note>>());
 }
 
-bool NoteDayPreviewDay::hasNotes() const
+bool NoteDayPreviewDay::hasCard() const
 {
     const qsizetype i = dayIndex();
-    return i >= 0 && !NotesModel::instance().getNotes(i).isEmpty();
+    if (i < 0)
+        return false;
+    const auto& model = NotesModel::instance();
+    return !model.getNotes(i).isEmpty() || model.getLastDeletedNote(i).has_value();
 }
 
 void NoteDayPreviewDay::cardAnimationEnded()

@@ -126,7 +126,8 @@ class NoteDayPreviewDay : public QObject {
     Q_PROPERTY(QVariant lastInsertedNote READ lastInsertedNote NOTIFY changed)
     Q_PROPERTY(QVariant lastDeletedNote READ lastDeletedNote NOTIFY changed)
     Q_PROPERTY(QString cardKey READ cardKey NOTIFY changed)
-    Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY changed)
+    // Entries to show, or the deleted one still playing its leave: an empty day gets no card.
+    Q_PROPERTY(bool hasCard READ hasCard NOTIFY changed)
 public:
     explicit NoteDayPreviewDay(QObject* parent = nullptr);
 
@@ -136,7 +137,7 @@ public:
     QVariant lastInsertedNote() const;
     QVariant lastDeletedNote() const;
     QString cardKey() const;
-    bool hasNotes() const;
+    bool hasCard() const;
     // The card's animation has played: the diary forgets the change.
     Q_INVOKABLE void cardAnimationEnded();
 

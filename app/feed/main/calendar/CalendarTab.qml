@@ -74,7 +74,9 @@ Rectangle {
                     width: parent.width
                     height: visible ? implicitHeight : 0
                     Repeater {
-                        model: dayCardSlot.visible ? [day.cardKey + "calendar"] : []
+                        // The day's own answer, not the slot's: the slot learns of a new day
+                        // a moment after the day does.
+                        model: dayCardSlot.visible && day.hasCard ? [day.cardKey + "calendar"] : []
                         NoteDayPreviewWidget {
                             width: dayCardSlot.width
                             notes: day.notes
@@ -82,9 +84,11 @@ Rectangle {
                             lastDeletedNote: day.lastDeletedNote
                             host: "calendar"
                             // `logic` here is the card's own state; the tab's is named through the tab.
+                            // The first call can take this card away, and its ids with it.
                             onAnimationEnded: {
+                                const tabLogic = tab.logic
                                 day.cardAnimationEnded()
-                                tab.logic.dayCardAnimationEnded()
+                                tabLogic.dayCardAnimationEnded()
                             }
                         }
                     }

@@ -124,10 +124,12 @@ Item {
             Image {
                 id: image
                 // The item is the picture's own shape at any width, so the rounded corners and
-                // the palette badge sit on the picture, not on an empty band beside it.
-                x: 20
+                // the palette badge sit on the picture, not on an empty band beside it. A wide
+                // window keeps a phone's picture, centred, so the entries stay in view.
+                readonly property real widest: 390
+                x: (parent.width - width) / 2
                 y: 16
-                width: parent.width - 40
+                width: Math.min(parent.width - 40, widest)
                 height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
                 fillMode: Image.PreserveAspectFit
                 source: "image://themepicture/" + AppThemeState.theme.diaryBackgroundImagePath
