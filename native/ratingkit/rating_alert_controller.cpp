@@ -42,8 +42,18 @@ QColor VelmoraAlertRatingControllerDarkAppearance::accentColor() const {
     return QColor::fromRgbF(2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0); // light grey
 }
 
-RatingAlertController::RatingAlertController(QWidget* parent) : QDialog(parent) {
+namespace {
+// The app's dialogs are set in Nunito; where it is missing Qt falls back to the default face.
+const QString kFontFamily = QStringLiteral("Nunito");
+
+// A dialog's frame: a title bar and nothing to minimise, maximise or close it by; the alert
+// closes through its buttons.
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+} // namespace
+
+RatingAlertController::RatingAlertController(QWidget* parent) : QDialog(parent, kDialogFlags) {
     setObjectName(QStringLiteral("ratingAlert"));
+    setWindowTitle(QApplication::applicationDisplayName());
     setFixedWidth(kWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -56,10 +66,12 @@ RatingAlertController::RatingAlertController(QWidget* parent) : QDialog(parent) 
     m_messageLabel = new QLabel(this);
     m_messageLabel->setObjectName(QStringLiteral("alertMessage"));
     QFont titleFont = font();
+    titleFont.setFamily(kFontFamily);
     titleFont.setPixelSize(int(header::kHeadlinePointSize));
-    titleFont.setBold(true);
+    titleFont.setWeight(QFont::DemiBold);
     m_titleLabel->setFont(titleFont);
     QFont messageFont = font();
+    messageFont.setFamily(kFontFamily);
     messageFont.setPixelSize(13);
     m_messageLabel->setFont(messageFont);
     for (QLabel* label : {m_titleLabel, m_messageLabel}) {
@@ -105,7 +117,9 @@ QPushButton* RatingAlertController::addAction(const QString& title, std::functio
     button->setMinimumHeight(44);
     button->setCursor(Qt::PointingHandCursor);
     QFont buttonFont = font();
+    buttonFont.setFamily(kFontFamily);
     buttonFont.setPixelSize(17);
+    buttonFont.setWeight(QFont::DemiBold);
     button->setFont(buttonFont);
     connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] {
         if (handler)
@@ -151,23 +165,26 @@ void RatingAlertController::setAppearanceTintColor(const QColor& colour) {
 }
 
 void RatingAlertController::restyle() {
-    const QString background = m_dark ? QStringLiteral("#2C2C2E") : QStringLiteral("#F2F2F7");
-    const QString text = m_dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#000000");
-    const QString separator = m_dark ? QStringLiteral("#48484A") : QStringLiteral("#C6C6C8");
-    const QString pressed = m_dark ? QStringLiteral("#3A3A3C") : QStringLiteral("#E5E5EA");
+    // The colours of the app's own dialogs: their card, title, text and hairlines.
+    const QString background = m_dark ? QStringLiteral("#252525") : QStringLiteral("#FFFFFF");
+    const QString title = m_dark ? QStringLiteral("#E2E2E2") : QStringLiteral("#222222");
+    const QString text = m_dark ? QStringLiteral("#A3A3A3") : QStringLiteral("#555555");
+    const QString separator = m_dark ? QStringLiteral("#353535") : QStringLiteral("#ECECEC");
+    const QString pressed = m_dark ? QStringLiteral("#313131") : QStringLiteral("#F3F3F3");
     setStyleSheet(QStringLiteral("#ratingAlert { background: %1; }"
-                                 "#alertTitle, #alertMessage { color: %2; background: transparent; }"
+                                 "#alertTitle { color: %2; background: transparent; }"
+                                 "#alertMessage { color: %3; background: transparent; }"
                                  "#headerImage { background: transparent; }"
-                                 "#alertAction { color: %3; background: transparent; border: none;"
-                                 " border-top: 1px solid %4; }"
-                                 "#alertAction:pressed { background: %5; }")
-                      .arg(background, text, tintSlot().name(QColor::HexRgb), separator, pressed));
+                                 "#alertAction { color: %4; background: transparent; border: none;"
+                                 " border-top: 1px solid %5; }"
+                                 "#alertAction:pressed { background: %6; }")
+                      .arg(background, title, text, tintSlot().name(QColor::HexRgb), separator, pressed));
 }
 
 void RatingAlertController::presentFrom(QWidget* presenter) {
     QWidget* window = presenter ? presenter->window() : nullptr;
     if (window && parentWidget() != window)
-        setParent(window, windowFlags() | Qt::Dialog);
+        setParent(window, kDialogFlags);
     setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     open();
     // Its texts' height at its width (adjustSize would hold a top-level window to a part of a

@@ -357,6 +357,12 @@ private Q_SLOTS:
         painter.end();
         const QString name = dark ? "alert_dark" : "alert_light";
         QVERIFY(shot.save(outputFolder() + "/" + name + ".png"));
+        // A dialog's frame, with nothing to minimise or maximise it by, and the app's dialog card.
+        const Qt::WindowFlags flags = alert->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(shot.pixelColor(at + QPoint(4, alert->height() / 2)), dark ? QColor(0x25, 0x25, 0x25) : QColor(Qt::white));
         // The title's text starts below the picture.
         const QFontMetrics metrics(alert->titleLabel()->font());
         QVERIFY(alert->headerImageView()->geometry().bottom() <= alert->titleLabel()->geometry().top() + 3 * metrics.lineSpacing());
