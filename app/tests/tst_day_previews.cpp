@@ -13,6 +13,7 @@
 #include "common/toast_host.h"
 #include "day_preview/note_day_preview_list_model.h"
 #include "day_preview/note_day_preview_state.h"
+#include "day_preview/painted_text.h"
 #include "models/settings_model.h"
 #include "util/image_helper.h"
 
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void scrollThumbOfALongFeedCanBeSeen();
     void pictureCornersAreRound();
     void emojiOnCardsInColour();
+    void paragraphReadsAsInTheEditor_data();
+    void paragraphReadsAsInTheEditor();
     void firstFrameAndKeystroke();
 
 private:
@@ -1127,6 +1130,45 @@ void TestDayPreviews::emojiOnCardsInColour()
             yellow += c.red() > 220 && c.green() > 160 && c.blue() < 80;
         }
     QVERIFY2(red > 20 && yellow > 20, qPrintable(QStringLiteral("red %1, yellow %2").arg(red).arg(yellow)));
+}
+
+void TestDayPreviews::paragraphReadsAsInTheEditor_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("arabic first") << QString::fromUtf8("اليوم كان جميلا 123 hello عالم");
+    QTest::newRow("latin first") << QString::fromUtf8("hello اليوم 123 كان world");
+    QTest::newRow("digits then hebrew") << QString::fromUtf8("42 שלום עולם ok");
+    QTest::newRow("latin only") << QStringLiteral("plain words 7 here");
+}
+
+// A card's line and the editor's put the same words in the same visual order: both read each
+// paragraph in the direction of its first strong letter.
+void TestDayPreviews::paragraphReadsAsInTheEditor()
+{
+    QFETCH(QString, line);
+    QList<int> starts;
+    for (int i = 0; i < line.size(); ++i)
+        if (!line.at(i).isSpace() && (i == 0 || line.at(i - 1).isSpace()))
+            starts << i;
+    const auto visualOrder = [&](const std::function<qreal(int)>& xOf) {
+        QList<int> order = starts;
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return xOf(a) < xOf(b); });
+        return order;
+    };
+
+    const QFont font(QStringLiteral("Nunito"), 15);
+    const auto painted = PaintedText::make(line, font, Qt::black, 1000);
+    const QTextLine painter = painted->layout.lineAt(0);
+    const QList<int> card = visualOrder([&](int i) { return painter.cursorToX(i); });
+
+    QQuickItem* editor = place("TextEdit { width: 1000; font.family: \"Nunito\"; font.pixelSize: 15 }");
+    editor->setProperty("text", line);
+    const QList<int> edited = visualOrder([&](int i) {
+        QRectF at;
+        QMetaObject::invokeMethod(editor, "positionToRectangle", Q_RETURN_ARG(QRectF, at), Q_ARG(int, i));
+        return at.x();
+    });
+    QCOMPARE(card, edited);
 }
 
 QTEST_MAIN(TestDayPreviews)

@@ -9,7 +9,8 @@
 namespace diary {
 
 std::unique_ptr<PaintedText> PaintedText::make(const QString& text, const QFont& font, const QColor& color,
-                                               qreal width, Qt::Alignment alignment, int maxLines, bool* exceeds)
+                                               qreal width, Qt::Alignment alignment, int maxLines, bool* exceeds,
+                                               Qt::LayoutDirection direction)
 {
     auto block = std::make_unique<PaintedText>();
     block->color = color;
@@ -18,7 +19,10 @@ std::unique_ptr<PaintedText> PaintedText::make(const QString& text, const QFont&
     block->layout.setText(shown);
     block->layout.setFont(font);
     block->layout.setCacheEnabled(true);
-    QTextOption option(alignment);
+    // Each paragraph reads in the direction of its first strong letter, as in the editor, while
+    // the card's own layout keeps the alignment it asks for.
+    QTextOption option(alignment | Qt::AlignAbsolute);
+    option.setTextDirection(direction);
     option.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     block->layout.setTextOption(option);
@@ -109,12 +113,16 @@ void PaintedParagraphs::layOut(qreal bottom, qint64 budgetMs)
             if (m_text.at(sliceEnd - 1).isHighSurrogate())
                 --sliceEnd;
             const QString slice = m_text.mid(m_next, sliceEnd - m_next);
-            piece = PaintedText::make(slice, m_font, m_color, m_width);
+            // Every slice reads in the whole paragraph's direction.
+            const auto direction = QStringView(m_text).mid(m_next, end - m_next).isRightToLeft() ? Qt::RightToLeft
+                                                                                                  : Qt::LeftToRight;
+            piece = PaintedText::make(slice, m_font, m_color, m_width, Qt::AlignLeft, 0, nullptr, direction);
             const int lines = piece->layout.lineCount();
             qsizetype kept = slice.size();
             if (lines > 1) {
                 kept = piece->layout.lineAt(lines - 1).textStart();
-                piece = PaintedText::make(slice.left(kept), m_font, m_color, m_width);
+                piece = PaintedText::make(slice.left(kept), m_font, m_color, m_width, Qt::AlignLeft, 0, nullptr,
+                                          direction);
             }
             m_next += kept;
         }

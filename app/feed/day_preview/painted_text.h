@@ -23,10 +23,12 @@ struct PaintedText {
 
     // `text` in `width` (0: one line of its natural width; otherwise wrapped, each line aligned
     // as `alignment` says), at most `maxLines` lines (0: all). When lines are left out, `exceeds`
-    // is set.
+    // is set. The text reads in `direction`; by default each paragraph's own, from its first
+    // strong letter.
     static std::unique_ptr<PaintedText> make(const QString& text, const QFont& font, const QColor& color,
                                              qreal width, Qt::Alignment alignment = Qt::AlignLeft,
-                                             int maxLines = 0, bool* exceeds = nullptr);
+                                             int maxLines = 0, bool* exceeds = nullptr,
+                                             Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
     qreal height() const;
     // Only the lines that reach into `area` (in the painter's coordinates) when it is given.
     void draw(QPainter* painter, const QRectF& area = {}) const;
