@@ -12,6 +12,7 @@
 #include "screen_items.h"
 #include "secure_access/in_memory_secure_store.h"
 #include "secure_access/secure_access_model.h"
+#include "service/preferences_service.h"
 #include "tst_notes_support.h"
 #include "common/toast_host.h"
 #include "models/settings_model.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 #include <backup/logic/backup_model.h>
 #include <backup/ui/model/auto_backup_model.h>
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void deleteBackup_data();
     void deleteBackup();
     void deleteBackupOffline();
+    void lockedKeyringDeletesNothing_data();
+    void lockedKeyringDeletesNothing();
     void deleteFromPhone();
 
 private:
@@ -254,6 +258,73 @@ void TestDeleteData::deleteBackupOffline()
     closeEverything();
     ToastHost::instance().dismissAll();
     QVERIFY(waitUntil([&] { return ToastHost::instance().count() == 0; }));
+}
+
+// A keyring that cannot drop the PIN (locked, its prompt cancelled, gone) stops the wipe before
+// anything goes: the entries, the PIN, its mark and recovery e-mail stay, the dialog closes and
+// one message says that nothing was changed.
+void TestDeleteData::lockedKeyringDeletesNothing_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("message");
+    using State = InMemorySecureStore::State;
+    const QString locked =
+        QStringLiteral("The keyring is locked, so nothing was changed. Unlock the keyring and try again.");
+    QTest::newRow("locked") << int(State::locked) << locked;
+    QTest::newRow("prompt cancelled") << int(State::promptCancelled) << locked;
+    QTest::newRow("gone") << int(State::gone)
+                          << QStringLiteral(
+                                 "The keyring is not available, so nothing was changed. Make sure the "
+                                 "keyring is running and try again.");
+}
+
+void TestDeleteData::lockedKeyringDeletesNothing()
+{
+    QFETCH(int, state);
+    QFETCH(QString, message);
+    auto* secure = appModels().get<SecureAccessModel>();
+    auto* keyring =
+        dynamic_cast<InMemorySecureStore*>(platform::ServiceLocator::instance().get<SecureStore>().get());
+    QVERIFY(keyring);
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    runTask(
+        NotesModel::instance().replaceWith({notes_test::note(1, 1'760'000'000'000, QStringLiteral("kept"))}));
+    runTask(secure->setPin(QStringLiteral("1234")));
+    runTask(secure->setPinRecoveryEmail(QStringLiteral("me@example.org")));
+    const auto reset = qScopeGuard([&] {
+        keyring->state = InMemorySecureStore::State::open;
+        runTask(secure->clear());
+    });
+    QStringList toasts;
+    const auto watching =
+        connect(&ToastHost::instance(), &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex&, int first, int last) {
+                    for (int row = first; row <= last; ++row)
+                        toasts << ToastHost::instance().index(row, 0).data(ToastHost::TextRole).toString();
+                });
+    const auto unwatch = qScopeGuard([&] { disconnect(watching); });
+
+    openScreen();
+    keyring->state = InMemorySecureStore::State(state);
+    tapNamed(currentPage(root()), QStringLiteral("row:deleteFromPhone"));
+    QQuickItem* confirm = waitForDialog(QStringLiteral("deleteData"));
+    QVERIFY(confirm);
+    tapNamed(confirm, QStringLiteral("btn:delete"));
+    QTRY_VERIFY(!toasts.isEmpty());
+    QTRY_VERIFY(!topDialog(root()));
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(600))); // past the success toast's delay: none may come
+    QCOMPARE(toasts, QStringList{message});
+    if (state == int(InMemorySecureStore::State::locked))
+        saveScreenshot(window(), QStringLiteral("delete_data_keyring_locked"));
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/delete_data"));
+    QVERIFY(!events().contains(QStringLiteral("SettingsMyDataDeleteAllSuccess")));
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
+    QCOMPARE(keyring->values().values(), QStringList{QStringLiteral("1234")});
+    QCOMPARE(secure->pin(), QStringLiteral("1234"));
+    QVERIFY(prefs->getBool(QStringLiteral("isPinSet")));
+    QCOMPARE(secure->pinRecoveryEmail(), QStringLiteral("me@example.org"));
+    QVERIFY(prefs->containsKey(QStringLiteral("isFirstLaunch")));
+    closeEverything();
 }
 
 void TestDeleteData::deleteFromPhone()

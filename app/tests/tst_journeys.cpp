@@ -17,6 +17,7 @@
 #include "repository/notes_model.h"
 #include "day_preview/note_day_preview_list_model.h"
 #include "repository/sqlite_database_provider.h"
+#include "root/splash/splash_screen_controller.h"
 #include "secure_access/in_memory_secure_store.h"
 #include "secure_access/secure_access_model.h"
 #include "service/preferences_service.h"
@@ -426,6 +427,9 @@ enum class Kind {
     logInAndRestore,
     killDuringBackup,
     useTemplate,
+    // Drawn from a third stream: the keyring locks, has its prompt cancelled, goes or is replaced
+    // before the user's next PIN action, wipe or start.
+    keyringTrouble,
     count
 };
 constexpr int firstLaterKind = int(Kind::killDuringDelete);
@@ -460,7 +464,8 @@ const char* kindName(Kind k) {
                                   "removePhotoFile",
                                   "logInAndRestore",
                                   "killDuringBackup",
-                                  "useTemplate"};
+                                  "useTemplate",
+                                  "keyringTrouble"};
     return names[int(k)];
 }
 
@@ -512,6 +517,11 @@ QString describe(const Step& s) {
                           .arg(s.c % 2 ? ", then a result edited" : "");
     case Kind::removePhotoFile:
         return text + QStringLiteral(" photo#%1 by hand").arg(s.a);
+    case Kind::keyringTrouble: {
+        static const char* how[] = {"locked", "its unlock prompt cancelled", "gone", "replaced"};
+        return text + QStringLiteral(": the keyring %1 until the next PIN action, wipe or start")
+                          .arg(QLatin1String(how[s.a % 4]));
+    }
     case Kind::useTemplate:
         return text + QStringLiteral(" entry#%1 template#%2 leave=%3").arg(s.a).arg(s.b % 10).arg(leaveName(s.c));
     case Kind::setPin:
@@ -569,7 +579,7 @@ QList<Step> generate(quint32 seed, int count) {
     // The later kinds, about one step in eight, from a stream of their own.
     QRandomGenerator later(seed ^ 0x5eedu);
     static const int laterWeights[] = {2, 2, 1, 1, 2, 1, 2};
-    static_assert(std::size(laterWeights) == int(Kind::count) - firstLaterKind);
+    static_assert(std::size(laterWeights) == int(Kind::keyringTrouble) - firstLaterKind);
     int laterTotal = 0;
     for (int w : laterWeights)
         laterTotal += w;
@@ -581,6 +591,13 @@ QList<Step> generate(quint32 seed, int count) {
             pick -= laterWeights[k++];
         steps.insert(i, Step{Kind(firstLaterKind + k), later.generate(), later.generate(), later.generate()});
     }
+    // Keyring trouble, about one step in twelve, from a stream of its own: the seeds keep the
+    // journeys they had before it, with its steps in between.
+    QRandomGenerator keyring(seed ^ 0x6e1u);
+    for (int i = int(steps.size()); i >= 0; --i)
+        if (keyring.bounded(12) == 0)
+            steps.insert(
+                i, Step{Kind::keyringTrouble, keyring.generate(), keyring.generate(), keyring.generate()});
     return steps;
 }
 
@@ -795,6 +812,14 @@ private:
     QString leave(NoteScreenCubit& cubit, quint32 how, bool isNew, RefEntry* ref);
     QString backUp();
     QString setPin(const Step& step);
+    // The keyring's state for the user's next PIN action, wipe or start (open again after it).
+    QString keyringTrouble(const Step& step);
+    bool keyringRefuses() const;
+    // The toasts that name the keyring, and a failure unless one more than `before` shows.
+    static int keyringToasts();
+    QString keyringMessageSince(int before) const;
+    // A start over the stores as they are: a PIN that locks it, none, or that it refuses to open.
+    QString startCheck();
     QString typeOnPinScreen(PinEntryController& screen, const QStringList& entries);
     QString unlock();
     QString logInAndRestore();
@@ -963,6 +988,8 @@ void TestJourneys::startOver() {
     user.write(userFileText);
     user.close();
     runTask(platform::ServiceLocator::instance().get<PreferencesService>()->clear());
+    m_keyring->state = InMemorySecureStore::State::open;
+    m_keyring->next.clear();
     for (const QString& key : m_keyring->values().keys())
         runTask(m_keyring->remove(key));
     runTask(platform::ServiceLocator::instance().get<PreferencesService>()->setBool("isFirstLaunch", false));
@@ -1788,6 +1815,8 @@ QString TestJourneys::perform(const Step& step) {
     }
     case Kind::setPin:
         return setPin(step);
+    case Kind::keyringTrouble:
+        return keyringTrouble(step);
     case Kind::backUp:
         return backUp();
     case Kind::logInAndRestore:
@@ -1797,6 +1826,19 @@ QString TestJourneys::perform(const Step& step) {
     case Kind::deleteDataFromPhone: {
         // The delete-data screen's dialog confirmed: the reset ends on the welcome screen.
         DeleteDataScreenController screen;
+        if (keyringRefuses() && m_ref.pin) {
+            // A keyring that cannot drop the PIN stops the wipe before anything goes; without a
+            // PIN there is nothing of the diary's in it to drop.
+            const int told = keyringToasts();
+            screen.resetApp();
+            const QString message = keyringMessageSince(told);
+            m_keyring->state = InMemorySecureStore::State::open;
+            if (NavigationService::navigator().topRouteName() == QLatin1String("/welcome"))
+                return QStringLiteral(
+                    "\"Delete data from phone\" wiped the diary while the keyring could not drop its PIN");
+            return message;
+        }
+        m_keyring->state = InMemorySecureStore::State::open;
         screen.resetApp();
         if (!platform::testing::waitUntil(
                 [] { return NavigationService::navigator().topRouteName() == QLatin1String("/welcome"); }, 5000))
@@ -1881,7 +1923,19 @@ QString TestJourneys::perform(const Step& step) {
         return {};
     }
     case Kind::restart:
+        // A start that the keyring refuses (a PIN is set) names the reason and ends; the user
+        // unlocks the keyring and starts again.
+        if (keyringRefuses() && m_ref.pin) {
+            try {
+                newRoot();
+                return QStringLiteral("a start opened while the keyring could not give back the PIN");
+            } catch (const LockedKeyringError&) {
+            }
+            m_keyring->state = InMemorySecureStore::State::open;
+        }
+        // Without a PIN the start opens whatever the keyring's state.
         newRoot();
+        m_keyring->state = InMemorySecureStore::State::open;
         m_ref.started();
         m_ref.deleted = m_ref.storedDeleted;
         if (QString failure = unlock(); !failure.isEmpty())
@@ -1917,9 +1971,60 @@ QString TestJourneys::typeOnPinScreen(PinEntryController& screen, const QStringL
     return {};
 }
 
+QString TestJourneys::keyringTrouble(const Step& step) {
+    using State = InMemorySecureStore::State;
+    static const State states[] = {State::locked, State::promptCancelled, State::gone, State::replaced};
+    m_keyring->state = states[step.a % 4];
+    return {};
+}
+
+bool TestJourneys::keyringRefuses() const {
+    using State = InMemorySecureStore::State;
+    return m_keyring->state != State::open && m_keyring->state != State::replaced;
+}
+
+int TestJourneys::keyringToasts() {
+    const QStringList texts = ToastHost::instance().texts();
+    return int(std::count_if(texts.cbegin(), texts.cend(),
+                             [](const QString& text) { return text.contains(QLatin1String("keyring")); }));
+}
+
+QString TestJourneys::keyringMessageSince(int before) const {
+    if (!platform::testing::waitUntil([&] { return keyringToasts() > before; }, 3000))
+        return QStringLiteral("the refusing keyring was not told: %1")
+            .arg(ToastHost::instance().texts().join(u'|'));
+    settle();
+    if (keyringToasts() != before + 1)
+        return QStringLiteral("the refusing keyring was told %1 times").arg(keyringToasts() - before);
+    return {};
+}
+
+QString TestJourneys::startCheck() {
+    // The start's own check, on a model of its own: it reads the mark and the keyring as they are.
+    SecureAccessModel start(m_keyring, platform::ServiceLocator::instance().get<PreferencesService>(),
+                            [](bool) -> QCoro::Task<void> { co_return; });
+    try {
+        runTask(start.init());
+    } catch (const LockedKeyringError&) {
+        if (m_ref.pin && keyringRefuses())
+            return {};
+        return QStringLiteral("a start would not open: the keyring has no PIN the settings say is set");
+    }
+    if (start.pin() != m_ref.pin.value_or(QString()))
+        return QStringLiteral("a start would ask for the PIN \"%1\", the user chose \"%2\"")
+            .arg(start.pin(), m_ref.pin.value_or(QString()));
+    if (start.pinFoundWithoutMark())
+        return QStringLiteral("a start would ask for a PIN the settings say is not set");
+    return {};
+}
+
 QString TestJourneys::setPin(const Step& step) {
     // The settings' PIN screens: a new PIN typed twice (no recovery e-mail), a changed one after
-    // a wrong and the right current PIN, or the PIN removed with the current one.
+    // a wrong and the right current PIN, or the PIN removed with the current one. A keyring that
+    // refuses keeps the PIN as it was, and one message says so.
+    const bool refused = keyringRefuses();
+    const std::optional<QString> pinBefore = m_ref.pin, previousBefore = m_ref.previousPin;
+    const int told = keyringToasts();
     auto& navigator = NavigationService::navigator();
     const auto pinIs = [this](const std::optional<QString>& pin) {
         auto* secure = models().get<SecureAccessModel>();
@@ -1950,6 +2055,14 @@ QString TestJourneys::setPin(const Step& step) {
         failure = typeOnPinScreen(screen, {wrong, *m_ref.pin, pin, pin});
         m_ref.previousPin = std::exchange(m_ref.pin, pin);
     }
+    if (refused) {
+        m_ref.pin = pinBefore;
+        m_ref.previousPin = previousBefore;
+        settle();
+        if (failure.isEmpty())
+            failure = keyringMessageSince(told);
+    }
+    m_keyring->state = InMemorySecureStore::State::open;
     if (failure.isEmpty() && !pinIs(m_ref.pin))
         failure = QStringLiteral("the PIN screens left the PIN %1").arg(models().get<SecureAccessModel>()->pin());
     while (navigator.canPop())
@@ -1959,11 +2072,17 @@ QString TestJourneys::setPin(const Step& step) {
 }
 
 QString TestJourneys::unlock() {
-    // A start with a PIN shows the lock screen: a wrong PIN keeps it, the chosen one opens it.
+    // The splash's choice of the first route: with a PIN, the lock screen, which a wrong PIN
+    // keeps and the chosen one opens.
+    const RouteSettings first = SplashScreenController::getNextScreenRouteSettings(
+        false, models().get<SecureAccessModel>()->hasPinDefined(), QStringLiteral("/main"), std::nullopt);
+    if ((first.name == QLatin1String("/pin")) != m_ref.pin.has_value())
+        return QStringLiteral("the start chose %1 with %2")
+            .arg(first.nameOrEmpty(), m_ref.pin ? "a PIN" : "no PIN");
     if (!m_ref.pin)
         return {};
     auto& navigator = NavigationService::navigator();
-    navigator.pushNamed(QStringLiteral("/pin"));
+    navigator.pushNamed(first.nameOrEmpty(), first.arguments);
     const int depth = navigator.depth();
     PinScreenController lock;
     lock.opened();
@@ -2124,7 +2243,11 @@ QString TestJourneys::check() {
     if (models().get<SecureAccessModel>()->hasPinDefined() != m_ref.pin.has_value())
         return QStringLiteral("a PIN is %1 defined").arg(m_ref.pin ? "not" : "still");
     if (m_ref.pin && models().get<SecureAccessModel>()->pin() != *m_ref.pin)
-        return QStringLiteral("the PIN is %1, the user chose %2").arg(models().get<SecureAccessModel>()->pin(), *m_ref.pin);
+        return QStringLiteral("the PIN is %1, the user chose %2")
+            .arg(models().get<SecureAccessModel>()->pin(), *m_ref.pin);
+    // Whether the next start locks, and with which PIN.
+    if (const QString start = startCheck(); !start.isEmpty())
+        return start;
 
     QFile user(userFile());
     if (!user.open(QIODevice::ReadOnly) || user.readAll() != userFileText)
@@ -2240,7 +2363,16 @@ void TestJourneys::shrunkJourneys_data() {
         "newEntry 0 0 1; backUp; editTitle 0 0 1; backUp; restore 1 3 1; logInAndRestore");
     // The PIN through its screens, and the lock screen of the next start.
     rows.add("a PIN set, changed, removed, each with the lock screen after a restart",
-        "setPin 1 0 0; restart; setPin 2 0 0; restart; setPin 3 2 0; restart");
+             "setPin 1 0 0; restart; setPin 2 0 0; restart; setPin 3 2 0; restart");
+    // A keyring that locks, has its prompt cancelled or goes before a removal, a wipe or a start
+    // changes nothing: each later start locks with the PIN the user still has.
+    rows.add("the PIN removed, the diary wiped and a start while the keyring refuses",
+             "setPin 1 0 0; keyringTrouble 0 0 0; setPin 2 2 0; restart; keyringTrouble 1 0 0; "
+             "deleteDataFromPhone; "
+             "keyringTrouble 2 0 0; restart; deleteDataFromPhone; restart");
+    rows.add("a PIN changed and set while the keyring refuses or was replaced",
+             "setPin 1 0 0; keyringTrouble 3 0 0; setPin 5 0 0; restart; keyringTrouble 0 0 0; setPin 6 1 0; "
+             "setPin 7 2 0; keyringTrouble 2 0 0; setPin 8 0 0; restart");
     rows.add("guided templates after a list, in a font of its own, then edited",
         "newEntry 0 0 1; editList 0 0 1; useTemplate 0 6 0; editStyle 0 1 1; useTemplate 0 3 1; editText 0 0 0; "
            "restart; backUp; restore 0 3 0");

@@ -205,10 +205,11 @@ void TestPinRecovery::outcomes_data() {
         << "rogue" << 200 << QByteArray("emailSent") << false << "messageHandshakeError" << true << false;
     QTest::newRow("connection refused")
         << "closed" << 200 << QByteArray() << false << "messageFailInternet" << false << false;
+    // A computer without a recovery service says so, whatever its connection.
     QTest::newRow("no server configured")
-        << "" << 200 << QByteArray() << false << "messageFailInternet" << false << false;
+        << "" << 200 << QByteArray() << false << "messageNoRecoveryService" << false << false;
     QTest::newRow("plain http refused")
-        << "http" << 200 << QByteArray("emailSent") << false << "messageFailInternet" << false << false;
+        << "http" << 200 << QByteArray("emailSent") << false << "messageNoRecoveryService" << false << false;
 }
 
 void TestPinRecovery::outcomes() {

@@ -9,6 +9,7 @@
 #include "screen_items.h"
 #include "navigation/navigator.h"
 #include "secure_access/biometric_authentication.h"
+#include "secure_access/folder_pin_entry.h"
 #include "secure_access/in_memory_secure_store.h"
 #include "secure_access/pin_service.h"
 #include "secure_access/secure_access_model.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void failedWriteKeepsThePreviousPin();
     void keyringTroubleIsNamedAndNothingIsHalfSet_data();
     void keyringTroubleIsNamedAndNothingIsHalfSet();
+    void everyPinActionInEveryKeyringState_data();
+    void everyPinActionInEveryKeyringState();
     void biometricWithoutDeviceSupport();
     void biometricFirstTimeAsksForFace_data();
     void biometricFirstTimeAsksForFace();
@@ -107,6 +110,9 @@ private:
     SecureAccessModel& secure() const { return *appModels().get<SecureAccessModel>(); }
     void setPin(const QString& pin, const QString& recoveryEmail = {});
     void verifyNothingSecretWasWritten(const QString& pin);
+
+    // What the keyring holds for this data folder ("" for nothing).
+    QString keyringPin() const { return m_store->values().isEmpty() ? QString() : m_store->values().first(); }
 
     std::shared_ptr<InMemorySecureStore> m_store = std::make_shared<InMemorySecureStore>();
     QStringList m_toasts; // "fail: text" or "success: text"
@@ -177,6 +183,8 @@ void TestPinSettingsScreens::initCase()
     m_enrolled = QStringList{QStringLiteral("fingerprint")};
     m_authAnswer = QStringLiteral("pass");
     m_store->failWrites = false;
+    m_store->state = InMemorySecureStore::State::open;
+    m_store->next.clear();
     runTask(secure().setPin(QString()));
     runTask(secure().setPinRecoveryEmail(QString()));
     runTask(secure().setBiometricLoginEnabled(false));
@@ -540,6 +548,159 @@ void TestPinSettingsScreens::keyringTroubleIsNamedAndNothingIsHalfSet()
 }
 
 // --- biometrics --------------------------------------------------------------------------
+
+// Every PIN action of the user in every state of the keyring: the keyring, the PIN that locks,
+// its mark and the recovery e-mail agree afterwards, and one message says what happened. "found"
+// and "not found" are an open keyring with and without the folder's item; "replaced" a new
+// daemon over the same keyring.
+void TestPinSettingsScreens::everyPinActionInEveryKeyringState_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("pin");     // the PIN that locks afterwards
+    QTest::addColumn<QString>("keyring"); // what the keyring holds afterwards
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("message"); // the one message, "" for none
+
+    using State = InMemorySecureStore::State;
+    const QString saved = QStringLiteral("success: Successfully saved");
+    const QString notSetLocked = QStringLiteral(
+        "fail: The keyring is locked, so the PIN was not set. Unlock the keyring and try again.");
+    const QString notSetGone =
+        QStringLiteral("fail: The keyring is not available, so the PIN was not changed. Make "
+                       "sure the keyring is running and try again.");
+    const QString unchangedLocked = QStringLiteral(
+        "fail: The keyring is locked, so nothing was changed. Unlock the keyring and try again.");
+    const QString unchangedGone =
+        QStringLiteral("fail: The keyring is not available, so nothing was changed. Make "
+                       "sure the keyring is running and try again.");
+    const QString noService = QStringLiteral(
+        "fail: No PIN recovery service is set up on this computer, so the PIN cannot be sent.");
+    const QString startRefused =
+        QStringLiteral("start: A PIN protects this diary, but the keyring did not give it back");
+
+    struct Kind {
+        const char* name;
+        int state;
+        bool found; // the folder's item is in the keyring before the action
+    };
+    const Kind kinds[] = {
+        {"found", int(State::open), true},    {"not found", int(State::open), false},
+        {"locked", int(State::locked), true}, {"prompt cancelled", int(State::promptCancelled), true},
+        {"gone", int(State::gone), true},     {"replaced", int(State::replaced), true}};
+    for (const Kind& kind : kinds) {
+        const bool open = kind.state == int(State::open) || kind.state == int(State::replaced);
+        const bool locked = kind.state == int(State::locked) || kind.state == int(State::promptCancelled);
+        const QString before = kind.found ? QStringLiteral("1111") : QString();
+        const auto row = [&](const char* action) {
+            return &QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(action), QLatin1String(kind.name))));
+        };
+        // Set: from no PIN (a "found" item is one an old diary left behind).
+        *row("set") << "set" << kind.state << (open ? "2580" : "") << (open ? "2580" : before)
+                    << (open ? email : QString())
+                    << (open     ? saved
+                        : locked ? notSetLocked
+                                 : notSetGone);
+        // Change, remove, recover and the start: from the PIN 1111 with its recovery e-mail.
+        *row("change") << "change" << kind.state << (open ? "2580" : "1111") << (open ? "2580" : before)
+                       << email
+                       << (open     ? saved
+                           : locked ? notSetLocked
+                                    : notSetGone);
+        *row("remove") << "remove" << kind.state << (open ? "" : "1111") << (open ? "" : before)
+                       << (open ? QString() : email)
+                       << (open     ? QString()
+                           : locked ? unchangedLocked
+                                    : unchangedGone);
+        *row("recover") << "recover" << kind.state << "1111" << before << email << noService;
+        *row("start") << "start" << kind.state << (open && kind.found ? "1111" : "") << before << email
+                      << (open && kind.found ? QString() : startRefused);
+    }
+}
+
+void TestPinSettingsScreens::everyPinActionInEveryKeyringState()
+{
+    QFETCH(QString, action);
+    QFETCH(int, state);
+    QFETCH(QString, pin);
+    QFETCH(QString, keyring);
+    QFETCH(QString, email);
+    QFETCH(QString, message);
+    const bool found = !QByteArray(QTest::currentDataTag()).endsWith("not found");
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    PinService::instance().setBaseAddressProvider([]() -> QCoro::Task<QString> { co_return QString(); });
+    const auto reset = qScopeGuard([] { PinService::instance().setBaseAddressProvider(nullptr); });
+
+    if (action == QLatin1String("set")) {
+        if (found)
+            m_store->put(runTask(FolderPinEntry::forAppData().key(*m_store)), QStringLiteral("1111"));
+    } else {
+        setPin("1111", ::email);
+        if (!found)
+            runTask(m_store->remove(m_store->values().firstKey()));
+    }
+    m_store->state = InMemorySecureStore::State(state);
+    m_toasts.clear();
+
+    QStringList messages;
+    if (action == QLatin1String("set")) {
+        openRoute("/configure_pin");
+        type("2580");
+        QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+        type("2580");
+        QVERIFY(waitUntil([&] { return pinScreen()->page() == 1; }));
+        item("field:email")->setProperty("text", ::email);
+        tapFormButton("btn:emailSave");
+    } else if (action == QLatin1String("change")) {
+        openRoute("/change_pin");
+        type("1111");
+        QVERIFY(waitUntil([&] { return title() == QLatin1String("Set up PIN"); }));
+        type("2580");
+        QVERIFY(waitUntil([&] { return title() == QLatin1String("Confirm PIN"); }));
+        type("2580");
+    } else if (action == QLatin1String("remove")) {
+        openRoute("/remove_pin");
+        type("1111");
+        QVERIFY(waitUntil([&] {
+            return NavigationService::navigator().topRouteName() != "/remove_pin" || !m_toasts.isEmpty();
+        }));
+    } else if (action == QLatin1String("recover")) {
+        openRoute("/recover_pin");
+        item("field:email")->setProperty("text", ::email);
+        tapFormButton("btn:emailSave");
+    } else {
+        // The start's check, as the splash runs it with a new model over the same folder.
+        SecureAccessModel start(m_store, prefs, [](bool) -> QCoro::Task<void> { co_return; });
+        try {
+            runTask(start.init());
+        } catch (const LockedKeyringError& error) {
+            messages << QStringLiteral("start: ") + QString::fromStdString(error.what());
+        }
+        QCOMPARE(start.pin(), pin);
+    }
+    if (!message.isEmpty() && action != QLatin1String("start"))
+        QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
+    QVERIFY(m_root.passTime(
+        std::chrono::milliseconds(300))); // a while with nothing to wait for: no second message may come
+    messages += m_toasts;
+    QVERIFY2(messages.size() == (message.isEmpty() ? 0 : 1), qPrintable(messages.join(" | ")));
+    if (!message.isEmpty())
+        QVERIFY2(messages.first().startsWith(message), qPrintable(messages.first()));
+
+    m_store->state = InMemorySecureStore::State::open;
+    if (action != QLatin1String("start"))
+        QCOMPARE(secure().pin(), pin);
+    QCOMPARE(keyringPin(), keyring);
+    QCOMPARE(prefs->getBool(QStringLiteral("isPinSet")), action == QLatin1String("start") || !pin.isEmpty());
+    QCOMPARE(secure().pinRecoveryEmail(), email);
+    // The switch of the screen beneath shows what locks.
+    if (action != QLatin1String("start") && action != QLatin1String("recover")) {
+        popAll();
+        openRoute("/secure_access");
+        QCOMPARE(findItem(item("row:pin"), "switch")->property("checked").toBool(), !pin.isEmpty());
+    }
+}
 
 void TestPinSettingsScreens::biometricWithoutDeviceSupport()
 {

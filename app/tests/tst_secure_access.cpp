@@ -264,6 +264,8 @@ void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans() {
     runTask(model->init());
     QCOMPARE(model->pin(), outcome);
     QCOMPARE(m_prefs->getBool(QStringLiteral("isPinSet")), !outcome.isEmpty());
+    // A PIN the settings did not know of is asked for, and the lock screen says why.
+    QCOMPARE(model->pinFoundWithoutMark(), !marked && !outcome.isEmpty());
 }
 
 void TestSecureAccess::pinMarkFollowsThePin() {
@@ -427,9 +429,9 @@ void TestSecureAccess::clearDropsPinBeforeWindowProtection() {
     SecureAccessModel model(m_store, m_prefs, {}, entry());
     runTask(model.init());
 
-    // The delete-all-data order: preferences first, then the model.
-    runTask(m_prefs->clear());
+    // The delete-all-data order: the model (and the keyring) first, then the preferences.
     runTask(model.clear());
+    runTask(m_prefs->clear());
 
     QVERIFY(!model.hasPinDefined());
     QVERIFY(!model.pinRecoveryEmailEnabled());

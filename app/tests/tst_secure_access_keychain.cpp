@@ -22,6 +22,7 @@
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace diary;
@@ -134,6 +135,25 @@ bool lockKeyring() {
     return locked.type() == QDBusMessage::ReplyMessage;
 }
 
+// The keyring daemon ends (a crash, a logout of another session); the next Secret Service
+// call starts it again through D-Bus, with the login keyring locked.
+bool stopKeyringDaemon() {
+    QDBusInterface bus(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                       QStringLiteral("org.freedesktop.DBus"), QDBusConnection::sessionBus());
+    const QDBusReply<uint> pid =
+        bus.call(QStringLiteral("GetConnectionUnixProcessID"), QStringLiteral("org.freedesktop.secrets"));
+    if (!pid.isValid() || ::kill(pid_t(pid.value()), SIGTERM) != 0)
+        return false;
+    for (int waited = 0; waited < 10000; waited += 50) {
+        const QDBusReply<bool> owned =
+            bus.call(QStringLiteral("NameHasOwner"), QStringLiteral("org.freedesktop.secrets"));
+        if (owned.isValid() && !owned.value())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 // What the unlock prompt does when the user types the keyring's password.
 bool unlockKeyring() {
     const QDBusMessage opened = secretService().call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
@@ -165,6 +185,9 @@ private Q_SLOTS:
     void readStartedBeforeTheModel();
     void lockedKeyringRefusesANewPinUntilUnlocked();
     void replacedDaemonIsReachedOnANewSession();
+    void lockedKeyringAnswersLocked_data();
+    void lockedKeyringAnswersLocked();
+    void pinRemovalWaitsForTheKeyring();
     // Last: the collection stays locked.
     void lockedCollectionFailsInit();
 
@@ -370,6 +393,78 @@ void TestSecureAccessKeychain::replacedDaemonIsReachedOnANewSession() {
     runTask(later->init());
     QCOMPARE(later->pin(), QStringLiteral("3333"));
     runTask(later->clear());
+}
+
+// A locked keyring, whether locked in place or started again locked after its daemon ended,
+// answers every call as locked: a read is not "no entry", a delete does not succeed while the
+// item stays. Unlocked, the item is there as it was.
+void TestSecureAccessKeychain::lockedKeyringAnswersLocked_data() {
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("locked through the Secret Service") << false;
+    QTest::newRow("daemon ended, started again by D-Bus") << true;
+}
+
+void TestSecureAccessKeychain::lockedKeyringAnswersLocked() {
+    QFETCH(bool, restarted);
+    KeychainSecureStore store;
+    const QString key = QStringLiteral("pin-locked");
+    const QString absent = QStringLiteral("pin-never-written");
+    runTask(store.write(key, QStringLiteral("4242")));
+    QVERIFY(restarted ? stopKeyringDaemon() : lockKeyring());
+
+    const auto answer = [](const std::function<void()>& call) -> QString {
+        try {
+            call();
+            return QStringLiteral("answered");
+        } catch (const SecureStoreError& error) {
+            return error.isKeyringLocked()        ? QStringLiteral("locked")
+                   : error.isKeyringUnavailable() ? QStringLiteral("unavailable")
+                                                  : QStringLiteral("failed");
+        }
+    };
+    QCOMPARE(answer([&] { runTask(store.read(key)); }), QStringLiteral("locked"));
+    QCOMPARE(answer([&] { runTask(store.remove(key)); }), QStringLiteral("locked"));
+    // A key the locked keyring does not hold: nothing is left to drop, nothing to give back.
+    QCOMPARE(runTask(store.read(absent)), std::optional<QString>());
+    runTask(store.remove(absent));
+
+    QVERIFY(unlockKeyring());
+    QCOMPARE(runTask(store.read(key)), std::optional<QString>(QStringLiteral("4242")));
+    runTask(store.remove(key));
+    QCOMPARE(runTask(store.read(key)), std::optional<QString>());
+}
+
+// Removing the PIN while the keyring is locked changes nothing: the PIN still locks, its mark and
+// recovery e-mail stay, and the next start asks for it with the "Forgot?" link. Unlocked, the
+// removal goes through and the next start asks for nothing.
+void TestSecureAccessKeychain::pinRemovalWaitsForTheKeyring() {
+    QTemporaryDir folder(dataRoot() + QStringLiteral("/folder-XXXXXX"));
+    const auto prefs = freshPrefs();
+    auto model = folderModel(folder.path(), prefs);
+    runTask(model->init());
+    runTask(model->setPin(QStringLiteral("8642")));
+    runTask(model->setPinRecoveryEmail(QStringLiteral("me@example.org")));
+    QVERIFY(stopKeyringDaemon());
+    try {
+        runTask(model->setPin(QString()));
+        QFAIL("the PIN was removed from a locked keyring");
+    } catch (const SecureStoreError& error) {
+        QVERIFY(error.isKeyringLocked());
+    }
+    QCOMPARE(model->pin(), QStringLiteral("8642"));
+    QVERIFY(prefs->getBool(QStringLiteral("isPinSet")));
+    QVERIFY(model->pinRecoveryEmailEnabled());
+
+    QVERIFY(unlockKeyring());
+    auto later = folderModel(folder.path(), prefs);
+    runTask(later->init());
+    QCOMPARE(later->pin(), QStringLiteral("8642"));
+    runTask(later->clear());
+    QVERIFY(!later->hasPinDefined());
+    QVERIFY(!prefs->containsKey(QStringLiteral("isPinSet")));
+    auto after = folderModel(folder.path(), prefs);
+    runTask(after->init());
+    QVERIFY(!after->hasPinDefined());
 }
 
 void TestSecureAccessKeychain::lockedCollectionFailsInit() {

@@ -12,6 +12,7 @@
 #include "screen_items.h"
 #include "navigation/navigator.h"
 #include "navigation/route_arguments.h"
+#include "secure_access/in_memory_secure_store.h"
 #include "secure_access/secure_access_model.h"
 #include "secure_access/secure_store.h"
 #include "pin/pin_screen_controller.h"
@@ -195,6 +196,11 @@ void TestSplashStart::start_data()
         << "0" << "" << "" << "unreadable"
         << QStringList{"ROUTE /main", "ENTRIES 3", "NOTICES 1", "NOTICE Part of the diary could not be read",
                        "NAMED entry 4", "NAMED entry 5", "NAMED sticker 2 of entry 1", "KEPT 1 1 1 1"};
+    // A keyring whose unlock prompt is up: after a while the splash says what the start waits for,
+    // and the start goes on once the keyring answers.
+    QTest::newRow("the keyring is slow to answer")
+        << "0" << "" << "" << "keyring"
+        << QStringList{"KEYRINGWAIT shown Waiting for the keyring…", "ROUTE /main"};
     // Read without a write; the start's own writes fail, and the user hears of the disk once.
     QTest::newRow("a full disk")
         << "0" << "" << "" << "full"
@@ -272,6 +278,12 @@ void TestSplashStart::childStart()
         full_disk::setFull(store, true);
         full_disk::fullAtOpen() = true;
     }
+    std::shared_ptr<InMemorySecureStore> keyring;
+    if (fail == "keyring") {
+        keyring = std::make_shared<InMemorySecureStore>();
+        keyring->holdReads();
+        platform::ServiceLocator::instance().registerSingleton<SecureStore>(keyring, "SecureStore");
+    }
     QStringList notices;
     QObject::connect(&fixture.start, &AppStart::notice, [&](const QString& title, const QString& text) {
         notices << title;
@@ -301,6 +313,20 @@ void TestSplashStart::childStart()
 
     QVERIFY(fixture.open());
     auto& navigator = NavigationService::navigator();
+    if (keyring) {
+        QQuickItem* line = nullptr;
+        QVERIFY(waitUntil([&] { return (line = findItem(fixture.view->rootObject(), "splashKeyringWait")); }));
+        const auto shown = [line] {
+            return line->isVisible() ? QStringLiteral("shown ") + line->property("text").toString()
+                                     : QStringLiteral("hidden");
+        };
+        QVERIFY(fixture.passTime(
+            std::chrono::milliseconds(SplashScreenController::keyringWaitShownAfterMs + 100)));
+        say("KEYRINGWAIT " + shown());
+        saveScreenshot(fixture.view.get(), QStringLiteral("splash_keyring_wait"));
+        QCOMPARE(navigator.topRouteName(), QStringLiteral("/"));
+        keyring->releaseReads();
+    }
     QVERIFY(waitUntil([&] { return navigator.topRouteName() != "/" || !failure.isEmpty(); }, 20000));
     // The first route as the splash screen opened it, before the main screen puts up its
     // start-up dialog over it.

@@ -2,6 +2,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QLibrary>
 #include <QPointer>
 #include <QThread>
@@ -93,15 +98,64 @@ QCoro::Task<JobResult> runJobRetryingOnNewSession(std::function<QKeychain::Job*(
     co_return co_await std::move(again);
 }
 
-SecureStoreError failure(const char* what, const JobResult& result) {
+// What the Secret Service holds under a key, unlocked and locked.
+struct Held {
+    bool answered = false; // false: no Secret Service answered the search
+    int unlocked = 0;
+    int locked = 0;
+};
+
+// Searches the Secret Service for the key's items, as the keychain stores them ("server" the
+// service, "user" the key). A locked collection still finds its items here, while the keychain's
+// read and delete see none there once the unlock prompt was cancelled or could not open.
+QCoro::Task<Held> searchItems(QString service, QString key) {
+    platform::Completer<Held> done;
+    QPointer<QObject> caller = QAbstractEventDispatcher::instance();
+    QMetaObject::invokeMethod(
+        keyringThreadContext(),
+        [service, key, done, caller]() mutable {
+            using Attributes = QMap<QString, QString>;
+            static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
+            Q_UNUSED(registered);
+            QDBusMessage search = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+            search << QVariant::fromValue(
+                Attributes{{QStringLiteral("server"), service}, {QStringLiteral("user"), key}});
+            // The service does not start for this: a search runs only after a job reached it.
+            search.setAutoStartService(false);
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(search, QDBus::Block, 10000);
+            Held held;
+            if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 2) {
+                held.answered = true;
+                held.unlocked = int(qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).size());
+                held.locked = int(qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).size());
+            }
+            if (caller)
+                QMetaObject::invokeMethod(
+                    caller, [done, held]() mutable { done.complete(held); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    co_return co_await done;
+}
+
+SecureStoreError failure(const char* what, const JobResult& result, bool locked = false) {
     // The Secret Service denies access to a locked collection ("Cannot create an item in a
     // locked collection") when its unlock prompt is cancelled or cannot open. Anything else
     // failed on a new session as well: no keyring answers.
     using Cause = SecureStoreError::Cause;
     return SecureStoreError(QStringLiteral("Secure store unavailable, could not %1 the PIN: %2")
-                                .arg(QLatin1String(what),
-                                     result.reason.isEmpty() ? QStringLiteral("unknown reason") : result.reason),
-                            refused(result) ? Cause::keyringLocked : Cause::keyringUnavailable);
+                                .arg(QLatin1String(what), result.reason.isEmpty()
+                                                              ? QStringLiteral("unknown reason")
+                                                              : result.reason),
+                            locked || refused(result) ? Cause::keyringLocked : Cause::keyringUnavailable);
+}
+
+SecureStoreError lockedFailure(const char* what) {
+    return SecureStoreError(
+        QStringLiteral("The keyring is locked, could not %1 the PIN: its collection stays locked")
+            .arg(QLatin1String(what)),
+        SecureStoreError::Cause::keyringLocked);
 }
 
 } // namespace
@@ -118,11 +172,16 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
     };
     QCoro::Task<JobResult> running = runJobRetryingOnNewSession(std::move(makeJob));
     const JobResult result = co_await std::move(running);
+    if (result.error == QKeychain::NoError)
+        co_return result.text;
+    // "No entry" is also what a locked collection answers: only a search tells them apart.
+    QCoro::Task<Held> searching = searchItems(m_service, key);
+    const Held held = co_await std::move(searching);
+    if (held.locked > 0)
+        throw lockedFailure("read");
     if (result.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (result.error != QKeychain::NoError)
-        throw failure("read", result);
-    co_return result.text;
+    throw failure("read", result);
 }
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
@@ -134,8 +193,11 @@ QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
     };
     QCoro::Task<JobResult> running = runJobRetryingOnNewSession(std::move(makeJob));
     const JobResult result = co_await std::move(running);
-    if (result.error != QKeychain::NoError)
-        throw failure("write", result);
+    if (result.error != QKeychain::NoError) {
+        QCoro::Task<Held> searching = searchItems(m_service, key);
+        const Held held = co_await std::move(searching);
+        throw failure("write", result, held.locked > 0);
+    }
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key) {
@@ -146,8 +208,18 @@ QCoro::Task<void> KeychainSecureStore::remove(QString key) {
     };
     QCoro::Task<JobResult> running = runJobRetryingOnNewSession(std::move(makeJob));
     const JobResult result = co_await std::move(running);
-    if (result.error != QKeychain::NoError && result.error != QKeychain::EntryNotFound)
+    const bool answered = result.error == QKeychain::NoError || result.error == QKeychain::EntryNotFound;
+    // A delete that found nothing may have looked into a locked collection: the key counts as
+    // gone only once no item of it is left, locked or not.
+    QCoro::Task<Held> searching = searchItems(m_service, key);
+    const Held held = co_await std::move(searching);
+    if (held.locked > 0)
+        throw lockedFailure("delete");
+    if (!answered)
         throw failure("delete", result);
+    if (held.unlocked > 0)
+        throw SecureStoreError(QStringLiteral("The keyring still holds the PIN after deleting it"),
+                               SecureStoreError::Cause::other);
 }
 
 } // namespace diary

@@ -41,11 +41,16 @@ QCoro::Task<void> PinService::recoverPin(QString email, QString pin,
     bool success = false;
     try {
         const QString base = co_await m_baseAddress();
-        ServerRequest request(base);
-        const ServerResponse response = co_await request.recoverPinCode(email, pin);
-        success = response.body.contains(QStringLiteral("emailSent"));
-        if (success)
-            text = &gen::AppLocalizations::messageSuccessPasswordSentToEmail;
+        if (ServerRequest::validBase(base).isEmpty()) {
+            // Nothing to ask: the computer has no recovery service, whatever its connection.
+            text = &gen::AppLocalizations::messageNoRecoveryService;
+        } else {
+            ServerRequest request(base);
+            const ServerResponse response = co_await request.recoverPinCode(email, pin);
+            success = response.body.contains(QStringLiteral("emailSent"));
+            if (success)
+                text = &gen::AppLocalizations::messageSuccessPasswordSentToEmail;
+        }
     } catch (const HttpError&) {
         text = &gen::AppLocalizations::messageFailInternet;
     } catch (const OfflineError&) {

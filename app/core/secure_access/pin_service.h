@@ -19,7 +19,8 @@ public:
     static PinService& instance();
 
     // Asks the server to mail `pin` to `email`, shows the outcome in a toast and records it as
-    // an analytics event. Never fails.
+    // an analytics event. Never fails. Without a usable server address nothing is sent and the
+    // toast says that no recovery service is set up.
     QCoro::Task<void> recoverPin(QString email, QString pin,
                                  std::shared_ptr<const gen::AppLocalizations> texts);
 

@@ -112,7 +112,10 @@ QCoro::Task<void> SecureAccessModel::init() {
 
     QCoro::Task<StoredPin> reading = m_reading ? std::move(*m_reading) : readStoredPin(entry, store);
     m_reading.reset();
+    setReadingKeyring(true);
     const StoredPin found = co_await std::move(reading);
+    if (self)
+        self->setReadingKeyring(false);
     const QString key = found.key;
     const std::optional<QString> stored = found.pin;
     try {
@@ -143,7 +146,8 @@ QCoro::Task<void> SecureAccessModel::init() {
     }
 
     QString pin = stored.value_or(QString());
-    if (pin.isEmpty() && !plainPin.isEmpty()) {
+    const bool moved = pin.isEmpty() && !plainPin.isEmpty();
+    if (moved) {
         try {
             co_await store->write(key, plainPin);
         } catch (const SecureStoreError&) {
@@ -163,12 +167,22 @@ QCoro::Task<void> SecureAccessModel::init() {
         co_return;
     self->m_storedPin = pin;
     self->m_pin = pin;
+    // The keyring still holds a PIN that the settings do not know of (they were wiped, or a
+    // removal ended half-way): it locks, and the lock screen says why.
+    self->m_pinFoundWithoutMark = !pin.isEmpty() && !pinSet && !moved;
     Q_EMIT self->changed();
     // A PIN found without the mark (moved here, or written just before a crash) gets it now.
     if (!pin.isEmpty() && !pinSet)
         co_await self->markPinSet(true);
     if (self)
         co_await self->dropPlainPin();
+}
+
+void SecureAccessModel::setReadingKeyring(bool reading) {
+    if (m_readingKeyring == reading)
+        return;
+    m_readingKeyring = reading;
+    Q_EMIT readingKeyringChanged();
 }
 
 QString SecureAccessModel::pinRecoveryEmail() const {
@@ -235,27 +249,32 @@ QCoro::Task<void> SecureAccessModel::removePin() {
     if (!self)
         co_return;
     const auto prefs = m_prefs;
-    const bool hadStoredPin = !m_storedPin.isEmpty();
-    const QString key = co_await entry->key(*store);
-    // The mark goes first: a crash in between leaves an entry without a mark, which the next
-    // start takes as set, never a mark without an entry, which would lock the diary out.
-    if (prefs->containsKey(pinSetKey))
-        co_await prefs->remove(pinSetKey);
+    const bool hadPin = !m_storedPin.isEmpty() || prefs->getBool(pinSetKey);
+    // The keyring first: until it has dropped the PIN nothing else changes, so a locked or
+    // missing keyring leaves the PIN, its mark and the lock as they were.
     std::exception_ptr failure;
     try {
-        co_await store->remove(key);
+        co_await store->remove(co_await entry->key(*store));
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        // The PIN is still in the keyring and still locks.
-        if (hadStoredPin)
-            co_await prefs->setBool(pinSetKey, true);
-        std::rethrow_exception(failure);
+        if (hadPin)
+            std::rethrow_exception(failure);
+        // Nothing was set here: the keyring had nothing of this folder's to drop.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            platform::spawn(AnalyticsService::instance().log(QStringLiteral("No PIN to remove: ") +
+                                                             QString::fromUtf8(error.what())));
+        }
     }
+    if (prefs->containsKey(pinSetKey))
+        co_await prefs->remove(pinSetKey);
     if (!self)
         co_return;
     self->m_storedPin.clear();
+    self->m_pinFoundWithoutMark = false;
     if (self->m_pinRequests == request && !self->m_pin.isEmpty()) {
         self->m_pin.clear();
         Q_EMIT self->changed();

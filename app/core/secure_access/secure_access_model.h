@@ -28,6 +28,8 @@ class SecureAccessModel : public QObject {
     Q_PROPERTY(bool pinRecoveryEmailEnabled READ pinRecoveryEmailEnabled NOTIFY changed)
     Q_PROPERTY(bool biometricLoginEnabled READ biometricLoginEnabled NOTIFY changed)
     Q_PROPERTY(bool hasBiometricLoginEnabledPreference READ hasBiometricLoginEnabledPreference NOTIFY changed)
+    Q_PROPERTY(bool pinFoundWithoutMark READ pinFoundWithoutMark NOTIFY changed)
+    Q_PROPERTY(bool readingKeyring READ readingKeyring NOTIFY readingKeyringChanged)
 public:
     // Switches the host's window protection; by default through the native interaction channel.
     using WindowSecureSetter = std::function<QCoro::Task<void>(bool)>;
@@ -59,19 +61,26 @@ public:
     bool pinRecoveryEmailEnabled() const { return hasPinDefined() && !pinRecoveryEmail().isEmpty(); }
     bool biometricLoginEnabled() const;
     bool hasBiometricLoginEnabledPreference() const;
+    // This start found a PIN in the keyring while the settings said none was set.
+    bool pinFoundWithoutMark() const { return m_pinFoundWithoutMark; }
+    // init() waits for the keyring's answer (an unlock prompt may be up meanwhile).
+    bool readingKeyring() const { return m_readingKeyring; }
 
     // A new PIN is in memory at once (so the lock holds while it is written) and the task
     // completes once the secure store holds it; if the write fails, the PIN that the store
-    // still holds comes back and the task fails. The empty text removes the PIN: memory
-    // follows only once the store has dropped it, so a failed removal leaves the lock on.
+    // still holds comes back and the task fails. The empty text removes the PIN: memory and the
+    // settings follow only once the store has dropped it, so a failed removal leaves the lock on.
     QCoro::Task<void> setPin(QString pin);
     QCoro::Task<void> setPinRecoveryEmail(QString email);
     QCoro::Task<void> setBiometricLoginEnabled(bool enabled);
-    // Removes the PIN; once the store has dropped it, switches the window protection off.
+    // Removes the PIN; once the store has dropped it, switches the window protection off. With
+    // a PIN set, a keyring that cannot drop it (locked, missing) fails the task and nothing
+    // changes.
     QCoro::Task<void> clear();
 
 Q_SIGNALS:
     void changed();
+    void readingKeyringChanged();
 
 private:
     // The folder's key and what the store holds under it, or why they could not be read.
@@ -86,6 +95,7 @@ private:
                                                 std::shared_ptr<SecureStore> store);
 
     QCoro::Task<void> removePin();
+    void setReadingKeyring(bool reading);
     QCoro::Task<void> dropPlainPin();
     QCoro::Task<void> markPinSet(bool set);
     // Runs secure-store writes one after another, so the last one asked for wins.
@@ -96,7 +106,9 @@ private:
     std::shared_ptr<FolderPinEntry> m_entry;
     WindowSecureSetter m_windowSecure;
     QString m_pin;
-    QString m_storedPin;       // what the secure store is known to hold
+    QString m_storedPin; // what the secure store is known to hold
+    bool m_pinFoundWithoutMark = false;
+    bool m_readingKeyring = false;
     quint64 m_pinRequests = 0; // bumped by every change of the PIN
     platform::Completer<platform::Done> m_lastWrite;
     std::optional<QCoro::Task<StoredPin>> m_reading; // started before init()

@@ -39,14 +39,18 @@ public:
 
 // The platform's secure key-value store (the keychain). Every operation completes once the
 // store has answered; a failure throws SecureStoreError, never falls back to plain storage.
+// Each answer is one of four: found, not found, locked (the unlock prompt cancelled or unable
+// to open) and no keyring; a locked keyring is never taken for one without the key.
 class SecureStore {
 public:
     virtual ~SecureStore() = default;
 
-    // The value under `key`, none when the key is absent.
+    // The value under `key` (found), none when the key is absent (not found); a locked or
+    // missing keyring throws.
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<void> write(QString key, QString value) = 0;
-    // Removing an absent key succeeds.
+    // Completes once no value is left under `key`, so removing an absent key succeeds; a key
+    // that a locked keyring may still hold throws keyringLocked.
     virtual QCoro::Task<void> remove(QString key) = 0;
 };
 

@@ -222,7 +222,23 @@ void SplashScreenController::start()
     if (m_started)
         return;
     m_started = true;
+    if (auto models = platform::ServiceLocator::instance().get<ModelScope>()) {
+        connect(models->get<SecureAccessModel>(), &SecureAccessModel::readingKeyringChanged, this,
+                &SplashScreenController::waitingForKeyringChanged);
+    }
+    platform::TimerSource::current().singleShot(std::chrono::milliseconds(keyringWaitShownAfterMs), this, [this] {
+        m_keyringWaitLong = true;
+        Q_EMIT waitingForKeyringChanged();
+    });
     platform::spawn(runAndReplace(this));
+}
+
+bool SplashScreenController::waitingForKeyring() const
+{
+    if (!m_keyringWaitLong)
+        return false;
+    const auto models = platform::ServiceLocator::instance().get<ModelScope>();
+    return models && models->get<SecureAccessModel>()->readingKeyring();
 }
 
 void SplashScreenController::firstFrameShown()

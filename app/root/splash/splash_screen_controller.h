@@ -17,10 +17,16 @@ class ModelScope;
 class SplashScreenController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The start has waited a while for the keyring (its unlock prompt may be up): the page says so.
+    Q_PROPERTY(bool waitingForKeyring READ waitingForKeyring NOTIFY waitingForKeyringChanged)
 public:
     static constexpr const char* templateWhatsNewDialog = "template_whats_new";
+    // A keyring that answers within this time shows nothing.
+    static constexpr int keyringWaitShownAfterMs = 400;
 
     using QObject::QObject;
+
+    bool waitingForKeyring() const;
 
     // Runs the sequence once, then replaces the splash page with the first route.
     Q_INVOKABLE void start();
@@ -35,7 +41,11 @@ public:
                                                     const QString& nextScreen,
                                                     const std::optional<QString>& mainScreenDialogName);
 
+Q_SIGNALS:
+    void waitingForKeyringChanged();
+
 private:
+    bool m_keyringWaitLong = false;
     bool m_started = false;
     bool m_firstFrame = false;
 };

@@ -48,6 +48,11 @@ void clearLogFiles()
 QCoro::Task<void> resetAppData(ModelScope& models)
 {
     auto& locator = platform::ServiceLocator::instance();
+    // The PIN leaves the keyring before anything else goes: a keyring that cannot drop it
+    // (locked, missing) stops the reset with the diary, its settings and its PIN untouched,
+    // and no wiped diary is ever locked by the PIN of the old one.
+    if (auto* secure = provided<SecureAccessModel>(models))
+        co_await secure->clear();
     // Nothing the engine still runs may write into the wiped diary or upload it.
     auto* backup = provided<backup::BackupModel>(models);
     if (backup) {
@@ -58,8 +63,6 @@ QCoro::Task<void> resetAppData(ModelScope& models)
     NotificationsService::resetAllReminders(models);
 
     co_await locator.get<PreferencesService>()->clear();
-    if (auto* secure = provided<SecureAccessModel>(models))
-        co_await secure->clear();
     co_await NotesModel::instance().clearDatabase();
     if (auto* settings = provided<SettingsModel>(models))
         co_await settings->clear();

@@ -9,6 +9,8 @@
 #include "navigation/navigator_observer.h"
 #include "routes/route_names.h"
 #include "common/diary_toast.h"
+#include "secure_access/pin_write_failure.h"
+#include "secure_access/secure_store.h"
 #include "settings/settings_screen_helpers.h"
 #include "widgets/dialogs/diary_dialogs.h"
 
@@ -130,10 +132,23 @@ QCoro::Task<void> askToDeleteBackup()
     co_await deleteBackupData();
 }
 
-QCoro::Task<void> resetAndWelcome()
+QCoro::Task<void> resetAndWelcome(QPointer<DeleteDataScreenController> controller)
 {
     const QString deleted = AppLocalizations::externalStrings()->backupDataDeleted();
-    co_await resetAppData(models());
+    std::exception_ptr failure;
+    try {
+        co_await resetAppData(models());
+    } catch (const SecureStoreError&) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Nothing was deleted: the dialog closes and one message says why.
+        NavigationService::navigator().closeTopDialog();
+        if (controller)
+            controller->resetFailed();
+        co_await reportNothingChanged(failure);
+        co_return;
+    }
     // Every route goes, the main screen beneath included: nothing of the old diary stays shown.
     NavigationService::navigator().pushNamedAndRemoveUntil(QString(routes::welcome),
                                                            [](const Route&) { return false; });
@@ -163,7 +178,7 @@ void DeleteDataScreenController::resetApp()
         return;
     m_resetting = true;
     track(DeleteDataScreenEvents::myDataDeleteAllDialogConfirm());
-    platform::spawn(resetAndWelcome());
+    platform::spawn(resetAndWelcome(this));
 }
 
 } // namespace diary

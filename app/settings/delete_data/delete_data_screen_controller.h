@@ -17,6 +17,8 @@ public:
     Q_INVOKABLE void deleteBackupTapped();
     // The phone-data dialog's Delete: the dialog stays open while the app is reset.
     Q_INVOKABLE void resetApp();
+    // The reset was refused before anything changed (a keyring that could not drop the PIN).
+    void resetFailed() { m_resetting = false; }
 
 private:
     bool m_resetting = false;

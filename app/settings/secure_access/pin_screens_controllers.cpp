@@ -8,6 +8,7 @@
 #include "secure_access/pin_service.h"
 #include "secure_access/secure_access_model.h"
 #include "common/diary_toast.h"
+#include "pin_write_failure.h"
 #include "settings/settings_screen_helpers.h"
 
 #include <QCoreApplication>
@@ -58,15 +59,9 @@ void ConfigurePinController::emailSkipTapped()
 
 QCoro::Task<void> ConfigurePinController::store(SecureAccessModel* model, QString email, QString pin)
 {
-    // The e-mail first: it means nothing without the PIN, and goes back if the PIN fails.
-    const QString previousEmail = model->pinRecoveryEmail();
+    // The keyring first: the e-mail changes only once it holds the PIN.
+    co_await model->setPin(pin);
     co_await model->setPinRecoveryEmail(email);
-    try {
-        co_await model->setPin(pin);
-    } catch (...) {
-        platform::spawn(model->setPinRecoveryEmail(previousEmail));
-        throw;
-    }
     track(SettingsTabEvents::secureAccessPinChange(true));
     platform::spawn(NativeInteraction::instance().setWindowSecureAttribute(true));
 }
@@ -176,8 +171,10 @@ void RemovePinController::resetPin()
             failure = std::current_exception();
         }
         if (failure) {
-            // The PIN stays as it was; the report shows the failure toast.
-            co_await AnalyticsService::instance().logException(failure);
+            // The PIN, the e-mail and the switch stay as they were; one message says why.
+            co_await reportNothingChanged(failure);
+            if (self)
+                self->pin()->clear();
             co_return;
         }
         if (self)

@@ -8,7 +8,11 @@
 
 namespace diary {
 
-QCoro::Task<void> reportPinNotStored(std::exception_ptr failure) {
+namespace {
+
+using Text = QString (gen::AppLocalizations::*)() const;
+
+QCoro::Task<void> report(std::exception_ptr failure, Text locked, Text unavailable) {
     QString message;
     QString cause;
     try {
@@ -16,9 +20,9 @@ QCoro::Task<void> reportPinNotStored(std::exception_ptr failure) {
     } catch (const SecureStoreError& error) {
         const auto& texts = *AppLocalizations::externalStrings();
         if (error.isKeyringLocked())
-            message = texts.pinNotSetKeyringLocked();
+            message = (texts.*locked)();
         else if (error.isKeyringUnavailable())
-            message = texts.pinNotSetKeyringUnavailable();
+            message = (texts.*unavailable)();
         cause = QString::fromStdString(error.what());
     } catch (...) {
     }
@@ -27,7 +31,19 @@ QCoro::Task<void> reportPinNotStored(std::exception_ptr failure) {
         co_return;
     }
     DiaryToast::showFailToast(message);
-    co_await AnalyticsService::instance().log(QStringLiteral("The PIN was not stored: ") + cause);
+    co_await AnalyticsService::instance().log(QStringLiteral("The keyring refused: ") + cause);
+}
+
+} // namespace
+
+QCoro::Task<void> reportPinNotStored(std::exception_ptr failure) {
+    return report(std::move(failure), &gen::AppLocalizations::pinNotSetKeyringLocked,
+                  &gen::AppLocalizations::pinNotSetKeyringUnavailable);
+}
+
+QCoro::Task<void> reportNothingChanged(std::exception_ptr failure) {
+    return report(std::move(failure), &gen::AppLocalizations::keyringLockedNothingChanged,
+                  &gen::AppLocalizations::keyringUnavailableNothingChanged);
 }
 
 } // namespace diary

@@ -34,9 +34,26 @@ Rectangle {
         width: parent.width
     }
 
+    // Why a PIN is asked for that the settings say is not set.
+    Text {
+        id: keyringNote
+        objectName: "pinFoundWithoutMarkNote"
+        visible: controller.pinFoundWithoutMark
+        anchors.top: header.bottom
+        anchors.topMargin: visible ? 12 : 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 48
+        height: visible ? implicitHeight : 0
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        font.pixelSize: 14
+        color: ThemeProvider.theme.colors.textPrimary
+        text: Texts.pinFoundWithoutMark
+    }
+
     PinForm {
         objectName: "pinForm"
-        anchors.top: header.bottom
+        anchors.top: keyringNote.bottom
         anchors.bottom: parent.bottom
         width: parent.width
         title: Texts.enterPin

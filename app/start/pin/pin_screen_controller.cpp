@@ -49,6 +49,7 @@ void PinScreenController::opened()
     auto& secure = secureAccess();
     m_storedPin = secure.pin();
     m_recoveryEmailEnabled = secure.pinRecoveryEmailEnabled();
+    m_pinFoundWithoutMark = secure.pinFoundWithoutMark();
     m_useBiometricLogin = secure.biometricLoginEnabled();
     Q_EMIT openedChanged();
     Q_EMIT useBiometricLoginChanged();

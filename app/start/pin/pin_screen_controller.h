@@ -19,12 +19,15 @@ class PinScreenController : public QObject {
     Q_PROPERTY(QVariant nextRouteSettings MEMBER m_nextRouteSettings NOTIFY nextRouteSettingsChanged)
     Q_PROPERTY(bool useBiometricLogin READ useBiometricLogin NOTIFY useBiometricLoginChanged)
     Q_PROPERTY(bool recoveryEmailEnabled READ recoveryEmailEnabled NOTIFY openedChanged)
+    // The PIN asked for is one the keyring kept while the settings said none was set.
+    Q_PROPERTY(bool pinFoundWithoutMark READ pinFoundWithoutMark NOTIFY openedChanged)
 public:
     explicit PinScreenController(QObject* parent = nullptr);
 
     PinController* pinController() const { return m_pin; }
     bool useBiometricLogin() const { return m_useBiometricLogin; }
     bool recoveryEmailEnabled() const { return m_recoveryEmailEnabled; }
+    bool pinFoundWithoutMark() const { return m_pinFoundWithoutMark; }
 
     // Reads the stored PIN once and starts the biometric check when it is offered.
     Q_INVOKABLE void opened();
@@ -48,6 +51,7 @@ private:
     QString m_storedPin;
     bool m_useBiometricLogin = false;
     bool m_recoveryEmailEnabled = false;
+    bool m_pinFoundWithoutMark = false;
     bool m_opened = false;
     bool m_left = false;
     int m_routeId = 0;

@@ -323,17 +323,16 @@ QCoro::Task<void> OnboardingController::finish(QPointer<OnboardingController> se
 
     co_await settings.setUsername(name);
     if (withPin) {
-        // The e-mail means nothing without the PIN: it goes back when the PIN cannot be stored,
-        // and the user stays on the PIN page to try again or skip.
+        // The e-mail is stored only once the keyring holds the PIN; when it cannot, the user
+        // stays on the PIN page to try again or skip.
         std::exception_ptr failure;
         try {
-            co_await secure->setPinRecoveryEmail(email);
             co_await secure->setPin(pin);
+            co_await secure->setPinRecoveryEmail(email);
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure) {
-            platform::spawn(secure->setPinRecoveryEmail(QString()));
             co_await reportPinNotStored(failure);
             if (self) {
                 self->setFinishing(false);
