@@ -1076,7 +1076,7 @@ QString TestJourneys::editEntry(const Step& step) {
     case Kind::editDate: {
         // Every fifth draw a day the clock changes (Berlin: 02:00-02:59 skipped on 31 March,
         // shown twice on 27 October), at an hour around the change.
-        const bool aroundChange = step.b % 5 == 0;
+        const bool aroundChange = step.b % 5 == 4;
         QDate date = !aroundChange    ? QDate(2024, 1, 1).addDays(step.b % 300)
                      : step.b / 5 % 2 ? QDate(2024, 10, 27)
                                       : QDate(2024, 3, 31);
