@@ -278,9 +278,6 @@ Note NoteScreenCubit::buildNote() const
     for (const StickerRef& sticker : s.stickers)
         stickers.push_back(*sticker);
     options.stickers = makeStickerList(std::move(stickers));
-    // A stored entry's stickers are saved as its rows, whatever id they were placed with.
-    if (options.id != -1)
-        options.stickers = stickersOwnedBy(options.stickers, options.id);
     // The export is the stored form already: no second trip through a parsed document.
     return Note::fromDeltaJson(m_date->value(), QString::fromStdString(m_richText->contentJson()), m_mood->value(),
                                m_title, std::move(options));
@@ -307,8 +304,9 @@ QCoro::Task<Note> NoteScreenCubit::save(bool deleteWhenEmpty)
         }
         co_return co_await storeNew(std::move(note));
     }
+    // The screen goes on with the entry as stored (its creation key, its stickers' rows).
     if (note.hasData())
-        co_await m_notesModel->updateNote(note);
+        note = co_await m_notesModel->updateNote(note);
     else if (deleteWhenEmpty)
         co_await deleteNoteFromDatabase(note);
     if (self)

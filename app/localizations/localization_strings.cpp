@@ -6,6 +6,7 @@
 #include "localizations/localization_scope.h"
 #include "localizations/string_utils.h"
 
+#include <time/local_time.h>
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 
@@ -153,7 +154,7 @@ QString LocalizationStrings::withReminderWeekday(const QString& variantKey, cons
     const auto locale = LocalizationScope::current();
     const QString name =
         DateFormat(QStringLiteral("EEEE"), locale ? locale->toString() : QStringLiteral("en"))
-            .format(QDateTime(day, QTime(12, 0)));
+            .format(platform::localDateTime(day, QTime(12, 0)));
     return QString(title).replace(at, 2, name);
 }
 

@@ -82,6 +82,7 @@
 #include <preferences_service.h>
 #include <paths/app_paths.h>
 #include <time/clock.h>
+#include <time/local_time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -1100,7 +1101,12 @@ QString TestJourneys::editEntry(const Step& step) {
         cubit->selectedMood()->setValue(ref.mood);
         break;
     case Kind::editDate: {
-        QDate date = QDate(2024, 1, 1).addDays(step.b % 300);
+        // Every fifth draw a day the clock changes (Berlin: 02:00-02:59 skipped on 31 March,
+        // shown twice on 27 October), at an hour around the change.
+        const bool aroundChange = step.b % 5 == 4;
+        QDate date = !aroundChange    ? QDate(2024, 1, 1).addDays(step.b % 300)
+                     : step.b / 5 % 2 ? QDate(2024, 10, 27)
+                                      : QDate(2024, 3, 31);
         if (date == ref.date)
             date = date.addDays(1);
         // The date button: the day dialog, then the time-of-day dialog, each saved.
@@ -1109,7 +1115,7 @@ QString TestJourneys::editEntry(const Step& step) {
         screen.setCubit(cubit.get());
         screen.dateTapped();
         // The day dialog opens on the entry's day: swiped to the month, the day tapped, Save.
-        const QDateTime was(ref.date, ref.time);
+        const QDateTime was = platform::localDateTime(ref.date, ref.time);
         CalendarDateSelectorDialogState day;
         if (QString failure = openedDialog(day, was); !failure.isEmpty())
             return QStringLiteral("the day dialog: ") + failure;
@@ -1123,13 +1129,14 @@ QString TestJourneys::editEntry(const Step& step) {
             return QStringLiteral("the day dialog swiped to %1 shows no cell for it").arg(date.toString(Qt::ISODate));
         day.selectDay(date.toString(Qt::ISODate));
         NavigationService::navigator().closeTopDialog(day.save());
-        // The time dialog opens on the chosen day at the entry's hour and minute: each stepped to
-        // the one wanted, Save.
-        // (Never in the hour a change to summer time skips.)
-        const int hour = int(step.b / 300 % 24);
-        const QTime time(hour == 2 ? 3 : hour, int(step.b / 7 % 60));
+        // The time dialog opens on the chosen day at the entry's hour and minute, or past a
+        // skipped hour by its length: each stepped to the one wanted, Save. A wanted time in a
+        // skipped hour is one the clock shows only past it.
+        const int hour = aroundChange ? 1 + int(step.b / 300 % 3) : int(step.b / 300 % 24);
+        const QTime time = platform::localDateTime(date, QTime(hour, int(step.b / 7 % 60))).time();
         SelectorDialogState clock;
-        if (QString failure = openedDialog(clock, QDateTime(date, QTime(ref.time.hour(), ref.time.minute())));
+        if (QString failure =
+                openedDialog(clock, platform::localDateTime(date, QTime(ref.time.hour(), ref.time.minute())));
             !failure.isEmpty())
             return QStringLiteral("the time dialog after the day dialog: ") + failure;
         TimePickerState picker;

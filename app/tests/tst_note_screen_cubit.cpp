@@ -95,6 +95,8 @@ private Q_SLOTS:
     void scenario_data();
     void scenario();
     void appStoppedThenDoneUpdatesTheSameRow();
+    void deletedAfterDoneStaysDeletedThroughAMerge_data();
+    void deletedAfterDoneStaysDeletedThroughAMerge();
     void focusAskedAgainOnlyWhileTheTextHasIt_data();
     void focusAskedAgainOnlyWhileTheTextHasIt();
     void oneSaveIsOneChange_data();
@@ -409,6 +411,50 @@ void TestNoteScreenCubit::scenario()
     // No sticker row is ever written for an entry that was not stored.
     SQLite::Database db(m_dir.filePath("diary.db").toStdString(), SQLite::OPEN_READONLY);
     QCOMPARE(db.execAndGet("SELECT COUNT(*) FROM stickers WHERE stickerNoteId = -1").getInt(), 0);
+    cubit->dispose();
+}
+
+// The screen goes on with the entry as stored: a deletion after Done records its creation key,
+// and a backup that still holds the entry does not bring it back.
+void TestNoteScreenCubit::deletedAfterDoneStaysDeletedThroughAMerge_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("sticker");
+    QTest::newRow("deleted as opened") << false << false;
+    QTest::newRow("edited, Done, deleted") << true << false;
+    QTest::newRow("sticker placed, Done, deleted") << true << true;
+}
+
+void TestNoteScreenCubit::deletedAfterDoneStaysDeletedThroughAMerge()
+{
+    QFETCH(bool, edited);
+    QFETCH(bool, sticker);
+    const Note stored = storeEntry(QStringLiteral("text"));
+    const Note backedUp = NotesModel::instance().notesExpanded().first();
+    QVERIFY(backedUp.creationDateTimeKey() > 0);
+    auto cubit = openCubit(stored);
+    if (edited) {
+        cubit->switchToEditMode();
+        cubit->richText()->insertText(0, QStringLiteral("More "));
+        if (sticker)
+            cubit->onStickerBottomSheetTap(StickerType::corgi);
+        settle();
+        runTask(cubit->onDoneButtonTap([] {}));
+        settle();
+        // What the screen holds is the row: its creation key, its stickers as rows of it.
+        const Note held = *cubit->state().note;
+        QCOMPARE(held.creationDateTimeKey(), backedUp.creationDateTimeKey());
+        QCOMPARE(int(held.stickers()->size()), sticker ? 1 : 0);
+        for (const StickerData& row : *held.stickers())
+            QCOMPARE(row.stickerNoteId, held.id());
+    }
+    runTask(cubit->deleteNoteFromDatabase(*cubit->state().note));
+    settle();
+    QCOMPARE(NotesModel::instance().lastDeletedNoteCreationDates().last(), backedUp.creationDateTimeKey());
+
+    runTask(NotesModel::instance().mergeWith({backedUp}));
+    settle();
+    QCOMPARE(noteRows(), QStringList());
     cubit->dispose();
 }
 

@@ -4,12 +4,12 @@
 #include "daily_reminders/notification_permission.h"
 #include "daily_reminders/reminder_notifications.h"
 #include "daily_reminders/reminder_open_event_tracker.h"
-#include "daily_reminders/reminder_time.h"
 #include "daily_reminders/themes_reminder_model.h"
 #include "tst_streak_support.h"
 
 #include <QTest>
 #include <QSignalSpy>
+#include <time/local_time.h>
 
 using namespace streak_test;
 using namespace std::chrono_literals;
@@ -190,8 +190,8 @@ void TestReminderScheduler::reminderMomentAcrossClockChanges_data() {
     QTest::newRow("start of the skipped hour")
         << QDate(2025, 3, 30) << QTime(2, 0) << "2025-03-30T03:00:00+02:00";
     QTest::newRow("inside the skipped hour")
-        << QDate(2025, 3, 30) << QTime(2, 30) << "2025-03-30T03:00:00+02:00";
-    QTest::newRow("last skipped minute") << QDate(2025, 3, 30) << QTime(2, 59) << "2025-03-30T03:00:00+02:00";
+        << QDate(2025, 3, 30) << QTime(2, 30) << "2025-03-30T03:30:00+02:00";
+    QTest::newRow("last skipped minute") << QDate(2025, 3, 30) << QTime(2, 59) << "2025-03-30T03:59:00+02:00";
     QTest::newRow("first minute after") << QDate(2025, 3, 30) << QTime(3, 0) << "2025-03-30T03:00:00+02:00";
     QTest::newRow("repeated hour: its first pass")
         << QDate(2025, 10, 26) << QTime(2, 30) << "2025-10-26T02:30:00+02:00";
@@ -201,7 +201,7 @@ void TestReminderScheduler::reminderMomentAcrossClockChanges() {
     QFETCH(QDate, day);
     QFETCH(QTime, time);
     QFETCH(QString, moment);
-    const QDateTime at = reminderMoment(day, time);
+    const QDateTime at = platform::localDateTime(day, time);
     QVERIFY(at.isValid());
     QCOMPARE(at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODate), moment);
 }
@@ -225,7 +225,7 @@ void TestReminderScheduler::skippedHourStreakReminderIsScheduled() {
                                "schedule 10 dailyLogging 2025-04-01 02:30 every 1"};
     QVERIFY(platform::testing::waitUntil([&] { return f->notificationCalls().size() >= expected.size(); }));
     QCOMPARE(f->notificationCalls(), expected);
-    QCOMPARE(*f->scheduler->scheduledDateTime(), QDateTime(QDate(2025, 3, 30), QTime(3, 0), Qt::LocalTime));
+    QCOMPARE(*f->scheduler->scheduledDateTime(), QDateTime(QDate(2025, 3, 30), QTime(3, 30), Qt::LocalTime));
 }
 
 void TestReminderScheduler::recordsDatedNowUseTheLocatorClock() {

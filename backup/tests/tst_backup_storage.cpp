@@ -329,16 +329,21 @@ private Q_SLOTS:
                  6 + 1); // photos and the entries file
     }
 
-    // One photo the app cannot name, or a full disk under the photos, costs those photos only:
-    // the rest are fetched and kept, the missing ones are named once, and no later start
-    // tries them again.
-    void missingPhotosAreNamedOnce_data() {
-        QTest::addColumn<bool>("diskFull");
-        QTest::newRow("a name the app cannot use") << false;
-        QTest::newRow("a full disk under the photos") << true;
+    // A photo that fails costs that photo only: the rest are fetched and kept and the missing
+    // ones are named. One whose name the app cannot use is given up; one that failed for a
+    // passing reason stays owed and the next start fetches it.
+    void missingPhotosAreNamedAndOwed_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("cause"); // of the photos other than the odd name
+        QTest::newRow("a name the app cannot use") << "none" << -1;
+        QTest::newRow("a full disk under the photos") << "full disk" << int(MissingPhoto::Cause::diskFull);
+        QTest::newRow("a cut download") << "cut" << int(MissingPhoto::Cause::failed);
+        QTest::newRow("the container gone") << "container gone" << int(MissingPhoto::Cause::failed);
     }
-    void missingPhotosAreNamedOnce() {
-        QFETCH(bool, diskFull);
+    void missingPhotosAreNamedAndOwed() {
+        QFETCH(QString, fault);
+        QFETCH(int, cause);
+        const bool passing = fault != "none";
         QCOMPARE(runSync(m_storage->sendDataToCloud()), BackupProcessState::success);
         const BackupInfo info =
             BackupDependencies::registry().get<CachedBackupInfoListField>()->value().front();
@@ -352,19 +357,29 @@ private Q_SLOTS:
         connect(&notifier, &ImageDownloadingStates::photosMissing, this,
                 [&](const QList<MissingPhoto>& missing) { reports << missing; });
         auto& container = *m_deps->container;
-        if (diskFull)
+        if (passing)
             container.hold(FaultInjectingContainer::Download);
         QCoro::Task<BackupProcessState> read = m_storage->getDataFromCloud(info, [](BackupItemList) {});
-        if (diskFull) {
+        if (passing) {
             QTRY_COMPARE(container.heldCount(), 1); // the entries file
-            container.failWith(platform::cloud::nativeError, "Cannot write the file",
-                               platform::cloud::noSpaceDetails(), FaultInjectingContainer::Download);
+            if (fault == "full disk")
+                container.failWith(platform::cloud::nativeError, "Cannot write the file",
+                                   platform::cloud::noSpaceDetails(), FaultInjectingContainer::Download);
+            else if (fault == "container gone")
+                container.failWith(platform::cloud::containerUnavailable, "The folder is gone", {},
+                                   FaultInjectingContainer::Download);
+            if (fault == "cut") {
+                container.releaseHeld();
+                QTRY_VERIFY(container.heldCount() > 0); // the first photos, before a byte
+                container.failAfterBytes(1);
+            }
             container.hold(0);
             container.releaseHeld();
         }
         QCOMPARE(runSync(std::move(read)), BackupProcessState::success);
         QTRY_COMPARE(reports.size(), 1);
-        QTRY_VERIFY(!imagesOwed());
+        QTest::qWait(50); // the flag's write follows the report
+        QCOMPARE(imagesOwed(), passing);
 
         QStringList named;
         for (const MissingPhoto& photo : reports.first()) {
@@ -372,13 +387,14 @@ private Q_SLOTS:
             if (photo.name == odd) {
                 QCOMPARE(photo.cause, MissingPhoto::Cause::unusableName);
             } else {
-                QCOMPARE(photo.cause, MissingPhoto::Cause::diskFull);
-                QCOMPARE(photo.detail, QFileInfo(m_photos->path()).absoluteFilePath());
+                QCOMPARE(int(photo.cause), cause);
+                if (photo.cause == MissingPhoto::Cause::diskFull)
+                    QCOMPARE(photo.detail, QFileInfo(m_photos->path()).absoluteFilePath());
             }
         }
         named.sort();
         QStringList expected{odd};
-        for (int i = 1; i <= photoCount && diskFull; ++i)
+        for (int i = 1; i <= photoCount && passing; ++i)
             expected << photoName(i);
         expected.sort();
         QCOMPARE(named, expected);
@@ -386,14 +402,24 @@ private Q_SLOTS:
         for (auto state : notifier.value())
             QCOMPARE(state, ImageDownloadingState::finished);
         for (int i = 1; i <= photoCount; ++i)
-            QCOMPARE(readFile(m_photos->filePath(photoName(i))), diskFull ? QByteArray() : photoBytes(i));
-        QCOMPARE(visibleFiles(m_photos->path()).size(), diskFull ? 0 : photoCount);
+            QCOMPARE(readFile(m_photos->filePath(photoName(i))), passing ? QByteArray() : photoBytes(i));
+        QCOMPARE(visibleFiles(m_photos->path()).size(), passing ? 0 : photoCount);
 
-        // The next start has nothing owed: no second attempt, no second message.
+        // The next start: nothing owed after a lasting fault; after a passing one every photo
+        // comes in, and only the odd name is named again.
         container.reset();
         runSync(m_storage->registerListeners());
-        QTest::qWait(50);
-        QCOMPARE(reports.size(), 1);
+        if (!passing) {
+            QTest::qWait(50);
+            QCOMPARE(reports.size(), 1);
+            return;
+        }
+        QTRY_VERIFY(!imagesOwed());
+        QTRY_COMPARE(reports.size(), 2);
+        QCOMPARE(reports.last().size(), 1);
+        QCOMPARE(reports.last().first().name, odd);
+        for (int i = 1; i <= photoCount; ++i)
+            QCOMPARE(readFile(m_photos->filePath(photoName(i))), photoBytes(i));
     }
 
     // A backup into a full container names the container's folder.

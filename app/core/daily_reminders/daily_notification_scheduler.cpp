@@ -3,7 +3,6 @@
 #include "daily_reminder_storage.h"
 #include "host_channels/notifications_plugin.h"
 #include "reminder_notifications.h"
-#include "reminder_time.h"
 #include "service/user_name_field.h"
 #include "streak/streak_service.h"
 #include "models/model_scope.h"
@@ -13,6 +12,7 @@
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 #include <time/clock.h>
+#include <time/local_time.h>
 
 namespace diary {
 
@@ -52,8 +52,7 @@ QCoro::Task<void> DailyNotificationScheduler::reschedule(ModelScope& context)
     const QDateTime now = m_clock->now().toLocalTime();
     const int hour = m_storage->reminderHour();
     const int minute = m_storage->reminderMinute();
-    // On the night the clock skips the reminder's time, the first minute after the skipped hour.
-    const QDateTime scheduled = reminderMoment(now.date(), QTime(hour, minute));
+    const QDateTime scheduled = platform::localDateTime(now.date(), QTime(hour, minute));
     m_scheduledDateTime = scheduled;
 
     const auto streak = platform::ServiceLocator::instance().get<StreakService>();

@@ -3,18 +3,6 @@
 #include "note_memory_storage.h"
 
 namespace diary {
-namespace {
-
-// A sticker row carries the id of the entry that owns it, whatever the backup wrote.
-Note ownedBy(const Note& note, qint64 id) {
-    std::vector<StickerData> stickers(note.stickers()->begin(), note.stickers()->end());
-    for (auto& sticker : stickers)
-        sticker.stickerNoteId = id;
-    return note.copyWith(
-        {.id = id, .stickers = stickers.empty() ? note.stickers() : makeStickerList(stickers)});
-}
-
-} // namespace
 
 NoteMergeHelper::NoteMergeHelper(const QList<qint64>& deletedCreationDates, QList<Note> restoredNotes,
                                  const NoteMemoryStorage& storage)
@@ -41,11 +29,11 @@ void NoteMergeHelper::calculate() {
             continue; // deleted on this device
         const Note* local = findLocalNoteWithSameCreationDate(restored);
         if (!local) {
-            m_notesToInsert.append(ownedBy(restored, calculateNewNoteId(restored)));
+            m_notesToInsert.append(restored.copyWith({.id = calculateNewNoteId(restored)}));
             continue;
         }
         if (local->lastUpdatedDateTimeKey() < restored.lastUpdatedDateTimeKey())
-            m_notesToUpdate.append(ownedBy(restored, local->id()));
+            m_notesToUpdate.append(restored.copyWith({.id = local->id()}));
     }
 }
 

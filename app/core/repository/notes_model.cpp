@@ -211,7 +211,7 @@ QCoro::Task<Note> NotesModel::storeNew(Note note) {
     QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
         id = co_await store.insertNote(note);
         // Stickers placed before the entry was stored name no entry yet.
-        owned = stickersOwnedBy(note.stickers(), id);
+        owned = ownedBy(note, id).stickers();
         if (!owned->empty())
             co_await store.insertStickers(*owned);
     });
@@ -223,14 +223,20 @@ QCoro::Task<Note> NotesModel::storeNew(Note note) {
     co_return stored;
 }
 
-QCoro::Task<void> NotesModel::updateNote(Note note) {
-    co_await afterReplace();
-    completeNow();
-    co_await writeUpdate(std::move(note));
-    notifyListeners();
+Note NotesModel::ownedBy(const Note& note, qint64 id) {
+    return note.copyWith({.id = id, .stickers = stickersOwnedBy(note.stickers(), id)});
 }
 
-QCoro::Task<void> NotesModel::writeUpdate(Note note) {
+QCoro::Task<Note> NotesModel::updateNote(Note note) {
+    co_await afterReplace();
+    completeNow();
+    const Note stored = co_await writeUpdate(std::move(note));
+    notifyListeners();
+    co_return stored;
+}
+
+QCoro::Task<Note> NotesModel::writeUpdate(Note written) {
+    const Note note = ownedBy(written, written.id());
     // The kept copy is the row as last written: only what changed since goes to the store.
     const std::optional<Note> old = m_storage.find(note.id());
     SQLiteDatabaseProvider& store = provider();
@@ -247,15 +253,16 @@ QCoro::Task<void> NotesModel::writeUpdate(Note note) {
             platform::spawn(AnalyticsService::instance().logException(
                 std::current_exception(), platform::currentStackTrace(), false, QStringLiteral("QX-1812")));
         }
-    } else {
-        const QStringList newPaths = note.imagePathList();
-        for (const QString& path : old->imagePathList())
-            if (!newPaths.contains(path))
-                m_thumbnailsToClear << path;
-        m_storage.remove(*old);
-        const Note stored = note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()});
-        m_storage.add(stored);
+        co_return note;
     }
+    const QStringList newPaths = note.imagePathList();
+    for (const QString& path : old->imagePathList())
+        if (!newPaths.contains(path))
+            m_thumbnailsToClear << path;
+    m_storage.remove(*old);
+    const Note stored = note.copyWith({.creationDateTimeKey = old->creationDateTimeKey()});
+    m_storage.add(stored);
+    co_return stored;
 }
 
 QCoro::Task<void> NotesModel::updateStickers(Note note) {
@@ -270,9 +277,11 @@ QCoro::Task<void> NotesModel::addStickers(std::vector<StickerData> stickers) {
     notifyListeners();
 }
 
-QCoro::Task<void> NotesModel::deleteNote(Note note) {
+QCoro::Task<void> NotesModel::deleteNote(Note given) {
     co_await afterReplace();
     completeNow();
+    // The stored entry, not the caller's copy: that may carry no creation key (an edit's build).
+    const Note note = m_storage.find(given.id()).value_or(given);
     // All or nothing: the deletion key is stored first, so a settings file that cannot be
     // written leaves the entry where it was; a store that then fails takes the key back.
     const QString key = prefs::lastDeletedNoteCreationDates.key();

@@ -66,11 +66,13 @@ public:
     // `addNote`, handing back the entry as stored: its id, its stickers as rows of it. The
     // listeners hear of it once it is committed; on a failure nothing changed.
     QCoro::Task<Note> storeNew(Note note);
-    // Rewrites a stored entry (by id) and its stickers; the index keeps its creation key.
-    QCoro::Task<void> updateNote(Note note);
+    // Rewrites a stored entry (by id) and its stickers, handing back the entry as stored: its
+    // creation key kept, its stickers as rows of it.
+    QCoro::Task<Note> updateNote(Note note);
     QCoro::Task<void> updateStickers(Note note);
     QCoro::Task<void> addStickers(std::vector<StickerData> stickers);
-    // Removes the entry and its stickers; its creation key keeps a merge from bringing it back.
+    // Removes the entry (by id) and its stickers; the stored entry's creation key keeps a merge
+    // from bringing it back.
     // All or nothing: on a failure (the store, or the settings that keep the key) the entry
     // stays, in the store and in the index, and the listeners hear nothing.
     QCoro::Task<void> deleteNote(Note note);
@@ -135,7 +137,9 @@ private:
     SQLiteDatabaseProvider& provider() const;
     void notifyListeners() { Q_EMIT changed(); }
     // `updateNote` without telling the listeners: a merge tells them once for all its updates.
-    QCoro::Task<void> writeUpdate(Note note);
+    QCoro::Task<Note> writeUpdate(Note note);
+    // The entry as a row of `id` with its stickers as rows of it, whatever ids they carried.
+    static Note ownedBy(const Note& note, qint64 id);
     // A change started while a restore writes the store waits for it to end, so that the
     // restored index, filed at its end, does not drop the change.
     QCoro::Task<void> afterReplace();

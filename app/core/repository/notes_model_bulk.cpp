@@ -101,7 +101,10 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
     NoteMergeHelper helper(m_lastDeletedNoteCreationDates, std::move(notes), m_storage);
     helper.calculate();
 
-    const QList<Note>& inserted = helper.notesToInsert();
+    // Their stickers as rows of them, whatever ids the backup wrote (updates: writeUpdate).
+    QList<Note> inserted;
+    for (const Note& note : helper.notesToInsert())
+        inserted << ownedBy(note, note.id());
     if (!inserted.isEmpty()) {
         SQLiteDatabaseProvider& store = provider();
         QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {

@@ -1,5 +1,7 @@
 #include "date_helper.h"
 
+#include <time/local_time.h>
+
 namespace diary {
 
 namespace {
@@ -12,7 +14,7 @@ int monthIndex(const QDate& d) {
 
 QDateTime DateHelper::setTimeOfDay(const QDateTime& date, const QDateTime& time) {
     const QTime t = time.time();
-    return QDateTime(date.date(), QTime(t.hour(), t.minute()), Qt::LocalTime);
+    return platform::localDateTime(date.date(), QTime(t.hour(), t.minute()));
 }
 
 QDateTime DateHelper::addMonths(const QDateTime& date, int n) {
@@ -26,8 +28,9 @@ QDateTime DateHelper::addMonths(const QDateTime& date, int n) {
         month -= 12;
     }
     const int day = std::min(d.day(), daysInMonth(year, month));
-    return QDateTime(QDate(year, month, day), date.time(),
-                     date.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime);
+    if (date.timeSpec() == Qt::UTC)
+        return QDateTime(QDate(year, month, day), date.time(), Qt::UTC);
+    return platform::localDateTime(QDate(year, month, day), date.time());
 }
 
 int DateHelper::daysInMonth(int year, int month) {

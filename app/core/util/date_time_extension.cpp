@@ -3,6 +3,7 @@
 #include "date_helper.h"
 
 #include <time/clock.h>
+#include <time/local_time.h>
 
 namespace diary {
 namespace {
@@ -17,7 +18,7 @@ bool DateTimeExtension::isToday(const QDateTime& value) {
 
 bool DateTimeExtension::isYesterday(const QDateTime& value) {
     // A calendar step, not 86,400 seconds: after a 23-hour day the latter lands two dates back.
-    const QDateTime yesterday = localNow().date().addDays(-1).startOfDay(Qt::LocalTime);
+    const QDateTime yesterday = platform::localDateTime(localNow().date().addDays(-1), QTime(0, 0));
     return DateHelper::isTheSameDay(value, yesterday);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <time/local_time.h>
 
 namespace diary {
 namespace {
@@ -68,7 +69,7 @@ bool LocalDays::findStretch(qint64 seconds) {
 }
 
 QDateTime DiaryDate::toDateTime() const {
-    return m_date.startOfDay(Qt::LocalTime);
+    return platform::localDateTime(m_date, QTime(0, 0));
 }
 
 QString DiaryDate::toString() const {

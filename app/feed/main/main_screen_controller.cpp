@@ -32,6 +32,7 @@
 #include <locator/service_locator.h>
 #include <theme_provider.h>
 #include <time/clock.h>
+#include <time/local_time.h>
 
 namespace diary {
 
@@ -321,7 +322,7 @@ QCoro::Task<void> MainScreenController::afterNoteScreen(MainScreenResults result
 QDateTime MainScreenController::createDateWithTodayTime(const QDateTime& day)
 {
     const QDateTime now = platform::Clock::current()->now();
-    return QDateTime(day.toLocalTime().date(), now.toLocalTime().time());
+    return platform::localDateTime(day.toLocalTime().date(), now.toLocalTime().time());
 }
 
 QCoro::Task<void> MainScreenController::handleDateTimeResult(ModelScope& scope)

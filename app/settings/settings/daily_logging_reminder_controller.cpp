@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
+#include <time/local_time.h>
 
 namespace diary {
 
@@ -19,8 +20,10 @@ using namespace settings_screens;
 DailyLoggingReminderController::DailyLoggingReminderController(QObject* parent)
     : QObject(parent)
     , m_model(models().get<DailyReminderModel>())
-    , m_notificationTime(new DateTimeObservable(
-          QDateTime(QDate(2020, 1, 1), QTime(m_model->reminderHour(), m_model->reminderMinute())), this))
+    , m_notificationTime(
+          new DateTimeObservable(platform::localDateTime(QDate(2020, 1, 1), QTime(m_model->reminderHour(),
+                                                                                  m_model->reminderMinute())),
+                                 this))
     , m_wasEnabled(m_model->isReminderEnabled())
     , m_shownEnabled(m_wasEnabled)
 {

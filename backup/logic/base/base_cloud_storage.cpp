@@ -15,6 +15,8 @@
 #include <async/spawn.h>
 #include <time/clock.h>
 
+#include <algorithm>
+
 namespace backup {
 namespace {
 // Every photo name the items refer to, once each, in the order first met.
@@ -229,9 +231,10 @@ QCoro::Task<void> BaseCloudStorage::downloadOwedImages(QList<CloudFileWrapper> c
 }
 
 QCoro::Task<void> BaseCloudStorage::downloadThenClearFlag(QList<CloudFileWrapper> photos) {
-    co_await handleCloudImages(std::move(photos));
-    // Photos that failed are named once; trying them again at every start would fail the same way.
-    if (!m_stopped)
+    const bool settled = co_await handleCloudImages(std::move(photos));
+    // A photo that failed for a passing reason (a cut transfer, a full disk, the container gone)
+    // is owed to the next start; one whose name cannot be used here never will be fetched.
+    if (settled && !m_stopped)
         platform::spawn(preferences::setBool(QString::fromLatin1(imagesNotLoadedKey), false));
 }
 
@@ -255,7 +258,7 @@ QCoro::Task<void> BaseCloudStorage::downloadKeepingFailure(CloudFileWrapper phot
     }
 }
 
-QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> photos) {
+QCoro::Task<bool> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> photos) {
     ImageDownloadingStates::Map states;
     for (const auto& photo : photos)
         states.insert(photo.name, ImageDownloadingState::inProgress);
@@ -315,8 +318,12 @@ QCoro::Task<void> BaseCloudStorage::handleCloudImages(QList<CloudFileWrapper> ph
                 m_states->setValue(states);
         }
     }
+    const bool settled = std::all_of(missing.cbegin(), missing.cend(), [](const MissingPhoto& photo) {
+        return photo.cause == MissingPhoto::Cause::unusableName;
+    });
     if (!m_stopped && !missing.isEmpty())
         m_states->reportMissing(std::move(missing));
+    co_return settled;
 }
 
 } // namespace backup

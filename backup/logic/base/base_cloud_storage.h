@@ -73,7 +73,8 @@ private:
     QCoro::Task<void> getImagesFromCloud();
     // Of the listed cloud photos, records that those missing here are owed and starts their download.
     QCoro::Task<void> downloadOwedImages(QList<CloudFileWrapper> cloud);
-    QCoro::Task<void> handleCloudImages(QList<CloudFileWrapper> photos);
+    // True when every photo is here or given up for good (a name this system cannot use).
+    QCoro::Task<bool> handleCloudImages(QList<CloudFileWrapper> photos);
     QCoro::Task<void> downloadThenClearFlag(QList<CloudFileWrapper> photos);
     struct DownloadOutcome {
         QList<MissingPhoto> missing;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <async/spawn.h>
 #include <time/clock.h>
+#include <time/local_time.h>
 
 namespace backup {
 
@@ -32,7 +33,7 @@ void BackupReminderScreenController::setReminderModel(QObject* model) {
         m_openedMinute = m_model->backupReminderMinutes();
         m_openedPeriod = m_model->backupReminderPeriodInDays();
         const QDateTime now = BackupDependencies::get().clock()->now().toLocalTime();
-        m_time = QDateTime(now.date(), QTime(m_openedHour, m_openedMinute));
+        m_time = platform::localDateTime(now.date(), QTime(m_openedHour, m_openedMinute));
         m_period = m_openedPeriod;
         connect(m_model, &BackupReminderModel::changed, this, &BackupReminderScreenController::changed);
     }

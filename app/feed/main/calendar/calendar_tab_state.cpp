@@ -15,6 +15,7 @@
 
 #include <async/spawn.h>
 #include <time/clock.h>
+#include <time/local_time.h>
 
 namespace diary {
 
@@ -176,7 +177,7 @@ void CalendarTabState::tapDay(const QString& key)
         return;
     AnalyticsService::trackInBackground(CalendarTabEvents::dayClick(m_notes && m_notes->hasTrackedNotes(calendarNoonOf(day))));
     // A greyed day of a neighbouring month is selected too; the page stays.
-    select(QDateTime(day, QTime(12, 0)));
+    select(platform::localDateTime(day, QTime(12, 0)));
 }
 
 void CalendarTabState::tapToday()

@@ -13,6 +13,7 @@
 #include "util/date_helper.h"
 
 #include <async/spawn.h>
+#include <time/local_time.h>
 
 namespace diary {
 
@@ -88,8 +89,9 @@ void InsightsTabState::refresh()
     const DateFormat captionFormat(QStringLiteral("d MMM"), locale);
     for (int x : MoodChartGeometry::captionPositions) {
         const QDate day = MoodChartGeometry::captionDay(x, today);
-        m_captions << QVariantMap{{QStringLiteral("x"), x},
-                                  {QStringLiteral("text"), captionFormat.format(QDateTime(day, QTime(12, 0)))}};
+        m_captions << QVariantMap{
+            {QStringLiteral("x"), x},
+            {QStringLiteral("text"), captionFormat.format(platform::localDateTime(day, QTime(12, 0)))}};
     }
     Q_EMIT changed();
 }
@@ -101,7 +103,7 @@ void InsightsTabState::tapStreakDay(const QString& key)
         if (day.value(QStringLiteral("key")).toString() != key)
             continue;
         if (!day.value(QStringLiteral("hasNotes")).toBool())
-            Q_EMIT streakDayTapped(QDateTime(QDate::fromString(key, Qt::ISODate), QTime(0, 0)));
+            Q_EMIT streakDayTapped(platform::localDateTime(QDate::fromString(key, Qt::ISODate), QTime(0, 0)));
         return;
     }
 }

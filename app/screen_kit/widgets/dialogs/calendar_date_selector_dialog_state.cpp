@@ -11,6 +11,7 @@
 
 #include <async/spawn.h>
 #include <time/clock.h>
+#include <time/local_time.h>
 
 namespace diary {
 
@@ -66,8 +67,8 @@ void CalendarDateSelectorDialogState::selectDay(const QString& key) {
     const QDateTime noon(day, QTime(12, 0), Qt::UTC);
     AnalyticsService::trackInBackground(CalendarTabEvents::dayClick(!NotesModel::instance().getNotesForDay(noon).isEmpty()));
     const QDateTime current = selected()->value();
-    selected()->setValue(
-        QDateTime(day, current.time(), current.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime));
+    selected()->setValue(current.timeSpec() == Qt::UTC ? QDateTime(day, current.time(), Qt::UTC)
+                                                       : platform::localDateTime(day, current.time()));
 }
 
 void CalendarDateSelectorDialogState::showNextMonth() {

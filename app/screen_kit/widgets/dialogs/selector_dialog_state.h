@@ -35,7 +35,8 @@ public:
     Q_INVOKABLE virtual QString save() { return toText(m_selected.value()); }
 
     static QString toText(const QDateTime& value) { return value.toString(Qt::ISODateWithMs); }
-    static QDateTime fromText(const QString& text) { return QDateTime::fromString(text, Qt::ISODateWithMs); }
+    // A text without an offset is a local wall-clock reading, built as every local time is.
+    static QDateTime fromText(const QString& text);
 
 Q_SIGNALS:
     void initialChanged();

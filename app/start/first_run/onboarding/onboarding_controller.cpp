@@ -19,6 +19,7 @@
 #include "widgets/pickers/observables.h"
 
 #include <async/spawn.h>
+#include <time/local_time.h>
 
 namespace diary {
 
@@ -135,8 +136,8 @@ void OnboardingController::moveTo(int page)
 void OnboardingController::refreshReminderTime()
 {
     auto* reminder = models().get<DailyReminderModel>();
-    m_notificationTime->setValue(
-        QDateTime(QDate(2020, 1, 1), QTime(reminder->reminderHour(), reminder->reminderMinute())));
+    m_notificationTime->setValue(platform::localDateTime(
+        QDate(2020, 1, 1), QTime(reminder->reminderHour(), reminder->reminderMinute())));
 }
 
 void OnboardingController::setScreenHeight(qreal height)
