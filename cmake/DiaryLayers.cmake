@@ -1,7 +1,25 @@
+# diary_layer(<target> <layer>)
+# States the layer of one of the app's stacked libraries, once, next to its declaration. The
+# layers, lowest first; a library may link only libraries of a lower layer, or libraries that
+# state none (they sit below the whole stack: the platform, the packages, the kits).
+set(DIARY_LAYERS core screen_kit screens feed start app host)
+
+function(diary_layer target layer)
+  list(FIND DIARY_LAYERS "${layer}" rank)
+  if(rank EQUAL -1)
+    message(FATAL_ERROR "${target}: unknown layer '${layer}' (one of: ${DIARY_LAYERS})")
+  endif()
+  get_target_property(stated ${target} DIARY_LAYER)
+  if(stated)
+    message(FATAL_ERROR "${target}: its layer is stated twice ('${stated}', '${layer}')")
+  endif()
+  set_target_properties(${target} PROPERTIES DIARY_LAYER "${layer}" DIARY_LAYER_RANK ${rank})
+endfunction()
+
 # diary_write_library_graph(<output>)
 # Writes the build's own library graph for tools/check_layers.py: every library and program
-# of the project with its folder, its QML module, its sources and the libraries it links. Called
-# deferred from the top-level list, when every directory has declared its targets.
+# of the project with its folder, its layer, its QML module, its sources and the libraries it
+# links. Called deferred from the top-level list, when every directory has declared its targets.
 
 function(_diary_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -42,6 +60,12 @@ function(diary_write_library_graph output)
     if(NOT uri)
       set(uri "")
     endif()
+    get_target_property(layer ${target} DIARY_LAYER)
+    get_target_property(rank ${target} DIARY_LAYER_RANK)
+    if(NOT layer)
+      set(layer "")
+      set(rank -1)
+    endif()
     get_target_property(sources ${target} SOURCES)
     set(files "")
     foreach(source ${sources})
@@ -56,7 +80,7 @@ function(diary_write_library_graph output)
     endforeach()
     _diary_json_list(files_json ${files})
     set(links "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},LINK_LIBRARIES>$<SEMICOLON>$<TARGET_PROPERTY:${target},INTERFACE_LINK_LIBRARIES>>")
-    list(APPEND entries "  \"${target}\": {\"type\": \"${type}\", \"folder\": \"${rel_dir}\", \"module\": \"${uri}\", \"sources\": ${files_json}, \"links\": \"${links}\",\n    \"includes\": \"$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>\"}")
+    list(APPEND entries "  \"${target}\": {\"type\": \"${type}\", \"folder\": \"${rel_dir}\", \"layer\": \"${layer}\", \"rank\": ${rank}, \"module\": \"${uri}\", \"sources\": ${files_json}, \"links\": \"${links}\",\n    \"includes\": \"$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>\"}")
   endforeach()
   list(JOIN entries ",\n" body)
   file(GENERATE OUTPUT ${output} CONTENT "{\n${body}\n}\n")

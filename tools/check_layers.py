@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Fails when one of the project's libraries reaches a library it does not build on: a C++
-include, a QML import, or a page or picture named by its resource address (qrc:/…, :/…), by its
-page name, or by a path relative to the naming file; and when a QML file imports one of the
-project's modules but names none of its types.
+include, a QML import, or a page or picture named by its resource address (qrc:/…, qrc:///…, :/…
+or /qt/qml/… alone), through an image provider (image://svg/assets/…), by its page name, or by a
+path relative to the naming file; when a QML file imports one of the project's modules but names
+none of its types; and when a library links one of its own layer or above, or the links go round.
 
 Usage: check_layers.py <source root> <library graph>. The graph is the one the build writes
-(library_graph.json in the build folder): each library's folder, QML module, sources, include
-folders and the libraries it links. A library may use itself and what it links, directly or
-through the libraries it links. An include is resolved as the compiler would: against the
+(library_graph.json in the build folder): each library's folder, layer, QML module, sources,
+include folders and the libraries it links. A library may use itself and what it links, directly
+or through the libraries it links, where that lies in a lower layer (the layers' order is stated
+in cmake/DiaryLayers.cmake; a library with no layer lies below all of them). An include is resolved as the compiler would: against the
 including file's folder first, then the library's include folders."""
 import json
 import os
@@ -26,10 +28,13 @@ GENERATED_PICTURES = {
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 IMPORT = re.compile(r"^\s*import\s+([A-Z]\w*(?:\.\w+)*)\b", re.M)
 DIRECTORY_IMPORT = re.compile(r'^\s*import\s+"([^"]+)"', re.M)
-# A page or picture by its resource address, with or without the qrc scheme.
-ADDRESS = re.compile(r"(?:qrc:|[\"']:)/qt/qml/([A-Z][\w./-]*[\w])")
-# A picture by its asset name, under the App's module path.
-ASSET = re.compile(r"""["'](assets/[\w./-]+)""")
+# A page or picture by its resource address, in any of the forms Qt resolves to it: "qrc:/",
+# "qrc:///", ":/", "/" alone (against a QML file's own qrc: address), or inside an image
+# provider's id.
+ADDRESS = re.compile(r"/qt/qml/([A-Z][\w./-]*[\w])")
+# A picture by its asset name, under the App's module path, also as an image provider's id
+# ("image://svg/assets/…", "image://themepicture/assets/…").
+ASSET = re.compile(r"""(?:["']|image://\w+/(?:\d+/)?)(assets/[\w./-]+)""")
 # A string naming a file by a path relative to the file it stands in.
 RELATIVE = re.compile(r"""["'](?:file:)?((?:\.\.?/)+[\w./-]+\.(?:qml|js|svg|png|webp|jpg|json))["']""")
 QML_NAMED = re.compile(r"QML_(?:NAMED_ELEMENT|VALUE_TYPE)\((\w+)\)")
@@ -55,6 +60,9 @@ class Graph:
                 "includes": [d for d in entry.get("includes", "").split(";") if d],
                 "links": links,
                 "program": entry.get("type") == "EXECUTABLE",
+                "layer": entry.get("layer") or None,
+                # Below every layer without one; a program stands above everything.
+                "rank": float("inf") if entry.get("type") == "EXECUTABLE" else entry.get("rank", -1),
             }
         for library in self.libraries.values():
             library["links"] = [link for link in library["links"] if link in self.libraries]
@@ -92,6 +100,44 @@ class Graph:
                     seen.add(lower)
                     todo.append(lower)
         return seen
+
+    def climbs(self, library, other):
+        """Whether `other` lies in `library`'s layer or above: out of its reach, linked or not."""
+        rank, other_rank = self.libraries[library]["rank"], self.libraries[other]["rank"]
+        return library != other and (other_rank > rank or (other_rank == rank and rank >= 0))
+
+    def allowed(self, library):
+        return {lower for lower in self.below(library) if not self.climbs(library, lower)}
+
+    def describe(self, library):
+        layer = self.libraries[library]["layer"]
+        return f"{library} ({layer})" if layer else library
+
+    def link_faults(self):
+        faults = []
+        for name, library in sorted(self.libraries.items()):
+            for link in library["links"]:
+                if self.climbs(name, link):
+                    faults.append(f"{self.describe(name)} links {self.describe(link)}, not below it")
+        # Links that go round, each cycle once, from its first library by name.
+        cycles = set()
+        done = set()
+
+        def visit(name, path):
+            for link in self.libraries[name]["links"]:
+                if link in path:
+                    cycle = path[path.index(link):]
+                    start = cycle.index(min(cycle))
+                    cycles.add(tuple(cycle[start:] + cycle[:start]))
+                elif link not in done:
+                    visit(link, path + [link])
+            done.add(name)
+
+        for name in sorted(self.libraries):
+            if name not in done:
+                visit(name, [name])
+        faults += ["links go round: " + " -> ".join(cycle + (cycle[0],)) for cycle in sorted(cycles)]
+        return faults
 
     def library_of(self, path):
         if path in self.owner_by_source:
@@ -201,7 +247,7 @@ def check(root, graph_file):
             targets.append(graph.library_of(on_disk))
         return targets
 
-    faults = []
+    faults = graph.link_faults()
     scanned = set()
     for name, library in graph.libraries.items():
         for dirpath, dirnames, files in os.walk(library["folder"]):
@@ -214,7 +260,7 @@ def check(root, graph_file):
                 owner = graph.library_of(path)
                 if owner is None:
                     continue
-                allowed = graph.below(owner)
+                allowed = graph.allowed(owner)
                 with open(path, encoding="utf-8") as stream:
                     text = stream.read()
                 uses = []
@@ -246,7 +292,7 @@ def main(argv):
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} uses climb the library stack or import what they do not use")
+        print(f"{len(faults)} uses or links climb the library stack, or imports name nothing they import")
         return 1
     return 0
 
