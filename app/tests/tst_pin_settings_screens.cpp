@@ -69,6 +69,7 @@ private Q_SLOTS:
     void keyringTroubleIsNamedAndNothingIsHalfSet();
     void everyPinActionInEveryKeyringState_data();
     void everyPinActionInEveryKeyringState();
+    void lockScreenSaysWhyItAsks();
     void biometricWithoutDeviceSupport();
     void biometricFirstTimeAsksForFace_data();
     void biometricFirstTimeAsksForFace();
@@ -700,6 +701,26 @@ void TestPinSettingsScreens::everyPinActionInEveryKeyringState()
         openRoute("/secure_access");
         QCOMPARE(findItem(item("row:pin"), "switch")->property("checked").toBool(), !pin.isEmpty());
     }
+}
+
+// A PIN that the keyring holds while the settings say none is set (they were wiped) still locks,
+// and the lock screen says why it asks for one.
+void TestPinSettingsScreens::lockScreenSaysWhyItAsks()
+{
+    setPin("2580");
+    runTask(platform::ServiceLocator::instance().get<PreferencesService>()->remove("isPinSet"));
+    runTask(secure().init());
+    QVERIFY(secure().pinFoundWithoutMark());
+    ToastHost::instance().dismissAll(); // what earlier cases said
+    openRoute("/pin");
+    QQuickItem* note = item("pinFoundWithoutMarkNote");
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->property("text").toString(),
+             QStringLiteral("This diary's PIN is still in the keyring, though the settings say none is set. Enter it "
+                            "to open the diary."));
+    saveScreenshot(window(), QStringLiteral("pin_settings_lock_screen_keyring_only"));
+    type("2580");
+    QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() != "/pin"; }));
 }
 
 void TestPinSettingsScreens::biometricWithoutDeviceSupport()

@@ -267,6 +267,7 @@ QCoro::Task<void> SecureAccessModel::removePin() {
         } catch (const std::exception& error) {
             platform::spawn(AnalyticsService::instance().log(QStringLiteral("No PIN to remove: ") +
                                                              QString::fromUtf8(error.what())));
+        } catch (...) {
         }
     }
     if (prefs->containsKey(pinSetKey))

@@ -40,10 +40,9 @@ Rectangle {
         objectName: "pinFoundWithoutMarkNote"
         visible: controller.pinFoundWithoutMark
         anchors.top: header.bottom
-        anchors.topMargin: visible ? 12 : 0
+        anchors.topMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width - 48
-        height: visible ? implicitHeight : 0
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         font.pixelSize: 14
@@ -53,7 +52,7 @@ Rectangle {
 
     PinForm {
         objectName: "pinForm"
-        anchors.top: keyringNote.bottom
+        anchors.top: keyringNote.visible ? keyringNote.bottom : header.bottom
         anchors.bottom: parent.bottom
         width: parent.width
         title: Texts.enterPin
