@@ -509,9 +509,11 @@ void NoteScreenCubit::onTextEditorTap(int position)
     if (!state().readOnly || m_disposed)
         return;
     unselectActiveSticker();
+    // Where the tap was once a long line read in parts is one line again.
+    const int caret = m_richText->editablePosition(position);
     switchToEditMode();
     Q_EMIT bodyFocusRequested();
-    setCaret(position);
+    setCaret(caret);
 }
 
 void NoteScreenCubit::onTitleTap()
