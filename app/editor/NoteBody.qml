@@ -138,6 +138,9 @@ Flickable {
                         text = page.cubit.view.shownTitle
                 }
                 onAccepted: page.cubit.onTitleSubmitted()
+                // Read, a long title shows its start, not the end its new text leaves the caret at.
+                onTextChanged: if (readOnly) cursorPosition = 0
+                onReadOnlyChanged: if (readOnly) cursorPosition = 0
                 onActiveFocusChanged: page.cubit.setTitleFocused(activeFocus)
                 TapHandler {
                     enabled: page.ready && page.cubit.view.readOnly

@@ -25,6 +25,7 @@
 #include "util/image_helper.h"
 
 #include <QDesktopServices>
+#include <algorithm>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 #include <stdexcept>
@@ -110,6 +111,12 @@ void NoteScreenController::start(const QVariant& note, const QVariant& dateValue
     m_cubit->popRoutesAboveNote = [this] {
         while (isMounted() && navigator().routes().back().id != m_routeId)
             navigator().pop();
+    };
+    m_cubit->isQuestionOpen = [this] {
+        const std::vector<Route> routes = navigator().routes();
+        const auto note =
+            std::find_if(routes.begin(), routes.end(), [this](const Route& r) { return r.id == m_routeId; });
+        return std::any_of(note, routes.end(), [](const Route& r) { return r.kind == Route::Kind::dialog; });
     };
     navigator().setBackHandler(m_routeId, [self = QPointer(this)] {
         if (self)

@@ -507,9 +507,11 @@ void NoteScreenCubit::onTextEditorTap(int position)
     if (!state().readOnly || m_disposed)
         return;
     unselectActiveSticker();
+    // Where the tap was once a long line read in parts is one line again.
+    const int caret = m_richText->editablePosition(position);
     switchToEditMode();
     Q_EMIT bodyFocusRequested();
-    setCaret(position);
+    setCaret(caret);
 }
 
 void NoteScreenCubit::onTitleTap()
@@ -972,17 +974,34 @@ QCoro::Task<void> NoteScreenCubit::fireSuggestion()
     co_await m_tutorial->waitForPinScreen();
     if (!self || m_disposed)
         co_return;
+    if (!suggestionMayShow())
+        co_return;
     deactivateBottomSheetsIfNeeded();
     if (popRoutesAboveNote)
         popRoutesAboveNote();
     unfocusKeyboard();
     co_await platform::Clock::current()->timers().sleep(std::chrono::milliseconds(500));
-    if (!self || m_disposed)
+    if (!self || m_disposed || !suggestionMayShow())
         co_return;
     const std::optional<Template> suggestion = co_await m_tutorial->takeSuggestion();
     if (!self || !suggestion)
         co_return;
     emitChanges({.suggestionTemplate = *suggestion});
+}
+
+bool NoteScreenCubit::suggestionMayShow()
+{
+    const NoteScreenState& now = state();
+    if (m_disposed || now.readOnly || now.isOnDoneButtonTap || now.onBackPressedInProgress ||
+        !m_title.isEmpty() || m_richText->hasText())
+        return false;
+    // An open question keeps the user's keys and taps: rather than close it or lie over it, the
+    // suggestion waits for another quiet while.
+    if (isQuestionOpen && isQuestionOpen()) {
+        m_tutorial->postponeSuggestion();
+        return false;
+    }
+    return true;
 }
 
 void NoteScreenCubit::onTemplateSuggestionCloseTap()

@@ -180,6 +180,9 @@ public:
     Q_INVOKABLE bool hideTemplateOverlayIfNeeded();
     // What fires the suggestion also closes the routes above the screen; the view sets it.
     Action popRoutesAboveNote;
+    // Whether a question (a dialog) shows over the screen; the view sets it. The suggestion
+    // never replaces one: it waits for another quiet while instead.
+    std::function<bool()> isQuestionOpen;
 
     // ---- queries
     RichTextController* richText() const { return m_richText; }
@@ -247,6 +250,9 @@ private:
     // Stores `note` as a new entry, which the screen then shows as the stored one.
     QCoro::Task<Note> storeNew(Note note);
     QCoro::Task<void> fireSuggestion();
+    // The entry still empty, neither being left nor stored, and no question open (which
+    // postpones the suggestion once more).
+    bool suggestionMayShow();
 
     std::shared_ptr<StreakService> m_streakService;
     QPointer<NotesModel> m_notesModel;

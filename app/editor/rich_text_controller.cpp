@@ -271,6 +271,7 @@ QTextBlockFormat RichTextController::blockFormatFor(const QTextBlockFormat& base
 
 void RichTextController::load(const Delta& delta, const StyleAttributes& wholeTextStyle) {
     m_rest = {};
+    m_partedLines = false;
     quietly([&] {
         QTextCursor cursor(m_doc);
         // One edit for the whole content: the document settles once, not after every insert. The
@@ -301,11 +302,49 @@ QString RichTextController::styledAttributes(DeltaAttributes attributes, const S
 void RichTextController::insertOps(QTextCursor& cursor, const std::vector<DeltaOp>& ops, const StyleAttributes& style) {
     const QTextCharFormat typing = charFormatFor(styledAttributes({}, style, false));
     bool lastLineFormatted = false;
+    // Read-only, a long line goes in as parts of about longLinePart characters, each ended after
+    // a blank where there is one.
+    const bool parted = m_readOnly;
+    qsizetype lineLength = cursor.block().length() - 1;
+    const auto insertRun = [&](QStringView text, const QTextCharFormat& format) {
+        while (parted && lineLength + text.size() > longLinePart) {
+            const qsizetype room = qMax<qsizetype>(0, longLinePart - lineLength);
+            qsizetype cut = room;
+            for (qsizetype i = room; i > room / 2; --i)
+                if (text.at(i - 1).isSpace()) {
+                    cut = i;
+                    break;
+                }
+            if (cut > 0)
+                cursor.insertText(text.left(cut).toString(), format);
+            QTextBlockFormat continued = cursor.blockFormat();
+            continued.setProperty(continuedProperty, true);
+            cursor.setBlockFormat(continued);
+            cursor.insertBlock(QTextBlockFormat(), typing);
+            m_partedLines = true;
+            lineLength = 0;
+            text = text.mid(cut);
+        }
+        if (!text.isEmpty())
+            cursor.insertText(text.toString(), format);
+        lineLength += text.size();
+    };
+    // A line's format goes to each of its parts.
+    const auto formatLine = [&](const QTextBlockFormat& format) {
+        cursor.setBlockFormat(format);
+        QTextBlockFormat continued = format;
+        continued.setProperty(continuedProperty, true);
+        for (QTextBlock part = cursor.block().previous();
+             part.isValid() && part.blockFormat().boolProperty(continuedProperty); part = part.previous())
+            QTextCursor(part).setBlockFormat(continued);
+    };
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const DeltaOp& op = ops[i];
         const QString attributes = styledAttributes(op.attributes, style, false);
         if (op.isEmbed()) {
-            cursor.insertText(QString(QChar(embedCharacter)), charFormatFor(attributes, QString::fromStdString(op.embed)));
+            cursor.insertText(QString(QChar(embedCharacter)),
+                              charFormatFor(attributes, QString::fromStdString(op.embed)));
+            ++lineLength;
             lastLineFormatted = false;
             continue;
         }
@@ -315,25 +354,26 @@ void RichTextController::insertOps(QTextCursor& cursor, const std::vector<DeltaO
             const qsizetype lineBreak = op.text.indexOf(u'\n', from);
             if (lineBreak < 0) {
                 if (from < op.text.size()) {
-                    cursor.insertText(op.text.mid(from), format);
+                    insertRun(QStringView(op.text).mid(from), format);
                     lastLineFormatted = false;
                 }
                 break;
             }
             if (lineBreak > from)
-                cursor.insertText(op.text.mid(from, lineBreak - from), format);
-            cursor.setBlockFormat(blockFormatFor(QTextBlockFormat(), styledAttributes(op.attributes, style, true)));
+                insertRun(QStringView(op.text).mid(from, lineBreak - from), format);
+            formatLine(blockFormatFor(QTextBlockFormat(), styledAttributes(op.attributes, style, true)));
             lastLineFormatted = true;
             if (i + 1 == ops.size() && lineBreak + 1 == op.text.size())
                 break; // the document's own final line break
             cursor.insertBlock(QTextBlockFormat(), typing);
+            lineLength = 0;
             lastLineFormatted = false;
             from = lineBreak + 1;
         }
     }
     // The final line break that the content lacked takes the style's line keys.
     if (!lastLineFormatted && !style.empty())
-        cursor.setBlockFormat(blockFormatFor(QTextBlockFormat(), styledAttributes({}, style, true)));
+        formatLine(blockFormatFor(QTextBlockFormat(), styledAttributes({}, style, true)));
 }
 
 void RichTextController::loadFirstPart(const Delta& delta, const StyleAttributes& wholeTextStyle, int characters) {
@@ -422,8 +462,9 @@ Delta RichTextController::delta() const {
             }
             out.insert(text.mid(from), attributes);
         }
-        out.insert(QStringLiteral("\n"),
-                   attributesOf(block.blockFormat().stringProperty(lineAttributesProperty)));
+        if (!block.blockFormat().boolProperty(continuedProperty))
+            out.insert(QStringLiteral("\n"),
+                       attributesOf(block.blockFormat().stringProperty(lineAttributesProperty)));
     }
     return out;
 }
@@ -493,7 +534,8 @@ std::string RichTextController::contentJson() const {
             }
             addText(QStringView(fragmentText).mid(from), attributes);
         }
-        addText(u"\n", attributesByFormat[block.blockFormatIndex()]);
+        if (!block.blockFormat().boolProperty(continuedProperty))
+            addText(u"\n", attributesByFormat[block.blockFormatIndex()]);
     }
     flush();
     out += ']';
@@ -502,6 +544,67 @@ std::string RichTextController::contentJson() const {
 
 int RichTextController::length() const {
     return m_doc->characterCount() + m_restLength;
+}
+
+int RichTextController::editablePosition(int position) const {
+    if (!m_partedLines)
+        return position;
+    int breaks = 0;
+    for (QTextBlock block = m_doc->begin(); block.isValid() && block.position() + block.length() <= position;
+         block = block.next())
+        breaks += block.blockFormat().boolProperty(continuedProperty);
+    return position - breaks;
+}
+
+void RichTextController::makeEditable() {
+    complete();
+    joinLongLines();
+}
+
+void RichTextController::joinLongLines() {
+    if (!std::exchange(m_partedLines, false))
+        return;
+    quietly([this] {
+        QTextCursor cursor(m_doc);
+        cursor.beginEditBlock();
+        for (QTextBlock block = m_doc->begin(); block.isValid();) {
+            if (!block.blockFormat().boolProperty(continuedProperty) || !block.next().isValid()) {
+                block = block.next();
+                continue;
+            }
+            // The break between two parts goes; the joined line keeps the later part's format.
+            const QTextBlockFormat later = block.next().blockFormat();
+            const int at = block.position() + block.length() - 1;
+            m_base -= m_base > at;
+            m_extent -= m_extent > at;
+            cursor.setPosition(at);
+            cursor.deleteChar();
+            cursor.setBlockFormat(later);
+            block = m_doc->findBlock(at);
+        }
+        QTextBlockFormat last = m_doc->lastBlock().blockFormat();
+        if (last.hasProperty(continuedProperty)) {
+            last.clearProperty(continuedProperty);
+            cursor.movePosition(QTextCursor::End);
+            cursor.setBlockFormat(last);
+        }
+        cursor.endEditBlock();
+        relist();
+    });
+}
+
+QString RichTextController::textBetween(int from, int to) const {
+    QString text;
+    for (QTextBlock block = m_doc->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const int end = block.position() + block.length() - 1; // the block's break
+        const int start = qMax(from, block.position());
+        if (qMin(to, end) > start)
+            text += block.text().mid(start - block.position(), qMin(to, end) - start);
+        if (end < to && !block.blockFormat().boolProperty(continuedProperty))
+            text += u'\n';
+    }
+    return text;
 }
 
 bool RichTextController::hasText() const {
@@ -514,7 +617,7 @@ bool RichTextController::hasText() const {
 }
 
 void RichTextController::insertText(int index, const QString& text) {
-    complete();
+    makeEditable();
     QTextCursor cursor(m_doc);
     cursor.setPosition(std::clamp(index, 0, length() - 1));
     cursor.insertText(text);
@@ -527,7 +630,7 @@ void RichTextController::formatTextValue(int index, int length, const QString& k
 
 void RichTextController::formatText(int index, int count, std::string_view key,
                                     const std::string& jsonValue) {
-    complete();
+    makeEditable();
     const int start = std::clamp(index, 0, length() - 1);
     const int end = std::clamp(index + qMax(count, 0), start, length());
     if (!isLineKey(key) && end == start)
@@ -690,11 +793,13 @@ void RichTextController::relist() {
     QTextList* current = nullptr;
     QTextCursor cursor(m_doc);
     cursor.beginEditBlock();
+    bool continues = false; // the block goes on with the line of the one before: not an item of its own
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
         const bool isList =
             attributesOf(block.blockFormat().stringProperty(lineAttributesProperty)).contains("list");
         QTextList* list = block.textList();
-        if (!isList || !numbered) {
+        const bool part = std::exchange(continues, block.blockFormat().boolProperty(continuedProperty));
+        if (!isList || !numbered || part) {
             if (list)
                 list->remove(block);
             const int indent = isList ? 1 : 0;
@@ -705,7 +810,8 @@ void RichTextController::relist() {
                 cursor.setPosition(block.position());
                 cursor.setBlockFormat(format);
             }
-            current = nullptr;
+            if (!part)
+                current = nullptr;
             continue;
         }
         if (!current) {
@@ -729,8 +835,10 @@ void RichTextController::relist() {
 
 QList<int> RichTextController::listLinePositions() const {
     QList<int> positions;
+    bool continues = false;
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
-        if (attributesOf(block.blockFormat().stringProperty(lineAttributesProperty)).contains("list"))
+        if (!std::exchange(continues, block.blockFormat().boolProperty(continuedProperty)) &&
+            attributesOf(block.blockFormat().stringProperty(lineAttributesProperty)).contains("list"))
             positions.append(block.position());
     return positions;
 }
@@ -738,12 +846,12 @@ QList<int> RichTextController::listLinePositions() const {
 // ---- the view's hooks
 
 void RichTextController::setReadOnly(bool readOnly) {
-    if (!readOnly)
-        complete();
-    if (readOnly == m_readOnly)
-        return;
+    const bool changed = readOnly != m_readOnly;
     m_readOnly = readOnly;
-    Q_EMIT readOnlyChanged();
+    if (!readOnly)
+        makeEditable();
+    if (changed)
+        Q_EMIT readOnlyChanged();
 }
 
 void RichTextController::copy(int selectionStart, int selectionEnd, const QString& cause) {
@@ -753,11 +861,7 @@ void RichTextController::copy(int selectionStart, int selectionEnd, const QStrin
     const int to = std::clamp(qMax(selectionStart, selectionEnd), 0, end);
     if (from == to)
         return;
-    QTextCursor cursor(m_doc);
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QString text = cursor.selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
+    QString text = textBetween(from, to);
     text.remove(QChar(embedCharacter));
     platform::spawn(AnalyticsService::instance().trackEvent(CopyPasteEvents::copy(cause)));
     QGuiApplication::clipboard()->setText(text);
@@ -779,7 +883,7 @@ void RichTextController::insertLineBreak(int selectionStart, int selectionEnd) {
 }
 
 void RichTextController::replaceSelection(int start, int end, const QString& text) {
-    complete();
+    makeEditable();
     const int last = length() - 1;
     QTextCursor cursor(m_doc);
     cursor.setPosition(std::clamp(qMin(start, end), 0, last));

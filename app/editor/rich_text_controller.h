@@ -45,6 +45,12 @@ public:
     static constexpr int attributesProperty = QTextFormat::UserProperty + 1;     // inline: compact JSON
     static constexpr int embedProperty = QTextFormat::UserProperty + 2;          // the embed's JSON
     static constexpr int lineAttributesProperty = QTextFormat::UserProperty + 3; // the line break's
+    // On a block whose line goes on in the next block: no line break of the content ends it.
+    static constexpr int continuedProperty = QTextFormat::UserProperty + 4;
+    // Read-only, a line longer than this goes into the document in parts of about this many
+    // characters, each a block of its own: a view lays out and draws a block whole, so one
+    // very long line would cost it time and memory by its whole length on every frame.
+    static constexpr int longLinePart = 2000;
 
     explicit RichTextController(QObject* parent = nullptr);
     ~RichTextController() override;
@@ -74,8 +80,11 @@ public:
     Delta delta() const;
     // The same content as compact JSON, written straight from the document (what is saved).
     std::string contentJson() const;
-    // In caret units, the final line break included.
+    // In caret units, the final line break included (and, read-only, the breaks between the parts
+    // of a long line).
     int length() const;
+    // A position of the document as it will be once editable: without the parts' breaks before it.
+    int editablePosition(int position) const;
     // Whether the text holds more than blanks and embeds (delta().plainText() is not empty).
     bool hasText() const;
 
@@ -144,6 +153,11 @@ Q_SIGNALS:
 private:
     void setDocument(QTextDocument* doc);
     void complete() const { const_cast<RichTextController*>(this)->completeLoading(); }
+    // Before an edit: all of the content in, each long line one block again.
+    void makeEditable();
+    void joinLongLines();
+    // The content's text between two positions, a line break for each break between lines.
+    QString textBetween(int from, int to) const;
     static QString styledAttributes(DeltaAttributes attributes, const StyleAttributes& style, bool line);
     void insertOps(QTextCursor& cursor, const std::vector<DeltaOp>& ops, const StyleAttributes& style);
     void completeWith(const Delta& rest, const StyleAttributes& wholeTextStyle);
@@ -168,6 +182,8 @@ private:
     bool m_caretInList = false;
     bool m_readOnly = false;
     bool m_quiet = false;
+    // Some long line is held in parts.
+    bool m_partedLines = false;
     int m_blockCount = 0;
     // The content still to go in after the first part, and its style.
     Delta m_rest;

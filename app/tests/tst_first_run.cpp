@@ -83,6 +83,8 @@ private Q_SLOTS:
     void onboardingStoresEveryChoice_data();
     void onboardingStoresEveryChoice();
     void pinAskedTwiceAndAFailedWriteKeepsThePage();
+    void recoveryEmailByKeysHandsThePinPadItsKeys_data();
+    void recoveryEmailByKeysHandsThePinPadItsKeys();
     void backWalksThePagesThenLeaves();
     void signInRestoresTheNewestBackup();
     void failedRestoreStaysOnSignIn();
@@ -100,6 +102,11 @@ private:
     void waitForPage(int index);
     void shot(const QString& name);
     void typePin(const QString& digits);
+    // Keys typed into the window, where the focus sends them.
+    void typeKeys(const char* text) {
+        for (; *text; ++text)
+            QTest::keyClick(window(), *text);
+    }
     QQuickItem* waitForDialog(const QString& name);
 
     std::shared_ptr<TestDependencies> m_dependencies;
@@ -306,6 +313,50 @@ void TestFirstRun::onboardingStoresEveryChoice()
         if (e.startsWith("Onboarding"))
             onboarding << e;
     QCOMPARE(onboarding, expected);
+}
+
+// The recovery e-mail dialog of the PIN page saves on Return; the digits typed then go to the
+// PIN pad, however the dialog was opened.
+void TestFirstRun::recoveryEmailByKeysHandsThePinPadItsKeys_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("link clicked") << false;
+    QTest::newRow("link pressed by Space") << true;
+}
+
+void TestFirstRun::recoveryEmailByKeysHandsThePinPadItsKeys()
+{
+    QFETCH(bool, byKeyboard);
+    openOnboarding();
+    for (const char* skip : {"name", "theme", "reminder"}) {
+        const int next = flow()->page() + 1;
+        tapIn(tabItem(skip), "btn:skip");
+        waitForPage(next);
+    }
+    QQuickItem* link = findItem(tabItem("pin"), "btn:recoveryEmail");
+    QVERIFY(link);
+    if (byKeyboard) {
+        QQuickItem* ring = link->childItems().value(0);
+        QVERIFY(ring && ring->activeFocusOnTab());
+        ring->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Space);
+    } else {
+        tapIn(tabItem("pin"), "btn:recoveryEmail");
+    }
+    QQuickItem* dialog = waitForDialog("textInput");
+    QVERIFY(dialog);
+    QQuickItem* field = findItem(dialog, "field:text");
+    QVERIFY(waitUntil(
+        [&] { return window()->activeFocusItem() && field->isAncestorOf(window()->activeFocusItem()); }));
+    typeKeys("ada@example.org");
+    QTest::keyClick(window(), Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return flow()->recoveryEmail() == "ada@example.org"; }));
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    platform::testing::drainEvents(); // the turn in which the closed dialog hands the focus back
+    typeKeys("2468");
+    QVERIFY(waitUntil([&] { return textOf(findItem(tabItem("pin"), "pinTitle")) == "Confirm PIN"; }));
+    typeKeys("2468");
+    QVERIFY(flow()->pinEntry()->confirmed());
 }
 
 void TestFirstRun::pinAskedTwiceAndAFailedWriteKeepsThePage()

@@ -86,6 +86,10 @@ private Q_SLOTS:
     void keysTypedAsASheetClosesReachTheText_data();
     void keysTypedAsASheetClosesReachTheText();
     void tapAsTheTemplateTipAppearsReachesTheText();
+    void templateSuggestionWaitsForAnOpenQuestion_data();
+    void templateSuggestionWaitsForAnOpenQuestion();
+    void longTitleShowsItsStartWhenRead_data();
+    void longTitleShowsItsStartWhenRead();
     void openingBenchmark();
 
 private:
@@ -1340,6 +1344,94 @@ void TestNoteScreen::tapAsTheTemplateTipAppearsReachesTheText()
     QVERIFY(waitUntil([&] { return tip->property("armed").toBool(); }));
     tapItem(m_root.view.get(), findItem(tip, QStringLiteral("tutorialCardTouch")));
     QVERIFY(waitUntil([&] { return NavigationService::navigator().topRouteName() == QLatin1String("/template_screen"); }));
+}
+
+// The template suggestion falls due while "Save changes?" is open: the question stays, and the
+// Return meant for it saves; dismissed, the question hands over to the suggestion a quiet while later.
+void TestNoteScreen::templateSuggestionWaitsForAnOpenQuestion_data() {
+    QTest::addColumn<bool>("save"); // Return on the question, else Esc
+    QTest::newRow("Return saves") << true;
+    QTest::newRow("Esc, then writing on") << false;
+}
+
+void TestNoteScreen::templateSuggestionWaitsForAnOpenQuestion() {
+    QFETCH(bool, save);
+    // A suggestion is due this launch: none shown yet, nor the tutorial.
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    runTask(prefs->setInt(QStringLiteral("templateSuggestionShownSession"), -2));
+    runTask(prefs->setInt(QStringLiteral("templateTutorialShownSession"), -2));
+    runTask(prefs->setStringList(QStringLiteral("templateSuggestionShownItems"), {}));
+    const auto noneLeft = qScopeGuard([prefs] {
+        runTask(prefs->setStringList(QStringLiteral("templateSuggestionShownItems"),
+                                     {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    });
+    RouteHandle* handle = openNote();
+    QQuickItem* mood = waitForDialog(root(), QStringLiteral("moodTip"));
+    QVERIFY(mood);
+    QVERIFY(waitForStillPicture(m_root.view.get(), 1000));
+    tapItem(m_root.view.get(), findItem(mood, QStringLiteral("mood:4")));
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    QVERIFY(m_root.passTime(std::chrono::seconds(5)));
+    tap(QStringLiteral("btn:leading"));
+    QQuickItem* question = waitForDialog(root(), QStringLiteral("saveChanges"));
+    QVERIFY(question);
+    // Well past the suggestion's 10 s and its half second.
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(m_root.passTime(std::chrono::seconds(3)));
+    QCOMPARE(topDialog(root()), question);
+    QVERIFY(!item(QStringLiteral("templateSuggestionOverlay")));
+    saveScreenshot(m_root.view.get(), QStringLiteral("note_suggestion_waits_%1").arg(save ? "save" : "esc"));
+    if (save) {
+        QTest::keyClick(m_root.view.get(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return handle->completed(); }));
+        const QList<Note> saved = readBack();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().mood(), 4);
+        QCOMPARE(saved.first().text(), QString());
+        return;
+    }
+    QTest::keyClick(m_root.view.get(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return !topDialog(root()); }));
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/note"));
+    QVERIFY(m_root.passTime(std::chrono::seconds(9)));
+    QVERIFY(!item(QStringLiteral("templateSuggestionOverlay")));
+    QVERIFY(m_root.passTime(std::chrono::seconds(2)));
+    QVERIFY(waitUntil([&] { return item(QStringLiteral("templateSuggestionOverlay")) != nullptr; }));
+    QVERIFY(!cubit()->view().suggestionTemplate.isEmpty());
+}
+
+// A title longer than the field shows its start in read mode, opened so or after Done.
+void TestNoteScreen::longTitleShowsItsStartWhenRead_data() {
+    QTest::addColumn<bool>("afterDone");
+    QTest::newRow("opened to read") << false;
+    QTest::newRow("read after Done") << true;
+}
+
+void TestNoteScreen::longTitleShowsItsStartWhenRead() {
+    QFETCH(bool, afterDone);
+    const QString title =
+        QStringLiteral("Morning river walk, then tapas with friends by the harbour until late");
+    const Note stored = storeEntry(title);
+    openNote(QVariant::fromValue(NoteScreenArguments::forEntry(stored, !afterDone)));
+    QQuickItem* field = item(QStringLiteral("field:title"));
+    QVERIFY(field);
+    if (afterDone) {
+        tap(QStringLiteral("field:title"));
+        QVERIFY(waitUntil([&] { return field->hasActiveFocus(); }));
+        QTest::keyClick(m_root.view.get(), Qt::Key_End);
+        typeText(QStringLiteral(" ok"));
+        m_root.skipTapGuard();
+        tap(QStringLiteral("btn:done"));
+        QVERIFY(waitUntil([&] { return cubit()->view().readOnly && settled(); }));
+    }
+    QVERIFY(waitForStillPicture(m_root.view.get(), 1000));
+    QVERIFY(field->property("contentWidth").toReal() > field->width());
+    QRectF start;
+    QVERIFY(
+        QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, 0)));
+    saveScreenshot(m_root.view.get(),
+                   QStringLiteral("note_long_title_%1").arg(afterDone ? "after_done" : "read"));
+    QVERIFY2(start.x() >= 0 && start.x() < 1, qPrintable(QString::number(start.x())));
 }
 
 QTEST_MAIN(TestNoteScreen)

@@ -3,8 +3,10 @@
 #include "service/font_styles.h"
 #include "rich_text_controller.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTextDocument>
 #include <font_loader.h>
@@ -159,6 +161,8 @@ private Q_SLOTS:
     void emojiDrawInColour();
     void programmaticChangesStayOffTheUndoStack();
     void caretAndDetaching();
+    void longLinesReadInPartsKeepTheContent_data();
+    void longLinesReadInPartsKeepTheContent();
 };
 
 void TestRichTextController::roundTrip_data() {
@@ -509,4 +513,62 @@ void TestRichTextController::caretAndDetaching() {
 }
 
 QTEST_MAIN(TestRichTextController)
+// Read-only, a long line lies in the document as parts of bounded length (a view lays out and
+// draws a block whole); its content, length aside, and its copy are the line's, and once editable
+// it is one line again with the caret where it was.
+void TestRichTextController::longLinesReadInPartsKeepTheContent_data() {
+    QTest::addColumn<QString>("line");       // repeated to a line of 50,000 characters and more
+    QTest::addColumn<QString>("attributes"); // of its line break
+    QTest::newRow("prose, centred") << QStringLiteral("river walk and tapas ") << R"({"align":"center"})";
+    QTest::newRow("one word, a list line") << QStringLiteral("w") << R"({"list":"ordered"})";
+}
+
+void TestRichTextController::longLinesReadInPartsKeepTheContent() {
+    QFETCH(QString, line);
+    QFETCH(QString, attributes);
+    const QString text = line.repeated(50000 / line.size() + 1);
+    const std::string json =
+        nlohmann::ordered_json::array(
+            {{{"insert", "Before\n"}},
+             {{"insert", text.toStdString()}, {"attributes", {{"size", "small"}}}},
+             {{"insert", "\n"}, {"attributes", nlohmann::ordered_json::parse(attributes.toStdString())}},
+             {{"insert", "after\n"}}})
+            .dump();
+    const Delta delta = Delta::parse(json).normalized();
+    RichTextController controller;
+    controller.setReadOnly(true);
+    controller.load(delta);
+    QTextDocument* doc = controller.document();
+    QVERIFY(doc->blockCount() > 2 + text.size() / RichTextController::longLinePart);
+    int longest = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        longest = qMax(longest, block.length());
+    QVERIFY2(longest <= RichTextController::longLinePart + 1, qPrintable(QString::number(longest)));
+    // Each part is set like its line.
+    const Qt::Alignment alignment = doc->findBlockByNumber(1).blockFormat().alignment();
+    QCOMPARE(doc->findBlockByNumber(doc->blockCount() - 2).blockFormat().alignment(), alignment);
+    QCOMPARE(doc->findBlockByNumber(2).blockFormat().alignment(), alignment);
+    QCOMPARE(controller.contentJson(), delta.toJson());
+    QCOMPARE(controller.delta().toJsonString(), delta.toJsonString());
+    QCOMPARE(controller.listLinePositions().size(), attributes.contains(u"list") ? 1 : 0);
+    QCOMPARE(doc->findBlockByNumber(2).textList(), nullptr);
+    QGuiApplication::clipboard()->clear();
+    controller.copy(0, controller.length() - 1, QStringLiteral("keyboard"));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Before\n") + text + QStringLiteral("\nafter"));
+
+    // A position in the line after it, once editable.
+    const int read = doc->lastBlock().position() + 2;
+    const int editable = controller.editablePosition(read);
+    controller.setSelection(read, read);
+    controller.setReadOnly(false);
+    QCOMPARE(doc->blockCount(), 3);
+    QCOMPARE(controller.length(), int(delta.length()));
+    QCOMPARE(controller.selectionStart(), editable);
+    QCOMPARE(editable, int(delta.length()) - 6 + 2);
+    QCOMPARE(controller.contentJson(), delta.toJson());
+    QCOMPARE(doc->findBlockByNumber(1).blockFormat().alignment(), alignment);
+    QCOMPARE(controller.listLinePositions().size(), attributes.contains(u"list") ? 1 : 0);
+}
+
 #include "tst_rich_text_controller.moc"

@@ -11,7 +11,9 @@
 // through the splash's own start-up by a reminder's tap or a widget link, each locked when a PIN
 // is set; a delete while the settings file cannot be written, then the user's edit; and keys
 // typed while the mood question opens and closes. Wrong PINs tried at every lock include the
-// one the user had before a change.
+// one the user had before a change. From a third stream: a new entry whose template suggestion
+// falls due as the user leaves it by the back arrow and Return on "Save changes?", by Done, or
+// writes on after closing the suggestion (which is off in every other step).
 //
 // The seeds, steps and minutes come from the environment as journey_driver.h says.
 #include "app_models.h"
@@ -83,15 +85,17 @@ enum class Kind {
     coldStart,
     failedDelete,
     moodKeys,
+    // Drawn from a third stream.
+    tipQuestion,
     count
 };
 constexpr int firstLaterKind = int(Kind::setPin);
 
 const char* kindName(Kind k)
 {
-    static const char* names[] = {"calendarAdd", "calendarDelete", "feedDelete", "titleThenBody", "fullDiskDone",
-                                  "widgetMood",  "setPin",         "background", "coldStart",     "failedDelete",
-                                  "moodKeys"};
+    static const char* names[] = {"calendarAdd",  "calendarDelete", "feedDelete", "titleThenBody",
+                                  "fullDiskDone", "widgetMood",     "setPin",     "background",
+                                  "coldStart",    "failedDelete",   "moodKeys",   "tipQuestion"};
     static_assert(std::size(names) == int(Kind::count));
     return names[int(k)];
 }
@@ -109,6 +113,13 @@ int keyGap(const Step& s)
 {
     static const int gaps[] = {0, 15, 100};
     return gaps[s.b % 3];
+}
+
+// How long after the mood question closed the user acts: around the suggestion's 10 s and the
+// half second it waits before it shows.
+int tipLead(const Step& s)
+{
+    return 9400 + int(s.a % 1200);
 }
 
 QString describe(const Step& s)
@@ -136,6 +147,12 @@ QString describe(const Step& s)
     case Kind::failedDelete:
         return text + QStringLiteral(" entry#%1 from its menu while the settings cannot be written, then edited and Done")
                           .arg(s.a);
+    case Kind::tipQuestion:
+        return text + QStringLiteral(": the template suggestion due %1 ms after the mood, then %2")
+                          .arg(tipLead(s))
+                          .arg(s.b % 3 == 0   ? QStringLiteral("back and Return on \"Save changes?\"")
+                               : s.b % 3 == 1 ? QStringLiteral("Done")
+                                              : QStringLiteral("the suggestion closed and the body typed"));
     case Kind::moodKeys:
         return text + QStringLiteral(": keys %1 ms apart as the mood question %2, Return, mood %3 tapped, the body at once")
                           .arg(keyGap(s))
@@ -166,7 +183,7 @@ QList<Step> generate(quint32 seed, int count)
     // The later kinds, about one step in four; a kind not enabled is drawn and left out.
     QRandomGenerator later(seed ^ 0x5eedu);
     static const int laterWeights[] = {2, 2, 2, 2, 2};
-    static_assert(std::size(laterWeights) == int(Kind::count) - firstLaterKind);
+    static_assert(std::size(laterWeights) == int(Kind::tipQuestion) - firstLaterKind);
     for (int i = int(steps.size()); i >= 0; --i) {
         if (later.bounded(4) != 0)
             continue;
@@ -176,6 +193,11 @@ QList<Step> generate(quint32 seed, int count)
         const Step step{Kind(firstLaterKind + k), later.generate(), later.generate(), later.generate()};
         steps.insert(i, step);
     }
+    // The suggestion's steps, about one in eight.
+    QRandomGenerator tips(seed ^ 0x7195u);
+    for (int i = int(steps.size()); i >= 0; --i)
+        if (tips.bounded(8) == 0)
+            steps.insert(i, Step{Kind::tipQuestion, tips.generate(), tips.generate(), tips.generate()});
     return steps;
 }
 
@@ -236,6 +258,7 @@ private:
     QString coldStart(const Step& step);
     QString failedDelete(const Step& step);
     QString moodKeys(const Step& step);
+    QString tipQuestion(const Step& step);
     // The host's own events as the window is minimised and shown again.
     void toBackgroundAndBack()
     {
@@ -270,6 +293,8 @@ private:
     // Done, then back on the main screen (past the streak screen of a day's first entry); a
     // `stored` entry first stays open to be read.
     QString done(bool stored = false);
+    // The rest of it, once the entry was saved: `firstScreen` when the entry was the first route.
+    QString savedToMain(bool firstScreen, bool stored = false);
     QString showTab(int tab);
 
     // The item of that name the user can reach: its centre inside the window (a button can have
@@ -449,6 +474,10 @@ QString TestScreenJourneys::done(bool stored)
     const bool firstScreen = NavigationService::navigator().routes().size() == 1;
     if (!tapWhenThere(QStringLiteral("btn:done")))
         return QStringLiteral("no Done button");
+    return savedToMain(firstScreen, stored);
+}
+
+QString TestScreenJourneys::savedToMain(bool firstScreen, bool stored) {
     // The first entry of a day opens the streak screen a moment later; the user leaves it. When
     // none came, every fifth entry brings the backup suggestion instead.
     bool streakShown = false;
@@ -1004,6 +1033,87 @@ QString TestScreenJourneys::moodKeys(const Step& step)
     return done();
 }
 
+QString TestScreenJourneys::tipQuestion(const Step& step)
+{
+    // The suggestion is due on this entry, and off again after it.
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    runTask(prefs->setInt(QStringLiteral("templateSuggestionShownSession"), -2));
+    runTask(prefs->setInt(QStringLiteral("templateTutorialShownSession"), -2));
+    runTask(prefs->setStringList(QStringLiteral("templateSuggestionShownItems"), {}));
+    const auto off = qScopeGuard([prefs] {
+        runTask(prefs->setStringList(
+            QStringLiteral("templateSuggestionShownItems"),
+            {QStringLiteral("myDay"), QStringLiteral("gratitude"), QStringLiteral("goals")}));
+    });
+    if (QString failure = showTab(MainScreenController::diaryTab); !failure.isEmpty())
+        return failure;
+    const bool firstScreen = NavigationService::navigator().routes().size() == 1;
+    if (QString failure = openNewEntry(); !failure.isEmpty())
+        return failure;
+    NoteScreenCubit* cubit = noteCubit();
+    if (!cubit)
+        return QStringLiteral("no note screen");
+    RefEntry ref;
+    ref.date = QDate::currentDate();
+    const auto tipShown = [&] {
+        return findItem(view()->contentItem(), QStringLiteral("templateSuggestionOverlay")) != nullptr;
+    };
+    // A suggestion shown is closed by its button once it takes taps.
+    const auto closeTip = [&]() -> QString {
+        QQuickItem* overlay = findItem(view()->contentItem(), QStringLiteral("templateSuggestionOverlay"));
+        if (!overlay)
+            return {};
+        waitForStillPicture(view(), 1000);
+        if (!waitUntil([&] { return overlay->property("armed").toBool(); }, 3000))
+            return QStringLiteral("the suggestion never took taps");
+        tapItem(view(), findItem(overlay, QStringLiteral("btn:close")));
+        if (!waitUntil([&] { return !tipShown(); }))
+            return QStringLiteral("the suggestion stayed after its close button");
+        return {};
+    };
+    if (!m_root.passTime(std::chrono::milliseconds(tipLead(step))))
+        return QStringLiteral("the app runs on another clock");
+    switch (step.b % 3) {
+    case 0: {
+        if (QString failure = closeTip(); !failure.isEmpty())
+            return failure;
+        tapWhenThere(QStringLiteral("btn:leading"));
+        QQuickItem* ask = waitForDialog(root(), QStringLiteral("saveChanges"), 5000);
+        if (!ask)
+            return QStringLiteral("back with a mood asked nothing");
+        waitForStillPicture(view(), 1000);
+        m_root.passTime(std::chrono::milliseconds(1500));
+        if (topDialog(root()) != ask || tipShown())
+            return QStringLiteral("\"Save changes?\" was %1 as the suggestion fell due")
+                .arg(tipShown() ? QStringLiteral("covered") : QStringLiteral("closed"));
+        QTest::keyClick(view(), Qt::Key_Return);
+        m_entries << ref;
+        return savedToMain(firstScreen);
+    }
+    case 1:
+        if (QString failure = closeTip(); !failure.isEmpty())
+            return failure;
+        m_entries << ref;
+        return done();
+    default: {
+        m_root.passTime(std::chrono::milliseconds(1200));
+        if (!waitUntil(tipShown, 3000))
+            return QStringLiteral("no suggestion on an empty new entry");
+        if (QString failure = closeTip(); !failure.isEmpty())
+            return failure;
+        ref.token = QStringLiteral("t%1").arg(++m_counter);
+        ref.text = ref.token;
+        typeKeys(ref.token, keyGap(step));
+        platform::testing::drainEvents();
+        if (cubit->richText()->document()->toPlainText().trimmed() != ref.text)
+            return QStringLiteral("typed \"%1\" after the suggestion closed; the text holds \"%2\"")
+                .arg(ref.text, cubit->richText()->document()->toPlainText().trimmed());
+        m_entries << ref;
+        return done();
+    }
+    }
+}
+
 QStringList TestScreenJourneys::shownTexts() const
 {
     QStringList texts;
@@ -1108,6 +1218,8 @@ QString TestScreenJourneys::perform(const Step& step)
         return failedDelete(step);
     case Kind::moodKeys:
         return moodKeys(step);
+    case Kind::tipQuestion:
+        return tipQuestion(step);
     case Kind::count:
         break;
     }
@@ -1310,6 +1422,11 @@ void TestScreenJourneys::shrunkJourneys_data()
     rows.add(6, "keys at 100 ms and Return while the mood question shows", "moodKeys 1200351177 3931872005 3544809506");
     rows.add(0, "keys at once and Return as the mood question opens", "moodKeys 3450645510 3207768564 3748987011");
     rows.add(1, "keys at 15 ms as the mood question opens", "moodKeys 0 1 1");
+    // The template suggestion fell due over "Save changes?", closed it, and took the Return meant for Save.
+    rows.add(2, "Return on \"Save changes?\" as the suggestion falls due", "tipQuestion 0 0 0");
+    rows.add(3, "Return on \"Save changes?\" in the suggestion's last half second", "tipQuestion 800 3 0");
+    rows.add(5, "Done as the suggestion falls due", "tipQuestion 650 1 0");
+    rows.add(0, "the suggestion closed, the body typed", "tipQuestion 0 2 0");
 }
 
 void TestScreenJourneys::shrunkJourneys()

@@ -6,6 +6,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -357,7 +359,7 @@ FeedbackComposeViewController::FeedbackComposeViewController(QWidget* parent)
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->document()->setDocumentMargin(10);
     m_text->installEventFilter(this);
-    // Not focused on its own when the screen appears: the hint stays until the user starts.
+    // Clicked into, or focused as the screen appears (showEvent) with the hint kept until the first key.
     m_text->setFocusPolicy(Qt::ClickFocus);
     m_send = new FeedbackNavigationButton(this);
     m_send->setText(QLocale().toUpper(Localization::text(QStringLiteral("rating_submit"))));
@@ -417,6 +419,8 @@ void FeedbackComposeViewController::applyAppearance() {
 // not wipe the user's text.
 void FeedbackComposeViewController::showHint() {
     m_hintShowing = true;
+    // No caret in the hint: it is no text of the user's.
+    m_text->setCursorWidth(0);
     const QSignalBlocker block(m_text);
     m_text->setPlainText(Localization::text(QStringLiteral("feedback_message_hint")));
     if (m_appearance)
@@ -424,9 +428,36 @@ void FeedbackComposeViewController::showHint() {
     m_send->setEnabled(false);
 }
 
+// What the user types goes into the field at once: no click first.
+void FeedbackComposeViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_text->setFocus(Qt::OtherFocusReason);
+}
+
+// The user begins editing by clicking or tabbing into the field, or by typing into it.
+static bool beginsEditing(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+               reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->matches(QKeySequence::Paste) || (!key->text().isEmpty() && key->text().at(0).isPrint());
+    }
+    case QEvent::InputMethod:
+        return !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty() ||
+               !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+    default:
+        return false;
+    }
+}
+
 bool FeedbackComposeViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text && event->type() == QEvent::FocusIn && m_hintShowing) {
+    if (watched == m_text && m_hintShowing && beginsEditing(event)) {
         m_hintShowing = false;
+        m_text->setCursorWidth(1);
         const QSignalBlocker block(m_text);
         m_text->clear();
         if (m_appearance)

@@ -5,6 +5,7 @@
 #include "feedback_screen_steps.h"
 #include "user_feedback_manager.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -169,6 +170,26 @@ private Q_SLOTS:
         QCOMPARE(m_composer->drafts.size(), 1);
         QVERIFY(m_composer->drafts[0].body.endsWith("][FV][F][TFIN][host 7]\n\nExport to PDF"));
         QCOMPARE(manager->selectedReasonLogName(), QString("TFIN"));
+    }
+
+    // After Next the message field has the keys: what is typed goes in, in place of the hint,
+    // which stays until then.
+    void composeTakesTheKeysAtOnce() {
+        auto manager = start(UserFeedbackReason::allGlobalExceptOtherAndAdsReasons());
+        auto* navigation = manager->feedbackNavigationController();
+        QVERIFY(QTest::qWaitForWindowActive(navigation));
+        choose(manager->topLevelFeedbackController(), 0);
+        choose(manager->issuesFeedbackController(), 1);
+        auto* compose = composeScreen(*manager);
+        QVERIFY(compose);
+        QTRY_COMPARE(QApplication::focusWidget(), compose->feedbackTextView());
+        QVERIFY(compose->isHintShowing());
+        QTest::keyClicks(QApplication::focusWidget(), "Sync");
+        QCOMPARE(compose->feedbackTextView()->toPlainText(), QString("Sync"));
+        QVERIFY(compose->sendButton()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "lost");
+        QCOMPARE(compose->feedbackTextView()->toPlainText(), QString("Sync\nlost"));
     }
 
     void ideaAndOtherTopics_data() {

@@ -47,6 +47,14 @@ DiaryCustomDialog {
             leadingIcon: frame.leadingIcon
             keyboardType: frame.keyboardType
             text: frame.initialText
+            // Return saves, as Save does, once the text is accepted.
+            Connections {
+                target: field.input
+                function onAccepted() {
+                    if (logic.valid)
+                        frame.close(field.text)
+                }
+            }
         }
         Item { width: 1; height: frame.gap }
         DialogButtonRow {

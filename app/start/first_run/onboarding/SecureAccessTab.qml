@@ -19,6 +19,30 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    // The digits and Backspace typed on the page go to the PIN wherever the focus is on it (the
+    // e-mail link, a button); when the focus has gone nowhere (a dialog closed), the keypad takes it.
+    Keys.onPressed: (event) => {
+        if (!tab.controller.pinPageShown || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+            return
+        if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9) {
+            tab.entry.pin.addSymbol(String(event.key - Qt.Key_0))
+            event.accepted = true
+        } else if (event.key === Qt.Key_Backspace) {
+            tab.entry.pin.deleteSymbol()
+            event.accepted = true
+        }
+    }
+    function reclaimKeys() {
+        const window = tab.Window.window
+        if (window && tab.controller.pinPageShown && pinForm.enabled
+                && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
+            pinForm.takeKeys()
+    }
+    Connections {
+        target: tab.Window.window
+        function onActiveFocusItemChanged() { Qt.callLater(tab.reclaimKeys) }
+    }
+
     ColumnLayout {
         id: column
         width: tab.width
@@ -50,6 +74,7 @@ Flickable {
             }
         }
         PinForm {
+            id: pinForm
             objectName: "pinForm"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -58,6 +83,7 @@ Flickable {
             title: tab.entry.title
             controller: tab.entry.pin
             takesKeys: tab.controller.pinPageShown
+            onEnabledChanged: Qt.callLater(tab.reclaimKeys)
         }
         OnboardingButtons {
             Layout.fillWidth: true
