@@ -116,7 +116,9 @@ private:
                QStringLiteral(".part");
     }
     PlatformException cannotWrite() const {
-        return error(nativeError, QStringLiteral("Cannot write the file"), m_file.errorString());
+        // The reason in the message too: it is what the user is shown.
+        return error(nativeError, QStringLiteral("Cannot write the file: ") + m_file.errorString(),
+                     m_file.errorString());
     }
 
     QString m_folder;
