@@ -1,17 +1,17 @@
 #include "host_image_compressor.h"
 
+#include <QBuffer>
 #include <QCborMap>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <QThreadPool>
 #include <QUuid>
 #include <algorithm>
 #include <async/run_in_pool.h>
 #include <paths/app_paths.h>
+#include <storage/atomic_file.h>
 
 namespace host {
 
@@ -73,22 +73,22 @@ Outcome compress(const QString& file, int quality, QSize target, const QString& 
     const QString path =
         QDir(outputDirectory)
             .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".jpg"));
-    QSaveFile out(path);
-    // A full disk is named as such, so that the app can tell the user why.
-    const auto writeFailed = [&](const QString& why) {
-        const QStorageInfo disk(outputDirectory);
-        if (disk.isValid() && disk.bytesAvailable() < std::max<qint64>(out.size(), 4096))
-            return Outcome::error(QStringLiteral("no_space"), QStringLiteral("no space left on the disk: ") + why);
-        return Outcome::error(QStringLiteral("write_failed"), why);
-    };
-    if (!out.open(QIODevice::WriteOnly))
-        return writeFailed(out.errorString());
-    QImageWriter writer(&out, "jpeg");
+    // Encoded in memory first: the file is then written whole or not at all.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QBuffer::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(quality);
     if (!writer.write(image))
-        return writeFailed(writer.errorString());
-    if (!out.commit())
-        return writeFailed(out.errorString());
+        return Outcome::error(QStringLiteral("write_failed"), writer.errorString());
+    int error = 0;
+    if (const QString why = platform::writeFileAtomically(path, encoded, 0600, &error); !why.isEmpty()) {
+        // A full disk is named as such, so that the app can tell the user why.
+        if (platform::isNoSpaceError(error))
+            return Outcome::error(QStringLiteral("no_space"),
+                                  QStringLiteral("no space left on the disk: ") + why);
+        return Outcome::error(QStringLiteral("write_failed"), why);
+    }
     return {path, {}, {}};
 }
 

@@ -5,8 +5,8 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <nlohmann/json.hpp>
+#include <storage/atomic_file.h>
 #include <time/clock.h>
 
 #include <algorithm>
@@ -324,9 +324,11 @@ void HostNotifications::save() const {
     store.insert(kPending, pending);
     store.insert(kDelivered, m_lastDelivered);
     store.insert(kPermission, m_permission);
-    QSaveFile file(m_storePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QCborValue(store).toCbor()) < 0 || !file.commit())
-        std::fprintf(stderr, "host: cannot save the notifications to %s\n", qPrintable(m_storePath));
+    // The schedule kept on disk stays whole when it cannot be replaced.
+    if (const QString why = platform::writeFileAtomically(m_storePath, QCborValue(store).toCbor());
+        !why.isEmpty())
+        std::fprintf(stderr, "host: cannot save the notifications to %s: %s\n", qPrintable(m_storePath),
+                     qPrintable(why));
 }
 
 } // namespace host

@@ -1,11 +1,11 @@
 #include "widget_links.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <storage/atomic_file.h>
 
 namespace host {
 
@@ -34,8 +34,7 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
                              current.readAll() == bytes)
         return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return platform::writeFileAtomically(path, bytes).isEmpty();
 }
 
 // Characters every opener passes through as they are.

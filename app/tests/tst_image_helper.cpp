@@ -12,7 +12,9 @@
 #include <channels/messenger.h>
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>
+#include <storage/key_value_store.h>
 #include <testing/fake_host.h>
+#include <testing/file_size_limit.h>
 
 using diary::ImageHelper;
 using platform::testing::FakeHost;
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void hostErrorIsReportedAndYieldsNone();
     void storedNamesAreUniqueInTheDiary();
     void aNameNeverStandsForOtherBytes();
+    void fullDiskStoresNoCutPhoto_data();
+    void fullDiskStoresNoCutPhoto();
     void invalidThumbnailsAreFoundAtStart();
     void deletedThumbnailIsInvalidUntilMadeAgain();
     void thumbnailNotWrittenByTheHostStaysInvalid();
@@ -235,6 +239,39 @@ void TestImageHelper::storedNamesAreUniqueInTheDiary() {
              QStringList({QFileInfo(first).fileName(), QFileInfo(second).fileName(), QFileInfo(third).fileName(),
                           QFileInfo(fourth).fileName()})
                  .join(u','));
+}
+
+void TestImageHelper::fullDiskStoresNoCutPhoto_data() {
+    QTest::addColumn<int>("photoSize");
+    QTest::newRow("cut in the buffered tail") << 6000;
+    QTest::newRow("cut in one large write") << 40000;
+}
+
+// The diary's copy of a picked photo is there whole or not at all, and the failure says why.
+void TestImageHelper::fullDiskStoresNoCutPhoto() {
+    QFETCH(int, photoSize);
+    const QString compressed = m_root->filePath(QStringLiteral("host/compressed.jpg"));
+    writeFile(compressed, QByteArray(photoSize, 'p'));
+    m_host->script(imageChannel, QStringLiteral("compressImage"), FakeHost::Answer::with(compressed));
+    const QString photo = picked(QStringLiteral("a.jpg"));
+    QString failure;
+    {
+        platform::testing::FileSizeLimit full(4096);
+        QVERIFY(full.isSet());
+        try {
+            runTask(ImageHelper::saveImageToInternalStorage(photo));
+        } catch (const platform::StoreWriteError& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    QVERIFY2(failure.contains(QStringLiteral("File too large")), qPrintable(failure));
+    QCOMPARE(QDir(ImageHelper::getOrCreateImagesDirectoryPath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList());
+
+    // With room again, the same pick stores the photo whole.
+    const auto stored = runTask(ImageHelper::saveImageToInternalStorage(photo));
+    QVERIFY(stored);
+    QCOMPARE(readFile(*stored), QByteArray(photoSize, 'p'));
 }
 
 void TestImageHelper::aNameNeverStandsForOtherBytes() {

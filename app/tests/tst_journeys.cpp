@@ -75,8 +75,10 @@
 #include <backup/ui/model/backup_reminder_model.h>
 #include <backup/ui/screens/backup_flows.h>
 #include <backup/ui/screens/backup_sign_and_configure_service.h>
+#include <cloud/fault_injecting_container.h>
 #include <cloud/folder_container.h>
 #include <locator/service_locator.h>
+#include <storage/atomic_file.h>
 #include <storage/key_value_store.h>
 #include <backup/logic/base/base_cloud_storage.h>
 #include <preferences_service.h>
@@ -85,6 +87,12 @@
 #include <time/local_time.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <chrono>
 #include <deque>
 #include <thread>
@@ -431,9 +439,13 @@ enum class Kind {
     // Drawn from a third stream: the keyring locks, has its prompt cancelled, goes or is replaced
     // before the user's next PIN action, wipe or start.
     keyringTrouble,
+    // Faults of the disk under a backup, a restore, a save or a start: a stream of their own too.
+    containerFault,
+    settingsUnwritable,
     count
 };
 constexpr int firstLaterKind = int(Kind::killDuringDelete);
+constexpr int firstFaultKind = int(Kind::containerFault);
 
 const char* kindName(Kind k) {
     static const char* names[] = {"newEntry",
@@ -466,7 +478,9 @@ const char* kindName(Kind k) {
                                   "logInAndRestore",
                                   "killDuringBackup",
                                   "useTemplate",
-                                  "keyringTrouble"};
+                                  "keyringTrouble",
+                                  "containerFault",
+                                  "settingsUnwritable"};
     return names[int(k)];
 }
 
@@ -543,6 +557,15 @@ QString describe(const Step& s) {
         return text + QStringLiteral(" %1 left by %2, then Done with space")
                           .arg(s.b % 2 ? QStringLiteral("new entry") : QStringLiteral("edit of entry#%1").arg(s.a),
                                leaveName(s.c));
+    case Kind::containerFault:
+        return text + QStringLiteral(" the container %1 during %2")
+                          .arg(s.b % 2 ? QStringLiteral("read-only") : QStringLiteral("full"),
+                               s.c % 2 ? QStringLiteral("a restore of backup#%1 from the newest").arg(s.a)
+                                       : QStringLiteral("a backup"));
+    case Kind::settingsUnwritable: {
+        static const char* during[] = {"a new entry's Done", "a backup", "a restore", "a start"};
+        return text + QStringLiteral(" during ") + QString::fromLatin1(during[s.b % 4]);
+    }
     case Kind::restore: {
         static const char* at[] = {"cancel at the first question", "cancel at the second question",
                                    "cancel under the progress dialog", "go through"};
@@ -599,6 +622,14 @@ QList<Step> generate(quint32 seed, int count) {
         if (keyring.bounded(12) == 0)
             steps.insert(
                 i, Step{Kind::keyringTrouble, keyring.generate(), keyring.generate(), keyring.generate()});
+    // The disk's faults, about one step in twelve.
+    QRandomGenerator faults(seed ^ 0xfa17u);
+    for (int i = int(steps.size()); i >= 0; --i) {
+        if (faults.bounded(12) != 0)
+            continue;
+        const int k = firstFaultKind + int(faults.bounded(int(Kind::count) - firstFaultKind));
+        steps.insert(i, Step{Kind(k), faults.generate(), faults.generate(), faults.generate()});
+    }
     return steps;
 }
 
@@ -623,6 +654,15 @@ public:
             co_await qCoro(this, &ScriptedWidgets::closed);
             co_return std::nullopt;
         }
+        if (messages) {
+            const QObject* state = properties.value(QStringLiteral("dialogState")).value<QObject*>();
+            *messages << dialog.fileName() + QStringLiteral(": ") +
+                             properties.value(QStringLiteral("title")).toString() + QStringLiteral(" - ") +
+                             properties.value(QStringLiteral("description")).toString() +
+                             (state ? state->property("errorText").toString().section(u'\n', 0, 0)
+                                    : QString());
+            co_return std::nullopt;
+        }
         unexpected << dialog.fileName();
         co_return std::nullopt;
     }
@@ -641,6 +681,8 @@ public:
     std::deque<bool> answers;
     QPointer<backup::LoadStateDialogState> progress;
     QStringList unexpected;
+    // Where a step that expects a failure's message keeps the dialogs that tell it.
+    QStringList* messages = nullptr;
 
 Q_SIGNALS:
     void closed();
@@ -733,18 +775,70 @@ private:
     std::function<void()> m_reading;
 };
 
+// The container the engine holds for a root's life: the tapped folder, or while a fault step
+// runs, the same folder behind its faults.
+class SwitchedContainer : public platform::cloud::CloudContainer {
+public:
+    explicit SwitchedContainer(std::shared_ptr<TappedContainer> plain)
+        : m_plain(plain)
+        , m_faulty(std::make_shared<platform::cloud::FaultInjectingContainer>(std::move(plain))) {}
+    // The next writes of `operations` fail as the folder's own writes fail with `cause`.
+    void failWrites(const QString& cause, int operations) {
+        m_faulty->failWith(QString::fromLatin1(platform::cloud::nativeError),
+                           QStringLiteral("Cannot write the file: ") + cause, cause, operations);
+        m_faulted = true;
+    }
+    void heal() {
+        m_faulty->reset();
+        m_faulted = false;
+    }
+    QCoro::Task<QList<platform::cloud::CloudFileEntry>> gather() override { return current().gather(); }
+    platform::cloud::TransferStreamPtr upload(const QString& localPath,
+                                              const QString& relativePath) override {
+        return current().upload(localPath, relativePath);
+    }
+    platform::cloud::TransferStreamPtr uploadFrom(const QString& relativeFolder,
+                                                  platform::cloud::FileProducer produce) override {
+        return current().uploadFrom(relativeFolder, std::move(produce));
+    }
+    platform::cloud::TransferStreamPtr download(const QString& relativePath,
+                                                const QString& localPath) override {
+        return current().download(relativePath, localPath);
+    }
+    QCoro::Task<QByteArray> read(QString relativePath) override {
+        return current().read(std::move(relativePath));
+    }
+    platform::cloud::TransferBatchPtr startBatch() override { return current().startBatch(); }
+    QCoro::Task<void> remove(QString relativePath) override {
+        return current().remove(std::move(relativePath));
+    }
+    QString location() const override { return m_plain->location(); }
+
+private:
+    platform::cloud::CloudContainer& current() {
+        return m_faulted ? static_cast<platform::cloud::CloudContainer&>(*m_faulty) : *m_plain;
+    }
+    std::shared_ptr<TappedContainer> m_plain;
+    std::shared_ptr<platform::cloud::FaultInjectingContainer> m_faulty;
+    bool m_faulted = false;
+};
+
 class JourneyDependencies : public DiaryBackupDependencies {
 public:
     // Over the app objects of the root in force: a restart builds new ones.
     JourneyDependencies() : m_provider(*this) {}
     backup::InternetConnection& internetConnection() override { return m_online; }
     std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override {
-        return std::make_shared<TappedContainer>([this] { tapCancelAt(CancelAt::reading); });
+        if (!container)
+            container = std::make_shared<SwitchedContainer>(
+                std::make_shared<TappedContainer>([this] { tapCancelAt(CancelAt::reading); }));
+        return container;
     }
     backup::BackupWidgets& widgets() override { return scripted; }
     backup::BackupItemProvider& itemProvider() override { return m_provider; }
 
     ScriptedWidgets scripted;
+    std::shared_ptr<SwitchedContainer> container; // the one the engine holds
     CancelAt cancelAt = CancelAt::never;
     bool cancelTapped = false;
 
@@ -809,6 +903,12 @@ private:
 
     QString editEntry(const Step& step);
     QString fullDiskDone(const Step& step);
+    QString containerFault(const Step& step);
+    SwitchedContainer& cloudContainer() {
+        m_dependencies->cloudContainer();
+        return *m_dependencies->container;
+    }
+    QString settingsUnwritable(const Step& step);
     // Leaves the entry as `how` says; typing it adds after the app stopped goes to `ref`.
     QString leave(NoteScreenCubit& cubit, quint32 how, bool isNew, RefEntry* ref);
     QString backUp();
@@ -1391,6 +1491,246 @@ QString TestJourneys::fullDiskDone(const Step& step) {
     return {};
 }
 
+namespace {
+
+// The failure messages the user is shown while it lives: the engine's failure dialogs and the
+// app's failure toasts.
+class MessageWatch {
+public:
+    explicit MessageWatch(ScriptedWidgets& scripted)
+        : m_scripted(scripted) {
+        m_scripted.messages = &messages;
+        m_presenter =
+            std::exchange(AnalyticsService::instance().failToastPresenter,
+                          [this](const QString& text) { messages << QStringLiteral("toast: ") + text; });
+        ToastHost* toasts = &ToastHost::instance();
+        m_toasts = QObject::connect(toasts, &QAbstractItemModel::rowsInserted, toasts,
+                                    [this, toasts](const QModelIndex&, int first, int last) {
+                                        for (int row = first; row <= last; ++row) {
+                                            const QModelIndex at = toasts->index(row, 0);
+                                            if (at.data(ToastHost::FailureRole).toBool())
+                                                messages << QStringLiteral("toast: ") +
+                                                                at.data(ToastHost::TextRole).toString();
+                                        }
+                                    });
+    }
+    ~MessageWatch() {
+        m_scripted.messages = nullptr;
+        AnalyticsService::instance().failToastPresenter = m_presenter;
+        QObject::disconnect(m_toasts);
+    }
+    QStringList messages;
+
+private:
+    ScriptedWidgets& m_scripted;
+    std::function<void(const QString&)> m_presenter;
+    QMetaObject::Connection m_toasts;
+};
+
+// A file nothing can replace while it lives, as on a disk that refuses it: immutable (which
+// holds for root too), or else its folder read-only.
+class Unwritable {
+public:
+    explicit Unwritable(QString path)
+        : m_path(std::move(path)) {
+        if (::geteuid() == 0) {
+            m_immutable = setImmutable(true);
+        } else {
+            m_folderPermissions = QFile::permissions(QFileInfo(m_path).absolutePath());
+            QFile::setPermissions(QFileInfo(m_path).absolutePath(),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+    }
+    ~Unwritable() { release(); }
+    void release() {
+        if (std::exchange(m_released, true))
+            return;
+        if (m_immutable)
+            setImmutable(false);
+        else
+            QFile::setPermissions(QFileInfo(m_path).absolutePath(), m_folderPermissions);
+    }
+
+private:
+    bool setImmutable(bool on) {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
+    QString m_path;
+    bool m_immutable = false;
+    bool m_released = false;
+    QFileDevice::Permissions m_folderPermissions;
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString TestJourneys::containerFault(const Step& step) {
+    using platform::cloud::FaultInjectingContainer;
+    const bool full = step.b % 2 == 0;
+    const bool restoring = step.c % 2;
+    if (m_ref.signedOut)
+        return journeys::notRun(QStringLiteral("signed out"));
+    if (restoring && m_ref.backups.isEmpty())
+        return journeys::notRun(QStringLiteral("no backup to restore"));
+    // A full disk takes no new file; a read-only one takes no change at all.
+    cloudContainer().failWrites(full ? platform::cloud::noSpaceDetails()
+                                     : QString::fromLocal8Bit(std::strerror(EROFS)),
+                                full ? FaultInjectingContainer::Upload | FaultInjectingContainer::Publish
+                                     : FaultInjectingContainer::Upload | FaultInjectingContainer::Publish |
+                                           FaultInjectingContainer::Delete);
+    const auto healed = qScopeGuard([this] { cloudContainer().heal(); });
+    MessageWatch watch(m_dependencies->scripted);
+    QString failure;
+    if (restoring) {
+        // A restore only reads the container: it goes through.
+        failure = restore(Step{Kind::restore, 0, 3, step.a});
+        if (failure.isEmpty() && !watch.messages.isEmpty())
+            failure = QStringLiteral("a restore that went through told: %1").arg(watch.messages.join(u'|'));
+        return failure;
+    }
+    userPause();
+    auto& scripted = m_dependencies->scripted;
+    // As the backup screen's button runs it: what the flow does not tell, its wrapper does.
+    const backup::BackupModels models = backupModels();
+    runTask(backup::backupErrorWrapper(
+        [models]() -> QCoro::Task<void> { return backup::backupData(models, QStringLiteral("settings")); }));
+    platform::testing::waitUntil(
+        [&] { return !backupModel().isOperationRunning() && !watch.messages.isEmpty(); }, 10000);
+    settle();
+    if (scripted.progress && scripted.progress->showsSuccess())
+        return QStringLiteral("a backup into the container succeeded");
+    // Nothing new in the container, and one message that names the cause.
+    if (watch.messages.size() != 1)
+        return QStringLiteral("the failed backup told %1 messages: %2")
+            .arg(watch.messages.size())
+            .arg(watch.messages.join(u'|'));
+    const QString said = watch.messages.first();
+    const QString cause =
+        full ? platform::cloud::noSpaceDetails() : QString::fromLocal8Bit(std::strerror(EROFS));
+    if (!said.contains(cause, Qt::CaseInsensitive) && !(full && said.contains(containerRoot())))
+        return QStringLiteral("the failed backup's message does not say why: %1").arg(said);
+    if (backupModel().processState() != backup::BackupProcessState::success)
+        return QStringLiteral("the failed backup left the state %1").arg(int(backupModel().processState()));
+    return {};
+}
+
+QString TestJourneys::settingsUnwritable(const Step& step) {
+    const int during = int(step.b % 4);
+    if (during == 2 && m_ref.backups.isEmpty())
+        return journeys::notRun(QStringLiteral("no backup to restore"));
+    if ((during == 1 || during == 2) && m_ref.signedOut)
+        return journeys::notRun(QStringLiteral("signed out"));
+    auto settings = platform::KeyValueStore::shared();
+    settings->flushNow();
+    const QString path = settings->path();
+    if (bytesOf(path).isEmpty())
+        return journeys::notRun(QStringLiteral("no settings file"));
+    // A restore's backup is chosen before: listing the container writes the settings too.
+    std::optional<backup::BackupInfo> info;
+    QList<RefEntry> chosen;
+    if (during == 2) {
+        runTask(backupModel().updateBackupInfoList());
+        const auto& listed = backupModel().cachedBackupInfoList();
+        if (listed.size() != size_t(m_ref.backups.size()))
+            return QStringLiteral("the container lists %1 backups, the reference %2")
+                .arg(listed.size())
+                .arg(m_ref.backups.size());
+        const int pick = int(step.c % quint32(m_ref.backups.size()));
+        info = listed[size_t(pick)];
+        chosen = m_ref.backups[m_ref.backups.size() - 1 - pick];
+        settings->flushNow();
+    }
+    const QByteArray before = bytesOf(path);
+    Unwritable refused(path);
+    if (platform::writeFileAtomically(path, before).isEmpty())
+        return journeys::notRun(QStringLiteral("the settings file cannot be made unwritable here"));
+    MessageWatch watch(m_dependencies->scripted);
+    auto& scripted = m_dependencies->scripted;
+    QString failure;
+    bool succeeded = true;
+    switch (during) {
+    case 0:
+        failure = perform(Step{Kind::newEntry, 0, step.a, quint32(Leave::done)});
+        break;
+    case 1: {
+        // As the backup screen's button runs it.
+        userPause();
+        const backup::BackupModels models = backupModels();
+        runTask(backup::backupErrorWrapper([models]() -> QCoro::Task<void> {
+            return backup::backupData(models, QStringLiteral("settings"));
+        }));
+        break;
+    }
+    case 2: {
+        userPause();
+        scripted.answers = {true, true};
+        auto service = std::make_shared<backup::RestoreDialogService>(backupModels(), [] { return true; });
+        runTask(service->showRestoreDataDialog(*info));
+        break;
+    }
+    default:
+        failure = perform(Step{Kind::restart});
+        break;
+    }
+    if (during == 1 || during == 2) {
+        platform::testing::waitUntil(
+            [&] {
+                return !backupModel().isOperationRunning() &&
+                       (!watch.messages.isEmpty() ||
+                        (scripted.progress && scripted.progress->showsSuccess()));
+            },
+            10000);
+        settle();
+        succeeded = scripted.progress && scripted.progress->showsSuccess();
+        if (succeeded)
+            scripted.progress->tapButton();
+    }
+    settle();
+    refused.release();
+    if (!failure.isEmpty())
+        return failure;
+    // What went through is in the reference: a backup is in the container once written, a
+    // restore's entries are in once it succeeded.
+    if (during == 1) {
+        runTask(backupModel().updateBackupInfoList());
+        if (backupModel().cachedBackupInfoList().size() == size_t(m_ref.backups.size()) + 1)
+            m_ref.backedUp();
+    } else if (during == 2 && succeeded) {
+        m_ref.entries = chosen;
+        m_ref.photosRestored(m_ref.entries);
+        if (QString photos = waitForPhotos(); !photos.isEmpty())
+            return photos;
+    }
+    if (!succeeded && watch.messages.size() != 1)
+        return QStringLiteral("the failure told %1 messages: %2")
+            .arg(watch.messages.size())
+            .arg(watch.messages.join(u'|'));
+    // The file is as it was, whole; at most one message tells of it, and names why.
+    if (const QByteArray after = bytesOf(path); after != before)
+        return QStringLiteral("the settings file changed from %1 to %2 bytes")
+            .arg(before.size())
+            .arg(after.size());
+    if (watch.messages.size() > 1)
+        return QStringLiteral("%1 messages told of it: %2")
+            .arg(watch.messages.size())
+            .arg(watch.messages.join(u'|'));
+    // A failed restore tells only that it failed, with the restore's own advice.
+    if (!watch.messages.isEmpty() && during != 2 && !watch.messages.first().contains(path))
+        return QStringLiteral("the message does not name the settings file: %1").arg(watch.messages.first());
+    return {};
+}
+
 QString TestJourneys::logInAndRestore() {
     // The sign-in the welcome screen and the backup settings offer: it merges the newest backup
     // into the diary, or writes a first one.
@@ -1871,6 +2211,10 @@ QString TestJourneys::perform(const Step& step) {
         return killChild(step);
     case Kind::fullDiskDone:
         return fullDiskDone(step);
+    case Kind::containerFault:
+        return containerFault(step);
+    case Kind::settingsUnwritable:
+        return settingsUnwritable(step);
     case Kind::deleteBackupData: {
         if (m_ref.signedOut)
             return journeys::notRun(QStringLiteral("signed out"));
@@ -2404,6 +2748,21 @@ void TestJourneys::shrunkJourneys_data() {
     rows.add("typed on after a template's questions", "newEntry 0 0 1; useTemplate 0 0 2; editText 0 0 0");
     rows.add("searched in capitals and beyond ASCII, a result edited",
         "newEntry 0 0 1; editText 0 0 0; newEntry 0 0 1; editText 1 2 2; search 0 1 1; search 1 2 3; search 1 0 0");
+    // The disk refuses: the diary and the container keep what they had, and one message says why.
+    rows.add("a backup into a full container",
+             "newEntry 0 0 1; backUp; newEntry 0 0 1; containerFault 0 0 0; restart");
+    rows.add("a backup into a read-only container", "newEntry 0 0 1; containerFault 0 1 0; backUp");
+    rows.add("a restore from a full container",
+             "newEntry 0 0 1; backUp; newEntry 0 0 1; containerFault 0 0 1");
+    rows.add("a restore from a read-only container",
+             "newEntry 0 0 1; backUp; deleteEntry 0 0 0; containerFault 0 1 1");
+    rows.add("the settings file unwritable during a new entry's Done", "settingsUnwritable 0 0 0; restart");
+    rows.add("the settings file unwritable during a backup",
+             "newEntry 0 0 1; settingsUnwritable 0 1 0; restart");
+    rows.add("the settings file unwritable during a restore",
+             "newEntry 0 0 1; backUp; newEntry 0 0 1; settingsUnwritable 0 2 0; restart");
+    rows.add("the settings file unwritable during a start",
+             "newEntry 0 0 1; settingsUnwritable 0 3 0; newEntry 0 0 1");
 }
 
 void TestJourneys::shrunkJourneys() {

@@ -8,11 +8,13 @@
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <channels/messenger.h>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
+#include <testing/file_size_limit.h>
 
 using namespace diary;
 using platform::testing::FakeHost;
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void sharedEntryMovesOnlyIntoAFolderFromBefore_data();
     void sharedEntryMovesOnlyIntoAFolderFromBefore();
     void damagedFolderIdFailsInit();
+    void fullDiskLeavesNoEmptyFolderId();
     void setPinIsInMemoryAtOnceAndStored();
     void failedWriteRestoresStoredPin();
     void failedRemovalKeepsPin();
@@ -366,6 +369,36 @@ void TestSecureAccess::damagedFolderIdFailsInit() {
         std::make_shared<FolderPinEntry>(m_dir.path(), [] { return false; }));
     QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->init()));
     QVERIFY(id.remove());
+}
+
+// A folder's id that cannot be written on a full disk is not written at all: an empty one
+// would stop every later start of the diary with its PIN.
+void TestSecureAccess::fullDiskLeavesNoEmptyFolderId() {
+    QTemporaryDir folder;
+    m_store->put(QString::fromLatin1(FolderPinEntry::legacyKey), QStringLiteral("7777"));
+    const auto make = [&] {
+        return std::make_unique<SecureAccessModel>(
+            m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
+            std::make_shared<FolderPinEntry>(folder.path(), [] { return true; }));
+    };
+    QString failure;
+    {
+        platform::testing::FileSizeLimit full(0);
+        QVERIFY(full.isSet());
+        auto model = make();
+        try {
+            runTask(model->init());
+        } catch (const SecureStoreError& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    QVERIFY2(failure.contains(QStringLiteral("File too large")), qPrintable(failure));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // The next start, with room, finds the PIN.
+    auto model = make();
+    runTask(model->init());
+    QCOMPARE(model->pin(), QStringLiteral("7777"));
 }
 
 void TestSecureAccess::setPinIsInMemoryAtOnceAndStored() {

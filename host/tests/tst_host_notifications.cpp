@@ -13,16 +13,19 @@
 #include "host_channels/notifications_plugin.h"
 
 #include <QCborArray>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <channels/messenger.h>
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>
+#include <storage/atomic_file.h>
 #include <storage/key_value_store.h>
 #include <testing/fake_host.h>
+#include <testing/file_size_limit.h>
 #include <time/clock.h>
 
 using platform::testing::runTask;
@@ -70,6 +73,7 @@ private Q_SLOTS:
     void nextDelivery_data();
     void nextDelivery();
     void pendingListSurvivesARestart();
+    void fullDiskKeepsTheStoredList();
     void recordsOutOfRangeAreRefused_data();
     void recordsOutOfRangeAreRefused();
     void damagedStoredRecordIsDroppedNotLoopedOn();
@@ -174,6 +178,29 @@ void TestHostNotifications::pendingListSurvivesARestart() {
     QCOMPARE(host::HostNotifications(store).pendingCount(), 1);
 }
 
+// A schedule that cannot be saved whole on a full disk leaves the stored one as it was.
+void TestHostNotifications::fullDiskKeepsTheStoredList() {
+    const QString store = m_data->filePath("notifications.cbor");
+    const QDateTime tomorrow = QDateTime::currentDateTime().addDays(1);
+    host::HostNotifications notifications(store);
+    notifications.schedule(QCborArray{request(10, tomorrow, true, 1)});
+    QFile file(store);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        platform::testing::FileSizeLimit full(0);
+        QVERIFY(full.isSet());
+        notifications.schedule(QCborArray{request(30, tomorrow)});
+    }
+    QCOMPARE(notifications.pendingCount(), 2); // kept in memory
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(m_data->path()).entryList({QStringLiteral("*notifications*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("notifications.cbor")});
+    QCOMPARE(host::HostNotifications(store).pendingCount(), 1);
+}
+
 void TestHostNotifications::recordsOutOfRangeAreRefused_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QCborValue>("value");
@@ -231,10 +258,9 @@ void TestHostNotifications::damagedStoredRecordIsDroppedNotLoopedOn() {
     const QCborArray pending{entry(request(10, tomorrow, true, 1), tomorrow.toMSecsSinceEpoch()),
                              entry(huge, QDateTime(QDate(2026, 2, 20), QTime(9, 0)).toMSecsSinceEpoch()),
                              entry(request(11, tomorrow), std::numeric_limits<qint64>::max())};
-    QSaveFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QCborValue(QCborMap{{QStringLiteral("pending"), pending}}).toCbor());
-    QVERIFY(file.commit());
+    QCOMPARE(platform::writeFileAtomically(
+                 path, QCborValue(QCborMap{{QStringLiteral("pending"), pending}}).toCbor()),
+             QString());
 
     QElapsedTimer timer;
     timer.start();

@@ -60,55 +60,40 @@ PlatformException interrupted() {
     return error(nativeError, QStringLiteral("Transfer interrupted"), QStringLiteral("Connection lost"));
 }
 
-// A file being written under a hidden name in its target's folder, published by rename once
-// flushed; removed when it is dropped unpublished. Throws PlatformException.
+// A file being written under a hidden name in its target's folder (AtomicFile), published by
+// rename once flushed; removed when it is dropped unpublished. Throws PlatformException.
 class PartFile : public FileSink {
 public:
     // `failAfter`: the test hook's byte count (-1: never).
     PartFile(const QString& folder, const QString& stem, qint64 failAfter)
         : m_folder(folder)
-        , m_failAfter(failAfter) {
-        if (!QDir().mkpath(folder))
-            throw error(nativeError, QStringLiteral("Cannot create the folder"), folder);
-        m_path = encoded(folder + QStringLiteral("/.") + stem + QStringLiteral(".diary-") +
-                         QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')) +
-                         QStringLiteral(".part"));
-        m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (m_fd < 0)
-            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
-    }
-    ~PartFile() override {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_published)
-            ::unlink(m_path.constData());
+        , m_failAfter(failAfter)
+        , m_file(partPathIn(folder, stem)) {
+        if (!m_file.isOpen())
+            throw cannotWrite();
     }
 
     // At most this many bytes may still be written before the test hook fails the transfer.
     qint64 allowance(qint64 wanted) const {
-        return m_failAfter < 0 ? wanted : std::min(wanted, m_failAfter - m_written);
+        return m_failAfter < 0 ? wanted : std::min(wanted, m_failAfter - m_file.written());
     }
 
     void write(const char* data, qint64 size) override {
         const qint64 allowed = allowance(size);
-        writeAll(data, std::max<qint64>(0, allowed));
+        if (!m_file.write(data, std::max<qint64>(0, allowed)))
+            throw cannotWrite();
         if (allowed < size)
             throw interrupted();
     }
-    qint64 written() const override { return m_written; }
+    qint64 written() const override { return m_file.written(); }
 
     // Flushes the bytes to disk and gives them the target's name; with `syncFolder` the name
     // is on disk as well.
     void publish(const QString& target, bool syncFolder) {
-        if (::fsync(m_fd) != 0)
-            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
-        const int closed = ::close(m_fd);
-        m_fd = -1;
-        if (closed != 0)
-            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
-        if (::rename(m_path.constData(), encoded(target).constData()) != 0)
-            throw error(nativeError, QStringLiteral("Cannot publish the file"), systemMessage(errno));
-        m_published = true;
+        if (!m_file.flush())
+            throw cannotWrite();
+        if (!m_file.rename(target))
+            throw error(nativeError, QStringLiteral("Cannot publish the file"), m_file.errorString());
         if (syncFolder)
             platform::syncFolder(m_folder);
     }
@@ -116,35 +101,29 @@ public:
     // Closes the file unflushed and hands it over under its hidden name, for a batch to
     // publish or remove.
     QByteArray keep() {
-        const int closed = ::close(m_fd);
-        m_fd = -1;
-        if (closed != 0)
-            throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
-        m_published = true;
-        return m_path;
+        QByteArray path = m_file.keep();
+        if (path.isEmpty())
+            throw cannotWrite();
+        return path;
     }
 
 private:
-    void writeAll(const char* data, qint64 left) {
-        while (left > 0) {
-            const ssize_t n = ::write(m_fd, data, size_t(left));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw error(nativeError, QStringLiteral("Cannot write the file"), systemMessage(errno));
-            }
-            data += n;
-            left -= n;
-            m_written += n;
-        }
+    static QString partPathIn(const QString& folder, const QString& stem) {
+        if (!QDir().mkpath(folder))
+            throw error(nativeError, QStringLiteral("Cannot create the folder"), folder);
+        return folder + QStringLiteral("/.") + stem + QStringLiteral(".diary-") +
+               QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')) +
+               QStringLiteral(".part");
+    }
+    PlatformException cannotWrite() const {
+        // The reason in the message too: it is what the user is shown.
+        return error(nativeError, QStringLiteral("Cannot write the file: ") + m_file.errorString(),
+                     m_file.errorString());
     }
 
     QString m_folder;
-    QByteArray m_path;
     qint64 m_failAfter;
-    qint64 m_written = 0;
-    int m_fd = -1;
-    bool m_published = false;
+    platform::AtomicFile m_file;
 };
 
 } // namespace

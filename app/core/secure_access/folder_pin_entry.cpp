@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 #include <paths/app_paths.h>
+#include <storage/atomic_file.h>
 
 namespace diary {
 namespace {
@@ -18,11 +18,9 @@ bool isId(const QString& text) {
 }
 
 void writeId(const QString& path, const QString& id) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(id.toLatin1()) < 0 || !file.commit())
-        throw SecureStoreError(QStringLiteral("Could not write the data folder's keyring id to %1: %2")
-                                   .arg(path, file.errorString()));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (const QString why = platform::writeFileAtomically(path, id.toLatin1(), 0600); !why.isEmpty())
+        throw SecureStoreError(
+            QStringLiteral("Could not write the data folder's keyring id to %1: %2").arg(path, why));
 }
 
 } // namespace

@@ -6,11 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <algorithm>
 #include <async/errors.h>
 #include <paths/app_paths.h>
+#include <storage/atomic_file.h>
 #include <storage/key_value_store.h>
 
 namespace diary {
@@ -59,32 +58,22 @@ void removeFolder(const QString& path) {
         throw platform::Exception("cannot delete the folder " + path.toStdString());
 }
 
-// Writes a copy of `source` at `destination` through a temporary file in the same folder, so
-// nobody ever reads a half-written photo. False when `source` cannot be read.
+// Writes a copy of `source` at `destination` whole or not at all, so nobody ever reads a
+// half-written photo. False when `source` cannot be read.
 bool copyAtomically(const QString& source, const QString& destination) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!QFileInfo(source).isFile())
         return false;
     ensureFolder(QFileInfo(destination).absolutePath());
-    QSaveFile out(destination);
+    int error = 0;
+    bool unreadable = false;
+    const QString why = platform::copyFileAtomically(source, destination, 0600, &error, &unreadable);
+    if (why.isEmpty())
+        return true;
+    if (unreadable)
+        return false;
     // Says whether the disk was full, so that the user is told why the photo is not there.
-    const auto cannotWrite = [&] {
-        const QStorageInfo disk(QFileInfo(destination).absolutePath());
-        const bool full = disk.isValid() && disk.bytesAvailable() < in.size();
-        return platform::StoreWriteError(QStringLiteral("cannot write %1: %2").arg(destination, out.errorString()), full);
-    };
-    if (!out.open(QIODevice::WriteOnly))
-        throw cannotWrite();
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(chunk) != chunk.size())
-            throw cannotWrite();
-    }
-    if (!out.commit())
-        throw cannotWrite();
-    return true;
+    throw platform::StoreWriteError(QStringLiteral("cannot write %1: %2").arg(destination, why),
+                                    platform::isNoSpaceError(error));
 }
 
 // A name that is a plain file name and fits the "images" column, whose names are joined by ",".

@@ -3,7 +3,6 @@
 #include "secure_access/pin_service.h"
 #include "util/image_helper.h"
 
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
@@ -11,6 +10,7 @@
 #include <async/errors.h>
 #include <channels/method_channel.h>
 #include <nlohmann/json.hpp>
+#include <storage/atomic_file.h>
 
 namespace diary {
 
@@ -129,10 +129,8 @@ QCoro::Task<QList<Note>> DebugDataUtils::getNotesWithPhotos()
             const QByteArray bytes = co_await download(url);
             const QString name = QString::number(seed) + QStringLiteral(".jpg");
             const QString path = folder + u'/' + name;
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-                throw DownloadError("Could not write " + path.toStdString());
-            file.close();
+            if (const QString why = platform::writeFileAtomically(path, bytes); !why.isEmpty())
+                throw DownloadError("Could not write " + path.toStdString() + ": " + why.toStdString());
             co_await ImageHelper::createThumbnail(path);
             names << name;
         }

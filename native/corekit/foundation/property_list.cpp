@@ -2,10 +2,10 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
+#include <storage/atomic_file.h>
 
 namespace corekit {
 
@@ -319,13 +319,10 @@ bool PropertyList::writeFile(const QString& path, const QVariant& value, QString
     auto bytes = write(value, error);
     if (!bytes)
         return false;
-    QSaveFile file(path);
     // Our own files are private to the user.
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(*bytes) != bytes->size() || !file.commit()) {
+    if (const QString why = platform::writeFileAtomically(path, *bytes, 0600); !why.isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = why;
         return false;
     }
     return true;

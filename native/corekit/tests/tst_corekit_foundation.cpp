@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <csignal>
+#include <testing/file_size_limit.h>
 #include <thread>
 #include <unistd.h>
 
@@ -103,6 +104,45 @@ private Q_SLOTS:
         QCOMPARE(PropertyList::readFile(path)->toMap(), everyKind());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"values.plist"});
         QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
+    }
+
+    // A file that cannot be replaced whole is kept as it was: a full disk (here a limit on the
+    // size of written files) at any byte of the new one.
+    void fullDiskKeepsTheWrittenFile_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("valueSize");
+        QTest::newRow("no byte fits") << 0 << 10;
+        QTest::newRow("cut in the buffered tail") << 4096 << 6000;
+        QTest::newRow("cut in one large write") << 4096 << 40000;
+    }
+    void fullDiskKeepsTheWrittenFile() {
+        QFETCH(int, limit);
+        QFETCH(int, valueSize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("defaults.plist");
+        {
+            UserDefaults defaults(path);
+            defaults.set("theme", "pink");
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(before.size() > 0);
+
+        QString error;
+        {
+            platform::testing::FileSizeLimit full(rlim_t(limit > 0 ? limit : 0));
+            QVERIFY(full.isSet());
+            QVERIFY(!PropertyList::writeFile(path, QVariantMap{{"draft", QString(valueSize, u'x')}}, &error));
+            // What a start does with the defaults: a value set is written at once.
+            UserDefaults defaults(path);
+            QVERIFY(defaults.set("draft", QString(valueSize, u'y')));
+        }
+        QVERIFY2(error.contains("File too large"), qPrintable(error)); // the system's reason
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.plist"});
     }
 
     void defaultsKeepKindsAcrossInstances() {
