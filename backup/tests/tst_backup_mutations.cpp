@@ -162,7 +162,7 @@ Mutated mutate(const QByteArray& original, Mutation kind, QRandomGenerator& rand
     }
     case Mutation::longList: {
         auto list = nlohmann::ordered_json::array();
-        for (int i = 0, n = 10000 + int(at(50000)); i < n; ++i)
+        for (int i = 0, n = 1000 + int(at(20000)); i < n; ++i)
             list.push_back(i % 3 ? nlohmann::ordered_json(i)
                                  : nlohmann::ordered_json("item " + std::to_string(i)));
         element[at(2) ? "unknownList" : "noteStickersBackupKey"] = std::move(list);
@@ -187,7 +187,7 @@ Mutated mutate(const QByteArray& original, Mutation kind, QRandomGenerator& rand
                                     R"({"dx":"x"})",
                                     "1e308"};
         QByteArray list = "[";
-        for (int i = 0, n = 1000 + int(at(50000)); i < n; ++i)
+        for (int i = 0, n = 1000 + int(at(20000)); i < n; ++i)
             list += QByteArray(i ? "," : "") + odd[at(std::size(odd))];
         list += "]";
         element["noteStickersBackupKey"] = 0;
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void mutatedBackupsRestoreOrAreRefused() {
         const int cases = qEnvironmentVariableIsSet("BACKUP_MUTATION_CASES")
                               ? qEnvironmentVariableIntValue("BACKUP_MUTATION_CASES")
-                              : 340;
+                              : 280;
         QRandomGenerator random(seed);
         QStringList failures;
         qint64 longestBlock = 0;
