@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <json/json_reader.h>
 #include <limits>
 #include <stdexcept>
 
@@ -77,15 +78,11 @@ void validate(const QCborValue& value) {
 
 // The payload with the key of the title variant that was shown.
 QString withVariantKey(const QString& payload, const QString& key) {
-    try {
-        auto json = nlohmann::ordered_json::parse(payload.toStdString());
-        if (!json.is_object())
-            return payload;
-        json["dailyReminderAnalyticsQuestionKey"] = key.toStdString();
-        return QString::fromStdString(json.dump());
-    } catch (const nlohmann::json::exception&) {
+    auto json = platform::tryReadJson(payload.toStdString());
+    if (!json || !json->is_object())
         return payload;
-    }
+    (*json)["dailyReminderAnalyticsQuestionKey"] = key.toStdString();
+    return QString::fromStdString(json->dump());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "json_scanner.h"
 
 #include <QByteArrayView>
+#include <json/json_reader.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -317,7 +318,11 @@ private:
 };
 
 void read(DeltaReader& reader, std::string_view json) {
-    ordered_json::sax_parse(json.begin(), json.end(), &reader);
+    try {
+        platform::readJsonEvents(json, reader);
+    } catch (const platform::JsonError& e) {
+        throw DeltaFormatError(std::string("entry content is not JSON: ") + e.what());
+    }
 }
 
 QString withoutTrailingWhitespace(QString text) {
@@ -376,7 +381,7 @@ QString DeltaAttributes::text(std::string_view key) const {
         return {};
     if (v.find('\\') == std::string::npos)
         return QString::fromUtf8(v.data() + 1, qsizetype(v.size() - 2));
-    return QString::fromStdString(ordered_json::parse(v).get<std::string>());
+    return QString::fromStdString(platform::readJson(v).get<std::string>());
 }
 
 void DeltaAttributes::set(std::string_view key, std::string jsonValue) {
@@ -429,7 +434,7 @@ std::string DeltaAttributes::toJson() const {
 DeltaAttributes DeltaAttributes::fromJson(std::string_view json) {
     if (json.empty())
         return {};
-    const ordered_json object = ordered_json::parse(json);
+    const ordered_json object = platform::readJson(json);
     return object.is_object() ? attributesOf(object) : DeltaAttributes();
 }
 

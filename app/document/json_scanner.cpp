@@ -5,7 +5,9 @@
 
 namespace diary {
 namespace {
-constexpr int maxDepth = 256;
+// Skipped values lie at most three levels inside the shapes read (an attribute's value in an
+// operation in a list).
+constexpr int maxDepth = platform::JsonLimits::document().maxDepth - 3;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -60,7 +62,8 @@ bool JsonScanner::readHex4(unsigned* value) {
 void JsonScanner::skipPlainStringBytes() {
     const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
     // Keys and short values end within a few bytes: those are looked at one by one.
-    for (const char* const shortEnd = m_at + std::min<std::ptrdiff_t>(m_end - m_at, 16); m_at < shortEnd; ++m_at)
+    for (const char* const shortEnd = m_at + std::min<std::ptrdiff_t>(m_end - m_at, 16); m_at < shortEnd;
+         ++m_at)
         if (!plain(*m_at))
             return;
     // A bounded stretch per call, so that a string of many escapes is still read in
@@ -81,6 +84,8 @@ void JsonScanner::skipPlainStringBytes() {
 }
 
 bool JsonScanner::readString(std::string* out) {
+    if (!counted())
+        return false;
     if (!consume('"'))
         return false;
     const char* runStart = m_at;
@@ -156,6 +161,8 @@ bool JsonScanner::readString(std::string* out) {
 }
 
 bool JsonScanner::readNumber(std::string_view* out, bool* isReal) {
+    if (!counted())
+        return false;
     const char* start = m_at;
     bool real = false;
     consume('-');
@@ -192,7 +199,7 @@ bool JsonScanner::readNumber(std::string_view* out, bool* isReal) {
 }
 
 bool JsonScanner::skipValue(int depth) {
-    if (depth > maxDepth)
+    if (depth > maxDepth || !counted())
         return false;
     switch (peek()) {
     case '"':

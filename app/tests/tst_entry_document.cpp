@@ -2,6 +2,7 @@
 // fix-ups of opening.
 #include <QTest>
 #include <document/delta.h>
+#include <json/json_limits.h>
 
 using namespace diary;
 
@@ -11,6 +12,9 @@ private Q_SLOTS:
     void parseErrors_data();
     void parseErrors();
     void invalidUtf8IsNotJson();
+    void pastTheReadersLimitsIsNotJson_data();
+    void pastTheReadersLimitsIsNotJson();
+    void longBodyReads();
     void writeAndNormalise_data();
     void writeAndNormalise();
     void opening_data();
@@ -49,6 +53,47 @@ void TestEntryDocument::invalidUtf8IsNotJson() {
     const std::string json = "[{\"insert\":\"a\xff\\n\"}]";
     QVERIFY_THROWS_EXCEPTION(DeltaFormatError, Delta::parse(json));
     QVERIFY_THROWS_EXCEPTION(DeltaFormatError, Delta::plainTextOf(json));
+}
+
+// Content past the JSON reader's limits is refused as not JSON, at once, by both readers.
+void TestEntryDocument::pastTheReadersLimitsIsNotJson_data() {
+    QTest::addColumn<QByteArray>("json");
+    const auto nested = [](int levels, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        text += "1";
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return text;
+    };
+    QTest::newRow("100,000 nested objects in an embed") << QByteArray::fromStdString(
+        R"([{"insert":)" + nested(100000, R"({"a":)", "}") + R"(},{"insert":"\n"}])");
+    QTest::newRow("100,000 nested lists in the attributes") << QByteArray::fromStdString(
+        R"([{"insert":"x\n","attributes":{"a":)" + nested(100000, "[", "]") + "}}]");
+    QTest::newRow("larger than the limit") << QByteArray::fromStdString(
+        R"([{"insert":")" + std::string(platform::JsonLimits::document().maxBytes, 'x') + R"(\n"}])");
+}
+
+void TestEntryDocument::pastTheReadersLimitsIsNotJson() {
+    QFETCH(QByteArray, json);
+    const std::string_view text(json.constData(), std::size_t(json.size()));
+    QVERIFY_THROWS_EXCEPTION(DeltaFormatError, Delta::parse(text));
+    QVERIFY_THROWS_EXCEPTION(DeltaFormatError, Delta::plainTextOf(text));
+}
+
+// A body of 2 MB, formatted word by word, is well within the limits.
+void TestEntryDocument::longBodyReads() {
+    std::string json = "[";
+    std::size_t words = 0;
+    while (json.size() < (2u << 20)) {
+        json += R"({"insert":"word"},{"insert":" ","attributes":{"bold":true}},)";
+        ++words;
+    }
+    json += R"({"insert":"\n"}])";
+    const Delta delta = Delta::parse(json);
+    QCOMPARE(Delta::plainTextOf(json).size(), qsizetype(words * 5 - 1)); // without the last space and line break
+    QVERIFY(!delta.toJson().empty());
 }
 
 // Parsed, normalised and written again; with the length in caret units and the plain text.

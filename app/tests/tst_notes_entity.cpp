@@ -9,16 +9,16 @@
 #include "util/date_time_extension.h"
 #include "util/diary_date.h"
 
-#include <nlohmann/json.hpp>
 #include <QFloat16> // QCOMPARE of json values weighs the qfloat16 overload too, which needs the full type
 #include <QTest>
 #include <QVariantList>
+#include <nlohmann/json.hpp>
 
 #include <array>
-#include <thread>
-#include <vector>
 #include <locator/service_locator.h>
+#include <thread>
 #include <time/clock.h>
+#include <vector>
 
 #include <algorithm>
 #include <random>
@@ -114,7 +114,8 @@ void TestNotesEntity::plainText_data() {
     QTest::newRow("blanks between tokens")
         << R"( [ { "insert" : "x" } ,	{"attributes":{"b":true,"n":-1.5e3},"insert":"y"} ] )"
         << "xy";
-    const QString deep = QString(300, u'[') + QString(300, u']');
+    // As deep as the JSON reader takes: the list, the operation and its attributes hold it.
+    const QString deep = QString(125, u'[') + QString(125, u']');
     QTest::newRow("deeply nested attribute") << R"([{"insert":"z","attributes":{"deep":)" + deep + "}}]"
                                              << "z";
     const QString run(600, u'a');

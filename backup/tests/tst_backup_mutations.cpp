@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <cloud/tests/cloud_test_support.h>
+#include <json/json_limits.h>
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>
 
@@ -40,14 +41,30 @@ enum class Mutation {
     extraWhitespace,
     badUtf8InText,
     oddPhotoName,
+    deepObjects,
+    longList,
+    oddValuesInList,
 };
-constexpr int mutationKinds = int(Mutation::oddPhotoName) + 1;
+constexpr int mutationKinds = int(Mutation::oddValuesInList) + 1;
 
 const char* nameOf(Mutation m) {
-    static const char* names[] = {"truncate", "flip byte", "delete range", "insert bytes",
-                                  "duplicate element", "retype field", "drop key", "many unknown keys",
-                                  "huge sticker list with a fault", "deep nesting", "byte order mark",
-                                  "extra whitespace", "bad UTF-8 in a text", "odd photo name"};
+    static const char* names[] = {"truncate",
+                                  "flip byte",
+                                  "delete range",
+                                  "insert bytes",
+                                  "duplicate element",
+                                  "retype field",
+                                  "drop key",
+                                  "many unknown keys",
+                                  "huge sticker list with a fault",
+                                  "deep nesting",
+                                  "byte order mark",
+                                  "extra whitespace",
+                                  "bad UTF-8 in a text",
+                                  "odd photo name",
+                                  "deep objects",
+                                  "long list",
+                                  "odd values in a list"};
     return names[int(m)];
 }
 
@@ -66,7 +83,9 @@ struct Mutated {
 
 Mutated mutate(const QByteArray& original, Mutation kind, QRandomGenerator& random) {
     QByteArray bytes = original;
-    const auto at = [&](qsizetype size) { return qsizetype(random.bounded(quint32(std::max<qsizetype>(1, size)))); };
+    const auto at = [&](qsizetype size) {
+        return qsizetype(random.bounded(quint32(std::max<qsizetype>(1, size))));
+    };
     auto parsed = nlohmann::ordered_json::parse(original.constBegin(), original.constEnd());
     auto& element = parsed[std::size_t(at(qsizetype(parsed.size())))];
     const auto dump = [&] { return QByteArray::fromStdString(parsed.dump()); };
@@ -128,12 +147,97 @@ Mutated mutate(const QByteArray& original, Mutation kind, QRandomGenerator& rand
     }
     case Mutation::oddPhotoName:
         return {bytes, true};
+    case Mutation::deepObjects: {
+        // Objects in objects in a key the app does not know, as deep as a 600 kB file goes.
+        const int depth = random.bounded(2) ? 100000 : 100 + int(at(60));
+        std::string deep;
+        for (int level = 0; level < depth; ++level)
+            deep += R"({"a":)";
+        deep += "1" + std::string(std::size_t(depth), '}');
+        element["unknownDeep"] = 0;
+        std::string text = parsed.dump();
+        const std::string placeholder = R"("unknownDeep":0)";
+        text.replace(text.find(placeholder), placeholder.size(), R"("unknownDeep":)" + deep);
+        return {QByteArray::fromStdString(text)};
+    }
+    case Mutation::longList: {
+        auto list = nlohmann::ordered_json::array();
+        for (int i = 0, n = 1000 + int(at(20000)); i < n; ++i)
+            list.push_back(i % 3 ? nlohmann::ordered_json(i)
+                                 : nlohmann::ordered_json("item " + std::to_string(i)));
+        element[at(2) ? "unknownList" : "noteStickersBackupKey"] = std::move(list);
+        return {dump()};
+    }
+    case Mutation::oddValuesInList: {
+        // Values the app never writes in a list: beyond 64 bits, below a double's reach, negative
+        // zeros, nothing, empty texts and containers, escapes; at times with a key broken too.
+        static const char* odd[] = {"18446744073709551616",
+                                    "-9223372036854775809",
+                                    "1e-400",
+                                    "-0",
+                                    "-0.0",
+                                    "null",
+                                    R"("\u0000")",
+                                    "[]",
+                                    "{}",
+                                    R"("")",
+                                    "1E+2",
+                                    "true",
+                                    "[[[]]]",
+                                    R"({"dx":"x"})",
+                                    "1e308"};
+        QByteArray list = "[";
+        for (int i = 0, n = 1000 + int(at(20000)); i < n; ++i)
+            list += QByteArray(i ? "," : "") + odd[at(std::size(odd))];
+        list += "]";
+        element["noteStickersBackupKey"] = 0;
+        if (at(2))
+            element["creationdatetimekey"] = "soon";
+        QByteArray text = dump();
+        const QByteArray placeholder = R"("noteStickersBackupKey":0)";
+        text.replace(text.indexOf(placeholder), placeholder.size(), R"("noteStickersBackupKey":)" + list);
+        return {text};
+    }
     }
     return {bytes};
 }
 
-// What the mutated file holds when it is a list of entries the builder takes; none otherwise.
-std::optional<std::vector<std::string>> expectedEntries(const QByteArray& bytes, const BackupItemBuilder& builder) {
+// The deepest nesting of arrays and objects in the text, measured apart from the reader (the
+// library's event parser keeps no stack of its own per level).
+int depthOf(const QByteArray& bytes) {
+    struct Depth : nlohmann::json_sax<nlohmann::ordered_json> {
+        int depth = 0;
+        int deepest = 0;
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return open(); }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return --depth, true; }
+        bool start_array(std::size_t) override { return open(); }
+        bool end_array() override { return --depth, true; }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+            return false;
+        }
+        bool open() {
+            deepest = std::max(deepest, ++depth);
+            return true;
+        }
+    } measure;
+    nlohmann::ordered_json::sax_parse(bytes.constBegin(), bytes.constEnd(), &measure);
+    return measure.deepest;
+}
+
+// What the mutated file holds when it is a list of entries the builder takes, each within the
+// reader's depth; none otherwise.
+std::optional<std::vector<std::string>> expectedEntries(const QByteArray& bytes,
+                                                        const BackupItemBuilder& builder) {
+    if (depthOf(bytes) > 1 + platform::JsonLimits::backupEntry().maxDepth)
+        return std::nullopt;
     const auto parsed = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array())
         return std::nullopt;
@@ -214,7 +318,12 @@ private:
                 threw = true;
             }
             // The photos come after the entries.
-            if (expected && !QTest::qWaitFor([] { return !platform::KeyValueStore::shared()->getBool(imagesOwedKey()).value_or(false); }, 5000))
+            if (expected &&
+                !QTest::qWaitFor(
+                    [] {
+                        return !platform::KeyValueStore::shared()->getBool(imagesOwedKey()).value_or(false);
+                    },
+                    5000))
                 return QStringLiteral("the photos never came");
             longestBlock = std::max(longestBlock, watchdog.longestMs());
         }

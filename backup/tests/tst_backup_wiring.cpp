@@ -6,11 +6,11 @@
 #include <backup/logic/base/backup_info.h>
 #include <backup/logic/base/backup_item_codec.h>
 #include <backup/logic/base/backup_process_state.h>
-#include <backup/logic/base/json_element_reader.h>
-#include <backup/logic/interruption_controller.h>
 #include <backup/logic/folder/auth_observer.h>
+#include <backup/logic/interruption_controller.h>
 #include <backup/ui/model/auto_backup_model.h>
 #include <backup/ui/model/backup_reminder_model.h>
+#include <json/json_reader.h>
 
 #include <QCoroTask>
 #include <QTest>
@@ -107,7 +107,8 @@ private Q_SLOTS:
         QFETCH(bool, hostNamesOne);
         auto& locator = platform::ServiceLocator::instance();
         locator.reset();
-        const auto named = std::make_shared<platform::cloud::FolderContainer>(QStringLiteral("/nowhere/Sync"), false);
+        const auto named =
+            std::make_shared<platform::cloud::FolderContainer>(QStringLiteral("/nowhere/Sync"), false);
         if (hostNamesOne)
             locator.registerSingleton<platform::cloud::CloudContainer>(named, "CloudContainer");
         const auto container = m_deps->BackupDependencies::cloudContainer();
@@ -369,57 +370,56 @@ private Q_SLOTS:
         QCOMPARE(BackupItemCodec::decode(expected, m_deps->builder).size(), items.size());
     }
 
-    // Odd but valid entries files read as the JSON library reads them, number kinds included;
-    // what the fast reader leaves to the library is read by the library.
+    // Odd but valid entries files read as the JSON library reads them, number kinds included.
     void entriesFileOddButValid_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("fastReads");
         const QByteArray required = R"("id":1,"datetimekey":2,"mood":3,"creationdatetimekey":4,)"
                                     R"("lastupdateddatetimekey":5,"title":"t","content":"c","images":"")";
         const auto one = [&](const QByteArray& extra) { return "[{" + required + extra + "}]"; };
-        QTest::newRow("empty list") << QByteArray(" [ ] ") << true;
+        QTest::newRow("empty list") << QByteArray(" [ ] ");
         QTest::newRow("keys in another order")
             << QByteArray(R"([{"images":"a.jpg","title":"t","content":"[]","mood":1,"id":7,)"
-                          R"("lastupdateddatetimekey":9,"creationdatetimekey":8,"datetimekey":6}])")
-            << true;
+                          R"("lastupdateddatetimekey":9,"creationdatetimekey":8,"datetimekey":6}])");
         QTest::newRow("unknown keys of every kind")
-            << one(R"(,"new":{"a":[1,-2,3.5,true,false,null,"x",[],{}]},"other":null)") << true;
+            << one(R"(,"new":{"a":[1,-2,3.5,true,false,null,"x",[],{}]},"other":null)");
         QTest::newRow("whitespace everywhere")
-            << "\n[ \t{ " + QByteArray(required).replace(",", " ,\r\n ").replace(":", " : ") + " } ,\n{" + required + "} ]\n"
-            << true;
+            << "\n[ \t{ " + QByteArray(required).replace(",", " ,\r\n ").replace(":", " : ") + " } ,\n{" +
+                   required + "} ]\n";
         QTest::newRow("numbers as reals")
-            << one(R"(,"a":1.0,"b":-0.0,"c":1e2,"d":2.5E-3,"e":-1E+2,"f":0.1,"g":123456789.123456789)") << true;
+            << one(R"(,"a":1.0,"b":-0.0,"c":1e2,"d":2.5E-3,"e":-1E+2,"f":0.1,"g":123456789.123456789)");
         QTest::newRow("integers at the edges")
             << one(R"(,"a":0,"b":-0,"c":9223372036854775807,"d":9223372036854775808,)"
-                   R"("e":18446744073709551615,"f":-9223372036854775808)")
-            << true;
-        QTest::newRow("integers beyond 64 bits")
-            << one(R"(,"a":18446744073709551616,"b":-9223372036854775809)") << false;
-        QTest::newRow("escapes")
-            << one(",\"a\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\",\"b\":\"\\u00e9\\u4E2D\\ud83d\\ude00\\u0000\"") << true;
-        QTest::newRow("raw UTF-8") << one("," + QByteArray("\"a\":\"\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \x7F\"")) << true;
+                   R"("e":18446744073709551615,"f":-9223372036854775808)");
+        QTest::newRow("integers beyond 64 bits, read as reals")
+            << one(R"(,"a":18446744073709551616,"b":-9223372036854775809)");
+        QTest::newRow("escapes") << one(
+            ",\"a\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\",\"b\":\"\\u00e9\\u4E2D\\ud83d\\ude00\\u0000\"");
+        QTest::newRow("raw UTF-8") << one(
+            "," + QByteArray("\"a\":\"\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \x7F\""));
         QTest::newRow("a repeated key keeps its place and its last value")
-            << one(R"(,"x":1,"y":2,"x":"again")") << true;
+            << one(R"(,"x":1,"y":2,"x":"again")");
         QByteArray manyKeys;
         for (int k = 0; k < 40; ++k)
             manyKeys += ",\"k" + QByteArray::number(k % 30) + "\":" + QByteArray::number(k);
-        QTest::newRow("many keys, some repeated") << one(manyKeys + R"(,"k3":"last","title":"again")") << true;
-        QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + one({}) << false;
-        QTest::newRow("deep nesting") << one(",\"deep\":" + QByteArray(100, '[') + QByteArray(100, ']')) << false;
+        QTest::newRow("many keys, some repeated") << one(manyKeys + R"(,"k3":"last","title":"again")");
+        QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + one({});
+        QTest::newRow("nested as deep as the limit allows")
+            << one(",\"deep\":" + QByteArray(127, '[') + QByteArray(127, ']'));
+        QTest::newRow("reals too small for a double, and the largest")
+            << one(R"(,"a":1e-400,"b":-2.5e-999,"c":1e308)");
     }
     void entriesFileOddButValid() {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, fastReads);
-        const nlohmann::ordered_json expected = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
-        std::vector<nlohmann::ordered_json> fast;
-        const bool read = readJsonObjectArray(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                              [&](nlohmann::ordered_json& element) { fast.push_back(element); });
-        QCOMPARE(read, fastReads);
-        if (read) {
-            QCOMPARE(fast.size(), expected.size());
-            for (std::size_t i = 0; i < fast.size(); ++i)
-                QVERIFY2(sameJson(fast[i], expected[i]), fast[i].dump().c_str());
-        }
+        const nlohmann::ordered_json expected =
+            nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+        std::vector<nlohmann::ordered_json> read;
+        const platform::JsonListRead list =
+            platform::readJsonObjectList(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                         [&](nlohmann::ordered_json& element) { read.push_back(element); });
+        QCOMPARE(list.outcome, platform::JsonListRead::read);
+        QCOMPARE(read.size(), expected.size());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            QVERIFY2(sameJson(read[i], expected[i]), read[i].dump().c_str());
         const BackupItemList items = BackupItemCodec::decode(bytes, m_deps->builder);
         QCOMPARE(items.size(), expected.size());
         for (std::size_t i = 0; i < items.size(); ++i)
@@ -444,6 +444,18 @@ private Q_SLOTS:
         QTest::newRow("bare fraction") << QByteArray(R"([{"a":1.}])") << true;
         QTest::newRow("trailing comma") << QByteArray(R"([{"a":1},])") << true;
         QTest::newRow("text after the list") << QByteArray(R"([{"a":1}] x)") << true;
+        QTest::newRow("real beyond the doubles") << QByteArray(R"([{"a":1e400}])") << true;
+        // Past the reader's limits: refused whole, however well formed.
+        QByteArray deepObjects;
+        for (int level = 0; level < 100000; ++level)
+            deepObjects += "{\"a\":";
+        deepObjects += "1" + QByteArray(100000, '}');
+        std::string open = entryMap(1).dump();
+        open.pop_back(); // the closing brace
+        QTest::newRow("100,000 nested objects in an unknown key")
+            << "[" + QByteArray::fromStdString(open) + ",\"unknown\":" + deepObjects + "}]" << true;
+        QTest::newRow("nested one level too deep")
+            << "[{\"a\":" + QByteArray(128, '[') + QByteArray(128, ']') + "}]" << true;
         auto missing = entryMap(2);
         missing.erase("creationdatetimekey");
         QTest::newRow("second lacks a key")
@@ -476,9 +488,78 @@ private Q_SLOTS:
         QVERIFY(!result); // nothing is returned in part
         QCOMPARE(sawFormatError, formatError);
         QCOMPARE(sawOther, !formatError);
-        if (formatError) // the fast reader takes no broken text either
-            QVERIFY(!readJsonObjectArray(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                         [](nlohmann::ordered_json&) {}));
+        if (formatError) { // nor does the reader take it as a list of objects
+            const auto asList = [&] {
+                return platform::readJsonObjectList(
+                    std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                    [](nlohmann::ordered_json&) {});
+            };
+            try {
+                QVERIFY(asList().outcome != platform::JsonListRead::read);
+            } catch (const platform::JsonError&) {
+            }
+        }
+    }
+
+    // A faulty entries file is refused in at most about the time a good one of its size takes to
+    // read: the reader passes over it once, whatever the fault (here an entry whose sticker
+    // list holds 50,000 odd values, with a key the builder rejects), in one part or in several.
+    void faultyFileRefusedAsFastAsAGoodOneReads_data() {
+        QTest::addColumn<bool>("inParts");
+        QTest::newRow("one part") << false;
+        QTest::newRow("parts side by side") << true;
+    }
+    void faultyFileRefusedAsFastAsAGoodOneReads() {
+        QFETCH(bool, inParts);
+        m_deps->builder.anyThread = inParts;
+        const char* odd[] = {"18446744073709551616", "1e-400", "-0", "null", "[]", "{}", R"("")", "true"};
+        std::string list = "[";
+        for (int i = 0; i < 50000; ++i)
+            list += std::string(i ? "," : "") + odd[i % 8];
+        list += "]";
+        auto faulty = entryMap(1);
+        faulty["creationdatetimekey"] = "soon";
+        faulty["noteStickersBackupKey"] = 0;
+        std::string bad = faulty.dump();
+        const std::string placeholder = R"("noteStickersBackupKey":0)";
+        bad.replace(bad.find(placeholder), placeholder.size(), R"("noteStickersBackupKey":)" + list);
+        // Good entries before it, and a good file of the same size.
+        std::string head = "[";
+        for (int id = 2; head.size() < std::max(2 * bad.size(), std::size_t(3) << 19);
+             ++id) // past the size read in parts
+            head += entryMap(id, "", id % 3).dump() + ",";
+        const QByteArray faultyFile = QByteArray::fromStdString(head + bad + "]");
+        std::string good = "[";
+        for (int id = 2;; ++id) {
+            const std::string entry = entryMap(id, "", id % 3).dump();
+            if (good.size() + entry.size() + 2 > std::size_t(faultyFile.size()))
+                break;
+            good += entry + ",";
+        }
+        good.back() = ' ';
+        good.append(std::size_t(faultyFile.size()) - 1 - good.size(), ' ');
+        const QByteArray goodFile = QByteArray::fromStdString(good + "]");
+        QCOMPARE(goodFile.size(), faultyFile.size());
+        QVERIFY(!BackupItemCodec::decode(goodFile, m_deps->builder).empty());
+        const auto fastest = [&](const QByteArray& bytes) {
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int run = 0; run < 3; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                try {
+                    BackupItemCodec::decode(bytes, m_deps->builder);
+                } catch (const std::exception&) {
+                }
+                best = std::min(best, timer.elapsed());
+            }
+            return best;
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, BackupItemCodec::decode(faultyFile, m_deps->builder));
+        const qint64 refused = fastest(faultyFile);
+        const qint64 read = fastest(goodFile);
+        qInfo("refused in %lld ms, a good file of its size read in %lld ms", refused, read);
+        QVERIFY2(refused <= 2 * read + 50,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(refused).arg(read)));
     }
 
     // An entry with very many keys the app does not know reads in time linear in its size.

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <cmath>
 #include <cstdio>
+#include <json/json_reader.h>
 #include <limits>
 #include <mutex>
 
@@ -211,15 +212,14 @@ void RemoteConfigService::activate(const QByteArray& body, const FetchCallback& 
                                QStringLiteral("The configuration is too large")});
         return;
     }
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+    const std::optional<QJsonDocument> document = platform::readQtJson(body);
+    if (!document || !document->isObject()) {
         done(RemoteConfigError{RemoteConfigError::Code::invalidResponse,
                                QStringLiteral("The configuration is not a JSON object")});
         return;
     }
     QVariantMap values;
-    const QJsonObject object = document.object();
+    const QJsonObject object = document->object();
     for (auto it = object.begin(); it != object.end(); ++it)
         if (!it.value().isNull())
             values.insert(it.key(), valueText(it.value()));

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <cstdio>
+#include <json/json_reader.h>
 #include <vector>
 
 namespace localekit {
@@ -17,14 +18,14 @@ QJsonObject readObject(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+    QString error;
+    const std::optional<QJsonDocument> doc = platform::readQtJson(file.readAll(), &error);
+    if (!doc || !doc->isObject()) {
         std::fprintf(stdout, "LocaleKit: %s is not a text table: %s\n", qPrintable(path),
-                     qPrintable(error.errorString()));
+                     qPrintable(doc ? QStringLiteral("not an object") : error));
         return {};
     }
-    return doc.object();
+    return doc->object();
 }
 
 // The tables a user language can use, closest first; the last one is the bare language.

@@ -3,6 +3,7 @@
 #include "async/error_sink.h"
 #include "atomic_file.h"
 #include "paths/app_paths.h"
+#include "json/json_reader.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,9 +21,7 @@ using json = nlohmann::ordered_json;
 
 StoreWriteError::StoreWriteError(const QString& message, bool diskFull)
     : Exception(message.toStdString())
-    , m_diskFull(diskFull)
-{
-}
+    , m_diskFull(diskFull) {}
 
 namespace {
 class CorruptStoreError : public Exception {
@@ -30,13 +29,11 @@ public:
     using Exception::Exception;
 };
 
-std::shared_ptr<KeyValueStore>& sharedSlot()
-{
+std::shared_ptr<KeyValueStore>& sharedSlot() {
     static std::shared_ptr<KeyValueStore> store;
     return store;
 }
-std::shared_ptr<KeyValueStore>& defaultsSlot()
-{
+std::shared_ptr<KeyValueStore>& defaultsSlot() {
     static std::shared_ptr<KeyValueStore> store;
     return store;
 }
@@ -44,35 +41,32 @@ std::shared_ptr<KeyValueStore>& defaultsSlot()
 
 KeyValueStore::KeyValueStore(QString path, QObject* parent)
     : QObject(parent)
-    , m_path(std::move(path))
-{
+    , m_path(std::move(path)) {
     load();
 }
 
-KeyValueStore::~KeyValueStore()
-{
+KeyValueStore::~KeyValueStore() {
     if (m_commitScheduled)
         commit();
 }
 
-std::shared_ptr<KeyValueStore> KeyValueStore::shared()
-{
+std::shared_ptr<KeyValueStore> KeyValueStore::shared() {
     auto& slot = sharedSlot();
     if (!slot)
-        slot = std::make_shared<KeyValueStore>(AppPaths::applicationSupport() + QStringLiteral("/preferences.json"));
+        slot = std::make_shared<KeyValueStore>(AppPaths::applicationSupport() +
+                                               QStringLiteral("/preferences.json"));
     return slot;
 }
 
-std::shared_ptr<KeyValueStore> KeyValueStore::userDefaults()
-{
+std::shared_ptr<KeyValueStore> KeyValueStore::userDefaults() {
     auto& slot = defaultsSlot();
     if (!slot)
-        slot = std::make_shared<KeyValueStore>(AppPaths::applicationSupport() + QStringLiteral("/user_defaults.json"));
+        slot = std::make_shared<KeyValueStore>(AppPaths::applicationSupport() +
+                                               QStringLiteral("/user_defaults.json"));
     return slot;
 }
 
-void KeyValueStore::resetShared()
-{
+void KeyValueStore::resetShared() {
     for (auto* slot : {&sharedSlot(), &defaultsSlot()}) {
         if (*slot)
             (*slot)->flushNow();
@@ -86,9 +80,7 @@ namespace {
 class FileReader : public nlohmann::json_sax<json> {
 public:
     explicit FileReader(std::function<void(const QString&, KeyValueStore::Value)> put)
-        : m_put(std::move(put))
-    {
-    }
+        : m_put(std::move(put)) {}
     bool complete() const { return m_complete; }
 
     bool null() override { return unknownKind(); }
@@ -96,8 +88,7 @@ public:
     bool number_integer(number_integer_t value) override { return scalar(qint64(value)); }
     bool number_unsigned(number_unsigned_t value) override { return scalar(qint64(value)); }
     bool number_float(number_float_t value, const string_t&) override { return scalar(double(value)); }
-    bool string(string_t& value) override
-    {
+    bool string(string_t& value) override {
         if (m_inList) {
             m_list << QString::fromStdString(value);
             return true;
@@ -105,47 +96,40 @@ public:
         return scalar(QString::fromStdString(value));
     }
     bool binary(binary_t&) override { return unknownKind(); }
-    bool start_object(std::size_t) override
-    {
+    bool start_object(std::size_t) override {
         if (m_depth == 0 && !m_complete) {
             m_depth = 1;
             return true;
         }
         return unknownKind();
     }
-    bool key(string_t& key) override
-    {
+    bool key(string_t& key) override {
         m_key = key;
         return true;
     }
-    bool end_object() override
-    {
+    bool end_object() override {
         m_depth = 0;
         m_complete = true;
         return true;
     }
-    bool start_array(std::size_t) override
-    {
+    bool start_array(std::size_t) override {
         if (m_depth != 1 || m_inList)
             return unknownKind();
         m_inList = true;
         m_list.clear();
         return true;
     }
-    bool end_array() override
-    {
+    bool end_array() override {
         m_inList = false;
         m_put(QString::fromStdString(m_key), m_list);
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
-    {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         throw CorruptStoreError(e.what());
     }
 
 private:
-    template <typename T> bool scalar(T value)
-    {
+    template <typename T> bool scalar(T value) {
         if (m_depth == 0)
             throw CorruptStoreError("not a JSON object");
         if (m_inList)
@@ -153,8 +137,7 @@ private:
         m_put(QString::fromStdString(m_key), std::move(value));
         return true;
     }
-    bool unknownKind()
-    {
+    bool unknownKind() {
         if (m_depth == 0)
             throw CorruptStoreError("not a JSON object");
         if (m_inList)
@@ -171,8 +154,7 @@ private:
 };
 } // namespace
 
-void KeyValueStore::put(const QString& key, Value value)
-{
+void KeyValueStore::put(const QString& key, Value value) {
     if (const qsizetype at = indexOf(key); at >= 0) {
         m_values[std::size_t(at)].second = std::move(value);
         return;
@@ -181,8 +163,7 @@ void KeyValueStore::put(const QString& key, Value value)
     m_values.emplace_back(key, std::move(value));
 }
 
-void KeyValueStore::load()
-{
+void KeyValueStore::load() {
     QFile file(m_path);
     if (!file.exists())
         return;
@@ -193,7 +174,8 @@ void KeyValueStore::load()
         file.close();
         // A key the file holds twice takes its last value, in its first place.
         FileReader reader([this](const QString& key, Value value) { put(key, std::move(value)); });
-        json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &reader);
+        readJsonEvents(std::string_view(bytes.constData(), std::size_t(bytes.size())), reader,
+                       JsonLimits::settings());
         if (!reader.complete())
             throw CorruptStoreError("not a JSON object");
     } catch (...) {
@@ -215,8 +197,7 @@ void KeyValueStore::load()
 
 namespace {
 template <typename T>
-std::optional<T> find(const std::vector<std::pair<QString, KeyValueStore::Value>>& values, qsizetype at)
-{
+std::optional<T> find(const std::vector<std::pair<QString, KeyValueStore::Value>>& values, qsizetype at) {
     if (at >= 0)
         if (const T* p = std::get_if<T>(&values[std::size_t(at)].second))
             return *p;
@@ -224,28 +205,27 @@ std::optional<T> find(const std::vector<std::pair<QString, KeyValueStore::Value>
 }
 } // namespace
 
-std::optional<bool> KeyValueStore::getBool(const QString& key) const { return find<bool>(m_values, indexOf(key)); }
-std::optional<qint64> KeyValueStore::getInt(const QString& key) const { return find<qint64>(m_values, indexOf(key)); }
-std::optional<double> KeyValueStore::getDouble(const QString& key) const
-{
+std::optional<bool> KeyValueStore::getBool(const QString& key) const {
+    return find<bool>(m_values, indexOf(key));
+}
+std::optional<qint64> KeyValueStore::getInt(const QString& key) const {
+    return find<qint64>(m_values, indexOf(key));
+}
+std::optional<double> KeyValueStore::getDouble(const QString& key) const {
     return find<double>(m_values, indexOf(key));
 }
-std::optional<QString> KeyValueStore::getString(const QString& key) const
-{
+std::optional<QString> KeyValueStore::getString(const QString& key) const {
     return find<QString>(m_values, indexOf(key));
 }
-std::optional<QStringList> KeyValueStore::getStringList(const QString& key) const
-{
+std::optional<QStringList> KeyValueStore::getStringList(const QString& key) const {
     return find<QStringList>(m_values, indexOf(key));
 }
 
-bool KeyValueStore::contains(const QString& key) const
-{
+bool KeyValueStore::contains(const QString& key) const {
     return indexOf(key) >= 0;
 }
 
-QStringList KeyValueStore::keys() const
-{
+QStringList KeyValueStore::keys() const {
     QStringList out;
     for (const auto& [k, v] : m_values)
         out << k;
@@ -253,24 +233,22 @@ QStringList KeyValueStore::keys() const
 }
 
 namespace {
-QCoro::Task<void> failedWrite(QString message)
-{
+QCoro::Task<void> failedWrite(QString message) {
     throw StoreWriteError(message);
     co_return;
 }
 
-QCoro::Task<void> alreadySaved()
-{
+QCoro::Task<void> alreadySaved() {
     co_return;
 }
 } // namespace
 
-QCoro::Task<void> KeyValueStore::set(const QString& key, Value value)
-{
+QCoro::Task<void> KeyValueStore::set(const QString& key, Value value) {
     // JSON has no NaN or infinity: written as null, it would make the whole file unreadable
     // at the next start. Refuse it and leave the store as it was.
     if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real))
-        return failedWrite(QStringLiteral("Could not save %1: %2 is not a finite number").arg(key).arg(*real));
+        return failedWrite(
+            QStringLiteral("Could not save %1: %2 is not a finite number").arg(key).arg(*real));
     if (const qsizetype at = indexOf(key); at >= 0) {
         // The file already holds it: several values are set to what they are at every start,
         // and each write waits for the disk.
@@ -281,8 +259,7 @@ QCoro::Task<void> KeyValueStore::set(const QString& key, Value value)
     return scheduleCommit();
 }
 
-QCoro::Task<void> KeyValueStore::remove(const QString& key)
-{
+QCoro::Task<void> KeyValueStore::remove(const QString& key) {
     if (indexOf(key) >= 0) {
         std::erase_if(m_values, [&](const auto& kv) { return kv.first == key; });
         m_index.clear();
@@ -292,15 +269,13 @@ QCoro::Task<void> KeyValueStore::remove(const QString& key)
     return scheduleCommit();
 }
 
-QCoro::Task<void> KeyValueStore::clear()
-{
+QCoro::Task<void> KeyValueStore::clear() {
     m_values.clear();
     m_index.clear();
     return scheduleCommit();
 }
 
-QCoro::Task<void> KeyValueStore::flush()
-{
+QCoro::Task<void> KeyValueStore::flush() {
     if (!m_commitScheduled)
         co_return;
     Completer<Done> done;
@@ -308,8 +283,7 @@ QCoro::Task<void> KeyValueStore::flush()
     co_await done;
 }
 
-QCoro::Task<void> KeyValueStore::scheduleCommit()
-{
+QCoro::Task<void> KeyValueStore::scheduleCommit() {
     Completer<Done> done;
     m_waiters.push_back(done);
     if (!m_commitScheduled) {
@@ -322,14 +296,12 @@ QCoro::Task<void> KeyValueStore::scheduleCommit()
     co_await done;
 }
 
-void KeyValueStore::flushNow()
-{
+void KeyValueStore::flushNow() {
     if (m_commitScheduled)
         commit();
 }
 
-void KeyValueStore::commit()
-{
+void KeyValueStore::commit() {
     m_commitScheduled = false;
     auto waiters = std::move(m_waiters);
     m_waiters.clear();
@@ -337,7 +309,8 @@ void KeyValueStore::commit()
     // The keys are unique: each goes on the end, unsearched (a search per key would make a
     // file of many keys cost their square).
     json doc = json::object();
-    auto& members = static_cast<std::vector<std::pair<const std::string, json>>&>(doc.get_ref<json::object_t&>());
+    auto& members =
+        static_cast<std::vector<std::pair<const std::string, json>>&>(doc.get_ref<json::object_t&>());
     for (const auto& [k, v] : m_values) {
         json& slot = members.emplace_back(k.toStdString(), json()).second;
         std::visit(
@@ -360,9 +333,10 @@ void KeyValueStore::commit()
     std::exception_ptr failure;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     int error = 0;
-    if (const QString why = writeFileAtomically(m_path, QByteArray::fromStdString(text), 0600, &error); !why.isEmpty())
-        failure = std::make_exception_ptr(
-            StoreWriteError(QStringLiteral("Could not save settings to %1: %2").arg(m_path, why), isNoSpaceError(error)));
+    if (const QString why = writeFileAtomically(m_path, QByteArray::fromStdString(text), 0600, &error);
+        !why.isEmpty())
+        failure = std::make_exception_ptr(StoreWriteError(
+            QStringLiteral("Could not save settings to %1: %2").arg(m_path, why), isNoSpaceError(error)));
     m_fileBehind = bool(failure);
     for (auto& w : waiters) {
         if (failure)

@@ -3,6 +3,7 @@
 #include "paths/app_paths.h"
 #include "storage/key_value_store.h"
 #include "testing/fake_host.h"
+#include "json/json_limits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,8 +17,8 @@
 
 #include <cmath>
 #include <csignal>
-#include <sys/resource.h>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,24 +28,23 @@ using namespace platform::testing;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
+bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-QJsonObject readJson(const QString& path) { return QJsonDocument::fromJson(readAll(path)).object(); }
+QJsonObject readJson(const QString& path) {
+    return QJsonDocument::fromJson(readAll(path)).object();
+}
 
-int modeOf(const QString& path)
-{
+int modeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
@@ -98,21 +98,19 @@ private:
     QByteArray m_savedEnv;
 };
 
-void TestStorage::initTestCase()
-{
+void TestStorage::initTestCase() {
     m_savedEnv = qgetenv("DIARY_DATA_DIR");
-    m_base = m_savedEnv.isEmpty() ? QDir::tempPath() + QStringLiteral("/tst_platform_storage") : QString::fromLocal8Bit(m_savedEnv);
+    m_base = m_savedEnv.isEmpty() ? QDir::tempPath() + QStringLiteral("/tst_platform_storage")
+                                  : QString::fromLocal8Bit(m_savedEnv);
     QVERIFY(QDir().mkpath(m_base));
 }
 
-void TestStorage::init()
-{
+void TestStorage::init() {
     m_reports.clear();
     setErrorSink([this](const ErrorReport& r) { m_reports.push_back(r); });
 }
 
-void TestStorage::cleanup()
-{
+void TestStorage::cleanup() {
     KeyValueStore::resetShared();
     AppPaths::setRoot({});
     qputenv("DIARY_DATA_DIR", m_savedEnv);
@@ -122,8 +120,7 @@ void TestStorage::cleanup()
     m_dirs.clear();
 }
 
-QString TestStorage::newDir()
-{
+QString TestStorage::newDir() {
     m_dirs.push_back(std::make_unique<QTemporaryDir>(m_base + QStringLiteral("/store-XXXXXX")));
     if (!m_dirs.back()->isValid())
         qFatal("cannot make a temporary folder under %s", qPrintable(m_base));
@@ -132,8 +129,7 @@ QString TestStorage::newDir()
 
 // ---- KeyValueStore ---------------------------------------------------------------
 
-void TestStorage::kindsSurviveRestart()
-{
+void TestStorage::kindsSurviveRestart() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     {
         KeyValueStore store(path);
@@ -148,7 +144,8 @@ void TestStorage::kindsSurviveRestart()
         auto h = store.setDouble(QStringLiteral("huge"), 1e300);
         auto i = store.setString(QStringLiteral("text"), QStringLiteral("Grüße, \"diary\" ✓\n"));
         auto j = store.setString(QStringLiteral("empty text"), QString());
-        auto k = store.setStringList(QStringLiteral("list"), {QStringLiteral("a"), QString(), QStringLiteral("ü")});
+        auto k = store.setStringList(QStringLiteral("list"),
+                                     {QStringLiteral("a"), QString(), QStringLiteral("ü")});
         auto l = store.setStringList(QStringLiteral("empty list"), {});
         runTask(std::move(l));
         for (auto* t : {&a, &b, &c, &d, &e, &f, &g, &h, &i, &j, &k})
@@ -161,13 +158,15 @@ void TestStorage::kindsSurviveRestart()
     QCOMPARE(reopened.getBool(QStringLiteral("bool")), std::optional<bool>(true));
     QCOMPARE(reopened.getBool(QStringLiteral("false")), std::optional<bool>(false));
     QCOMPARE(reopened.getInt(QStringLiteral("int")), std::optional<qint64>(42));
-    QCOMPARE(reopened.getInt(QStringLiteral("big")), std::optional<qint64>(std::numeric_limits<qint64>::max()));
+    QCOMPARE(reopened.getInt(QStringLiteral("big")),
+             std::optional<qint64>(std::numeric_limits<qint64>::max()));
     QCOMPARE(reopened.getInt(QStringLiteral("negative")), std::optional<qint64>(-7));
     QCOMPARE(reopened.getDouble(QStringLiteral("two")), std::optional<double>(2.0));
     QVERIFY(!reopened.getInt(QStringLiteral("two")));
     QCOMPARE(reopened.getDouble(QStringLiteral("real")), std::optional<double>(0.1));
     QCOMPARE(reopened.getDouble(QStringLiteral("huge")), std::optional<double>(1e300));
-    QCOMPARE(reopened.getString(QStringLiteral("text")), std::optional<QString>(QStringLiteral("Grüße, \"diary\" ✓\n")));
+    QCOMPARE(reopened.getString(QStringLiteral("text")),
+             std::optional<QString>(QStringLiteral("Grüße, \"diary\" ✓\n")));
     QCOMPARE(reopened.getString(QStringLiteral("empty text")), std::optional<QString>(QString()));
     QCOMPARE(reopened.getStringList(QStringLiteral("list")),
              std::optional<QStringList>(QStringList{QStringLiteral("a"), QString(), QStringLiteral("ü")}));
@@ -176,8 +175,7 @@ void TestStorage::kindsSurviveRestart()
     QVERIFY(m_reports.empty());
 }
 
-void TestStorage::kindsAreNotConverted()
-{
+void TestStorage::kindsAreNotConverted() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     {
         KeyValueStore store(path);
@@ -199,10 +197,10 @@ void TestStorage::kindsAreNotConverted()
     QVERIFY(!store.contains(QStringLiteral("missing")));
 }
 
-void TestStorage::keyOrderSurvivesRestart()
-{
+void TestStorage::keyOrderSurvivesRestart() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
-    const QStringList order{QStringLiteral("zeta"), QStringLiteral("alpha"), QStringLiteral("mid"), QStringLiteral("beta")};
+    const QStringList order{QStringLiteral("zeta"), QStringLiteral("alpha"), QStringLiteral("mid"),
+                            QStringLiteral("beta")};
     {
         KeyValueStore store(path);
         for (int i = 0; i < order.size(); ++i)
@@ -216,8 +214,7 @@ void TestStorage::keyOrderSurvivesRestart()
 // A file of 200,000 keys (another program's, or grown by a fault) opens, answers and is written
 // again in seconds: one search of the keys per key took minutes. A key written twice keeps its
 // first place and its last value.
-void TestStorage::manyKeysReadAndWrittenInLinearTime()
-{
+void TestStorage::manyKeysReadAndWrittenInLinearTime() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     constexpr int keys = 200000;
     QByteArray text = "{\"theme\": \"first\"";
@@ -250,8 +247,7 @@ void TestStorage::manyKeysReadAndWrittenInLinearTime()
     QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
 }
 
-void TestStorage::corruptFileMovedAside_data()
-{
+void TestStorage::corruptFileMovedAside_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("not JSON") << QByteArray("{\"theme\": \"dark\", ");
     QTest::newRow("binary") << QByteArray("\x00\xff\x10garbage", 10);
@@ -261,10 +257,16 @@ void TestStorage::corruptFileMovedAside_data()
     QTest::newRow("list of numbers") << QByteArray("{\"a\": [1, 2]}");
     QTest::newRow("a second object") << QByteArray("{\"a\": 1} {\"b\": 2}");
     QTest::newRow("a list of lists") << QByteArray("{\"a\": [[\"x\"]]}");
+    QTest::newRow("100,000 nested objects")
+        << "{\"a\": " + QByteArray("{\"b\": ").repeated(100000) + "1" + QByteArray(100000, '}') + "}";
+    QTest::newRow("100,000 nested lists")
+        << "{\"a\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
+    // Well formed, but larger than any settings file: refused before it is read.
+    QTest::newRow("past the size limit")
+        << "{\"a\": \"" + QByteArray(qsizetype(platform::JsonLimits::settings().maxBytes), 'x') + "\"}";
 }
 
-void TestStorage::corruptFileMovedAside()
-{
+void TestStorage::corruptFileMovedAside() {
     QFETCH(QByteArray, content);
     const QString dir = newDir();
     const QString path = dir + QStringLiteral("/prefs.json");
@@ -304,8 +306,7 @@ void TestStorage::corruptFileMovedAside()
     QCOMPARE(m_reports.size(), std::size_t(1));
 }
 
-void TestStorage::writeVisibleBeforeCommitDurableAfter()
-{
+void TestStorage::writeVisibleBeforeCommitDurableAfter() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     KeyValueStore store(path);
 
@@ -330,11 +331,11 @@ void TestStorage::writeVisibleBeforeCommitDurableAfter()
     QCOMPARE(after.value(QStringLiteral("streak")).toInteger(), 3);
     QCOMPARE(after.value(QStringLiteral("name")).toString(), QStringLiteral("Ada"));
     // No temporary file is left behind.
-    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"prefs.json"});
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"prefs.json"});
 }
 
-void TestStorage::writesInOneTurnCommittedTogether()
-{
+void TestStorage::writesInOneTurnCommittedTogether() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     KeyValueStore store(path);
     auto a = store.setInt(QStringLiteral("a"), 1);
@@ -361,8 +362,7 @@ void TestStorage::writesInOneTurnCommittedTogether()
     QVERIFY(readJson(path).contains(QStringLiteral("e")));
 }
 
-void TestStorage::replacingKeepsPlace()
-{
+void TestStorage::replacingKeepsPlace() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     KeyValueStore store(path);
     store.setInt(QStringLiteral("first"), 1);
@@ -377,8 +377,7 @@ void TestStorage::replacingKeepsPlace()
     QCOMPARE(reopened.getString(QStringLiteral("first")), std::optional<QString>(QStringLiteral("one")));
 }
 
-void TestStorage::removeAndClear()
-{
+void TestStorage::removeAndClear() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     KeyValueStore store(path);
     store.setInt(QStringLiteral("a"), 1);
@@ -410,8 +409,7 @@ void TestStorage::removeAndClear()
     QVERIFY(m_reports.empty()); // an empty store is not a corrupt one
 }
 
-void TestStorage::flushWaitsForPendingWrites()
-{
+void TestStorage::flushWaitsForPendingWrites() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     KeyValueStore store(path);
     // Nothing pending: done at once.
@@ -430,8 +428,7 @@ void TestStorage::flushWaitsForPendingWrites()
     QCOMPARE(readJson(path).value(QStringLiteral("b")).toInteger(), 2);
 }
 
-void TestStorage::destructionCommitsPendingWrites()
-{
+void TestStorage::destructionCommitsPendingWrites() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     QCoro::Task<void> pending;
     {
@@ -446,15 +443,13 @@ void TestStorage::destructionCommitsPendingWrites()
     QCoreApplication::processEvents();
 }
 
-void TestStorage::writeFailureThrows_data()
-{
+void TestStorage::writeFailureThrows_data() {
     QTest::addColumn<bool>("readOnlyFolder");
     QTest::newRow("folder is a file") << false;
     QTest::newRow("read-only folder") << true;
 }
 
-void TestStorage::writeFailureThrows()
-{
+void TestStorage::writeFailureThrows() {
     QFETCH(bool, readOnlyFolder);
     const QString dir = newDir();
     QString path;
@@ -489,15 +484,13 @@ void TestStorage::writeFailureThrows()
     QVERIFY(m_reports.empty());
 }
 
-void TestStorage::fullDiskKeepsTheLastSavedFile_data()
-{
+void TestStorage::fullDiskKeepsTheLastSavedFile_data() {
     QTest::addColumn<int>("valueSize");
     QTest::newRow("cut in the buffered tail") << 6000;
     QTest::newRow("cut in one large write") << 40000;
 }
 
-void TestStorage::fullDiskKeepsTheLastSavedFile()
-{
+void TestStorage::fullDiskKeepsTheLastSavedFile() {
     QFETCH(int, valueSize);
     const QString dir = newDir();
     const QString path = dir + QStringLiteral("/prefs.json");
@@ -534,8 +527,7 @@ void TestStorage::fullDiskKeepsTheLastSavedFile()
     QCOMPARE(readJson(path).value(QStringLiteral("draft")).toString().size(), valueSize);
 }
 
-void TestStorage::unchangedValueIsNotWrittenAgain()
-{
+void TestStorage::unchangedValueIsNotWrittenAgain() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     KeyValueStore store(path);
     runTask(store.setString(QStringLiteral("theme"), QStringLiteral("pink")));
@@ -567,16 +559,14 @@ void TestStorage::unchangedValueIsNotWrittenAgain()
     QCOMPARE(readJson(path).value(QStringLiteral("theme")).toString(), QStringLiteral("pink"));
 }
 
-void TestStorage::nonFiniteRealIsRefused_data()
-{
+void TestStorage::nonFiniteRealIsRefused_data() {
     QTest::addColumn<double>("value");
     QTest::newRow("NaN") << std::nan("");
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
     QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity();
 }
 
-void TestStorage::nonFiniteRealIsRefused()
-{
+void TestStorage::nonFiniteRealIsRefused() {
     // JSON cannot hold it; written as null it would cost every setting at the next start.
     QFETCH(double, value);
     const QString path = newDir() + QStringLiteral("/prefs.json");
@@ -598,8 +588,7 @@ void TestStorage::nonFiniteRealIsRefused()
     QCOMPARE(reopened.keys(), (QStringList{"theme", "scale", "later"}));
 }
 
-void TestStorage::sharedStoresLiveUnderApplicationSupport()
-{
+void TestStorage::sharedStoresLiveUnderApplicationSupport() {
     const QString root = newDir() + QStringLiteral("/root");
     AppPaths::setRoot(root);
     KeyValueStore::resetShared();
@@ -621,8 +610,7 @@ void TestStorage::sharedStoresLiveUnderApplicationSupport()
 
 // ---- AppPaths --------------------------------------------------------------------
 
-void TestStorage::rootFromSetRoot()
-{
+void TestStorage::rootFromSetRoot() {
     const QString root = newDir() + QStringLiteral("/by-option/data");
     QVERIFY(!QFileInfo::exists(root));
     AppPaths::setRoot(root);
@@ -639,8 +627,7 @@ void TestStorage::rootFromSetRoot()
     QCOMPARE(AppPaths::root(), base + QStringLiteral("/relative/root"));
 }
 
-void TestStorage::rootFromEnvironment()
-{
+void TestStorage::rootFromEnvironment() {
     const QString root = newDir() + QStringLiteral("/by-env");
     AppPaths::setRoot({});
     qputenv("DIARY_DATA_DIR", QFile::encodeName(root));
@@ -650,8 +637,7 @@ void TestStorage::rootFromEnvironment()
     QCOMPARE(AppPaths::documents(), root + QStringLiteral("/documents"));
 }
 
-void TestStorage::setRootWinsOverEnvironment()
-{
+void TestStorage::setRootWinsOverEnvironment() {
     const QString byEnv = newDir() + QStringLiteral("/env");
     const QString byOption = newDir() + QStringLiteral("/option");
     qputenv("DIARY_DATA_DIR", QFile::encodeName(byEnv));
@@ -662,8 +648,7 @@ void TestStorage::setRootWinsOverEnvironment()
     QCOMPARE(AppPaths::root(), byEnv);
 }
 
-void TestStorage::foldersUnderRoot()
-{
+void TestStorage::foldersUnderRoot() {
     const QString root = newDir() + QStringLiteral("/root");
     AppPaths::setRoot(root);
     QCOMPARE(AppPaths::documents(), root + QStringLiteral("/documents"));
@@ -679,8 +664,7 @@ void TestStorage::foldersUnderRoot()
     QCOMPARE(QSet<QString>(folders.begin(), folders.end()).size(), 4);
 }
 
-void TestStorage::foldersArePrivate()
-{
+void TestStorage::foldersArePrivate() {
     const QString root = newDir() + QStringLiteral("/private");
     AppPaths::setRoot(root);
     for (const QString& f : {AppPaths::root(), AppPaths::documents(), AppPaths::applicationSupport(),

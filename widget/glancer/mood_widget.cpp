@@ -4,8 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSvgRenderer>
 #include <QPainter>
+#include <QSvgRenderer>
+#include <json/json_reader.h>
 
 namespace glancer {
 
@@ -42,7 +43,8 @@ QUrl addNoteLink() {
 }
 
 const std::vector<Mood>& allMoods() {
-    static const std::vector<Mood> moods{Mood::mood_1, Mood::mood_2, Mood::mood_3, Mood::mood_4, Mood::mood_5};
+    static const std::vector<Mood> moods{Mood::mood_1, Mood::mood_2, Mood::mood_3, Mood::mood_4,
+                                         Mood::mood_5};
     return moods;
 }
 
@@ -106,7 +108,7 @@ static QJsonObject readJson(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return platform::readQtJson(file.readAll()).value_or(QJsonDocument()).object();
 }
 
 QString text(const QString& key) {
@@ -144,7 +146,8 @@ std::optional<QImage> image(const QString& name) {
 
 std::optional<QColor> color(const QString& name, bool dark) {
     static const QJsonObject colours = readJson(QStringLiteral(":/glancer/colors.json"));
-    const QJsonValue value = colours.value(name).toObject().value(dark ? QLatin1String("dark") : QLatin1String("light"));
+    const QJsonValue value =
+        colours.value(name).toObject().value(dark ? QLatin1String("dark") : QLatin1String("light"));
     const QColor colour(value.toString());
     return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
 }

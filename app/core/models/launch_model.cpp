@@ -1,19 +1,19 @@
 #include "launch_model.h"
 #include "model_scope.h"
 
-#include "routes/route_names.h"
 #include "host_channels/notifications_plugin.h"
+#include "routes/route_names.h"
 #include "service/analytics_service.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <async/spawn.h>
+#include <json/json_reader.h>
 
 namespace diary {
 
-LaunchModel* LaunchModel::create(QQmlEngine*, QJSEngine*)
-{
+LaunchModel* LaunchModel::create(QQmlEngine*, QJSEngine*) {
     return ModelScope::current().get<LaunchModel>();
 }
 
@@ -36,8 +36,7 @@ QCoro::Task<std::optional<QString>> LaunchModel::payloadFromNotifications() {
     co_return std::nullopt;
 }
 
-QCoro::Task<QString> LaunchModel::updateFirstScreenInfo()
-{
+QCoro::Task<QString> LaunchModel::updateFirstScreenInfo() {
     QPointer<LaunchModel> self(this);
     const std::optional<QString> payload = co_await m_readLaunchPayload();
     if (!self)
@@ -45,7 +44,7 @@ QCoro::Task<QString> LaunchModel::updateFirstScreenInfo()
     if (payload && !payload->isEmpty()) {
         // Only the route name is read here; anything that is not an object with a text
         // "nextScreen" leaves the route as it is.
-        const QJsonDocument json = QJsonDocument::fromJson(payload->toUtf8());
+        const QJsonDocument json = platform::readQtJson(payload->toUtf8()).value_or(QJsonDocument());
         const QJsonValue next = json.object().value(QStringLiteral("nextScreen"));
         if (json.isObject() && next.isString())
             self->m_nextScreen = next.toString();

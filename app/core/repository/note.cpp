@@ -12,9 +12,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <json/json_reader.h>
 #include <nlohmann/json.hpp>
-#include <type_traits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace diary {
 
@@ -29,7 +30,9 @@ namespace {
 template <typename Char> bool containsText(const Char* at, qsizetype size, const Char* wanted, qsizetype n) {
     using Unit = std::make_unsigned_t<Char>;
     const qsizetype last = size - n; // the last position a match can start at
-    const auto matchesAt = [&](qsizetype i) { return std::memcmp(at + i, wanted, std::size_t(n) * sizeof(Char)) == 0; };
+    const auto matchesAt = [&](qsizetype i) {
+        return std::memcmp(at + i, wanted, std::size_t(n) * sizeof(Char)) == 0;
+    };
     qsizetype i = 0;
     if constexpr (std::endian::native == std::endian::little) {
         constexpr int bits = 8 * sizeof(Char);
@@ -79,7 +82,9 @@ template <typename Read> auto translatingErrors(Read&& read) {
 
 // The plain text of a (not empty) content in UTF-8, in this thread's buffer (see Delta).
 std::string_view plainTextUtf8Of(QByteArrayView content) {
-    return translatingErrors([&] { return Delta::plainTextUtf8Of(std::string_view(content.data(), std::size_t(content.size()))); });
+    return translatingErrors([&] {
+        return Delta::plainTextUtf8Of(std::string_view(content.data(), std::size_t(content.size())));
+    });
 }
 
 } // namespace
@@ -279,7 +284,8 @@ StickerList makeStickerList(std::vector<StickerData> stickers) {
 }
 
 StickerList stickersOwnedBy(const StickerList& stickers, qint64 noteId) {
-    if (std::all_of(stickers->begin(), stickers->end(), [noteId](const StickerData& s) { return s.stickerNoteId == noteId; }))
+    if (std::all_of(stickers->begin(), stickers->end(),
+                    [noteId](const StickerData& s) { return s.stickerNoteId == noteId; }))
         return stickers;
     std::vector<StickerData> owned = *stickers;
     for (StickerData& sticker : owned)
@@ -316,7 +322,8 @@ Note::Note(NoteFields f, std::optional<QByteArray> content) {
     });
     // The check reads the plain text; only the search text is kept of it (the views make the
     // plain text of the few entries they show).
-    const std::string_view text = data->content.isEmpty() ? std::string_view() : plainTextUtf8Of(data->content);
+    const std::string_view text =
+        data->content.isEmpty() ? std::string_view() : plainTextUtf8Of(data->content);
     data->search = SearchText(data->title, text);
     d = std::move(data);
 }
@@ -480,8 +487,8 @@ ordered_json Note::getDeltaByString(const QString& content) {
         return ordered_json::array();
     ordered_json delta;
     try {
-        delta = ordered_json::parse(content.toStdString());
-    } catch (const ordered_json::exception& e) {
+        delta = platform::readJson(content.toUtf8());
+    } catch (const platform::JsonError& e) {
         throw FormatError(std::string("entry content is not JSON: ") + e.what());
     }
     if (!delta.is_array())

@@ -2,6 +2,7 @@
 
 #include "data_errors.h"
 
+#include <json/json_reader.h>
 #include <nlohmann/json.hpp>
 
 namespace diary {
@@ -27,8 +28,8 @@ NoteTextStyle NoteTextStyle::fromJsonString(const QString& text) {
         return {};
     ordered_json object;
     try {
-        object = ordered_json::parse(text.toStdString());
-    } catch (const ordered_json::exception& e) {
+        object = platform::readJson(text.toUtf8());
+    } catch (const platform::JsonError& e) {
         throw FormatError(std::string("text style is not JSON: ") + e.what());
     }
     if (!object.is_object())

@@ -4,9 +4,10 @@
 #include "field_source.h"
 #include <document/json_scanner.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <charconv>
+#include <json/json_reader.h>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace diary {
@@ -121,7 +122,8 @@ QPointF positionOf(const FieldSource& source) {
     // Plain ASCII bytes, as the app writes them, are read in place: no text to convert.
     if (source.kind("stickerPosition") == FieldKind::text)
         if (const auto bytes = source.utf8("stickerPosition"))
-            if (std::all_of(bytes->begin(), bytes->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            if (std::all_of(bytes->begin(), bytes->end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
                 if (const auto position = scanPosition(*bytes))
                     return *position;
     return StickerData::positionFromText(source.requireText("stickerPosition"));
@@ -134,8 +136,8 @@ QPointF StickerData::positionFromText(const QString& text) {
         return *position;
     ordered_json object;
     try {
-        object = ordered_json::parse(json);
-    } catch (const ordered_json::exception& e) {
+        object = platform::readJson(json);
+    } catch (const platform::JsonError& e) {
         throw FormatError(std::string("sticker position is not JSON: ") + e.what());
     }
     const JsonFieldSource source(object);

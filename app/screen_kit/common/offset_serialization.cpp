@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <json/json_reader.h>
 #include <nlohmann/json.hpp>
 
 namespace diary {
 
-QString OffsetSerialization::numberText(double value)
-{
+QString OffsetSerialization::numberText(double value) {
     if (std::isnan(value))
         return QStringLiteral("NaN");
     if (std::isinf(value))
@@ -52,18 +52,16 @@ QString OffsetSerialization::numberText(double value)
     return QString::fromStdString((negative ? "-" : "") + out);
 }
 
-QString OffsetSerialization::toJson(QPointF offset)
-{
+QString OffsetSerialization::toJson(QPointF offset) {
     return QStringLiteral("{\"dx\": ") + numberText(offset.x()) + QStringLiteral(", \"dy\": ") +
            numberText(offset.y()) + QStringLiteral("}");
 }
 
-QPointF OffsetSerialization::fromJson(const QString& text)
-{
-    nlohmann::json json;
+QPointF OffsetSerialization::fromJson(const QString& text) {
+    nlohmann::ordered_json json;
     try {
-        json = nlohmann::json::parse(text.toStdString());
-    } catch (const nlohmann::json::exception& e) {
+        json = platform::readJson(text.toUtf8());
+    } catch (const platform::JsonError& e) {
         throw OffsetFormatError(std::string("Not a position: ") + e.what());
     }
     auto coordinate = [&](const char* key) {

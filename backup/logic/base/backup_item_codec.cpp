@@ -1,12 +1,12 @@
 #include "backup_item_codec.h"
 
-#include "json_element_reader.h"
-
+#include <json/json_reader.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,17 +66,44 @@ std::vector<std::size_t> elementCuts(std::string_view text, std::size_t parts) {
     return cuts;
 }
 
-// The fast reader over parts of a long file side by side; false when a part fails, and the
-// whole text is then read as one for the faults in their order.
-bool readInParts(std::string_view text, const BackupItemBuilder& builder, BackupItemList& items) {
+// Where a read of the entries file ended: a broken text counts first, then the first element
+// that is no map or that the builder rejects.
+void raiseFault(const platform::JsonListRead& read) {
+    switch (read.outcome) {
+    case platform::JsonListRead::read:
+        return;
+    case platform::JsonListRead::notAList:
+        throw BackupFormatError("FormatException: the entries file is not a list");
+    case platform::JsonListRead::elementNotAnObject:
+        throw BackupFormatError("TypeError: an element of the entries file is not a map");
+    case platform::JsonListRead::elementRejected:
+        std::rethrow_exception(read.rejection);
+    }
+}
+
+bool startsAList(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '[';
+}
+
+// Parts of a long list read side by side. Every part is read whole, as the text would be, so
+// the parts tell the text's fault as one read of it would: none is read twice. False when the
+// text is not read in parts; throws JsonError for a broken text.
+std::optional<platform::JsonListRead> readInParts(std::string_view text, const BackupItemBuilder& builder,
+                                                  BackupItemList& items) {
     const std::size_t threads = std::min<std::size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
-    if (!builder.buildsOnAnyThread() || text.size() < partedReadBytes || threads < 2)
-        return false;
+    if (!builder.buildsOnAnyThread() || text.size() < partedReadBytes || threads < 2 || !startsAList(text))
+        return std::nullopt;
     const std::vector<std::size_t> cuts = elementCuts(text, threads);
     if (cuts.empty())
-        return false;
-    // Part k: its elements between brackets, so that each reads as an array of its own.
-    const auto readPart = [&](std::size_t k, BackupItemList& out) {
+        return std::nullopt;
+    struct Part {
+        BackupItemList items;
+        platform::JsonListRead read;
+        std::exception_ptr broken;
+    };
+    // Part k: its elements between brackets, so that each reads as a list of its own.
+    const auto readPart = [&](std::size_t k, Part& out) {
         const std::size_t from = k == 0 ? 0 : cuts[k - 1] + 1;
         const std::size_t to = k == cuts.size() ? text.size() : cuts[k];
         std::string part;
@@ -86,93 +113,56 @@ bool readInParts(std::string_view text, const BackupItemBuilder& builder, Backup
         part.append(text.substr(from, to - from));
         if (k < cuts.size())
             part += ']';
-        const bool read = readJsonObjectArray(
-            part, [&](nlohmann::ordered_json& element) { out.push_back(builder.fromMap(element)); });
-        // Each part lies between elements: an empty one stands on a stray comma.
-        return read && !out.empty();
+        try {
+            out.read = platform::readJsonObjectList(part, [&](nlohmann::ordered_json& element) {
+                out.items.push_back(builder.fromMap(element));
+            });
+            // Each part lies between elements: an empty one stands on a stray comma.
+            if (out.read.elements == 0)
+                throw platform::JsonError("a stray comma in the list");
+        } catch (const platform::JsonError&) {
+            out.broken = std::current_exception();
+        }
     };
-    std::vector<BackupItemList> parts(cuts.size() + 1);
-    std::vector<std::future<bool>> others;
+    std::vector<Part> parts(cuts.size() + 1);
+    std::vector<std::future<void>> others;
     for (std::size_t k = 1; k < parts.size(); ++k)
         others.push_back(std::async(std::launch::async, readPart, k, std::ref(parts[k])));
-    bool ok = readPart(0, parts[0]);
-    for (std::future<bool>& other : others)
-        ok = other.get() && ok;
-    if (!ok)
-        return false;
-    for (BackupItemList& part : parts)
-        items.insert(items.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
-    return true;
+    readPart(0, parts[0]);
+    for (std::future<void>& other : others)
+        other.get();
+    for (const Part& part : parts)
+        if (part.broken)
+            std::rethrow_exception(part.broken);
+    for (const Part& part : parts)
+        if (part.read.outcome != platform::JsonListRead::read)
+            return part.read;
+    for (Part& part : parts)
+        items.insert(items.end(), std::make_move_iterator(part.items.begin()),
+                     std::make_move_iterator(part.items.end()));
+    return platform::JsonListRead{};
 }
 
 } // namespace
 
 BackupItemList BackupItemCodec::decode(const QByteArray& bytes, const BackupItemBuilder& builder) {
-    using json = nlohmann::ordered_json;
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
-    // A well-formed file of elements the builder takes is read by the fast reader (a long one
-    // in parts side by side); anything else is read again below, for the library's own values
-    // and the faults in their order.
-    {
-        BackupItemList items;
-        if (readInParts(text, builder, items))
-            return items;
-        items.clear();
-        const auto add = [&](json& element) { items.push_back(builder.fromMap(element)); };
-        std::exception_ptr rejected;
-        if (readJsonObjectArray(text, add, rejected)) {
-            // The text is whole: its first rejected element is the fault, found in one read.
-            if (rejected)
-                std::rethrow_exception(rejected);
-            return items;
-        }
-    }
-    // A large backup is far larger as a whole JSON tree than as items: each element is built
-    // on its own, handed to the builder and dropped before the next one is read. The first
-    // fault is kept and the rest only checked, so a broken text still wins over a bad element.
+    // Each element is built on its own, handed to the builder and dropped before the next one
+    // is read (a large backup is far larger as a whole JSON tree than as items); a long file is
+    // read in parts side by side. A text past the reader's limits is broken like any other.
     BackupItemList items;
-    std::exception_ptr fault;
-    bool rootIsList = false;
-    const json::parser_callback_t onEvent = [&](int depth, json::parse_event_t event, json& parsed) {
-        using Event = json::parse_event_t;
-        if (depth == 0) {
-            if (event == Event::array_start)
-                rootIsList = true;
-            else if ((event == Event::object_start || event == Event::value) && !fault)
-                fault = std::make_exception_ptr(
-                    BackupFormatError("FormatException: the entries file is not a list"));
-            return true;
-        }
-        if (depth > 1)
-            return true;
-        if (!rootIsList || fault)
-            return false;
-        switch (event) {
-        case Event::object_start:
-            return true;
-        case Event::object_end:
-            try {
-                items.push_back(builder.fromMap(parsed));
-            } catch (...) {
-                fault = std::current_exception();
-            }
-            return false;
-        case Event::array_start:
-        case Event::value:
-            fault = std::make_exception_ptr(
-                BackupFormatError("TypeError: an element of the entries file is not a map"));
-            return false;
-        default:
-            return false;
-        }
-    };
+    platform::JsonListRead read;
     try {
-        json::parse(bytes.constBegin(), bytes.constEnd(), onEvent);
-    } catch (const nlohmann::json::exception& e) {
+        if (const auto parted = readInParts(text, builder, items)) {
+            read = *parted;
+        } else {
+            read = platform::readJsonObjectList(
+                text, [&](nlohmann::ordered_json& element) { items.push_back(builder.fromMap(element)); });
+        }
+    } catch (const platform::JsonError& e) {
         throw BackupFormatError(std::string("FormatException: ") + e.what());
     }
-    if (fault)
-        std::rethrow_exception(fault);
+    raiseFault(read);
     return items;
 }
 

@@ -18,6 +18,7 @@
 #include <QRawFont>
 #include <QSet>
 #include <dlfcn.h>
+#include <json/json_reader.h>
 #include <mutex>
 
 namespace corekit {
@@ -88,7 +89,8 @@ std::optional<QColor> Bundle::color(const QString& name) const {
     QFile table(*file);
     if (!table.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QJsonValue value = QJsonDocument::fromJson(table.readAll()).object().value(name);
+    const QJsonValue value =
+        platform::readQtJson(table.readAll()).value_or(QJsonDocument()).object().value(name);
     if (!value.isString())
         return std::nullopt;
     return UIColor::fromHexString(value.toString());
