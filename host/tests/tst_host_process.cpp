@@ -393,11 +393,18 @@ void TestHostProcess::quitsOnSigtermOverADamagedStoredNotification() {
 
 void TestHostProcess::namesThousandsOfUnreadableRowsBrieflyAndQuitsOnSigterm()
 {
-    // 2,000 entries whose content is cut short, and three good ones.
+    // A diary used before (the host knows it has no PIN), whose store then holds 2,000 entries
+    // whose content is cut short, and three good ones.
     QTemporaryDir data;
-    QVERIFY(QDir(data.path()).mkpath(QStringLiteral("databases")));
+    {
+        QProcess first;
+        QVERIFY(startHost(first, data.path()));
+        QVERIFY(stop(first));
+    }
+    const QString store = data.path() + QStringLiteral("/databases/database.db");
+    QVERIFY(QFile::remove(store));
     sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(qPrintable(data.path() + QStringLiteral("/databases/database.db")), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_open(qPrintable(store), &db), SQLITE_OK);
     const char* sql =
         "CREATE TABLE notes (id INTEGER PRIMARY KEY, datetimekey INTEGER NOT NULL, mood INTEGER NOT NULL, "
         "title TEXT NOT NULL, content TEXT NOT NULL, images TEXT NOT NULL, creationdatetimekey INTEGER NOT NULL, "
@@ -417,7 +424,8 @@ void TestHostProcess::namesThousandsOfUnreadableRowsBrieflyAndQuitsOnSigterm()
     QVERIFY(startHost(app, data.path()));
     // Read about as fast as good rows: the notice comes while a start is still young.
     QByteArray err;
-    QTRY_VERIFY_WITH_TIMEOUT((err += app.readAllStandardError()).contains("Part of the diary could not be read"), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT((err += app.readAllStandardError()).contains("Part of the diary could not be read"),
+                              err.constData(), 20000);
     const QByteArray line = err.mid(err.indexOf("Part of the diary")).split('\n').first();
     QVERIFY2(line.size() < 400, line.left(400).constData());
     QVERIFY2(line.contains("2000 entries (4, 5, 6, 7, 8 and 1995 more)"), line.constData());
