@@ -15,12 +15,15 @@
 #include "navigation/navigator.h"
 #include "common/diary_toast.h"
 
+#include <QSet>
 #include <async/spawn.h>
 #include <backup/logic/base/no_space_error.h>
-#include <paths/app_paths.h>
 #include <nlohmann/json.hpp>
+#include <paths/app_paths.h>
 #include <plinth_theme.h>
 #include <theme_provider.h>
+
+#include <algorithm>
 
 namespace diary {
 namespace {
@@ -53,6 +56,23 @@ backup::BackupItemList DiaryBackupItemProvider::items() const {
     for (const Note& note : m_notes().notesExpanded())
         items.push_back(std::make_shared<DiaryBackupItem>(note));
     return items;
+}
+
+QString DiaryBackupItemProvider::leftOut() const {
+    constexpr int named = 5;
+    QSet<qint64> seen; // an entry whose sticker could not be read goes without it
+    for (const UnreadRow& row : m_notes().unreadRows())
+        seen.insert(row.sticker ? row.noteId : row.id);
+    if (seen.isEmpty())
+        return {};
+    QList<qint64> sorted(seen.begin(), seen.end());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList ids;
+    for (const qint64 id : sorted.mid(0, named))
+        ids << u'#' + QString::number(id);
+    if (sorted.size() > named)
+        ids << QStringLiteral("…");
+    return QStringLiteral("%1 (%2)").arg(sorted.size()).arg(ids.join(QStringLiteral(", ")));
 }
 
 QCoro::Task<void> DiaryBackupItemProvider::onCloudItemsLoaded(backup::BackupItemList items,

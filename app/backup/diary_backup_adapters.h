@@ -39,6 +39,8 @@ public:
         : m_notes(std::move(notes)) {}
     // Every entry: days in the index's order, each day's entries in their stored order.
     backup::BackupItemList items() const override;
+    // The stored entries that could not be read, or not whole: "2 (#4, #5)".
+    QString leftOut() const override;
     int dataVersion() const override { return 5; }
     // Restore replaces the diary, configure-backup merges into it.
     QCoro::Task<void> onCloudItemsLoaded(backup::BackupItemList items, backup::BackupAction action) override;

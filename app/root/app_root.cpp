@@ -131,6 +131,9 @@ void AppRoot::buildModels()
         backupModel->showPhotosNotRestoredDialog = [](QList<backup::MissingPhoto> missing) {
             platform::spawn(backup::showPhotosNotRestoredDialog(std::move(missing)));
         };
+        backupModel->showEntriesNotBackedUpDialog = [](QString leftOut) {
+            platform::spawn(backup::showEntriesNotBackedUpDialog(std::move(leftOut)));
+        };
         models->provide("BackupModel", backupModel);
         models->provide("AutoBackupModel", new backup::AutoBackupModel);
         models->provide("BackupReminderModel", new backup::BackupReminderModel);

@@ -92,6 +92,9 @@ private Q_SLOTS:
     void mergeKeepsDeletedAndNewerLocalEntries();
     void mergeWhoseInsertFailsChangesNothing();
     void mergeOfAnEmptyBackupNotifiesOnce();
+    void everyRowIsReadOrNamedWhateverItsKeys();
+    void mergeRepairsAnUnreadEntryFromTheBackup_data();
+    void mergeRepairsAnUnreadEntryFromTheBackup();
 
 private:
     // A model over the fixture's store and preferences file, as after a start.
@@ -976,14 +979,22 @@ void TestNotesModel::mergeWhoseInsertFailsChangesNothing() {
     runTask(model->replaceWith({note(1, key(2024, 5, 1), "local", {sticker(10, 1)}, 100)}));
     const QStringList before = describe(model->notesExpanded());
 
-    // The second new entry's sticker clashes with a stored sticker row.
+    // Two new entries' stickers share an id: the second's row clashes with the first's. (A new
+    // sticker whose id a stored row holds takes a free one instead.)
     QList<Note> backup;
     for (int i = 0; i < 20; ++i)
         backup << note(100 + i, key(2024, 6, 1), "new", {}, 1000 + i);
-    backup << note(200, key(2024, 6, 2), "clash", {sticker(10, 200)}, 2000);
+    backup << note(200, key(2024, 6, 2), "first", {sticker(50, 200)}, 2000);
+    backup << note(201, key(2024, 6, 2), "clash", {sticker(50, 201)}, 2001);
     QVERIFY_THROWS_EXCEPTION(std::exception, runTask(model->mergeWith(backup)));
     QCOMPARE(describe(model->notesExpanded()), before);
     QCOMPARE(storedDiary(), before);
+
+    // A new entry whose sticker id a stored row holds goes in with a free one.
+    runTask(model->mergeWith({note(300, key(2024, 6, 3), "held", {sticker(10, 300)}, 3000)}));
+    const QStringList after = before + QStringList{"300 held " + QString::number(key(2024, 6, 3)) + " s11/300"};
+    QCOMPARE(describe(model->notesExpanded()), after);
+    QCOMPARE(storedDiary(), after);
 }
 
 void TestNotesModel::mergeOfAnEmptyBackupNotifiesOnce() {
@@ -994,6 +1005,117 @@ void TestNotesModel::mergeOfAnEmptyBackupNotifiesOnce() {
     runTask(model->mergeWith({}));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(model->notesExpanded(), before);
+}
+
+// Every row the file holds is read or named, whatever its keys hold, on a start that reads the
+// latest days first (by day key) as on a read of the whole diary.
+void TestNotesModel::everyRowIsReadOrNamedWhateverItsKeys() {
+    QList<Note> notes;
+    std::vector<StickerData> stickers;
+    for (int id = 1; id <= 30; ++id) {
+        notes << note(id, key(2024, 3, 1 + id % 6, 9), QStringLiteral("entry %1").arg(id));
+        stickers.push_back(sticker(100 + id, id));
+    }
+    {
+        auto writer = m_fixture->openProvider();
+        runTask(writer->insertNotes(notes));
+        runTask(writer->insertStickers(stickers));
+    }
+    {
+        SQLite::Database db(m_fixture->databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE notes SET datetimekey = 'yesterday' WHERE id = 3");
+        db.exec("UPDATE notes SET datetimekey = x'00' WHERE id = 7");
+        db.exec("UPDATE notes SET datetimekey = 1.5e9 WHERE id = 11");
+        db.exec("UPDATE notes SET datetimekey = -5 WHERE id = 12");
+        db.exec("UPDATE stickers SET stickerNoteId = 'x' WHERE stickerId = 105");
+        db.exec("UPDATE stickers SET stickerNoteId = 999 WHERE stickerId = 106");
+    }
+    QList<qint64> allEntries;
+    QList<qint64> allStickers;
+    for (int id = 1; id <= 30; ++id) {
+        allEntries << id;
+        allStickers << 100 + id;
+    }
+    for (const bool staged : {false, true}) {
+        const auto model = staged ? startModelStaged(3, 0) : startModel();
+        if (staged) {
+            QVERIFY(!model->isComplete());
+            model->startReadingRest();
+            QTRY_VERIFY(model->isComplete());
+        }
+        QList<qint64> entries;
+        QList<qint64> stickerIds;
+        for (const Note& n : model->notesExpanded()) {
+            entries << n.id();
+            for (const auto& s : *n.stickers())
+                stickerIds << s.stickerId;
+        }
+        QStringList named;
+        for (const UnreadRow& row : model->unreadRows()) {
+            (row.sticker ? stickerIds : entries) << row.id;
+            named << row.describe().section(u' ', 0, row.sticker ? 4 : 1);
+        }
+        std::sort(entries.begin(), entries.end());
+        std::sort(stickerIds.begin(), stickerIds.end());
+        QCOMPARE(entries, allEntries);
+        // A sticker of an entry that could not be read stays with it, unread and unnamed.
+        for (const UnreadRow& row : model->unreadRows())
+            if (!row.sticker)
+                allStickers.removeOne(100 + row.id);
+        QCOMPARE(stickerIds, allStickers);
+        QVERIFY2(named.contains(QStringLiteral("entry 3")) && named.contains(QStringLiteral("entry 7")) &&
+                     named.contains(QStringLiteral("sticker 105 of entry 0")) &&
+                     named.contains(QStringLiteral("sticker 106 of entry 999")),
+                 qPrintable(named.join(u',')));
+        allStickers.clear();
+        for (int id = 1; id <= 30; ++id)
+            allStickers << 100 + id;
+    }
+}
+
+// A merge of a backup that holds an unread entry intact repairs the stored row from it; a merge
+// never fails whole on an unread row, and an entry it cannot match is added beside it.
+void TestNotesModel::mergeRepairsAnUnreadEntryFromTheBackup_data() {
+    QTest::addColumn<QString>("fault");  // on entry 2, or on the sticker of entry 3
+    QTest::addColumn<bool>("sameEntry"); // the backup's entry 2 has the stored one's creation key
+    QTest::addColumn<bool>("repaired");
+    QTest::newRow("content not JSON")
+        << "UPDATE notes SET content = 'not json{' WHERE id = 2" << true << true;
+    QTest::newRow("mood as text") << "UPDATE notes SET mood = 'happy' WHERE id = 2" << true << true;
+    QTest::newRow("sticker position not JSON")
+        << "UPDATE stickers SET stickerPosition = 'left' WHERE stickerId = 30" << true << true;
+    QTest::newRow("another entry of the same id")
+        << "UPDATE notes SET content = 'not json{' WHERE id = 2" << false << false;
+    QTest::newRow("creation key as text")
+        << "UPDATE notes SET creationdatetimekey = 'soon' WHERE id = 2" << true << false;
+}
+
+void TestNotesModel::mergeRepairsAnUnreadEntryFromTheBackup() {
+    QFETCH(QString, fault);
+    QFETCH(bool, sameEntry);
+    QFETCH(bool, repaired);
+    const QList<Note> diary{note(1, key(2024, 5, 1), "one", {}, 101),
+                            note(2, key(2024, 5, 2), "two", {}, 102),
+                            note(3, key(2024, 5, 3), "three", {sticker(30, 3)}, 103)};
+    runTask(startModel()->replaceWith(diary));
+    SQLite::Database(m_fixture->databasePath().toStdString(), SQLite::OPEN_READWRITE)
+        .exec(fault.toStdString());
+    auto model = startModel();
+    QCOMPARE(model->unreadRows().size(), 1);
+
+    QList<Note> backup = diary;
+    if (!sameEntry)
+        backup[1] = note(2, key(2024, 6, 2), "other", {}, 202);
+    runTask(model->mergeWith(backup));
+    QStringList expected = describe(diary);
+    if (!repaired) // the backup's entry beside the stored row, which stays as it is
+        expected = describe({diary[0], diary[2], note(4, backup[1].dateTimeKey(), backup[1].title())});
+    QCOMPARE(describe(model->notesExpanded()), expected);
+    QCOMPARE(model->unreadRows().size(), repaired ? 0 : 1);
+    model.reset();
+    model = startModel();
+    QCOMPARE(describe(model->notesExpanded()), expected);
+    QCOMPARE(model->unreadRows().size(), repaired ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestNotesModel)

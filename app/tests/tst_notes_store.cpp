@@ -344,13 +344,24 @@ void TestNotesStore::rowOfTheWrongKindIsLeftOutAndNamed_data() {
     QTest::newRow("mood as text") << "UPDATE notes SET mood = 'happy' WHERE id = 1" << "entry 1";
     QTest::newRow("title as bytes") << "UPDATE notes SET title = x'00' WHERE id = 1" << "entry 1";
     QTest::newRow("content not a list") << R"(UPDATE notes SET content = '{"insert":"x"}' WHERE id = 1)" << "entry 1";
-    QTest::newRow("content not JSON") << "UPDATE notes SET content = 'not json{' WHERE id = 1" << "entry 1";
+    QTest::newRow("content not JSON") << "UPDATE notes SET content = 'not json{ secret' WHERE id = 1"
+                                      << "entry 1";
+    QTest::newRow("content JSON cut short")
+        << R"(UPDATE notes SET content = '[{"insert":"secret' WHERE id = 1)"
+        << "entry 1";
     QTest::newRow("sticker rotation as text") << "UPDATE stickers SET stickerRotation = 'tilted' WHERE stickerId = 10"
                                              << "sticker 10 of entry 1";
-    QTest::newRow("sticker of unknown type") << "UPDATE stickers SET stickerType = 'dragon' WHERE stickerId = 10"
-                                            << "sticker 10 of entry 1";
-    QTest::newRow("sticker position not JSON") << "UPDATE stickers SET stickerPosition = 'left' WHERE stickerId = 10"
-                                              << "sticker 10 of entry 1";
+    QTest::newRow("sticker of unknown type")
+        << "UPDATE stickers SET stickerType = 'secret' WHERE stickerId = 10"
+        << "sticker 10 of entry 1";
+    QTest::newRow("sticker position not JSON")
+        << "UPDATE stickers SET stickerPosition = 'secret' WHERE stickerId = 10"
+        << "sticker 10 of entry 1";
+    QTest::newRow("sticker of no entry") << "UPDATE stickers SET stickerNoteId = 99 WHERE stickerId = 10"
+                                         << "sticker 10 of entry 99";
+    QTest::newRow("sticker owner as text")
+        << "UPDATE stickers SET stickerNoteId = 'secret' WHERE stickerId = 10"
+        << "sticker 10 of entry 0";
 }
 
 void TestNotesStore::rowOfTheWrongKindIsLeftOutAndNamed() {
@@ -370,8 +381,13 @@ void TestNotesStore::rowOfTheWrongKindIsLeftOutAndNamed() {
     if (sticker)
         QCOMPARE(notes.last().stickers()->size(), std::size_t(1));
     QCOMPARE(provider->unreadRows().size(), 1);
-    QVERIFY2(provider->unreadRows().first().describe().startsWith(named + QStringLiteral(" (")),
-             qPrintable(provider->unreadRows().first().describe()));
+    const QString described = provider->unreadRows().first().describe();
+    QVERIFY2(described.startsWith(named + QStringLiteral(" (")), qPrintable(described));
+    // The cause is in words of our own: no part of the row's text reaches a message or a log.
+    QVERIFY2(!described.contains(QStringLiteral("secret")), qPrintable(described));
+    // An error the read expects takes no stack trace (a trace per row made a start of many such
+    // rows take minutes).
+    QVERIFY(FormatError("x").stackTrace().empty() && TypeError("x").stackTrace().empty());
     // Read again: named once.
     runTask(provider->getNotes());
     QCOMPARE(provider->unreadRows().size(), 1);
@@ -696,21 +712,38 @@ void TestNotesStore::earlyReadGivesWayToChangesAndFailures() {
     QCOMPARE(titles(runTask(failing.getNotes())), QStringList{"b"});
 }
 
+// A file at the store's place that is not a whole store the app made is named and never
+// written: SQLite alone would take a short file for a new database and write one over it.
 void TestNotesStore::damagedFileIsNamedAndLeftAsItIs_data() {
-    QTest::addColumn<bool>("cutShort"); // else garbled from the first byte
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<qint64>("size"); // bytes of a good store kept; -1 for the whole
     QTest::addColumn<bool>("startedEarly");
-    QTest::newRow("garbled") << false << false;
-    QTest::newRow("garbled, opened on a worker") << false << true;
-    QTest::newRow("cut short") << true << false;
-    QTest::newRow("cut short, opened on a worker") << true << true;
+    const auto rows = [](const char* name, const char* fault, qint64 size) {
+        QTest::newRow(name) << QString::fromLatin1(fault) << size << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, opened on a worker").arg(QLatin1String(name))))
+            << QString::fromLatin1(fault) << size << true;
+    };
+    rows("garbled", "garbled", -1);
+    rows("cut to a third", "cut", -3);
+    rows("cut at a page boundary", "cut", 8192);
+    rows("cut to the first page", "cut", 4096);
+    rows("cut inside a page", "cut", 4096 + 1000);
+    rows("cut to 512 bytes", "cut", 512);
+    rows("cut to 100 bytes", "cut", 100);
+    rows("cut to 2 bytes", "cut", 2);
+    rows("cut to 1 byte", "cut", 1);
+    rows("empty", "cut", 0);
+    rows("a database of another program", "foreign", -1);
+    rows("a text file", "text", -1);
 }
 
 void TestNotesStore::damagedFileIsNamedAndLeftAsItIs() {
-    QFETCH(bool, cutShort);
+    QFETCH(QString, fault);
+    QFETCH(qint64, size);
     QFETCH(bool, startedEarly);
     StoreFixture fixture;
     const QString path = fixture.databasePath();
-    if (cutShort) {
+    if (fault == "cut") {
         {
             auto writer = fixture.openProvider();
             QList<Note> many;
@@ -719,16 +752,21 @@ void TestNotesStore::damagedFileIsNamedAndLeftAsItIs() {
             runTask(writer->insertNotes(many));
         }
         QFile file(path);
-        QVERIFY(file.resize(file.size() / 3));
+        QVERIFY(file.size() > 3 * 8192);
+        QVERIFY(file.resize(size < 0 ? file.size() / -size : size));
+    } else if (fault == "foreign") {
+        SQLite::Database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+            .exec("CREATE TABLE songs (name TEXT); INSERT INTO songs VALUES ('la')");
     } else {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QByteArray junk(8192, '\0');
         for (int i = 0; i < junk.size(); ++i)
             junk[i] = char((i * 7919) % 251);
-        file.write(junk);
+        file.write(fault == "text" ? QByteArray("dear diary\n") : junk);
     }
     const QByteArray before = fileBytes(path);
+    const QStringList filesBefore = QFileInfo(path).dir().entryList(QDir::Files);
 
     auto provider = std::make_shared<SQLiteDatabaseProvider>();
     if (startedEarly)
@@ -743,6 +781,7 @@ void TestNotesStore::damagedFileIsNamedAndLeftAsItIs() {
     }
     QCOMPARE(named, path);
     QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files), filesBefore);
 }
 
 QTEST_GUILESS_MAIN(TestNotesStore)

@@ -191,11 +191,33 @@ void TestSplashStart::start_data()
     // Nothing but the app writes there, and it writes a new diary whole: an empty file was cut.
     QTest::newRow("the diary file is empty")
         << "0" << "" << "" << "empty" << QStringList{"FAILURE", "ROUTE /", "DAMAGED databases/database.db"};
-    // The rest of the diary opens; the rows stay as they were, named in one notice.
+    // The rest of the diary opens; the rows stay as they were, named in one notice: how many and
+    // the first few ids, never their text or the parser's words about it.
     QTest::newRow("rows that cannot be read")
-        << "0" << "" << "" << "unreadable"
-        << QStringList{"ROUTE /main", "ENTRIES 3", "NOTICES 1", "NOTICE Part of the diary could not be read",
-                       "NAMED entry 4", "NAMED entry 5", "NAMED sticker 2 of entry 1", "KEPT 1 1 1 1"};
+        << "0"
+        << ""
+        << ""
+        << "unreadable"
+        << QStringList{"ROUTE /main",
+                       "ENTRIES 3",
+                       "NOTICES 1",
+                       "NOTICE Part of the diary could not be read",
+                       "NAMED 2 entries (4 and 5) and 1 sticker (2 of entry 1)",
+                       "TEXT none",
+                       "KEPT 1 1 1 1"};
+    // As many as a whole diary: read about as fast as good rows, and named as briefly.
+    QTest::newRow("thousands of rows that cannot be read")
+        << "0"
+        << ""
+        << ""
+        << "many unreadable"
+        << QStringList{"ROUTE /main",
+                       "ENTRIES 3",
+                       "NOTICES 1",
+                       "NOTICE Part of the diary could not be read",
+                       "NAMED 2000 entries (4, 5, 6, 7, 8 and 1995 more)",
+                       "TEXT none",
+                       "KEPT 2003"};
     // A keyring whose unlock prompt is up: after a while the splash says what the start waits for,
     // and the start goes on once the keyring answers.
     QTest::newRow("the keyring is slow to answer")
@@ -265,11 +287,20 @@ void TestSplashStart::childStart()
     }
     if (fail == "unreadable") {
         QVERIFY(writeDiary(store, 3));
-        QVERIFY(run(store, "INSERT INTO notes VALUES (4, 1700100000, 2, 'Bad content', 'not json{', '', 1700100000, "
-                           "1700100000, '', '', '', 0, 1);"
-                           "INSERT INTO notes VALUES (5, 1700200000, 2, NULL, '[]', '', 1700200000, 1700200000, "
-                           "'', '', '', 0, 1);"
-                           "INSERT INTO stickers VALUES (2, 1, 'banana', '{oops', 0);"));
+        QVERIFY(run(store,
+                    "INSERT INTO notes VALUES (4, 1700100000, 2, 'Bad content', 'not json{ secret', '', "
+                    "1700100000, 1700100000, '', '', '', 0, 1);"
+                    "INSERT INTO notes VALUES (5, 1700200000, 2, NULL, '[]', '', 1700200000, 1700200000, "
+                    "'', '', '', 0, 1);"
+                    "INSERT INTO stickers VALUES (2, 1, 'banana', '{oops', 0);"));
+    }
+    if (fail == "many unreadable") {
+        QVERIFY(writeDiary(store, 3));
+        QVERIFY(
+            run(store,
+                "WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 2003) "
+                "INSERT INTO notes SELECT i, 1700000000 + i * 60, 2, 'Bad', '[{\"insert\":\"secret ' || i, "
+                "'', 1700000000 + i * 60, 1700000000 + i * 60, '', '', '', 0, 1 FROM n"));
     }
     if (fail == "full") {
         // Rows of many pages, so that the start's one-time rewrite of the store needs room.
@@ -288,9 +319,11 @@ void TestSplashStart::childStart()
     QObject::connect(&fixture.start, &AppStart::notice, [&](const QString& title, const QString& text) {
         notices << title;
         say("NOTICE " + title);
-        static const QRegularExpression named(QStringLiteral("(sticker \\d+ of entry \\d+|(?<!of )entry \\d+) \\("));
-        for (auto match = named.globalMatch(text); match.hasNext();)
-            say("NAMED " + match.next().captured(1));
+        say("NAMED " + text.section(QStringLiteral("as it is: "), 1).chopped(1));
+        const bool leaks = text.contains(QStringLiteral("secret")) ||
+                           text.contains(QStringLiteral("last read")) ||
+                           text.contains(QStringLiteral("JSON")) || text.size() > 400;
+        say(leaks ? "TEXT " + text.left(200) : QStringLiteral("TEXT none"));
     });
     // Once the services are there: what this start's host answers, and the stored PIN.
     QObject::connect(&fixture.start, &AppStart::servicesReady, &fixture.start, [&] {
@@ -334,11 +367,12 @@ void TestSplashStart::childStart()
     const RouteSettings first = navigator.routes().back().settings;
     // What the start sends after its first route has no end to wait on: a while of its time.
     QVERIFY(fixture.passTime(std::chrono::milliseconds(300)));
-    if (fail == "unreadable" || fail == "full") {
+    const bool unreadable = fail == "unreadable" || fail == "many unreadable";
+    if (unreadable || fail == "full") {
         runTask(NotesModel::instance().whenComplete(), 20000);
         // A rewrite of the store in id order fits in the room its rows had, so a full disk may
         // leave the start nothing to say; when a write did fail, it said so once.
-        if (fail == "unreadable")
+        if (unreadable)
             QVERIFY(waitUntil([&] { return !notices.isEmpty(); }));
         QVERIFY(notices.size() <= 1);
         QVERIFY(fail != "full" || notices.isEmpty() || notices.front() == QLatin1String("The disk is full"));
@@ -349,10 +383,12 @@ void TestSplashStart::childStart()
     }
     if (fail == "unreadable")
         say(QStringLiteral("KEPT %1 %2 %3 %4")
-                .arg(valueOf(store, "SELECT content FROM notes WHERE id = 4") == "not json{")
+                .arg(valueOf(store, "SELECT content FROM notes WHERE id = 4") == "not json{ secret")
                 .arg(valueOf(store, "SELECT title FROM notes WHERE id = 5") == "NULL")
                 .arg(valueOf(store, "SELECT stickerPosition FROM stickers WHERE stickerId = 2") == "{oops")
                 .arg(valueOf(store, "SELECT count(*) FROM notes") == "5"));
+    if (fail == "many unreadable")
+        say("KEPT " + valueOf(store, "SELECT count(*) FROM notes"));
     if (!failure.isEmpty()) {
         say("FAILURE " + failure.simplified());
         const QString damaged = AppStart::damagedStore();

@@ -49,6 +49,9 @@ class BackupItemProvider {
 public:
     virtual ~BackupItemProvider() = default;
     virtual BackupItemList items() const = 0;
+    // The entries `items` cannot give (stored ones that could not be read): how many and the
+    // first few ids, without their text; empty when it gives every one.
+    virtual QString leftOut() const { return {}; }
     virtual int dataVersion() const = 0;
     virtual QCoro::Task<void> onCloudItemsLoaded(BackupItemList items, BackupAction action) = 0;
 };
@@ -170,7 +173,9 @@ public:
     X(diskFullIn) \
     X(photosNotRestoredTitle) \
     X(photosNotRestoredDescription) \
-    X(photoNameNotUsable)
+    X(photoNameNotUsable) \
+    X(entriesNotBackedUpTitle) \
+    X(entriesNotBackedUpDescription)
 
 class BackupLocalizationStrings {
 public:

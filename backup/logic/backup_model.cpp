@@ -89,12 +89,26 @@ QCoro::Task<void> BackupModel::perform(BackupOperation operation) {
         std::rethrow_exception(failure);
 }
 
+namespace {
+// The entries the backup just made leaves out, named in the log; empty when none.
+QString entriesLeftOut() {
+    QString leftOut = BackupDependencies::get().itemProvider().leftOut();
+    if (!leftOut.isEmpty())
+        qWarning("The backup leaves out entries that could not be read: %s", qPrintable(leftOut));
+    return leftOut;
+}
+} // namespace
+
 QCoro::Task<void> BackupModel::backupData() {
     BackupOperation op;
     op.action = [storage = m_storage] { return storage->sendDataToCloud(); };
     op.onStateChanged = [this] { notify(); };
     op.shouldUpdateLastSyncTime = true;
-    op.onSuccess = [field = m_autoBackupError] { return field->clear(); };
+    op.onSuccess = [this, field = m_autoBackupError]() -> QCoro::Task<void> {
+        co_await field->clear();
+        if (const QString leftOut = entriesLeftOut(); !leftOut.isEmpty() && showEntriesNotBackedUpDialog)
+            showEntriesNotBackedUpDialog(leftOut);
+    };
     return perform(std::move(op));
 }
 
@@ -249,7 +263,10 @@ QCoro::Task<void> BackupModel::autoBackupData() {
             handleAutoBackupError();
     };
     op.shouldUpdateLastSyncTime = true;
-    op.onSuccess = [field = m_autoBackupError] { return field->clear(); };
+    op.onSuccess = [field = m_autoBackupError]() -> QCoro::Task<void> {
+        co_await field->clear();
+        entriesLeftOut(); // a backup nobody watched: the log names them, the next start tells
+    };
     co_await perform(std::move(op));
 }
 

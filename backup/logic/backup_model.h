@@ -70,6 +70,9 @@ public:
     std::function<void(BackupProcessState)> showAutoBackupErrorDialog;
     // Names the photos a restore's download could not bring back (set by the app's view side).
     std::function<void(QList<MissingPhoto>)> showPhotosNotRestoredDialog;
+    // Names the entries a backup the user asked for had to leave out (see
+    // BackupItemProvider::leftOut; set by the app's view side).
+    std::function<void(QString)> showEntriesNotBackedUpDialog;
 
 Q_SIGNALS:
     void changed();

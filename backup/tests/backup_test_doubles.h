@@ -64,6 +64,7 @@ public:
         ++reads;
         return m_items;
     }
+    QString leftOut() const override { return leftOutText; }
     int dataVersion() const override { return 5; }
     QCoro::Task<void> onCloudItemsLoaded(BackupItemList items, BackupAction action) override {
         if (beforeApply)
@@ -75,6 +76,7 @@ public:
     // Off: the applied items are let go (only the call is recorded).
     bool keepLoaded = true;
     mutable int reads = 0; // of `items`
+    QString leftOutText;   // what `leftOut` gives
 
     BackupItemList m_items;
     std::vector<std::pair<BackupItemList, BackupAction>> loaded;

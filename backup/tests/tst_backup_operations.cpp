@@ -84,6 +84,25 @@ private Q_SLOTS:
         platform::TimerSource::install(std::make_shared<platform::QtTimerSource>());
     }
 
+    // A backup the user asked for names the entries the diary could not give it (how many and
+    // which), once.
+    void backupNamesTheEntriesItLeavesOut_data() {
+        QTest::addColumn<QString>("leftOut");
+        QTest::newRow("none") << "";
+        QTest::newRow("one") << "1 (#2)";
+        QTest::newRow("many") << "2000 (#4, #5, #6, #7, #8, …)";
+    }
+    void backupNamesTheEntriesItLeavesOut() {
+        QFETCH(QString, leftOut);
+        m_deps->provider.leftOutText = leftOut;
+        QStringList shown;
+        m_model->showEntriesNotBackedUpDialog = [&shown](QString text) { shown << text; };
+        runSync(m_model->backupData());
+        QCOMPARE(m_model->processState(), S::success);
+        QCOMPARE(m_model->cachedBackupInfoList().size(), std::size_t(1));
+        QCOMPARE(shown, leftOut.isEmpty() ? QStringList() : QStringList{leftOut});
+    }
+
     void faults_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("fault");

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 #include <QProcessEnvironment>
 
 #include <csignal>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void keepsACorruptSettingsFileAside();
     void namesADamagedDiaryFileAndKeepsIt();
     void quitsOnSigtermOverADamagedStoredNotification();
+    void namesThousandsOfUnreadableRowsBrieflyAndQuitsOnSigterm();
 };
 
 namespace {
@@ -387,6 +389,51 @@ void TestHostProcess::quitsOnSigtermOverADamagedStoredNotification() {
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
     QVERIFY(app.readAllStandardError().contains("dropped a stored notification"));
+}
+
+void TestHostProcess::namesThousandsOfUnreadableRowsBrieflyAndQuitsOnSigterm()
+{
+    // A diary used before (the host knows it has no PIN), whose store then holds 2,000 entries
+    // whose content is cut short, and three good ones.
+    QTemporaryDir data;
+    {
+        QProcess first;
+        QVERIFY(startHost(first, data.path()));
+        QVERIFY(stop(first));
+    }
+    const QString store = data.path() + QStringLiteral("/databases/database.db");
+    QVERIFY(QFile::remove(store));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(qPrintable(store), &db), SQLITE_OK);
+    const char* sql =
+        "CREATE TABLE notes (id INTEGER PRIMARY KEY, datetimekey INTEGER NOT NULL, mood INTEGER NOT NULL, "
+        "title TEXT NOT NULL, content TEXT NOT NULL, images TEXT NOT NULL, creationdatetimekey INTEGER NOT NULL, "
+        "lastupdateddatetimekey INTEGER NOT NULL, background TEXT NOT NULL, listType TEXT NOT NULL, "
+        "style TEXT NOT NULL, shouldShowPin INTEGER NOT NULL, shouldUpdateStickerPosition INTEGER NOT NULL);"
+        "CREATE TABLE stickers (stickerId INTEGER PRIMARY KEY, stickerNoteId INTEGER NOT NULL, "
+        "stickerType TEXT NOT NULL, stickerPosition TEXT NOT NULL, stickerRotation REAL NOT NULL);"
+        "PRAGMA user_version = 5;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2003) "
+        "INSERT INTO notes SELECT i, 1700000000 + i * 60, 2, 'Entry', "
+        "CASE WHEN i <= 3 THEN '[{\"insert\":\"good\\n\"}]' ELSE '[{\"insert\":\"secret ' || i END, "
+        "'', 1700000000 + i * 60, 1700000000 + i * 60, '', '', '', 0, 1 FROM n;";
+    QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    QProcess app;
+    QVERIFY(startHost(app, data.path()));
+    // Read about as fast as good rows: the notice comes while a start is still young.
+    QByteArray err;
+    QTRY_VERIFY2_WITH_TIMEOUT((err += app.readAllStandardError()).contains("Part of the diary could not be read"),
+                              err.constData(), 20000);
+    const QByteArray line = err.mid(err.indexOf("Part of the diary")).split('\n').first();
+    QVERIFY2(line.size() < 400, line.left(400).constData());
+    QVERIFY2(line.contains("2000 entries (4, 5, 6, 7, 8 and 1995 more)"), line.constData());
+    QVERIFY(stop(app));
+    err += app.readAllStandardError();
+    // No entry's text in the log, nor a stack trace of the expected errors.
+    QVERIFY(!err.contains("secret"));
+    QVERIFY(!err.contains("#0 "));
 }
 
 void TestHostProcess::namesADamagedDiaryFileAndKeepsIt()

@@ -57,6 +57,9 @@ Exception::Exception(const std::string& message)
 {
 }
 
+Exception::Exception(const std::string& message, WithoutTrace)
+    : std::runtime_error(message) {}
+
 std::string describe(const std::exception_ptr& error)
 {
     if (!error)

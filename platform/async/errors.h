@@ -17,6 +17,12 @@ public:
     explicit Exception(const std::string& message);
     const std::string& stackTrace() const { return m_stackTrace; }
 
+protected:
+    // For an error the caller expects and handles (a faulty stored value): taking a trace costs
+    // far more than the throw, and thousands may be thrown in one read.
+    struct WithoutTrace {};
+    Exception(const std::string& message, WithoutTrace);
+
 private:
     std::string m_stackTrace;
 };

@@ -22,6 +22,18 @@ void NoteMergeHelper::init() {
     }
 }
 
+void NoteMergeHelper::setUnreadRows(const QList<UnreadRow>& rows) {
+    for (const UnreadRow& row : rows) {
+        if (row.sticker) {
+            m_unreadStickerOwners.insert(row.noteId);
+            continue;
+        }
+        m_localNoteIds.insert(row.id); // the row is still there
+        if (row.creationKey && !m_unreadIdByCreationDate.contains(*row.creationKey))
+            m_unreadIdByCreationDate.insert(*row.creationKey, row.id);
+    }
+}
+
 void NoteMergeHelper::calculate() {
     init();
     for (const Note& restored : std::as_const(m_restoredNotes)) {
@@ -29,10 +41,19 @@ void NoteMergeHelper::calculate() {
             continue; // deleted on this device
         const Note* local = findLocalNoteWithSameCreationDate(restored);
         if (!local) {
+            if (const auto unread = m_unreadIdByCreationDate.find(restored.creationDateTimeKey());
+                unread != m_unreadIdByCreationDate.end()) {
+                m_notesToRepair.append(restored.copyWith({.id = unread.value()}));
+                m_unreadIdByCreationDate.erase(unread); // the backup's first copy repairs it
+                continue;
+            }
             m_notesToInsert.append(restored.copyWith({.id = calculateNewNoteId(restored)}));
             continue;
         }
-        if (local->lastUpdatedDateTimeKey() < restored.lastUpdatedDateTimeKey())
+        // The backup's copy of the same version also repairs the local one's unread stickers.
+        if (local->lastUpdatedDateTimeKey() < restored.lastUpdatedDateTimeKey() ||
+            (local->lastUpdatedDateTimeKey() == restored.lastUpdatedDateTimeKey() &&
+             m_unreadStickerOwners.remove(local->id())))
             m_notesToUpdate.append(restored.copyWith({.id = local->id()}));
     }
 }

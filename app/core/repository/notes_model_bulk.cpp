@@ -24,6 +24,20 @@ std::vector<StickerData> stickersOf(const QList<Note>& notes) {
     return stickers;
 }
 
+// The stickers of `note` whose ids stored rows of other entries hold (`held`: sticker id → its
+// entry, readable or not) take free ids, so that writing them neither fails nor replaces those rows.
+Note withFreeStickerIds(const Note& note, const QHash<qint64, qint64>& held, qint64& largest) {
+    std::vector<StickerData> stickers(note.stickers()->begin(), note.stickers()->end());
+    bool moved = false;
+    for (StickerData& sticker : stickers)
+        if (const auto owner = held.constFind(sticker.stickerId);
+            owner != held.cend() && owner.value() != note.id()) {
+            sticker.stickerId = ++largest;
+            moved = true;
+        }
+    return moved ? note.copyWith({.stickers = makeStickerList(std::move(stickers))}) : note;
+}
+
 QString basenames(const QStringList& paths) {
     QStringList names;
     for (const QString& path : paths)
@@ -99,24 +113,44 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
     co_await afterReplace();
     requireWhole(); // else entries not read would come in again
     NoteMergeHelper helper(m_lastDeletedNoteCreationDates, std::move(notes), m_storage);
+    helper.setUnreadRows(provider().unreadRows());
     helper.calculate();
 
-    // Their stickers as rows of them, whatever ids the backup wrote (updates: writeUpdate).
+    // A stored row that could not be read is replaced, stickers and all, by the backup's copy.
+    // Their stickers are rows of them, whatever ids the backup wrote (updates: writeUpdate).
+    QList<Note> repaired;
+    for (const Note& note : helper.notesToRepair())
+        repaired << ownedBy(note, note.id());
     QList<Note> inserted;
     for (const Note& note : helper.notesToInsert())
         inserted << ownedBy(note, note.id());
-    if (!inserted.isEmpty()) {
+    QList<Note> updated = helper.notesToUpdate();
+    if (auto [held, largest] = provider().storedStickerIds(); !held.isEmpty())
+        for (QList<Note>* notes : {&inserted, &updated})
+            for (Note& note : *notes)
+                note = withFreeStickerIds(note, held, largest);
+    if (!inserted.isEmpty() || !repaired.isEmpty()) {
         SQLiteDatabaseProvider& store = provider();
         QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {
-            co_await store.insertNotes(inserted);
-            co_await store.insertStickers(stickersOf(inserted));
+            for (const Note& note : repaired)
+                co_await store.deleteNote(note);
+            co_await store.insertNotes(inserted + repaired);
+            co_await store.insertStickers(stickersOf(inserted + repaired));
         });
         co_await std::move(transaction);
-        for (const Note& note : inserted)
+        QSet<qint64> repairedIds;
+        for (const Note& note : inserted + repaired)
             m_storage.add(note);
+        for (const Note& note : repaired)
+            repairedIds.insert(note.id());
+        store.forgetUnreadEntries(repairedIds);
     }
-    for (const Note& note : helper.notesToUpdate())
+    QSet<qint64> updatedIds;
+    for (const Note& note : std::as_const(updated)) {
         co_await writeUpdate(note);
+        updatedIds.insert(note.id());
+    }
+    provider().forgetUnreadEntries(updatedIds); // their sticker rows are written anew
     notifyListeners();
 }
 

@@ -461,6 +461,17 @@ QCoro::Task<void> SQLiteDatabaseProvider::clearReadRows() {
     co_return;
 }
 
+std::pair<QHash<qint64, qint64>, qint64> SQLiteDatabaseProvider::storedStickerIds() {
+    std::pair<QHash<qint64, qint64>, qint64> out{{}, 0};
+    SQLite::Statement rows(database(), "SELECT stickerId, stickerNoteId FROM stickers");
+    while (rows.executeStep()) {
+        const qint64 id = rows.getColumn(0).getInt64();
+        out.first.insert(id, rows.getColumn(1).getInt64());
+        out.second = std::max(out.second, id);
+    }
+    return out;
+}
+
 QCoro::Task<void> SQLiteDatabaseProvider::replaceAll(QList<Note> notes, std::vector<StickerData> stickers) {
     SQLite::Database& db = database();
     auto write = std::make_shared<PendingWork<platform::Done>>(

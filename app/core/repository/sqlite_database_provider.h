@@ -6,6 +6,7 @@
 #include "unread_rows.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -129,6 +130,10 @@ public:
     QCoro::Task<void> clearReadRows();
     // The rows the reads so far left out as faulty (the rest of a staged read's once it is in).
     QList<UnreadRow> unreadRows() const { return m_unread->rows(); }
+    // The entries a write replaced with good rows (and their stickers) are no longer unread.
+    void forgetUnreadEntries(const QSet<qint64>& ids) { m_unread->forgetEntries(ids); }
+    // Every stored sticker row's id with the entry it is on (readable or not), and the largest.
+    std::pair<QHash<qint64, qint64>, qint64> storedStickerIds();
     // The tables hold exactly these rows, in one transaction. Written on a worker, so that the
     // caller's event loop runs meanwhile (a restore's photo copies go on); any other operation
     // started before it ends waits for it, and so runs after it, never inside its transaction.

@@ -159,8 +159,23 @@ private:
 // The row `query` stands on, added to `rows`; a faulty one is noted instead (the id comes first).
 void readNoteRow(const RowQuery& query, const RowFieldSource<noteColumns.size()>& source, UnreadRows& unread,
                  std::vector<NoteData>& rows) {
-    unread.readOrNote({.id = sqlite3_column_int64(query.statement(), 0)},
-                      [&] { rows.push_back(NoteData::read(source)); });
+    UnreadRow row{.id = sqlite3_column_int64(query.statement(), 0)};
+    if (source.kind("creationdatetimekey") == FieldKind::integer)
+        row.creationKey = source.integer("creationdatetimekey");
+    unread.readOrNote(std::move(row), [&] { rows.push_back(NoteData::read(source)); });
+}
+
+// Sticker rows no entry row owns (an owner id of the wrong kind, or of no row): none is read
+// with an entry, so each is named here.
+void noteStrayStickers(SQLite::Database& db, UnreadRows& unread) {
+    RowQuery query(db,
+                   "SELECT stickerId, stickerNoteId FROM stickers WHERE typeof(stickerNoteId) <> 'integer' "
+                   "OR stickerNoteId NOT IN (SELECT id FROM notes)");
+    while (query.next())
+        unread.add({.sticker = true,
+                    .id = sqlite3_column_int64(query.statement(), 0),
+                    .noteId = sqlite3_column_int64(query.statement(), 1),
+                    .cause = QStringLiteral("its entry is not in the diary")});
 }
 
 // The sticker row `query` stands on, added to `to`; a faulty one is noted instead.
@@ -177,7 +192,7 @@ void readStickerRow(const RowQuery& query, const RowFieldSource<stickerColumns.s
 std::optional<Note> noteOf(NoteData&& row, std::vector<StickerData>&& stickers, UnreadRows& unread) {
     std::optional<Note> note;
     const qint64 id = row.id;
-    unread.readOrNote({.id = id}, [&] {
+    unread.readOrNote({.id = id, .creationKey = row.creationDateTimeKey}, [&] {
         note.emplace(Note::fromData(std::move(row), stickers.empty() ? emptyStickerList()
                                                                      : makeStickerList(std::move(stickers))));
     });
@@ -204,8 +219,10 @@ std::vector<NoteData> readNoteRows(SQLite::Database& db, UnreadRows& unread,
     std::string sql = "SELECT " + joined(noteColumns) + " FROM notes";
     if (ids)
         sql += " WHERE id BETWEEN ?1 AND ?2";
+    // Every row the first screen did not take: a day key that is not a number is below any.
     if (keyBelow)
-        sql += ids ? " AND datetimekey < ?3" : " WHERE datetimekey < ?3";
+        sql += std::string(ids ? " AND" : " WHERE") +
+               " NOT (typeof(datetimekey) = 'integer' AND datetimekey >= ?3)";
     RowQuery query(db, sql);
     if (ids) {
         sqlite3_bind_int64(query.statement(), 1, ids->first);
@@ -263,6 +280,8 @@ QList<Note> notesOfRows(SQLite::Database& db, std::vector<std::vector<NoteData>>
 
     // All stickers in one pass, grouped by entry; rows of no listed entry are not read.
     std::vector<std::vector<StickerData>> stickers(rows.size());
+    if (!few)
+        noteStrayStickers(db, unread);
     {
         std::string sql = "SELECT " + joined(stickerColumns) + " FROM stickers";
         if (few) {
@@ -384,6 +403,7 @@ QList<Note> readNotesBelow(const QString& path, qint64 keyBelow, UnreadRows& unr
     };
     // The parts' runs together hold as many rows as one read's run would.
     const qint64 idsPerRun = 2048 / parts;
+    noteStrayStickers(db, unread);
     std::vector<QList<Note>> runs(static_cast<std::size_t>(parts));
     // Each part notes its faulty rows apart, so that they are named in id order, not as the
     // threads happen to meet them.
@@ -455,7 +475,9 @@ std::optional<FirstScreen> firstScreenOf(SQLite::Database& db, int entries, Unre
     const ScanPageCache scanning(db);
     std::vector<std::pair<qint64, qint64>> keys; // day key, id
     {
-        RowQuery query(db, "SELECT datetimekey, id FROM notes");
+        // A day key of another kind belongs to no day: its row is left to the rest's read, which
+        // reads or names it.
+        RowQuery query(db, "SELECT datetimekey, id FROM notes WHERE typeof(datetimekey) = 'integer'");
         while (query.next())
             keys.emplace_back(sqlite3_column_int64(query.statement(), 0), sqlite3_column_int64(query.statement(), 1));
     }

@@ -82,12 +82,51 @@ void createDatabase(const QString& path) {
     }
 }
 
+quint32 bigEndian(const QByteArray& bytes, qsizetype at, int size) {
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes[at + i]);
+    return value;
+}
+
+// Why the file at the store's place is not a store the app made, judged by its header and
+// size alone; empty when it looks whole. The app makes a store beside its place and moves it
+// there whole, so anything else there was cut, garbled or put there by someone else: SQLite
+// would take a short or empty file for a new database and write one over it.
+std::string faultOfStoreFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {}; // SQLite names what keeps it from opening the file
+    const qint64 size = file.size();
+    if (size == 0)
+        return "the file is empty";
+    constexpr qsizetype headerSize = 100;
+    const QByteArray header = file.read(headerSize);
+    if (!header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return "the file is not a diary file";
+    if (header.size() < headerSize)
+        return "the file is cut short (" + std::to_string(size) + " bytes)";
+    const quint32 pageSize = bigEndian(header, 16, 2) == 1 ? 65536 : bigEndian(header, 16, 2);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return "the file is not a diary file";
+    // A journal left by a write that did not end holds what SQLite puts back on opening.
+    for (const char* companion : {"-journal", "-wal"})
+        if (QFileInfo(path + QLatin1String(companion)).size() > 0)
+            return {};
+    const qint64 pages = bigEndian(header, 28, 4);
+    const bool pagesKnown = pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
+    if (size % pageSize != 0 || (pagesKnown && pages * pageSize > size))
+        return "the file is cut short (" + std::to_string(size) + " bytes)";
+    return {};
+}
+
 } // namespace
 
 std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
     const QFileInfo file(path);
-    if (file.exists() && file.size() == 0)
-        throw DamagedStoreError(path, "the file is empty");
+    if (file.exists())
+        if (const std::string fault = faultOfStoreFile(path); !fault.empty())
+            throw DamagedStoreError(path, fault);
     if (!file.exists())
         createDatabase(path);
     // The connection is used by one thread at a time (a worker may open it and hand it to the
@@ -102,9 +141,10 @@ std::unique_ptr<SQLite::Database> openDatabase(const QString& path) {
     const int current = db->execAndGet("PRAGMA user_version").getInt();
     if (current == version)
         return db; // the transaction ends unchanged
+    // Every store the app made has its version: a file without one came from elsewhere.
     if (current == 0)
-        onCreateDatabase(*db);
-    else if (current < version)
+        throw DamagedStoreError(path, "the file is not a diary file");
+    if (current < version)
         onUpgradeDatabase(*db, current, version);
     db->exec("PRAGMA user_version = " + std::to_string(version));
     transaction.commit();

@@ -2,8 +2,10 @@
 #include "data_errors.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace diary {
@@ -16,6 +18,9 @@ struct UnreadRow {
     qint64 id = 0;
     // For a sticker, the entry it is placed on.
     qint64 noteId = 0;
+    // An entry's creation key, when the row holds one: a backup's copy of the entry is found by it.
+    std::optional<qint64> creationKey;
+    // What is wrong, in a few words of our own: never the row's text.
     QString cause;
 
     // "entry 7 (entry content is not JSON: …)", "sticker 3 of entry 7 (…)".
@@ -26,6 +31,24 @@ struct UnreadRow {
         return which + QStringLiteral(" (") + cause + u')';
     }
 };
+
+// The first words of a read error: the part before a parser's detail (which quotes the text it
+// read) and before any quoted value, at most a line.
+inline QString causeOf(const char* what) {
+    QString cause = QString::fromUtf8(what);
+    if (const qsizetype detail = cause.indexOf(QStringLiteral(": ")); detail >= 0)
+        cause.truncate(detail);
+    if (const qsizetype quoted = cause.indexOf(u'"', 1); quoted > 0 && !cause.startsWith(u'"'))
+        cause.truncate(quoted);
+    constexpr qsizetype most = 100;
+    if (cause.size() > most)
+        cause.truncate(most);
+    return cause.trimmed();
+}
+
+// "2,000 entries (3, 7, 12, 15, 20 and 1,995 more) and 1 sticker (9 of entry 4)": how many
+// rows of each kind, and the ids of the first `named` of them.
+QString summaryOf(const QList<UnreadRow>& rows, int named = 5);
 
 // The rows the reads of one store skipped, gathered from the threads that read them.
 class UnreadRows {
@@ -38,11 +61,11 @@ public:
             read();
             return true;
         } catch (const TypeError& e) {
-            row.cause = QString::fromUtf8(e.what());
+            row.cause = causeOf(e.what());
         } catch (const FormatError& e) {
-            row.cause = QString::fromUtf8(e.what());
+            row.cause = causeOf(e.what());
         } catch (const std::invalid_argument& e) {
-            row.cause = QString::fromUtf8(e.what());
+            row.cause = causeOf(e.what());
         }
         add(std::move(row));
         return false;
@@ -50,20 +73,35 @@ public:
     void add(UnreadRow row)
     {
         const std::lock_guard lock(m_mutex);
-        for (const UnreadRow& known : m_rows)
-            if (known.sticker == row.sticker && known.id == row.id)
-                return; // read twice (a later read of the whole diary)
-        m_rows.append(std::move(row));
+        if (!(row.sticker ? m_stickerIds : m_noteIds).contains(row.id)) // else read twice (a later read)
+            insert(std::move(row));
     }
     QList<UnreadRow> rows() const
     {
         const std::lock_guard lock(m_mutex);
         return m_rows;
     }
+    // The entries (and the stickers) a write replaced with good ones: they are read now.
+    void forgetEntries(const QSet<qint64>& ids) {
+        const std::lock_guard lock(m_mutex);
+        QList<UnreadRow> kept = std::exchange(m_rows, {});
+        m_noteIds.clear();
+        m_stickerIds.clear();
+        for (UnreadRow& row : kept)
+            if (!ids.contains(row.sticker ? row.noteId : row.id))
+                insert(std::move(row));
+    }
 
 private:
+    void insert(UnreadRow row) {
+        (row.sticker ? m_stickerIds : m_noteIds).insert(row.id);
+        m_rows.append(std::move(row));
+    }
+
     mutable std::mutex m_mutex;
     QList<UnreadRow> m_rows;
+    QSet<qint64> m_noteIds;
+    QSet<qint64> m_stickerIds;
 };
 
 } // namespace diary

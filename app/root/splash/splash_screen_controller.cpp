@@ -165,13 +165,12 @@ QCoro::Task<void> tellUnreadRows(ModelScope& models)
     const QList<UnreadRow> rows = notes->unreadRows();
     if (rows.isEmpty())
         co_return;
-    QStringList named;
-    for (const UnreadRow& row : rows)
-        named << row.describe();
+    // How many and the first few ids: the rows' own text and causes stay out of the message and
+    // the log.
     tellUser(QStringLiteral("Part of the diary could not be read"),
              QStringLiteral("The rest of the diary is open. What could not be read is kept in the diary file %1 "
                             "as it is: %2.")
-                 .arg(QDir::toNativeSeparators(notes->databasePath()), named.join(QStringLiteral("; "))));
+                 .arg(QDir::toNativeSeparators(notes->databasePath()), summaryOf(rows)));
 }
 
 bool isNoteLaunch(const RouteSettings& route)

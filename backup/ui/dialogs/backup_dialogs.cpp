@@ -156,6 +156,11 @@ QCoro::Task<void> showPhotosNotRestoredDialog(QList<MissingPhoto> missing) {
     return showFail(strings().photosNotRestoredTitle(), photosNotRestoredText(missing));
 }
 
+QCoro::Task<void> showEntriesNotBackedUpDialog(QString leftOut) {
+    return showFail(strings().entriesNotBackedUpTitle(),
+                    strings().entriesNotBackedUpDescription().replace(QStringLiteral("%s"), leftOut));
+}
+
 void showInternetConnectionProblemsToast() {
     auto& dependencies = BackupDependencies::get();
     dependencies.toast().showFailToast(dependencies.strings().internetConnectionProblemsMessage(),

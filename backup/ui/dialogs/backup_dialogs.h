@@ -49,6 +49,7 @@ QCoro::Task<void> showDiskFullDialog(QString title);
 // The photos a restore's download could not bring back, each with its cause.
 QString photosNotRestoredText(const QList<MissingPhoto>& missing);
 QCoro::Task<void> showPhotosNotRestoredDialog(QList<MissingPhoto> missing);
+QCoro::Task<void> showEntriesNotBackedUpDialog(QString leftOut);
 void showInternetConnectionProblemsToast();
 
 // After an operation ended in an error: the event, the progress dialog closed, the state's own
