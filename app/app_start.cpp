@@ -186,7 +186,8 @@ void AppStart::registerQmlTypes()
         qml_register_types_Diary_Feed();
         qml_register_types_Diary_Settings();
         qml_register_types_Diary_Start();
-        registerTextsQmlSingleton();
+        // Diary.Core declares Texts; made now, it loads the device's locale when none is loaded.
+        textsQmlSingleton();
         return true;
     }();
     Q_UNUSED(registered);

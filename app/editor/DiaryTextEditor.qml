@@ -129,7 +129,7 @@ Item {
 
         // Pictures in place of the numbers of the list lines.
         Repeater {
-            model: !area.attached || root.controller.listPicture.toString() === "" ? [] : root.controller.listLinePositions
+            model: !area.attached || String(root.controller.listPicture) === "" ? [] : root.controller.listLinePositions
             delegate: DiarySvgPicture {
                 required property int modelData
                 readonly property rect line: { area.contentHeight; return area.positionToRectangle(modelData) }
@@ -138,7 +138,7 @@ Item {
                 y: line.y + 2
                 width: root.controller.listPictureSize
                 height: root.controller.listPictureSize
-                assetName: root.controller.listPicture.toString()
+                assetName: String(root.controller.listPicture)
                 color: root.controller.listPictureKeepsColors ? "transparent" : root.textColor
             }
         }

@@ -14,7 +14,7 @@ Item {
     property QtObject keeper: null
     // Sends the choice's event.
     property bool selectionDone: false
-    readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property var area: parent && parent.parent ? parent.parent : null
     readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     readonly property Item initialFocus: catcher
     objectName: "dialog:moodTip"

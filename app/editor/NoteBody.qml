@@ -8,12 +8,19 @@ import Plinth.Ui
 // The note page's scrolled content: mood, title, text, photos and the placed stickers.
 Flickable {
     id: flick
-    // The note page: its state holder, its controller and its colours.
-    required property Item page
+    // The note page's state holder and controller, and the page's colours.
+    required property NoteScreenCubit cubit
+    required property NoteScreenController controller
+    required property color textColor
+    required property color placeholderColor
+    required property real listBottomSheetHeight
+    // The page is complete: the body may be made.
+    required property bool started
+    readonly property bool ready: cubit !== null
     // The column of mood, title, text and photos.
     readonly property alias content: column
     // The text editor, once made.
-    readonly property Item editor: bodyLoader.item
+    readonly property DiaryTextEditor editor: bodyLoader.item
 
     function focusTitle(caret) {
         titleField.forceActiveFocus()
@@ -22,27 +29,30 @@ Flickable {
 
     objectName: "noteScroll"
     clip: true
-    interactive: page.ready && !page.cubit.view.hasActiveSticker
+    interactive: flick.ready && !flick.cubit.view.hasActiveSticker
     contentWidth: width
     contentHeight: Math.max(height, column.y + column.height + 24)
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {
         width: 6
         rightPadding: 4
-        contentItem: Rectangle { implicitWidth: 2; radius: 10; color: page.textColor; opacity: 0.3 }
+        contentItem: Rectangle { implicitWidth: 2; radius: 10; color: flick.textColor; opacity: 0.3 }
     }
-    onWidthChanged: page.reportLayout()
-    onHeightChanged: page.reportLayout()
-    onYChanged: page.reportLayout()
-    onContentYChanged: page.reportScroll()
-    onContentHeightChanged: page.reportScroll()
+    // The page measures what it needs when these change.
+    signal layoutChanged()
+    signal scrolled()
+    onWidthChanged: flick.layoutChanged()
+    onHeightChanged: flick.layoutChanged()
+    onYChanged: flick.layoutChanged()
+    onContentYChanged: flick.scrolled()
+    onContentHeightChanged: flick.scrolled()
 
     // Taps on empty page space.
     MouseArea {
         objectName: "emptyPageArea"
         width: flick.width
         height: flick.contentHeight
-        onClicked: page.cubit.onNoteScreenScrollViewTap()
+        onClicked: flick.cubit.onNoteScreenScrollViewTap()
     }
 
     Column {
@@ -54,31 +64,31 @@ Flickable {
         TapHandler {
             gesturePolicy: TapHandler.DragThreshold
             onPressedChanged: if (pressed) {
-                page.cubit.unselectActiveSticker()
-                page.cubit.deactivateBottomSheetsIfNeeded()
+                flick.cubit.unselectActiveSticker()
+                flick.cubit.deactivateBottomSheetsIfNeeded()
             }
         }
 
         // The mood.
         Item {
             objectName: "moodIcon"
-            visible: page.ready && page.cubit.view.shouldShowMood
+            visible: flick.ready && flick.cubit.view.shouldShowMood
             width: parent.width
             height: visible ? 16 + 50 : 0
             Item {
                 y: 16
                 width: 50
                 height: 50
-                x: !page.ready || page.cubit.view.alignment === Qt.AlignLeft ? 0
-                   : page.cubit.view.alignment === Qt.AlignRight ? column.width - width : (column.width - width) / 2
+                x: !flick.ready || flick.cubit.view.alignment === Qt.AlignLeft ? 0
+                   : flick.cubit.view.alignment === Qt.AlignRight ? column.width - width : (column.width - width) / 2
                 MoodFace {
                     anchors.fill: parent
                     size: 50
-                    mood: page.ready ? Math.max(1, page.cubit.selectedMood.value) : 1
-                    visible: page.ready && page.cubit.selectedMood.value > 0
+                    mood: flick.ready ? Math.max(1, flick.cubit.selectedMood.value) : 1
+                    visible: flick.ready && flick.cubit.selectedMood.value > 0
                 }
                 Rectangle {
-                    visible: page.ready && page.cubit.selectedMood.value === 0
+                    visible: flick.ready && flick.cubit.selectedMood.value === 0
                     anchors.fill: parent
                     radius: 14
                     color: ThemeProvider.theme.colors.backgroundFloor2
@@ -99,12 +109,12 @@ Flickable {
                 MouseArea {
                     objectName: "btn:mood"
                     anchors.fill: parent
-                    onClicked: page.controller.moodTapped()
+                    onClicked: flick.controller.moodTapped()
                 }
                 KeyboardFocus {
                     name: Texts.editMoodDialogTitle
                     radius: 14
-                    onActivated: page.controller.moodTapped()
+                    onActivated: flick.controller.moodTapped()
                 }
             }
         }
@@ -113,7 +123,7 @@ Flickable {
         Item {
             width: parent.width
             height: titleField.visible ? titleField.height + 14 : 0
-            visible: page.ready && page.cubit.view.shouldShowTitle
+            visible: flick.ready && flick.cubit.view.shouldShowTitle
             TextField {
                 id: titleField
                 objectName: "field:title"
@@ -122,29 +132,29 @@ Flickable {
                 width: parent.width
                 padding: 0
                 background: null
-                readOnly: !page.ready || page.cubit.view.readOnly
-                text: page.ready ? page.cubit.view.shownTitle : ""
+                readOnly: !flick.ready || flick.cubit.view.readOnly
+                text: flick.ready ? flick.cubit.view.shownTitle : ""
                 placeholderText: Texts.title
-                placeholderTextColor: page.placeholderColor
-                color: page.textColor
-                font.family: page.ready ? page.cubit.view.fontFamily : "Nunito"
-                font.pixelSize: page.ready ? page.cubit.view.titlePixelSize : 24
+                placeholderTextColor: flick.placeholderColor
+                color: flick.textColor
+                font.family: flick.ready ? flick.cubit.view.fontFamily : "Nunito"
+                font.pixelSize: flick.ready ? flick.cubit.view.titlePixelSize : 24
                 font.weight: Font.DemiBold
-                horizontalAlignment: page.ready ? page.cubit.view.alignment : Text.AlignLeft
+                horizontalAlignment: flick.ready ? flick.cubit.view.alignment : Text.AlignLeft
                 onTextEdited: {
-                    page.cubit.title = text
+                    flick.cubit.title = text
                     // The holder keeps what fits.
-                    if (text !== page.cubit.view.shownTitle)
-                        text = page.cubit.view.shownTitle
+                    if (text !== flick.cubit.view.shownTitle)
+                        text = flick.cubit.view.shownTitle
                 }
-                onAccepted: page.cubit.onTitleSubmitted()
+                onAccepted: flick.cubit.onTitleSubmitted()
                 // Read, a long title shows its start, not the end its new text leaves the caret at.
                 onTextChanged: if (readOnly) cursorPosition = 0
                 onReadOnlyChanged: if (readOnly) cursorPosition = 0
-                onActiveFocusChanged: page.cubit.setTitleFocused(activeFocus)
+                onActiveFocusChanged: flick.cubit.setTitleFocused(activeFocus)
                 TapHandler {
-                    enabled: page.ready && page.cubit.view.readOnly
-                    onTapped: page.cubit.onTitleTap()
+                    enabled: flick.ready && flick.cubit.view.readOnly
+                    onTapped: flick.cubit.onTitleTap()
                 }
             }
         }
@@ -153,26 +163,26 @@ Flickable {
         Loader {
             id: bodyLoader
             width: parent.width
-            active: page.started
+            active: flick.started
             sourceComponent: DiaryTextEditor {
                 id: bodyEditor
                 objectName: "noteBody"
                 width: bodyLoader.width
-                controller: page.cubit.richText
-                readOnly: page.cubit.view.readOnly
-                isEmpty: page.cubit.view.isTextEmpty
+                controller: flick.cubit.richText
+                readOnly: flick.cubit.view.readOnly
+                isEmpty: flick.cubit.view.isTextEmpty
                 placeholderText: Texts.note
-                textColor: page.textColor
-                placeholderColor: page.placeholderColor
-                textPixelSize: page.cubit.view.textPixelSize
-                fontFamily: page.cubit.view.fontFamily
-                lineHeight: page.cubit.view.lineHeight
-                alignment: page.cubit.view.alignment
+                textColor: flick.textColor
+                placeholderColor: flick.placeholderColor
+                textPixelSize: flick.cubit.view.textPixelSize
+                fontFamily: flick.cubit.view.fontFamily
+                lineHeight: flick.cubit.view.lineHeight
+                alignment: flick.cubit.view.alignment
                 Connections {
                     target: bodyEditor.textArea
-                    function onActiveFocusChanged() { page.cubit.setBodyFocused(bodyEditor.textArea.activeFocus) }
+                    function onActiveFocusChanged() { flick.cubit.setBodyFocused(bodyEditor.textArea.activeFocus) }
                 }
-                onReadOnlyTapped: position => page.cubit.onTextEditorTap(position)
+                onReadOnlyTapped: position => flick.cubit.onTextEditorTap(position)
             }
         }
 
@@ -181,15 +191,15 @@ Flickable {
             id: photoStrip
             objectName: "photoStripSlot"
             width: parent.width
-            active: page.ready
+            active: flick.ready
             source: "photos/PhotoStrip.qml"
-            onLoaded: item.paths = Qt.binding(() => page.cubit.imagePaths)
+            onLoaded: item.paths = Qt.binding(() => flick.cubit.imagePaths)
         }
 
         // Room to scroll the text above the open list sheet.
         Item {
             width: parent.width
-            height: page.ready && page.cubit.view.shouldShowListBottomSheet ? page.listBottomSheetHeight : 0
+            height: flick.ready && flick.cubit.view.shouldShowListBottomSheet ? flick.listBottomSheetHeight : 0
         }
     }
 
@@ -199,16 +209,16 @@ Flickable {
         objectName: "placedStickers"
         width: flick.width
         height: flick.height
-        stickers: page.ready ? page.cubit.view.stickers : []
-        activeStickerId: page.ready ? page.cubit.view.activeStickerId : null
-        areaWidth: page.ready ? page.cubit.view.stickerAreaWidth : 0
-        areaHeight: page.ready ? page.cubit.view.stickerAreaHeight : 0
+        stickers: flick.ready ? flick.cubit.view.stickers : []
+        activeStickerId: flick.ready ? flick.cubit.view.activeStickerId : null
+        areaWidth: flick.ready ? flick.cubit.view.stickerAreaWidth : 0
+        areaHeight: flick.ready ? flick.cubit.view.stickerAreaHeight : 0
         // Re-read when the mode, the title or the mood changes.
-        deviationFor: sticker => page.ready ? (page.cubit.view.readOnly, page.cubit.view.shownTitle,
-            page.cubit.selectedMood.value, page.cubit.getDeviationForStickerInReadMode(sticker.id)) : 0
-        onStickerTapped: stickerId => { page.controller.hideKeyboard(); page.cubit.selectSticker(stickerId) }
-        onRemoveRequested: stickerId => page.cubit.removeSticker(stickerId)
-        onMoveRequested: position => page.cubit.changePosition(position)
-        onRotateRequested: angle => page.cubit.changeRotation(angle)
+        deviationFor: sticker => flick.ready ? (flick.cubit.view.readOnly, flick.cubit.view.shownTitle,
+            flick.cubit.selectedMood.value, flick.cubit.getDeviationForStickerInReadMode(sticker.id)) : 0
+        onStickerTapped: stickerId => { flick.controller.hideKeyboard(); flick.cubit.selectSticker(stickerId) }
+        onRemoveRequested: stickerId => flick.cubit.removeSticker(stickerId)
+        onMoveRequested: position => flick.cubit.changePosition(position)
+        onRotateRequested: angle => flick.cubit.changeRotation(angle)
     }
 }

@@ -7,45 +7,49 @@ import Plinth.Ui
 // The note page's app bar: the back icon, the mode's actions and the date row.
 Rectangle {
     id: appBar
-    // The note page: its state holder, its controller and its colours.
-    required property Item page
+    // The note page's state holder and controller, and the page's colours.
+    required property NoteScreenCubit cubit
+    required property NoteScreenController controller
+    required property color textColor
+    required property color barColor
+    readonly property bool ready: cubit !== null
 
     objectName: "noteAppBar"
     height: 112
-    color: page.appBarColor
+    color: appBar.barColor
 
     DiaryAppBar {
         id: header
         objectName: "noteHeader"
         width: parent.width
         leadingAssetName: "assets/common/back_icon.svg"
-        backgroundColor: page.ready && page.cubit.view.hasBackground ? Qt.rgba(0, 0, 0, 0.001) : page.appBarColor
+        backgroundColor: appBar.ready && appBar.cubit.view.hasBackground ? Qt.rgba(0, 0, 0, 0.001) : appBar.barColor
         animateActions: true
-        actionsKey: !page.ready ? "" : page.cubit.view.readOnly ? "read_mode" : "edit_mode_" + page.cubit.view.hasData
-        onLeadingTapped: page.controller.backTapped()
+        actionsKey: !appBar.ready ? "" : appBar.cubit.view.readOnly ? "read_mode" : "edit_mode_" + appBar.cubit.view.hasData
+        onLeadingTapped: appBar.controller.backTapped()
         // Chosen when the bar builds the row for a new key, so that the row matches the mode.
-        actions: page.ready ? modeActions : null
+        actions: appBar.ready ? modeActions : null
     }
     DateSelectorButton {
         id: dateButton
-        cubit: page.cubit
-        textColor: page.textColor
+        cubit: appBar.cubit
+        textColor: appBar.textColor
         anchors.top: header.bottom
         anchors.topMargin: 8
-        x: !page.ready || page.cubit.view.alignment === Qt.AlignLeft ? 8
-           : page.cubit.view.alignment === Qt.AlignRight ? parent.width - width - 8 : (parent.width - width) / 2
-        onTapped: page.controller.dateTapped()
+        x: !appBar.ready || appBar.cubit.view.alignment === Qt.AlignLeft ? 8
+           : appBar.cubit.view.alignment === Qt.AlignRight ? parent.width - width - 8 : (parent.width - width) / 2
+        onTapped: appBar.controller.dateTapped()
     }
     Separator {
         anchors.bottom: parent.bottom
         width: parent.width
-        visible: page.ready && !page.cubit.view.hasBackground && page.cubit.view.appBarType === 0
+        visible: appBar.ready && !appBar.cubit.view.hasBackground && appBar.cubit.view.appBarType === 0
     }
 
     Component {
         id: modeActions
         Loader {
-            Component.onCompleted: sourceComponent = page.cubit.view.readOnly ? readActions : editActions
+            Component.onCompleted: sourceComponent = appBar.cubit.view.readOnly ? readActions : editActions
         }
     }
     Component {
@@ -56,8 +60,8 @@ Rectangle {
                 objectName: "btn:edit"
                 assetName: "assets/common/edit_icon.svg"
                 accessibleName: Texts.edit
-                tint: page.textColor
-                onTapped: page.controller.editTapped()
+                tint: appBar.textColor
+                onTapped: appBar.controller.editTapped()
             }
             DiaryMenuButton {
                 objectName: "btn:more"
@@ -68,7 +72,7 @@ Rectangle {
                         assetName: "assets/note_screen/delete_icon.svg"
                         color: ThemeProvider.theme.colors.textNegative
                         optionWidth: 168
-                        onTapped: page.controller.deleteTapped()
+                        onTapped: appBar.controller.deleteTapped()
                     }
                 }
             }
@@ -83,13 +87,13 @@ Rectangle {
                 id: done
                 objectName: "btn:done"
                 width: 96
-                visible: page.ready && page.cubit.view.hasData
+                visible: appBar.ready && appBar.cubit.view.hasData
                 anchors.verticalCenter: parent.verticalCenter
                 size: "small"
                 type: "positive"
                 backgroundColor: AppThemeState.theme.colors.primary
                 text: Texts.done
-                onPressed: page.controller.doneTapped()
+                onPressed: appBar.controller.doneTapped()
             }
         }
     }

@@ -22,7 +22,7 @@ Rectangle {
     readonly property alias controller: controller
     readonly property bool dark: AppThemeState.theme.isDark
     readonly property bool ready: cubit !== null
-    readonly property var look: ready ? (cubit.view.backgroundName, cubit.backgroundLook(dark)) : null
+    readonly property var look: ready ? (dark ? cubit.view.darkLook : cubit.view.lightLook) : null
     readonly property color barColorFirst: ready ? cubit.barColor(0, dark) : "white"
     readonly property color appBarColor: !ready || cubit.view.hasBackground ? "transparent"
                                                                      : cubit.barColor(cubit.view.appBarType, dark)
@@ -44,7 +44,7 @@ Rectangle {
     // Computed once: the bottom inset, plus the toolbar when the page opened in edit mode.
     property real backgroundBottomPadding: -1
     property bool started: false
-    readonly property Item body: flick.editor
+    readonly property DiaryTextEditor body: flick.editor
     function focusBody() { if (body) body.textArea.forceActiveFocus() }
 
     color: ready && cubit.view.hasBackground && look && look.hasPageColor ? look.pageColor : barColorFirst
@@ -114,7 +114,10 @@ Rectangle {
     // ---- app bar: header and date row
     NoteHeader {
         id: appBar
-        page: page
+        cubit: page.cubit
+        controller: controller
+        textColor: page.textColor
+        barColor: page.appBarColor
         z: 2
         y: AppBannerState.pageTopPadding
         width: parent.width
@@ -123,7 +126,14 @@ Rectangle {
     // ---- the page content
     NoteBody {
         id: flick
-        page: page
+        cubit: page.cubit
+        controller: controller
+        textColor: page.textColor
+        placeholderColor: page.placeholderColor
+        listBottomSheetHeight: page.listBottomSheetHeight
+        started: page.started
+        onLayoutChanged: page.reportLayout()
+        onScrolled: page.reportScroll()
         anchors.top: appBar.bottom
         anchors.bottom: toolbar.top
         width: parent.width
@@ -132,6 +142,10 @@ Rectangle {
     // ---- the toolbar, in edit mode
     NoteToolbar {
         id: toolbar
+        cubit: page.cubit
+        controller: controller
+        barColor: page.bottomBarColor
+        dark: page.dark
         page: page
         anchors.bottom: persistentSheet.top
         width: parent.width

@@ -6,16 +6,22 @@ import Plinth.Ui
 // The note page's toolbar in edit mode: templates, photos, text style, lists, backgrounds, stickers.
 Rectangle {
     id: toolbar
-    // The note page: its state holder, its controller and its colours.
+    // The note page's state holder and controller, and the page's colours.
+    required property NoteScreenCubit cubit
+    required property NoteScreenController controller
+    required property color barColor
+    required property bool dark
+    // The page, which the template icon's place is measured in.
     required property Item page
+    readonly property bool ready: cubit !== null
 
     objectName: "noteToolbar"
-    visible: page.ready && !page.cubit.view.readOnly
-    height: visible ? (page.ready && page.cubit.view.bottomBarType === 1 ? 55 : 56) : 0
-    color: page.bottomBarColor
+    visible: toolbar.ready && !toolbar.cubit.view.readOnly
+    height: visible ? (toolbar.ready && toolbar.cubit.view.bottomBarType === 1 ? 55 : 56) : 0
+    color: toolbar.barColor
     Behavior on height { NumberAnimation { duration: 200 } }
     Rectangle {
-        visible: page.ready && page.cubit.view.bottomBarType === 0
+        visible: toolbar.ready && toolbar.cubit.view.bottomBarType === 0
         width: parent.width
         height: 1
         color: ThemeProvider.theme.colors.stroke
@@ -34,10 +40,10 @@ Rectangle {
                 accessibleName: ({addTemplate: Texts.templates, addPhoto: Texts.chooseImage,
                                   editTextStyle: Texts.textStyle, addLists: Texts.list,
                                   addBackground: Texts.background, addSticker: Texts.sticker_standard})[option]
-                dark: page.dark
-                onTapped: page.controller.toolbarTapped(option)
-                Component.onCompleted: if (option === "addTemplate" && page.ready)
-                    page.cubit.setTemplateIconRect(mapToItem(page, 0, 0, width, height))
+                dark: toolbar.dark
+                onTapped: toolbar.controller.toolbarTapped(option)
+                Component.onCompleted: if (option === "addTemplate" && toolbar.ready)
+                    toolbar.cubit.setTemplateIconRect(mapToItem(toolbar.page, 0, 0, width, height))
             }
         }
     }

@@ -18,7 +18,7 @@ Item {
 
     ToolbarIconPageState {
         id: holder
-        onCubitChanged: if (cubit) cubit.initWith(icon.option)
+        onCubitChanged: if (holder.cubit) holder.cubit.initWith(icon.option)
     }
     readonly property ToolbarIconCubit badge: holder.cubit
 

@@ -32,6 +32,8 @@ public:
     QColor pageColorOrNone() const { return pageColor.value_or(QColor()); }
 
     static NoteBackgroundLook of(NoteBackground background, bool dark);
+
+    friend bool operator==(const NoteBackgroundLook&, const NoteBackgroundLook&) = default;
 };
 
 // Marked as new in the backgrounds sheet while the new-backgrounds label is on.

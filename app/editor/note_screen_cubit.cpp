@@ -731,11 +731,6 @@ void NoteScreenCubit::trackAddBackgroundSave(bool doneButton)
                                                                      : AnalyticsClickType::other));
 }
 
-NoteBackgroundLook NoteScreenCubit::backgroundLook(bool dark) const
-{
-    return NoteBackgroundLook::of(state().noteBackground, dark);
-}
-
 // ---- lists
 
 void NoteScreenCubit::activateListBottomSheet()

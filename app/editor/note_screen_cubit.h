@@ -1,6 +1,5 @@
 #pragma once
 #include "image_paths_observable.h"
-#include "note_background_look.h"
 #include "note_page_decor.h"
 #include "note_screen_analytics.h"
 #include "note_screen_state.h"
@@ -139,7 +138,6 @@ public:
     Q_INVOKABLE void changeBackground(const QString& v) { byName(v, &NoteScreenCubit::onChangeBackground); }
     // True when the sheet was closed with its Done button.
     Q_INVOKABLE void trackAddBackgroundSave(bool doneButton);
-    Q_INVOKABLE diary::NoteBackgroundLook backgroundLook(bool dark) const;
 
     // ---- lists
     Q_INVOKABLE void activateListBottomSheet();

@@ -30,6 +30,8 @@ NoteScreenView NoteScreenView::of(const NoteScreenState& s)
     v.alignmentName = nameOf(style.alignmentType);
     v.backgroundName = nameOf(s.noteBackground);
     v.hasBackground = s.noteBackground != NoteBackground::empty;
+    v.lightLook = NoteBackgroundLook::of(s.noteBackground, false);
+    v.darkLook = NoteBackgroundLook::of(s.noteBackground, true);
     v.listTypeName = s.listType ? nameOf(*s.listType) : QString();
     v.shouldShowListType = s.shouldShowListType;
     v.shouldShowStickerBottomSheet = s.shouldShowStickerBottomSheet;

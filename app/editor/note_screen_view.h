@@ -1,4 +1,6 @@
 #pragma once
+#include "note_background_look.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -38,6 +40,9 @@ struct NoteScreenView {
     Q_PROPERTY(QString alignmentName MEMBER alignmentName CONSTANT)
     Q_PROPERTY(QString backgroundName MEMBER backgroundName CONSTANT)
     Q_PROPERTY(bool hasBackground MEMBER hasBackground CONSTANT)
+    // How the page background looks in the light and in the dark theme.
+    Q_PROPERTY(diary::NoteBackgroundLook lightLook MEMBER lightLook CONSTANT)
+    Q_PROPERTY(diary::NoteBackgroundLook darkLook MEMBER darkLook CONSTANT)
     Q_PROPERTY(QString listTypeName MEMBER listTypeName CONSTANT)
     Q_PROPERTY(bool shouldShowListType MEMBER shouldShowListType CONSTANT)
     Q_PROPERTY(bool shouldShowStickerBottomSheet MEMBER shouldShowStickerBottomSheet CONSTANT)
@@ -83,6 +88,8 @@ public:
     QString alignmentName;
     QString backgroundName;
     bool hasBackground = false;
+    NoteBackgroundLook lightLook;
+    NoteBackgroundLook darkLook;
     QString listTypeName;
     bool shouldShowListType = false;
     bool shouldShowStickerBottomSheet = false;

@@ -9,4 +9,9 @@ namespace diary {
 // registered before (the app's AppStart::registerQmlTypes does both).
 void registerTextsQmlSingleton();
 
+class Texts;
+// The one Texts object of the process, made at the first call (after the application object):
+// what registerTextsQmlSingleton registers, and what Diary.Core's declared Texts hands QML.
+Texts* textsQmlSingleton();
+
 } // namespace diary

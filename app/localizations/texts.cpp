@@ -72,14 +72,22 @@ std::shared_ptr<const gen::AppLocalizations> Texts::strings() {
     return AppLocalizations::externalStrings();
 }
 
+Texts* textsQmlSingleton() {
+    static Texts* const texts = [] {
+        auto* made = new Texts(QCoreApplication::instance());
+        QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
+        return made;
+    }();
+    return texts;
+}
+
 void registerTextsQmlSingleton() {
-    static Texts* texts = nullptr;
-    if (texts)
+    static bool registered = false;
+    if (registered)
         return;
-    texts = new Texts(QCoreApplication::instance());
-    QQmlEngine::setObjectOwnership(texts, QQmlEngine::CppOwnership);
+    registered = true;
     // In the lowest of the app's modules: every screen module imports it.
-    qmlRegisterSingletonInstance("Diary.Core", 1, 0, "Texts", texts);
+    qmlRegisterSingletonInstance("Diary.Core", 1, 0, "Texts", textsQmlSingleton());
 }
 
 } // namespace diary

@@ -23,7 +23,7 @@ Item {
     readonly property string assetRoot: "qrc:/qt/qml/Plinth/CrossPromotion/"
 
     implicitHeight: promoting ? topPadding + card.height + bottomPadding
-                              : (childView.item ? childView.item.height : 0)
+                              : (childView.item ? childView.height : 0)
     height: implicitHeight
 
     CrossPromotionBannerState {

@@ -61,6 +61,7 @@ Item {
                         Repeater {
                             model: [40, 26, 32]
                             Row {
+                                id: line
                                 required property int modelData
                                 required property int index
                                 spacing: 9
@@ -71,7 +72,7 @@ Item {
                                     Text {
                                         anchors.centerIn: parent
                                         visible: cell.modelData.marker === ""
-                                        text: index + 1
+                                        text: line.index + 1
                                         font.family: ThemeProvider.theme.baseTextStyle.font.family
                                         font.pixelSize: 9
                                         font.bold: true
@@ -85,7 +86,7 @@ Item {
                                     }
                                 }
                                 Rectangle {
-                                    width: modelData
+                                    width: line.modelData
                                     height: 3
                                     radius: 1.5
                                     anchors.verticalCenter: parent.verticalCenter

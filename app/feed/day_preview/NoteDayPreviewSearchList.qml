@@ -24,6 +24,7 @@ ListView {
     reuseItems: true
     model: NoteDayPreviewSearchListModel { id: results }
     delegate: NoteDayPreviewWidget {
+        required property var model
         notes: model.notes
         hasBottomBorder: model.hasBottomBorder
         width: ListView.view ? ListView.view.width : 0

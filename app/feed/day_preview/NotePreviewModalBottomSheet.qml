@@ -7,7 +7,7 @@ import Plinth.Ui
 // "delete"; a tap outside closes it with nothing.
 Item {
     id: sheet
-    readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property var area: parent && parent.parent ? parent.parent : null
     readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     objectName: "dialog:notePreviewMenu"
     width: area ? area.width : 0
@@ -37,6 +37,7 @@ Item {
                     { action: "delete", icon: "assets/main_screen/delete_icon.svg", text: Texts.delete_ }
                 ]
                 delegate: Item {
+                    id: menuRow
                     required property var modelData
                     objectName: "menu:" + modelData.action
                     width: rows.width
@@ -51,20 +52,20 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 24
                         height: 24
-                        assetName: modelData.icon
+                        assetName: menuRow.modelData.icon
                         color: ThemeProvider.theme.colors.textPrimary
                     }
                     Text {
                         x: 64
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.text
+                        text: menuRow.modelData.text
                         font: ThemeProvider.theme.subtitle1.font
                         color: ThemeProvider.theme.subtitle1.color
                     }
                     MouseArea {
                         id: touch
                         anchors.fill: parent
-                        onClicked: Navigator.closeDialog(sheet.routeId, modelData.action)
+                        onClicked: Navigator.closeDialog(sheet.routeId, menuRow.modelData.action)
                     }
                 }
             }

@@ -13,7 +13,9 @@ Rectangle {
     property QtObject paths: null
     readonly property alias controller: controller
     // The zoom of the page in view; pages swipe only at 1.
-    readonly property real currentZoom: pager.currentItem ? pager.currentItem.zoom : 1
+    readonly property real currentZoom: shownPage ? shownPage.zoom : 1
+    // A page of the pager (an inline delegate: no type to name).
+    readonly property var shownPage: pager.currentItem
 
     objectName: "imagePreviewScreen"
     color: controller.fullScreen ? "black" : ThemeProvider.theme.colors.backgroundFloor2

@@ -56,9 +56,10 @@ Rectangle {
             "",
             "qrc:/qt/qml/Diary/Feed/main/calendar/CalendarTab.qml",
             "qrc:/qt/qml/Diary/Feed/main/insights/InsightsTab.qml",
-            page.settingsTab.toString()
+            String(page.settingsTab)
         ]
         delegate: Loader {
+            id: tabPage
             required property int index
             required property string modelData
             objectName: "tabPage:" + controller.tabIds[index]
@@ -68,9 +69,9 @@ Rectangle {
             Connections {
                 target: controller
                 function onSelectedTabIndexChanged() {
-                    if (controller.selectedTabIndex === index && index > 0 && !active) {
-                        setSource(modelData)
-                        active = true
+                    if (controller.selectedTabIndex === tabPage.index && tabPage.index > 0 && !tabPage.active) {
+                        tabPage.setSource(tabPage.modelData)
+                        tabPage.active = true
                     }
                 }
             }

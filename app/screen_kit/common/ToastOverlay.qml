@@ -41,8 +41,8 @@ Item {
 
             Loader {
                 id: content
-                sourceComponent: toast.contentUrl.toString() !== "" ? undefined : toast.diary ? diaryToast : textToast
-                Component.onCompleted: if (toast.contentUrl.toString() !== "") setSource(toast.contentUrl, toast.contentProperties)
+                sourceComponent: String(toast.contentUrl) !== "" ? undefined : toast.diary ? diaryToast : textToast
+                Component.onCompleted: if (String(toast.contentUrl) !== "") setSource(toast.contentUrl, toast.contentProperties)
             }
 
             // The host's own box: white text on black at 87 %, wrapping only when wider than the app.

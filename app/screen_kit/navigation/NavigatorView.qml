@@ -30,7 +30,8 @@ Item {
     // Esc is the desktop's back gesture. It closes the topmost thing only: an open menu or
     // sheet first (the page under it stays), then a dialog, else it leaves the page.
     Shortcut {
-        sequence: StandardKey.Cancel
+        // StandardKey is Qt Gui's, which the linter here does not know.
+        sequence: StandardKey.Cancel // qmllint disable unqualified
         context: Qt.WindowShortcut
         onActivated: view.back()
         // An open popup listens for Esc too.
@@ -72,6 +73,7 @@ Item {
         // The keyboard goes back to the control that opened a dialog when it closes.
         onItemAdded: (index, item) => focusReturn.opened(item)
         delegate: Item {
+            id: dialogSlot
             required property int index
             required property int routeId
             required property url url
@@ -85,13 +87,13 @@ Item {
                 color: ThemeProvider.theme.colors.scrim
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: Navigator.dismissDialog(routeId)
+                    onClicked: Navigator.dismissDialog(dialogSlot.routeId)
                 }
             }
             Loader {
                 objectName: "dialogLoader"
                 anchors.centerIn: parent
-                Component.onCompleted: setSource(url, initialProperties)
+                Component.onCompleted: setSource(dialogSlot.url, dialogSlot.initialProperties)
                 // The keyboard starts at the dialog's first control, or inside the one it names
                 // as its safe answer.
                 onLoaded: {

@@ -47,6 +47,8 @@ Rectangle {
         boundsBehavior: Flickable.DragOverBounds
         model: controller.rows
         delegate: SettingsItem {
+            required property int index
+            required property var modelData
             objectName: "row:backup:" + index
             width: ListView.view.width
             title: modelData.title

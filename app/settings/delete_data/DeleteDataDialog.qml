@@ -1,6 +1,7 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
+import Diary.Settings
 import Plinth.Ui
 
 // "Warning", the description and Cancel / Delete. Cancel closes with false, Delete with true;
@@ -8,7 +9,7 @@ import Plinth.Ui
 DiaryCustomDialog {
     id: frame
     property string description
-    property QtObject controller: null
+    property DeleteDataScreenController controller: null
 
     dialogName: "deleteData"
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
+import Diary.Settings
 import Plinth.Ui
 
 // The recovery e-mail form: title and description when there is room, the address field
@@ -9,7 +10,7 @@ import Plinth.Ui
 Rectangle {
     id: form
     // A PinEntryController: its email, emailValid and the two taps.
-    required property QtObject controller
+    required property PinEntryController controller
     property string buttonText
     property string description
     property bool skippable: false

@@ -10,7 +10,7 @@ import Plinth.Ui
 Rectangle {
     id: page
     // A PinEntryController.
-    required property QtObject controller
+    required property PinEntryController controller
     property string emailButtonText: Texts.save
     property string emailDescription
     property bool emailSkippable: false

@@ -24,6 +24,7 @@ private:
 // The screens that first ask for the current PIN, or biometrics where enabled.
 class CurrentPinController : public PinEntryController {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     explicit CurrentPinController(QObject* parent = nullptr);
     QString title() const override;

@@ -12,7 +12,7 @@ Item {
     property string templateName
     objectName: "dialog:debugTemplateOverlay"
 
-    readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property var area: parent && parent.parent ? parent.parent : null
     readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     width: area ? area.width : 0
     height: area ? area.height : 0

@@ -17,11 +17,12 @@ DiaryCustomDialog {
         Repeater {
             model: frame.helpRows
             Row {
+                id: helpRow
                 required property string modelData
                 objectName: "helpRow"
                 spacing: 8
                 BackupText { styleName: "body1"; text: "\u2022" }
-                BackupText { styleName: "body1"; text: modelData; width: frame.card.width - 48 - 16 }
+                BackupText { styleName: "body1"; text: helpRow.modelData; width: frame.card.width - 48 - 16 }
             }
         }
         buttons: BackupButton {

@@ -10,7 +10,7 @@ Item {
     property string dialogName
     readonly property alias card: card
 
-    readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property var area: parent && parent.parent ? parent.parent : null
     readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     objectName: "dialog:" + dialogName
     width: area ? area.width : 0

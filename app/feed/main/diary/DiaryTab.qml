@@ -241,11 +241,12 @@ Item {
     Repeater {
         model: [["PgUp", "up"], ["PgDown", "down"], ["Home", "home"], ["End", "end"]]
         delegate: Item {
+            id: key
             required property var modelData
             Shortcut {
-                sequence: modelData[0]
+                sequence: key.modelData[0]
                 enabled: tab.visible && tab.enabled
-                onActivated: tab.scrollFeed(modelData[1])
+                onActivated: tab.scrollFeed(key.modelData[1])
             }
         }
     }

@@ -24,7 +24,7 @@ Item {
     function cancel() { Navigator.closeDialog(routeId) }
 
     // The dialog fills the area the navigator gives its dialogs.
-    readonly property Item area: parent && parent.parent ? parent.parent : null
+    readonly property var area: parent && parent.parent ? parent.parent : null
     readonly property int routeId: area && area.routeId !== undefined ? area.routeId : 0
     objectName: "dialog:" + dialogName
     width: area ? area.width : 0

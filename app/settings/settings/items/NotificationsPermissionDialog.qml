@@ -1,13 +1,14 @@
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
+import Diary.Settings
 
 // Asks the user to allow notifications in the system settings. Settings hands the request to
 // the row that opened the dialog and closes it 200 ms later.
 DiaryCustomDialog {
     id: frame
     // The ReminderSwitchState that opened the dialog (gone when its row went away).
-    property QtObject owner
+    property ReminderSwitchState owner
 
     dialogName: "notificationsPermission"
 

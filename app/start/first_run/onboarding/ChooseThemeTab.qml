@@ -55,7 +55,8 @@ ColumnLayout {
                 objectName: "themeCard:" + modelData.textForm
                 height: carousel.height / 1.0
                 width: carousel.cardWidth
-                scale: PathView.cardScale !== undefined ? PathView.cardScale : 1
+                // The path's own attribute, which the linter cannot see.
+                scale: PathView.cardScale !== undefined ? PathView.cardScale : 1 // qmllint disable type
                 z: scale
                 backgroundPath: modelData.background
             }

@@ -45,6 +45,7 @@ ColumnLayout {
                     { image: "tip_3", title: Texts.tipThreeTitle, message: Texts.tipThreeMessage }
                 ]
                 delegate: Item {
+                    id: tip
                     required property var modelData
                     width: tips.width
                     height: card.height + 16
@@ -64,7 +65,7 @@ ColumnLayout {
                             width: 100
                             height: card.height - 2
                             fillMode: Image.PreserveAspectCrop
-                            assetName: "assets/onboarding_screen/" + modelData.image + ".svg"
+                            assetName: "assets/onboarding_screen/" + tip.modelData.image + ".svg"
                         }
                         Column {
                             id: texts
@@ -75,14 +76,14 @@ ColumnLayout {
                             Text {
                                 width: parent.width
                                 wrapMode: Text.Wrap
-                                text: modelData.title
+                                text: tip.modelData.title
                                 font: ThemeProvider.theme.subtitle2SemiBold.font
                                 color: ThemeProvider.theme.colors.textPrimary
                             }
                             Text {
                                 width: parent.width
                                 wrapMode: Text.Wrap
-                                text: modelData.message
+                                text: tip.modelData.message
                                 font.family: ThemeProvider.theme.baseTextStyle.font.family
                                 font.pixelSize: 12
                                 color: ThemeProvider.theme.colors.textSecondary

@@ -1,0 +1,6 @@
+import QtQuick
+
+Item {
+    required property Item page
+    width: page.count
+}
