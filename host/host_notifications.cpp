@@ -1,6 +1,5 @@
 #include "host_notifications.h"
 
-#include "daily_reminders/reminder_time.h"
 #include "localizations/localization_strings.h"
 
 #include <QFile>
@@ -8,6 +7,7 @@
 #include <QSaveFile>
 #include <nlohmann/json.hpp>
 #include <time/clock.h>
+#include <time/local_time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,9 +110,9 @@ std::optional<QDateTime> HostNotifications::nextDelivery(const QCborMap& request
                    int(t.value(QStringLiteral("second")).toInteger()));
     if (!day.isValid() || !at.isValid())
         return std::nullopt;
-    // A time the clock skips that night fires just after the skipped span; one it shows twice,
-    // on its first pass only.
-    const QDateTime first = diary::reminderMoment(day, at);
+    // A time the clock skips that night fires the skipped span later; one it shows twice, on its
+    // first pass only.
+    const QDateTime first = platform::localDateTime(day, at);
     if (first >= after)
         return first;
     const bool repeats = request.value(QStringLiteral("repeat")).toBool();
@@ -124,9 +124,9 @@ std::optional<QDateTime> HostNotifications::nextDelivery(const QCborMap& request
     }
     // Whole periods past the first day, then one more if that is still before `after`.
     const qint64 periods = first.date().daysTo(after.date()) / period;
-    QDateTime next = diary::reminderMoment(first.date().addDays(periods * period), at);
+    QDateTime next = platform::localDateTime(first.date().addDays(periods * period), at);
     for (int step = 0; next.isValid() && next < after && step < 3; ++step)
-        next = diary::reminderMoment(next.date().addDays(period), at);
+        next = platform::localDateTime(next.date().addDays(period), at);
     if (!next.isValid() || next < after)
         return std::nullopt;
     return next;

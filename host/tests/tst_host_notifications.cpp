@@ -126,13 +126,13 @@ void TestHostNotifications::nextDelivery_data() {
     // Europe/Berlin: 2025-03-30 skips 02:00-03:00; 2025-10-26 shows 02:00-03:00 twice.
     const QDate spring(2025, 3, 30);
     const QDate autumn(2025, 10, 26);
-    QTest::newRow("daily time in the skipped hour: first minute after")
+    QTest::newRow("daily time in the skipped hour: the skipped hour later")
         << requestAt(10, spring.addDays(-1), 2, 30, true, 1) << QDateTime(spring.addDays(-1), QTime(12, 0))
-        << QDateTime(spring, QTime(3, 0));
+        << QDateTime(spring, QTime(3, 30));
     QTest::newRow("once in the skipped hour")
-        << requestAt(31, spring, 2, 30) << QDateTime(spring, QTime(0, 0)) << QDateTime(spring, QTime(3, 0));
+        << requestAt(31, spring, 2, 30) << QDateTime(spring, QTime(0, 0)) << QDateTime(spring, QTime(3, 30));
     QTest::newRow("the day after the skipped hour is itself again")
-        << requestAt(10, spring.addDays(-1), 2, 30, true, 1) << QDateTime(spring, QTime(3, 0, 1))
+        << requestAt(10, spring.addDays(-1), 2, 30, true, 1) << QDateTime(spring, QTime(3, 30, 1))
         << QDateTime(spring.addDays(1), QTime(2, 30));
     const QDateTime firstPass = QDateTime(autumn, QTime(0, 30), Qt::UTC).toLocalTime(); // 02:30 summer time
     QTest::newRow("repeated hour: the first pass")
