@@ -1,6 +1,5 @@
 #include "host_notifications.h"
 
-#include <time/local_time.h>
 #include "localizations/localization_strings.h"
 
 #include <QFile>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <storage/atomic_file.h>
 #include <time/clock.h>
+#include <time/local_time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,8 +107,8 @@ std::optional<QDateTime> HostNotifications::nextDelivery(const QCborMap& request
                    int(t.value(QStringLiteral("second")).toInteger()));
     if (!day.isValid() || !at.isValid())
         return std::nullopt;
-    // A time the clock skips that night fires just after the skipped span; one it shows twice,
-    // on its first pass only.
+    // A time the clock skips that night fires the skipped span later; one it shows twice, on its
+    // first pass only.
     const QDateTime first = platform::localDateTime(day, at);
     if (first >= after)
         return first;

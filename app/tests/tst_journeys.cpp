@@ -1202,11 +1202,13 @@ QString TestJourneys::editEntry(const Step& step) {
         break;
     case Kind::editDate: {
         // Every fifth draw a day the clock changes (Berlin: 02:00-02:59 skipped on 31 March,
-        // shown twice on 27 October), at an hour around the change.
-        const bool aroundChange = step.b % 5 == 4;
-        QDate date = !aroundChange    ? QDate(2024, 1, 1).addDays(step.b % 300)
-                     : step.b / 5 % 2 ? QDate(2024, 10, 27)
-                                      : QDate(2024, 3, 31);
+        // shown twice on 27 October), at an hour around the change; an entry whose time lies in
+        // the skipped hour goes to that night every other draw.
+        const bool intoSkippedHour = ref.time.hour() == 2 && step.b % 2 == 0;
+        const bool aroundChange = intoSkippedHour || step.b % 5 == 4;
+        QDate date = !aroundChange                        ? QDate(2024, 1, 1).addDays(step.b % 300)
+                     : !intoSkippedHour && step.b / 5 % 2 ? QDate(2024, 10, 27)
+                                                          : QDate(2024, 3, 31);
         if (date == ref.date)
             date = date.addDays(1);
         // The date button: the day dialog, then the time-of-day dialog, each saved.

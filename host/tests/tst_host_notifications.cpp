@@ -130,7 +130,7 @@ void TestHostNotifications::nextDelivery_data() {
     // Europe/Berlin: 2025-03-30 skips 02:00-03:00; 2025-10-26 shows 02:00-03:00 twice.
     const QDate spring(2025, 3, 30);
     const QDate autumn(2025, 10, 26);
-    QTest::newRow("daily time in the skipped hour: moved on by the skipped hour")
+    QTest::newRow("daily time in the skipped hour: the skipped hour later")
         << requestAt(10, spring.addDays(-1), 2, 30, true, 1) << QDateTime(spring.addDays(-1), QTime(12, 0))
         << QDateTime(spring, QTime(3, 30));
     QTest::newRow("once in the skipped hour")
