@@ -128,7 +128,8 @@ QQuickItem* TestBackupScreens::waitForDialog(const QString& name)
 
 QQuickItem* TestBackupScreens::waitForItem(const QString& name) {
     QQuickItem* item = nullptr;
-    waitUntil([&] { return (item = findItem(root(), name)) != nullptr; }, 10000);
+    if (!waitUntil([&] { return (item = findItem(root(), name)) != nullptr; }, 10000))
+        QTest::qFail(qPrintable(name + QStringLiteral(" did not show")), __FILE__, __LINE__);
     return item;
 }
 

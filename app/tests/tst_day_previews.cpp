@@ -901,8 +901,8 @@ void TestDayPreviews::firstFrameAndKeystroke()
         swappedAt = -1;
         clock.start();
         change();
-        if (swappedAt < 0)
-            waitUntil([&] { return swappedAt >= 0; }, 5000);
+        if (swappedAt < 0 && !waitUntil([&] { return swappedAt >= 0; }, 5000))
+            QTest::qFail("no frame came after the change", __FILE__, __LINE__);
         return swappedAt;
     };
     const auto nextFrame = [&] { toFrame([&] { window()->update(); }); };

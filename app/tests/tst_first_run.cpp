@@ -24,11 +24,13 @@
 #include <backup/logic/backup_model.h>
 #include <cloud/fault_injecting_container.h>
 #include <paths/app_paths.h>
+#include <testing/stepped_animations.h>
 
 using namespace diary;
 using platform::cloud::FaultInjectingContainer;
 using platform::testing::runTask;
 using platform::testing::waitUntil;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -410,21 +412,24 @@ void TestFirstRun::backWalksThePagesThenLeaves()
     flow()->setName("Bo");
     tapIn(tabItem("name"), "btn:confirm");
     waitForPage(1);
-    // The move follows the 400 ms curve: halfway through time, well past halfway in distance.
-    tapIn(tabItem("theme"), "btn:skip");
+    // The move follows the 400 ms curve, on a stepped clock: halfway through time, well past
+    // halfway in distance.
     QQuickItem* pager = findItem(page(), "pager");
     QQuickItem* body = findItem(page(), "onboardingBody");
-    // Real time: the position at the first look after half the move's time, counted from its
-    // first step; a machine that stalls past its end leaves nothing to read.
     const auto moved = [&] { return (-pager->x() - body->width()) / body->width(); };
-    QVERIFY(waitUntil([&] { return moved() > 0; }));
-    QElapsedTimer sinceFirstStep;
-    sinceFirstStep.start();
-    QVERIFY(waitUntil([&] { return sinceFirstStep.elapsed() >= 200 || moved() >= 1.0; }));
-    if (const double halfway = moved(); halfway < 1.0)
-        QVERIFY2(halfway > 0.6, qPrintable(QString::number(halfway)));
-    else
-        qWarning("the move ended before it could be looked at half-way");
+    {
+        platform::testing::SteppedAnimations clock;
+        tapIn(tabItem("theme"), "btn:skip");
+        QVERIFY(waitUntil([&] {
+            clock.step(1ms);
+            return moved() > 0;
+        }));
+        clock.step(199ms);
+        const double halfway = moved();
+        QVERIFY2(halfway > 0.6 && halfway < 1.0, qPrintable(QString::number(halfway)));
+        clock.step(200ms);
+        QCOMPARE(moved(), 1.0);
+    }
     waitForPage(2);
     // The keyboard stand-in lifts the content of every page but the PIN page.
     ViewInsets::fromLocator()->setKeyboardInset(300);

@@ -1069,8 +1069,9 @@ void TestJourneys::newRoot() {
     settle();
     // A start resumes a photo download a restore left owed: the user's photos are in once it ends.
     const QString owed = QString::fromLatin1(backup::BaseCloudStorage::imagesNotLoadedKey);
-    platform::testing::waitUntil([&] { return !platform::KeyValueStore::shared()->getBool(owed).value_or(false); },
-                                 10000);
+    QVERIFY2(platform::testing::waitUntil(
+                 [&] { return !platform::KeyValueStore::shared()->getBool(owed).value_or(false); }, 10000),
+             "the owed photos did not come in");
     settle();
 }
 
@@ -1835,8 +1836,9 @@ QString TestJourneys::restore(const Step& step) {
         if (scripted.progress)
             scripted.progress->tapButton();
         // An interrupted operation's state goes back to success 50 ms after the interruption.
-        platform::testing::waitUntil([&] { return backupModel().processState() == backup::BackupProcessState::success; },
-                                     1000);
+        if (!platform::testing::waitUntil(
+                [&] { return backupModel().processState() == backup::BackupProcessState::success; }, 1000))
+            return QStringLiteral("the cancelled restore's state did not go back to success");
         settle();
         if (tooLate) {
             m_ref.entries = chosen;
@@ -1855,8 +1857,9 @@ QString TestJourneys::restore(const Step& step) {
         }
         return waitForPhotos();
     }
-    platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); },
-                                 10000);
+    if (!platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); },
+                                      10000))
+        return QStringLiteral("the restore did not end");
     if (!scripted.progress)
         return QStringLiteral("the restore failed");
     scripted.progress->tapButton();
@@ -1926,10 +1929,13 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
     if (mode == QLatin1String("backup")) {
         auto& scripted = m_dependencies->scripted;
         runTask(backup::backupData(backupModels(), QStringLiteral("settings")));
-        platform::testing::waitUntil(
-            [&] { return !backupModel().isOperationRunning() && (!scripted.progress || scripted.progress->showsSuccess()); },
+        const bool ended = platform::testing::waitUntil(
+            [&] {
+                return !backupModel().isOperationRunning() &&
+                       (!scripted.progress || scripted.progress->showsSuccess());
+            },
             20000);
-        return scripted.progress && scripted.progress->showsSuccess() ? 0 : 3;
+        return ended && scripted.progress && scripted.progress->showsSuccess() ? 0 : 3;
     }
     runTask(backupModel().updateBackupInfoList());
     const int backup = token.toInt();
@@ -1939,9 +1945,9 @@ int TestJourneys::runChild(const QString& mode, const QString& token, const QStr
     scripted.answers = {true, true};
     auto service = std::make_shared<backup::RestoreDialogService>(backupModels(), [] { return true; });
     runTask(service->showRestoreDataDialog(backupModel().cachedBackupInfoList()[size_t(backup)]));
-    platform::testing::waitUntil([&] { return !scripted.progress || scripted.progress->showsSuccess(); },
-                                 20000);
-    return scripted.progress ? 0 : 3;
+    const bool ended = platform::testing::waitUntil(
+        [&] { return !scripted.progress || scripted.progress->showsSuccess(); }, 20000);
+    return ended && scripted.progress ? 0 : 3;
 }
 
 namespace {
@@ -2445,7 +2451,8 @@ QString TestJourneys::unlock() {
         wrong << *m_ref.previousPin;
     for (const QString& digits : wrong) {
         typePin(*lock.pinController(), digits);
-        platform::testing::waitUntil([&] { return lock.pinController()->length() == 0; }, 3000);
+        if (!platform::testing::waitUntil([&] { return lock.pinController()->length() == 0; }, 3000))
+            return QStringLiteral("the wrong PIN %1 stayed in the field").arg(digits);
         settle();
         if (navigator.depth() != depth || navigator.topRouteName() != QLatin1String("/pin"))
             return QStringLiteral("the wrong PIN %1 opened the lock screen").arg(digits);

@@ -2,15 +2,19 @@
 #include "util/logger.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QTest>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
+#include <unicode/locid.h>
 
 using namespace diary;
 
 class TestLogger : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void fileNameForFixedTime();
@@ -25,8 +29,22 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
 };
 
-void TestLogger::init()
-{
+// The test runs in German whatever the environment says, for Qt and for ICU: file names and
+// lines must not follow the user's locale.
+void TestLogger::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale::getGermany(), status);
+    QVERIFY(U_SUCCESS(status));
+}
+
+void TestLogger::cleanupTestCase() {
+    QLocale::setDefault(QLocale::c());
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale::getRoot(), status);
+}
+
+void TestLogger::init() {
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_root->isValid());
     platform::AppPaths::setRoot(m_root->path());
@@ -43,12 +61,10 @@ void TestLogger::cleanup()
 void TestLogger::fileNameForFixedTime()
 {
     const QDateTime at(QDate(2026, 12, 13), QTime(21, 45, 20));
+    // English month names in the German locale the test runs in ("Dez", "Mär" there).
     QCOMPARE(LoggerFileManager::fileNameFor(at), QStringLiteral("Dec_13_2026-21_45_20.log"));
-    // English month names whatever the process locale.
-    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     QCOMPARE(LoggerFileManager::fileNameFor(QDateTime(QDate(2027, 3, 5), QTime(7, 8, 9))),
              QStringLiteral("Mar_05_2027-07_08_09.log"));
-    QLocale::setDefault(QLocale::c());
 }
 
 void TestLogger::lineFormat_data()

@@ -35,12 +35,14 @@
 #include <locator/service_locator.h>
 #include <paths/app_paths.h>
 #include <testing/fake_host.h>
+#include <testing/stepped_animations.h>
 #include <time/clock.h>
 
 using namespace diary;
 using platform::testing::FakeHost;
 using platform::testing::runTask;
 using platform::testing::waitUntil;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -417,6 +419,7 @@ void TestMainTabs::dayTapKeepsThePage()
     seed({{0, {4}}});
     QVERIFY(createTab(QStringLiteral("Feed/main/calendar/CalendarTab.qml")));
     CalendarTabState* logic = calendarLogic();
+    QQuickItem* pager = findItem(m_tab, "monthPager");
     const int page = logic->page();
     // Today selected in its month: no today icon.
     QVERIFY(!findItem(m_tab, "btn:today"));
@@ -425,7 +428,14 @@ void TestMainTabs::dayTapKeepsThePage()
     QVERIFY(waitUntil([&] { return cell("2026-04-02"); }));
     tapCell("2026-04-02");
     QCOMPARE(DiaryDate::fromDateTime(m_selected.value()).toString(), QStringLiteral("2026-04-02"));
-    QTest::qWait(600); // real time: a turn would be the pager's own animation in it
+    {
+        // A turn would be the pager's own 500 ms move: its time passes on a stepped clock.
+        platform::testing::SteppedAnimations clock;
+        platform::testing::drainEvents();
+        clock.step(600ms);
+        platform::testing::drainEvents();
+        QCOMPARE(pager->property("position").toDouble(), double(page));
+    }
     QCOMPARE(logic->page(), page);
     QCOMPARE(findItem(m_tab, "monthTitle")->property("text").toString(), QStringLiteral("March"));
     QVERIFY(findItem(m_tab, "btn:today"));
@@ -470,41 +480,39 @@ void TestMainTabs::swipeAndToday()
     QCOMPARE(curve.type(), QEasingCurve::BezierSpline);
     QCOMPARE(curve.toCubicSpline(), (QList<QPointF>{{0.4, 0.0}, {0.2, 1.0}, {1.0, 1.0}}));
 
-    // The today icon: back to March, then today is selected. Half-way in time the curve is well
-    // past half-way in distance. The position is read at the first look after half the
-    // animation's time (real time); a look that comes late (a busy machine) is no reading,
-    // and the move is made again, a few times at the most.
-    double middle = -1;
-    for (int attempt = 0; attempt < 8 && middle < 0; ++attempt) {
-        m_root.host.clearCalls();
-        m_selected.setValue(QDateTime(QDate(2026, 4, 20), QTime(8, 0)));
-        QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage() + 1; }));
-        QVERIFY(waitForStillPicture(view()));
-        QElapsedTimer clock;
-        clock.start();
+    // The today icon: back to March, then today is selected. The move runs on a stepped clock:
+    // half-way in time the curve is well past half-way in distance, and it takes its 500 ms.
+    m_root.host.clearCalls();
+    m_selected.setValue(QDateTime(QDate(2026, 4, 20), QTime(8, 0)));
+    QVERIFY(waitUntil([&] { return logic->page() == logic->initialPage() + 1; }));
+    QVERIFY(waitForStillPicture(view()));
+    const auto position = [&] {
+        QVariant fraction;
+        QMetaObject::invokeMethod(pager, "fractionalPage", Q_RETURN_ARG(QVariant, fraction));
+        return fraction.toDouble() - logic->initialPage();
+    };
+    {
+        platform::testing::SteppedAnimations clock;
         tap("btn:today");
-        QVERIFY(waitUntil([&] { return animation->property("running").toBool(); }));
-        QElapsedTimer sinceStart;
-        sinceStart.start();
-        waitUntil([&] {
-            if (!animation->property("running").toBool())
-                return true;
-            if (sinceStart.elapsed() < 250)
-                return false;
-            if (sinceStart.elapsed() > 320)
-                return true; // too late to stand for half-way
-            QVariant fraction;
-            QMetaObject::invokeMethod(pager, "fractionalPage", Q_RETURN_ARG(QVariant, fraction));
-            middle = fraction.toDouble() - logic->initialPage();
-            return true;
-        });
-        QVERIFY(waitUntil([&] { return DiaryDate::fromDateTime(m_selected.value()).date() == kToday; }));
-        QVERIFY(clock.elapsed() >= 450);
+        QVERIFY(animation->property("running").toBool());
+        QVERIFY(waitUntil([&] { return clock.isRunning(); })); // the move has reached the clock
+        QCOMPARE(position(), 1.0);
+        clock.step(250ms);
+        const double middle = position();
+        QVERIFY2(qAbs(middle - (1.0 - curve.valueForProgress(0.5))) < 0.01,
+                 qPrintable(QString::number(middle)));
+        QVERIFY2(middle < 0.5 && middle > 0.0, qPrintable(QString::number(middle)));
+        clock.step(240ms);
+        QVERIFY(animation->property("running").toBool());
+        clock.step(10ms);
+        QVERIFY(waitUntil([&] { return !animation->property("running").toBool(); }));
+        QCOMPARE(position(), 0.0);
     }
-    QVERIFY2(middle < 0.5 && middle > 0.0, qPrintable(QString::number(middle)));
+    QVERIFY(waitUntil([&] { return DiaryDate::fromDateTime(m_selected.value()).date() == kToday; }));
     QCOMPARE(logic->page(), logic->initialPage());
     QCOMPARE(findItem(m_tab, "monthTitle")->property("text").toString(), QStringLiteral("March"));
     QVERIFY(!findItem(m_tab, "btn:today"));
+    QVERIFY(waitUntil([&] { return events().size() >= 2; }));
     QCOMPARE(events(), (QStringList{"CalendarTodayClick", "CalendarPreviousMonthSwipe"}));
 }
 

@@ -28,11 +28,13 @@
 #include <storage/key_value_store.h>
 #include <sqlite3.h>
 #include <testing/fake_host.h>
+#include <testing/stepped_animations.h>
 
 using namespace diary;
 using platform::testing::FakeHost;
 using platform::testing::runTask;
 using platform::testing::waitUntil;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -377,22 +379,28 @@ void TestNoteDecorations::stickerSheet() {
     QVariant result;
     QMetaObject::invokeMethod(sheet, "sectionHeights", Q_RETURN_ARG(QVariant, result));
     const QVariantList heights = result.toList();
-    const double target = std::min(StickerSheetController::scrollTargetForTab(
-                                       {heights[0].toDouble(), heights[1].toDouble(), heights[2].toDouble()}, 3),
-                                   list->property("contentHeight").toDouble() - list->property("height").toDouble());
-    QElapsedTimer clock;
-    clock.start();
-    tapItem(view(), findItem(sheet, "stickerTab:watercolor"));
-    // Real time: the position at the first look after half the scroll's time; a machine that
-    // stalls past its end leaves nothing to read.
-    const auto arrived = [&] { return qAbs(list->property("contentY").toDouble() - target) < 0.5; };
-    QVERIFY(waitUntil([&] { return clock.elapsed() >= 300 || arrived(); }));
-    if (!arrived())
-        QVERIFY2(list->property("contentY").toDouble() > 0, qPrintable(list->property("contentY").toString()));
-    else
-        qWarning("the scroll ended before it could be looked at half-way");
-    QVERIFY(waitUntil([&] { return qAbs(list->property("contentY").toDouble() - target) < 0.5; }, 2000));
-    QVERIFY2(clock.elapsed() >= 550, qPrintable(QString::number(clock.elapsed())));
+    const double target =
+        std::min(StickerSheetController::scrollTargetForTab(
+                     {heights[0].toDouble(), heights[1].toDouble(), heights[2].toDouble()}, 3),
+                 list->property("contentHeight").toDouble() - list->property("height").toDouble());
+    {
+        // On a stepped clock: half-way through its time the list is half-way there or further
+        // (the curve starts fast), and the scroll takes its 600 ms.
+        platform::testing::SteppedAnimations clock;
+        tapItem(view(), findItem(sheet, "stickerTab:watercolor"));
+        const auto contentY = [&] { return list->property("contentY").toDouble(); };
+        QVERIFY(waitUntil([&] {
+            clock.step(1ms);
+            return contentY() > 0;
+        }));
+        clock.step(299ms);
+        QVERIFY2(contentY() > target / 2 && contentY() < target - 0.5,
+                 qPrintable(QString::number(contentY())));
+        clock.step(200ms);
+        QVERIFY2(contentY() < target - 0.5, qPrintable(QString::number(contentY())));
+        clock.step(100ms);
+        QVERIFY2(qAbs(contentY() - target) < 0.5, qPrintable(QString::number(contentY())));
+    }
     QCOMPARE(sheet->property("controller").value<QObject*>()->property("currentTab").toInt(), 3);
     QVERIFY(findItems(sheet, "promotionDot").isEmpty());
     QVERIFY(prefs->getBool("is_pack_type_emoji_clicked") && prefs->getBool("is_pack_type_watercolor_clicked"));

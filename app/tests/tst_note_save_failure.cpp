@@ -221,10 +221,15 @@ RouteHandle* TestNoteSaveFailure::openAndWrite(const QString& kind)
         arguments = NoteScreenArguments::forEntry(storeEntry(), false);
     RouteHandle* handle = NavigationService::navigator().open(QStringLiteral("/note"), QVariant::fromValue(arguments));
     handle->setParent(this);
-    waitUntil([&] { return routeIsNote() && cubit(); });
+    if (!waitUntil([&] { return routeIsNote() && cubit(); })) {
+        QTest::qFail("the note screen did not open", __FILE__, __LINE__);
+        return handle;
+    }
     // After a new entry's first-frame focus move, the keys are the user's.
-    if (kind == QLatin1String("new"))
-        waitUntil([&] { return item(QStringLiteral("field:body")) && item(QStringLiteral("field:body"))->hasActiveFocus(); });
+    if (kind == QLatin1String("new") && !waitUntil([&] {
+            return item(QStringLiteral("field:body")) && item(QStringLiteral("field:body"))->hasActiveFocus();
+        }))
+        QTest::qFail("the body did not take the keys", __FILE__, __LINE__);
     tap(QStringLiteral("field:title"));
     QTest::keyClick(m_root.view.get(), Qt::Key_End);
     typeText(QStringLiteral(" Sea"));

@@ -192,11 +192,13 @@ void TestNoteScreen::tap(const QString& name)
     // out goes meanwhile.
     const QRectF window(QPointF(), m_root.view->size());
     QQuickItem* target = nullptr;
-    waitUntil([&] {
-        target = item(name);
-        return target && window.contains(target->mapRectToScene(target->boundingRect()));
-    }, 2000);
-    QVERIFY2(target, qPrintable(name));
+    QVERIFY2(waitUntil(
+                 [&] {
+                     target = item(name);
+                     return target && window.contains(target->mapRectToScene(target->boundingRect()));
+                 },
+                 2000),
+             qPrintable(name));
     tapItem(m_root.view.get(), target);
 }
 
@@ -204,7 +206,10 @@ RouteHandle* TestNoteScreen::openNote(const QVariant& arguments)
 {
     RouteHandle* handle = NavigationService::navigator().open(QStringLiteral("/note"), arguments);
     handle->setParent(this);
-    waitUntil([&] { return page() && page()->objectName() == QLatin1String("route:/note") && settled() && cubit(); });
+    if (!waitUntil([&] {
+            return page() && page()->objectName() == QLatin1String("route:/note") && settled() && cubit();
+        }))
+        QTest::qFail("the note screen did not open", __FILE__, __LINE__);
     return handle;
 }
 
@@ -1202,15 +1207,18 @@ void TestNoteScreen::openingBenchmark()
             profile("enable\n");
         timer.start();
         NavigationService::navigator().pushNamed(QStringLiteral("/note"), arguments);
-        waitUntil([&] { return framed; }, 20000);
+        if (!waitUntil([&] { return framed; }, 20000))
+            QTest::qFail("the note screen drew no frame", __FILE__, __LINE__);
         if (profiled)
             profile("disable\n");
         disconnect(connection);
-        waitUntil([&] { return settled(); });
+        if (!waitUntil([&] { return settled(); }))
+            QTest::qFail("the note screen did not settle", __FILE__, __LINE__);
         while (topDialog(root()))
             NavigationService::navigator().handleBack();
         NavigationService::navigator().pop();
-        waitUntil([&] { return settled(); });
+        if (!waitUntil([&] { return settled(); }))
+            QTest::qFail("the screen under the note did not settle", __FILE__, __LINE__);
         return ms;
     };
     const auto median = [](std::vector<qint64> values) {

@@ -312,7 +312,7 @@ private:
     bool tapWhenThere(const QString& name)
     {
         // A button may still be sliding in from outside the window (Done after a failed save).
-        waitUntil(
+        const bool cameIn = waitUntil(
             [&] {
                 QQuickItem* target = item(name);
                 if (!target)
@@ -321,6 +321,8 @@ private:
                 return QRectF(0, 0, view()->width(), view()->height()).contains(box.center());
             },
             3000);
+        if (!cameIn)
+            return false;
         waitForStillPicture(view(), 1000);
         QQuickItem* target = item(name);
         if (target)
@@ -411,7 +413,10 @@ void TestScreenJourneys::backToMain()
     // A first route other than the main screen has none under it.
     if (navigator.topRouteName() != QLatin1String("/main"))
         navigator.pushNamedAndRemoveUntil(QStringLiteral("/main"), [](const Route&) { return false; });
-    waitUntil([&] { return navigator.topRouteName() == QLatin1String("/main") && settled() && controller(); });
+    QVERIFY2(waitUntil([&] {
+                 return navigator.topRouteName() == QLatin1String("/main") && settled() && controller();
+             }),
+             qPrintable(navigator.topRouteName()));
 }
 
 void TestScreenJourneys::startOver()
@@ -430,18 +435,17 @@ void TestScreenJourneys::startOver()
     qmlMessages.clear();
 }
 
-QString TestScreenJourneys::showTab(int tab)
-{
-    waitUntil([&] { return controller() != nullptr; }, 3000);
-    MainScreenController* main = controller();
-    if (!main)
+QString TestScreenJourneys::showTab(int tab) {
+    if (!waitUntil([&] { return controller() != nullptr; }, 3000))
         return QStringLiteral("no main screen");
+    MainScreenController* main = controller();
     if (main->selectedTabIndex() != tab)
         main->tabTapped(tab);
     if (tab == MainScreenController::calendarTab &&
         !waitUntil([&] { return calendarTab() && calendarTab()->isVisible() && calendarLogic(); }))
         return QStringLiteral("the calendar tab did not show");
-    waitUntil([&] { return settled(); });
+    if (!waitUntil([&] { return settled(); }))
+        return QStringLiteral("the tab's page did not settle");
     waitForStillPicture(view(), 1000);
     return {};
 }
@@ -514,7 +518,8 @@ QString TestScreenJourneys::savedToMain(bool firstScreen, bool stored) {
     // The main screen's pause before a streak screen or the backup suggestion, stepped on the clock.
     platform::testing::drainEvents();
     m_root.clock->advance(std::chrono::milliseconds(300));
-    waitUntil(backOnMain);
+    if (!waitUntil(backOnMain))
+        return QStringLiteral("the main screen went away after Done (top page: %1)").arg(topPageName());
     const bool suggestionDue = !firstScreen && !streakShown && m_entries.size() % 5 == 0;
     // The user waits a while for it, on the app's clock too.
     for (int waited = 0; suggestionDue && !suggestion && waited < 3000; waited += 100) {
@@ -546,7 +551,10 @@ QString TestScreenJourneys::calendarAdd(const Step& step)
     CalendarTabState* logic = calendarLogic();
     if (logic->page() != logic->pageOf(QDateTime(today, QTime(12, 0))))
         logic->tapToday();
-    waitUntil([&] { return !findItem(calendarTab(), QStringLiteral("monthPager"))->property("moving").toBool(); });
+    if (!waitUntil([&] {
+            return !findItem(calendarTab(), QStringLiteral("monthPager"))->property("moving").toBool();
+        }))
+        return QStringLiteral("the calendar kept moving");
     waitForStillPicture(view(), 1000);
     QQuickItem* page = findItem(calendarTab(), QStringLiteral("monthPage:") + QString::number(logic->page()));
     QQuickItem* cell = page ? findItem(page, QStringLiteral("cell:") + day.toString(Qt::ISODate)) : nullptr;
@@ -578,7 +586,10 @@ QString TestScreenJourneys::findCard(const RefEntry& ref, bool calendar, QQuickI
         CalendarTabState* logic = calendarLogic();
         if (logic->page() != logic->pageOf(QDateTime(ref.date, QTime(12, 0))))
             logic->tapToday();
-        waitUntil([&] { return !findItem(calendarTab(), QStringLiteral("monthPager"))->property("moving").toBool(); });
+        if (!waitUntil([&] {
+                return !findItem(calendarTab(), QStringLiteral("monthPager"))->property("moving").toBool();
+            }))
+            return QStringLiteral("the calendar kept moving");
         waitForStillPicture(view(), 1000);
         QQuickItem* page = findItem(calendarTab(), QStringLiteral("monthPage:") + QString::number(logic->page()));
         QQuickItem* cell = page ? findItem(page, QStringLiteral("cell:") + ref.date.toString(Qt::ISODate)) : nullptr;
@@ -612,7 +623,8 @@ QString TestScreenJourneys::findCard(const RefEntry& ref, bool calendar, QQuickI
             QMetaObject::invokeMethod(list, "positionViewAtBeginning");
         for (int page = 0; list && page < 100 && !find() && !list->property("atYEnd").toBool(); ++page) {
             list->setProperty("contentY", list->property("contentY").toReal() + list->height() * 0.7);
-            waitUntil(find, 50); // the cards of the page scrolled to are made
+            if (waitUntil(find, 50)) // the cards of the page scrolled to are made
+                break;
         }
     }
     if (!waitUntil(find, 5000))
@@ -724,7 +736,8 @@ QString TestScreenJourneys::passLock(const QString& where)
 {
     auto& navigator = NavigationService::navigator();
     if (!m_pin) {
-        waitUntil([&] { return settled(); });
+        if (!waitUntil([&] { return settled(); }))
+            return QStringLiteral("%1 did not settle (top page: %2)").arg(where, topPageName());
         if (topPageName() == QLatin1String("/pin"))
             return QStringLiteral("%1 showed the PIN screen with no PIN set").arg(where);
         return {};
@@ -759,7 +772,8 @@ QString TestScreenJourneys::passLock(const QString& where)
     if (!waitUntil([&] { return topPageName() != QLatin1String("/pin") && settled(); }, 5000))
         return QStringLiteral("the PIN %1 did not open the lock").arg(*m_pin);
     // A wrong PIN's message goes before the next check.
-    waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")); }, 6000);
+    if (!waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")); }, 6000))
+        return QStringLiteral("the wrong PIN's message stayed");
     waitForStillPicture(view(), 1000);
     return {};
 }
@@ -832,7 +846,8 @@ QString TestScreenJourneys::coldStart(const Step& step)
     });
     AppRoot::showHome();
     auto& navigator = NavigationService::navigator();
-    waitUntil([&] { return topPageName() != QLatin1String("/") && settled(); }, 10000);
+    if (!waitUntil([&] { return topPageName() != QLatin1String("/") && settled(); }, 10000))
+        return QStringLiteral("the start stayed on the splash");
     if (QString failure = passLock(QStringLiteral("the start")); !failure.isEmpty())
         return failure;
     // The link, once the splash has handed over and the lock is passed: while the PIN screen is
@@ -935,11 +950,11 @@ QString TestScreenJourneys::failedDelete(const Step& step)
                 told = dialog;
         return told || (onMain() && noteCubit() != cubit);
     };
-    waitUntil(outcome, 5000);
+    const bool ended = waitUntil(outcome, 5000);
     const QStringList shown = shownTexts();
     makeWritable();
     if (!told) {
-        if (!onMain())
+        if (!ended || !onMain())
             return QStringLiteral("the delete neither went through nor said it failed (top: %1)")
                 .arg(navigator.topRouteName());
         m_entries.removeAt(i);
@@ -951,12 +966,18 @@ QString TestScreenJourneys::failedDelete(const Step& step)
         return QStringLiteral("the failed delete said more than one thing: %1").arg(shown.join(QStringLiteral(" | ")));
     if (QQuickItem* ok = findItem(told, QStringLiteral("btn:ok")))
         tapItem(view(), ok);
-    waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")) && !topDialog(root()); }, 6000);
+    if (!waitUntil(
+            [&] {
+                return !findItem(view()->contentItem(), QStringLiteral("toast:fail")) && !topDialog(root());
+            },
+            6000))
+        return QStringLiteral("the failed delete's message stayed");
     if (navigator.topRouteName() != QLatin1String("/note") || noteCubit() != cubit)
         return QStringLiteral("the delete said it failed, and closed the entry");
     // The user goes on with the entry the screen still shows.
     tapWhenThere(QStringLiteral("btn:edit"));
-    waitUntil([&] { return !cubit->view().readOnly; }, 3000);
+    if (!waitUntil([&] { return !cubit->view().readOnly; }, 3000))
+        return QStringLiteral("Edit did not make the entry writable");
     tapShownText();
     QTest::keyClick(view(), Qt::Key_End, Qt::ControlModifier);
     const QString more = QStringLiteral(" kept");
@@ -1173,7 +1194,8 @@ QString TestScreenJourneys::fullDiskDone(const Step& step)
         return QStringLiteral("a save that failed for a full disk said nothing of its own; shown: %1")
             .arg(shown.join(QStringLiteral(" | ")));
     tapItem(view(), findItem(told, QStringLiteral("btn:ok")));
-    waitUntil([&] { return !topDialog(root()); }, 3000);
+    if (!waitUntil([&] { return !topDialog(root()); }, 3000))
+        return QStringLiteral("the full disk's dialog stayed after OK");
     // The entry is still open with what was typed.
     if (NavigationService::navigator().topRouteName() != QLatin1String("/note") || noteCubit() != cubit)
         return QStringLiteral("a save that failed for a full disk closed the entry (top: %1)")
@@ -1185,7 +1207,8 @@ QString TestScreenJourneys::fullDiskDone(const Step& step)
     m_root.skipTapGuard();
     if (QString failure = done(); !failure.isEmpty())
         return failure;
-    waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")); }, 6000);
+    if (!waitUntil([&] { return !findItem(view()->contentItem(), QStringLiteral("toast:fail")); }, 6000))
+        return QStringLiteral("the full disk's message stayed");
     QStringList said = shown;
     said.removeIf([](const QString& text) { return text.startsWith(QLatin1String("<!DOCTYPE")); });
     if (!said.join(u'\n').contains(QLatin1String("full"), Qt::CaseInsensitive))
@@ -1286,7 +1309,8 @@ QString TestScreenJourneys::check()
         return {};
     };
     QString failure;
-    waitUntil([&] { return (failure = calendarFailure()).isEmpty(); }, 3000);
+    if (waitUntil([&] { return (failure = calendarFailure()).isEmpty(); }, 3000))
+        return {};
     return failure;
 }
 
@@ -1322,7 +1346,8 @@ QString TestScreenJourneys::feedFailure(const QSet<QString>& days)
         return {};
     };
     QString found;
-    waitUntil([&] { return (found = failure()).isEmpty(); }, 3000);
+    if (waitUntil([&] { return (found = failure()).isEmpty(); }, 3000))
+        return {};
     return found;
 }
 

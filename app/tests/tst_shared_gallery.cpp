@@ -68,11 +68,12 @@ void TestSharedGallery::elements() {
     QQmlComponent component(view()->engine(), galleryFile("SharedGallery.qml"));
     QScopedPointer<QQuickItem> gallery(qobject_cast<QQuickItem*>(component.create()));
     QVERIFY2(gallery, qPrintable(component.errorString()));
+    // The rows place their items when the window draws: a tap before the first frame with the
+    // gallery misses the menu.
+    QSignalSpy drawn(view(), &QQuickWindow::frameSwapped);
     gallery->setParentItem(root());
     gallery->setZ(1000);
-    // A while for the gallery to finish building: nothing marks its end, and a tap sooner misses
-    // the menu.
-    QTest::qWait(300);
+    QVERIFY(drawn.wait());
     const QImage elements = saveScreenshot(view(), "shared_gallery_elements_" + themeName);
     QCOMPARE(elements.pixelColor(380, 835).lightness() < 128, theme(themeName).isDark());
 

@@ -15,6 +15,7 @@
 #include <QCoroTimer>
 #include <cloud/fault_injecting_container.h>
 #include <atomic>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -147,11 +148,23 @@ public:
 
 // Records the dialogs; each closes with `answer`, at once or (holdOpen) when release() is called.
 class FakeWidgets : public BackupWidgets {
+    // Resumes at the timer's next timeout. QCoro's signal awaiter would take QTimer::timeout's
+    // private tag as an argument, which Qt passes as a null pointer.
+    struct NextTimeout {
+        QTimer* timer;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) const {
+            QObject::connect(
+                timer, &QTimer::timeout, timer, [waiting] { waiting.resume(); }, Qt::SingleShotConnection);
+        }
+        void await_resume() const noexcept {}
+    };
+
 public:
     QCoro::Task<std::optional<QVariant>> showDialog(QUrl dialog, QVariantMap properties, bool) override {
         shown.emplace_back(dialog, properties);
         if (holdOpen)
-            co_await qCoro(&releaser, &QTimer::timeout);
+            co_await NextTimeout{&releaser};
         // A copy: the task would move out of the member itself, leaving the next dialog without it.
         std::optional<QVariant> result = answer;
         co_return result;

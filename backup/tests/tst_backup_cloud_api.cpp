@@ -7,7 +7,6 @@
 #include <backup/logic/folder/icloud_api.h>
 #include <backup/logic/folder/icloud_api_proxies.h>
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 #include <channels/method_codec.h>
@@ -153,25 +152,26 @@ private Q_SLOTS:
             ICloudTimeLimits{std::chrono::milliseconds(100), std::chrono::milliseconds(600)});
         writeFile(m_root + "/f", "x");
         const ICloudFile file{"f", QDateTime::currentDateTime(), 1};
+        auto timers = std::make_shared<platform::ManualTimerSource>();
+        platform::TimerSource::install(timers);
         m_deps->container->hang();
 
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(failureOf([&] {
-                    runSync(api->getFileList(std::nullopt, std::nullopt));
-                }).startsWith("TimeoutException"));
-        QVERIFY(timer.elapsed() >= 100 && timer.elapsed() < 550);
-        timer.restart();
-        QVERIFY(failureOf([&] {
-                    runSync(api->downloadFile(file, m_local + "/f"));
-                }).startsWith("TimeoutException"));
-        QVERIFY(timer.elapsed() >= 600);
-        timer.restart();
-        QVERIFY(failureOf([&] { runSync(api->deleteFile("f")); }).startsWith("TimeoutException"));
-        QVERIFY(timer.elapsed() < 550);
-        QVERIFY(
-            failureOf([&] { runSync(api->createFile(m_root + "/f", "g")); }).startsWith("TimeoutException"));
-        QVERIFY(failureOf([&] { runSync(api->getFileBytes(file)); }).startsWith("TimeoutException"));
+        // Steps the test clock a millisecond at a time until the hanging call gives up with a
+        // time-out: how long it waited (-1: some other end).
+        const auto limitOf = [&](QCoro::Task<void> call) {
+            int ms = 0;
+            if (!QTest::qWaitFor([&] { return timers->pending() > 0; })) // the hanging call has started
+                return -1;
+            for (; !call.isReady() && ms <= 1000; ++ms)
+                timers->advance(std::chrono::milliseconds(1));
+            return failureOf([&] { runSync(std::move(call)); }).startsWith("TimeoutException") ? ms : -1;
+        };
+        const auto done = [](auto task) -> QCoro::Task<void> { co_await std::move(task); };
+        QCOMPARE(limitOf(done(api->getFileList(std::nullopt, std::nullopt))), 100);
+        QCOMPARE(limitOf(done(api->deleteFile("f"))), 100);
+        QCOMPARE(limitOf(done(api->downloadFile(file, m_local + "/f"))), 600);
+        QCOMPARE(limitOf(done(api->createFile(m_root + "/f", "g"))), 600);
+        QCOMPARE(limitOf(done(api->getFileBytes(file))), 600);
         // A time-out is no platform error: no error-handler line.
         QVERIFY(!m_deps->logLines->join('\n').contains("Platform Exception"));
     }

@@ -16,6 +16,7 @@
 #include <json/json_limits.h>
 #include <locator/service_locator.h>
 #include <storage/key_value_store.h>
+#include <testing/instrumented.h>
 
 using namespace backup;
 using namespace backup::testing;
@@ -277,7 +278,8 @@ private Q_SLOTS:
               restored, longestBlock);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         QVERIFY(restored > 0 && restored < cases);
-        QVERIFY2(longestBlock < 1000, qPrintable(QStringLiteral("%1 ms").arg(longestBlock)));
+        QVERIFY2(longestBlock < 1000 * platform::testing::budgetScale,
+                 qPrintable(QStringLiteral("%1 ms").arg(longestBlock)));
     }
 
 private:

@@ -90,7 +90,7 @@ private:
 };
 
 // Runs the event loop until `done` holds or `timeoutMs` passes.
-bool waitUntil(ConditionRef done, int timeoutMs = 5000);
+[[nodiscard]] bool waitUntil(ConditionRef done, int timeoutMs = 5000);
 
 // Runs the event loop until nothing is left to run at once: posted events, deferred deletes,
 // the timers that are due and what they start, until two rounds in a row find nothing. What a

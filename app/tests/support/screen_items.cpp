@@ -175,11 +175,13 @@ QQuickItem* waitForDialog(QQuickItem* root, const QString& name, int timeoutMs)
 {
     const QString wanted = QStringLiteral("dialog:") + name;
     QQuickItem* dialog = nullptr;
-    platform::testing::waitUntil([&] {
-        dialog = topDialog(root);
-        return dialog && dialog->objectName() == wanted;
-    }, timeoutMs);
-    return dialog && dialog->objectName() == wanted ? dialog : nullptr;
+    const bool shown = platform::testing::waitUntil(
+        [&] {
+            dialog = topDialog(root);
+            return dialog && dialog->objectName() == wanted;
+        },
+        timeoutMs);
+    return shown ? dialog : nullptr;
 }
 
 QString textOf(QQuickItem* item)

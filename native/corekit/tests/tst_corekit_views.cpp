@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
@@ -19,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QTest>
+#include <testing/stepped_animations.h>
 
 using namespace corekit;
 
@@ -244,16 +244,20 @@ private Q_SLOTS:
         QVERIFY(longToast->geometry().left() >= 20);
         QVERIFY(longToast->geometry().right() <= 390 - 20);
 
+        // The fade runs on a stepped clock: it starts after the toast's time and takes its own.
+        platform::testing::SteppedAnimations frames;
         timers->advance(std::chrono::milliseconds(1999));
-        QTest::qWait(50); // a while with nothing to wait for: the fade may not start in it
+        QCoreApplication::processEvents();
+        QVERIFY(!frames.isRunning()); // no fade yet
         QCOMPARE(opacity(), 0.9);
         QVERIFY(toast);
-        QElapsedTimer fading;
         timers->advance(std::chrono::milliseconds(1));
-        fading.start();
-        QTRY_VERIFY_WITH_TIMEOUT(opacity() < 0.9, 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(!toast, 3000);
-        QVERIFY2(fading.elapsed() >= 400, qPrintable(QString::number(fading.elapsed())));
+        QVERIFY(QTest::qWaitFor([&] { return frames.isRunning(); }));
+        frames.step(std::chrono::milliseconds(UIView::kToastFadeMs - 10));
+        QVERIFY2(opacity() > 0.0 && opacity() < 0.9, qPrintable(QString::number(opacity())));
+        QVERIFY(toast);
+        frames.step(std::chrono::milliseconds(10));
+        QTRY_VERIFY(!toast);
         QVERIFY(!second); // same timing, gone too
         QVERIFY(!longToast);
     }
