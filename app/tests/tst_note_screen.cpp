@@ -195,7 +195,9 @@ void TestNoteScreen::tap(const QString& name)
     QVERIFY2(waitUntil(
                  [&] {
                      target = item(name);
-                     return target && window.contains(target->mapRectToScene(target->boundingRect()));
+                     // The item's own box: a text's bounding rectangle spans its whole line.
+                     return target &&
+                            window.contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));
                  },
                  2000),
              qPrintable(name));
