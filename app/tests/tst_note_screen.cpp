@@ -1326,8 +1326,8 @@ void TestNoteScreen::keysTypedAsASheetClosesReachTheText()
         QObject* popup = page()->findChild<QObject*>(QStringLiteral("modalSheet"));
         return (sheet && sheet->isVisible()) || (popup && popup->property("opened").toBool());
     };
-    QVERIFY(waitUntil(sheetOpen));
-    QVERIFY(!item(QStringLiteral("field:body"))->hasActiveFocus());
+    // The holder's flag comes a few turns before the sheet has the keys: wait for both.
+    QVERIFY(waitUntil([&] { return sheetOpen() && !item(QStringLiteral("field:body"))->hasActiveFocus(); }));
     QTest::keyClick(m_root.view.get(), Qt::Key_Escape);
     typeText(QStringLiteral(" after")); // at once, as the sheet goes
     QVERIFY(waitUntil([&] { return !sheetOpen(); }));
