@@ -10,6 +10,7 @@ task in a statement of its own and await it after:
 
 Usage: check_coawait_lambdas.py <source root>
 """
+import os
 import pathlib
 import re
 import sys
@@ -76,10 +77,23 @@ def findings(text):
             found.append((code.count("\n", 0, m.start()) + 1, " ".join(expression.split())[:120]))
     return found
 
+def tree_files(root):
+    """Every file below `root` but the build folders and hidden ones, in order. The build folders
+    are left out while walking: tests create and remove folders there as this runs."""
+    root = pathlib.Path(root)
+    found = []
+    for dirpath, dirnames, files in os.walk(root):
+        if pathlib.Path(dirpath) == root:
+            dirnames[:] = [d for d in dirnames if not d.startswith(("build", ".")) and d != "node_modules"]
+        dirnames.sort()
+        found.extend(pathlib.Path(dirpath) / f for f in files)
+    return sorted(found)
+
+
 
 def main(root):
     bad = 0
-    for path in sorted(pathlib.Path(root).rglob("*")):
+    for path in tree_files(root):
         if path.suffix not in (".cpp", ".h") or "build" in path.relative_to(root).parts[0]:
             continue
         for line, expression in findings(path.read_text(encoding="utf-8", errors="replace")):

@@ -10,6 +10,7 @@ and on a file opened for writing, copied or saved outside the writer. Memory buf
 
 Usage: check_file_writes.py <source root>
 """
+import os
 import pathlib
 import re
 import sys
@@ -87,11 +88,24 @@ def findings(text, shipped=True):
             found.append((number, what))
     return found
 
+def tree_files(root):
+    """Every file below `root` but the build folders and hidden ones, in order. The build folders
+    are left out while walking: tests create and remove folders there as this runs."""
+    root = pathlib.Path(root)
+    found = []
+    for dirpath, dirnames, files in os.walk(root):
+        if pathlib.Path(dirpath) == root:
+            dirnames[:] = [d for d in dirnames if not d.startswith(("build", ".")) and d != "node_modules"]
+        dirnames.sort()
+        found.extend(pathlib.Path(dirpath) / f for f in files)
+    return sorted(found)
+
+
 
 def main(root):
     root = pathlib.Path(root)
     bad = 0
-    for path in sorted(root.rglob("*")):
+    for path in tree_files(root):
         if path.suffix not in (".cpp", ".h", ".mm", ".c", ".cc", ".hpp"):
             continue
         relative = path.relative_to(root)

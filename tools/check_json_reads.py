@@ -10,6 +10,7 @@ Tests, benchmarks and the build's own tools may parse what they wrote themselves
 
 Usage: check_json_reads.py <source root>
 """
+import os
 import pathlib
 import re
 import sys
@@ -53,10 +54,23 @@ def findings(text, suffix=".cpp"):
             found.append((line, text.splitlines()[line - 1].strip()[:120]))
     return sorted(found)
 
+def tree_files(root):
+    """Every file below `root` but the build folders and hidden ones, in order. The build folders
+    are left out while walking: tests create and remove folders there as this runs."""
+    root = pathlib.Path(root)
+    found = []
+    for dirpath, dirnames, files in os.walk(root):
+        if pathlib.Path(dirpath) == root:
+            dirnames[:] = [d for d in dirnames if not d.startswith(("build", ".")) and d != "node_modules"]
+        dirnames.sort()
+        found.extend(pathlib.Path(dirpath) / f for f in files)
+    return sorted(found)
+
+
 
 def sources(root):
     root = pathlib.Path(root)
-    for path in sorted(root.rglob("*")):
+    for path in tree_files(root):
         if path.suffix not in SUFFIXES or not path.is_file():
             continue
         parts = path.relative_to(root).parts
