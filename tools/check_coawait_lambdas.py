@@ -10,10 +10,11 @@ task in a statement of its own and await it after:
 
 Usage: check_coawait_lambdas.py <source root>
 """
-import os
 import pathlib
 import re
 import sys
+
+from source_tree import tree_files
 
 LAMBDA = re.compile(r"\[[^\[\]]*\]\s*(\([^()]*\))?\s*(mutable\s*)?(->\s*[\w:<>, ]+?\s*)?\{")
 
@@ -76,18 +77,6 @@ def findings(text):
         if LAMBDA.search(expression):
             found.append((code.count("\n", 0, m.start()) + 1, " ".join(expression.split())[:120]))
     return found
-
-def tree_files(root):
-    """Every file below `root` but the build folders and hidden ones, in order. The build folders
-    are left out while walking: tests create and remove folders there as this runs."""
-    root = pathlib.Path(root)
-    found = []
-    for dirpath, dirnames, files in os.walk(root):
-        if pathlib.Path(dirpath) == root:
-            dirnames[:] = [d for d in dirnames if not d.startswith(("build", ".")) and d != "node_modules"]
-        dirnames.sort()
-        found.extend(pathlib.Path(dirpath) / f for f in files)
-    return sorted(found)
 
 
 

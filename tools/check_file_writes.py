@@ -10,10 +10,11 @@ and on a file opened for writing, copied or saved outside the writer. Memory buf
 
 Usage: check_file_writes.py <source root>
 """
-import os
 import pathlib
 import re
 import sys
+
+from source_tree import tree_files
 
 from check_coawait_lambdas import strip_comments_and_strings
 
@@ -87,18 +88,6 @@ def findings(text, shipped=True):
         if what:
             found.append((number, what))
     return found
-
-def tree_files(root):
-    """Every file below `root` but the build folders and hidden ones, in order. The build folders
-    are left out while walking: tests create and remove folders there as this runs."""
-    root = pathlib.Path(root)
-    found = []
-    for dirpath, dirnames, files in os.walk(root):
-        if pathlib.Path(dirpath) == root:
-            dirnames[:] = [d for d in dirnames if not d.startswith(("build", ".")) and d != "node_modules"]
-        dirnames.sort()
-        found.extend(pathlib.Path(dirpath) / f for f in files)
-    return sorted(found)
 
 
 

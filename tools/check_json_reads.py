@@ -10,10 +10,11 @@ Tests, benchmarks and the build's own tools may parse what they wrote themselves
 
 Usage: check_json_reads.py <source root>
 """
-import os
 import pathlib
 import re
 import sys
+
+from source_tree import tree_files
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from check_coawait_lambdas import strip_comments_and_strings  # noqa: E402
@@ -52,18 +53,6 @@ def findings(text, suffix=".cpp"):
         for m in pattern.finditer(code):
             line = code.count("\n", 0, m.start()) + 1
             found.append((line, text.splitlines()[line - 1].strip()[:120]))
-    return sorted(found)
-
-def tree_files(root):
-    """Every file below `root` but the build folders and hidden ones, in order. The build folders
-    are left out while walking: tests create and remove folders there as this runs."""
-    root = pathlib.Path(root)
-    found = []
-    for dirpath, dirnames, files in os.walk(root):
-        if pathlib.Path(dirpath) == root:
-            dirnames[:] = [d for d in dirnames if not d.startswith(("build", ".")) and d != "node_modules"]
-        dirnames.sort()
-        found.extend(pathlib.Path(dirpath) / f for f in files)
     return sorted(found)
 
 
