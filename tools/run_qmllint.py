@@ -4,7 +4,8 @@
 and on a property read that the type does not have ("Property … not found on type …"), which
 qmllint files among its type findings; the other type findings are shown, not failed.
 
-Findings listed in tools/qmllint_known.txt are shown and do not fail.
+Findings listed in tools/qmllint_known.txt are shown and do not fail; a listed finding of a file
+linted here that qmllint no longer makes fails, so the list only shrinks.
 
 Usage: run_qmllint.py <qmllint> <qmllint's arguments: import folders, resources, files>"""
 import json
@@ -46,16 +47,24 @@ def main(argv):
         print(run.stdout + run.stderr)
         return 1
     failed = 0
+    seen = set()
     for entry in report.get("files", []):
         if not entry.get("success", True) and not entry.get("warnings"):
             print(f"{entry['filename']}: qmllint could not read it")
             failed += 1
         for warning in entry.get("warnings", []):
             fails = warning["type"] in ("warning", "critical") or NOT_FOUND_ON_TYPE in warning["message"]
-            fails = fails and finding(entry["filename"], warning) not in known
+            name = finding(entry["filename"], warning)
+            seen.add(name)
+            fails = fails and name not in known
             where = f"{entry['filename']}:{warning.get('line', 0)}:{warning.get('column', 0)}"
             print(f"{'Warning' if fails else 'Info'}: {where}: {warning['message']}")
             failed += fails
+    linted = {os.path.relpath(os.path.abspath(path), ROOT) for path in argv[2:] if path.endswith(".qml")}
+    for name in sorted(known - seen):
+        if name.split(": ", 1)[0] in linted:
+            print(f"Warning: {name}: listed in tools/qmllint_known.txt but no longer found; remove it")
+            failed += 1
     if failed:
         print(f"{failed} findings fail the module")
     return 1 if failed else 0

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.ScreenKit
 
@@ -27,6 +28,7 @@ Item {
             anchors.verticalCenter: atTop ? undefined : overlay.verticalCenter
             anchors.top: atTop ? overlay.top : undefined
             anchors.topMargin: overlay.topInset + 16
+            readonly property Item content: String(contentUrl) !== "" ? urlContent : ownContent
             width: content.width
             height: content.height
             opacity: 0
@@ -40,9 +42,12 @@ Item {
             }
 
             Loader {
-                id: content
-                sourceComponent: String(toast.contentUrl) !== "" ? undefined : toast.diary ? diaryToast : textToast
+                id: urlContent
                 Component.onCompleted: if (String(toast.contentUrl) !== "") setSource(toast.contentUrl, toast.contentProperties)
+            }
+            BoundLoader {
+                id: ownContent
+                sourceComponent: String(toast.contentUrl) !== "" ? null : toast.diary ? diaryToast : textToast
             }
 
             // The host's own box: white text on black at 87 %, wrapping only when wider than the app.
