@@ -38,7 +38,7 @@ void BoundLoader::componentComplete() {
 void BoundLoader::clear() {
     if (!m_item)
         return;
-    QQuickItem* old = m_item;
+    QQuickItem* old = m_item.data();
     m_item = nullptr;
     disconnect(old, nullptr, this, nullptr);
     old->setParentItem(nullptr);

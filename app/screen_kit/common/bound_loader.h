@@ -45,7 +45,7 @@ private:
     void updateSize(bool loaderResized);
 
     QPointer<QQmlComponent> m_component;
-    QQuickItem* m_item = nullptr;
+    QPointer<QQuickItem> m_item;
     bool m_active = true;
     bool m_updatingSize = false;
 };
