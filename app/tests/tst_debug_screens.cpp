@@ -577,6 +577,32 @@ void TestDebugScreens::logsScreen()
     QVERIFY(findItem(page, "file:" + current));
     saveScreenshot(window(), QStringLiteral("debug_logs"));
 
+    // Each file's menu: this start's file cannot be deleted, an older one can.
+    const auto openMenu = [&](const QString& file) {
+        QQuickItem* more = findItem(findItem(page, "file:" + file), QStringLiteral("btn:more"));
+        QVERIFY2(more, qPrintable(file));
+        tapItem(window(), more);
+        QVERIFY(waitUntil([&] { return more->property("menuOpen").toBool(); }));
+    };
+    // Only shown items are found.
+    const auto option = [&](const char* name) {
+        return findItem(window()->contentItem(), QString::fromLatin1(name));
+    };
+    openMenu(current);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(option("option:share") && option("option:clipboard"));
+    QVERIFY(!option("option:delete"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return !option("option:share"); }));
+    openMenu(QStringLiteral("Dec_13_2026-09_00_00.log"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(option("option:delete"));
+    tapItem(window(), option("option:delete"));
+    QTRY_VERIFY(!findItem(page, QStringLiteral("file:Dec_13_2026-09_00_00.log")));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/Dec_13_2026-09_00_00.log")));
+
     // "Hide method properties" is the backup log's process-wide switch.
     QVERIFY(!backup::BackupOperationLogger::hideMethodProperties());
     tapRow(QStringLiteral("row:hideProperties"));

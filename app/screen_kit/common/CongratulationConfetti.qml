@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Particles
 
@@ -49,11 +50,12 @@ Item {
     Blast { id: circles; group: "circles"; system: system; x: confetti.width / 2; emitRate: confetti.particlesPerSecond }
     Blast { id: diamonds; group: "diamonds"; system: system; x: confetti.width / 2; emitRate: confetti.particlesPerSecond }
 
-    // A piece of confetti that tumbles as it flies.
+    // A piece of confetti that tumbles as it flies, in one of the colours.
     component Piece: Rectangle {
         id: piece
+        required property var colors
         readonly property real turn: Math.random() * 360
-        color: confetti.particleColors[Math.floor(Math.random() * 7)]
+        color: piece.colors[Math.floor(Math.random() * 7)]
         NumberAnimation on rotation {
             from: piece.turn
             to: piece.turn + 360
@@ -66,6 +68,7 @@ Item {
         system: system
         groups: ["rectangles"]
         delegate: Piece {
+            colors: confetti.particleColors
             width: 20 + Math.random() * 10
             height: width / 2
         }
@@ -84,6 +87,7 @@ Item {
         system: system
         groups: ["diamonds"]
         delegate: Piece {
+            colors: confetti.particleColors
             width: 15 + Math.random() * 15
             height: width
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Diary.Core
@@ -152,7 +153,7 @@ Item {
                 onTapped: controller.rateTapped()
             }
 
-            Loader {
+            BoundLoader {
                 objectName: "debugSection"
                 width: parent.width
                 active: controller.showsDebugSection

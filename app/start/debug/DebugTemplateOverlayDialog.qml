@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.ScreenKit
 import Diary.Editor
@@ -18,7 +19,7 @@ Item {
     height: area ? area.height : 0
     readonly property rect iconRect: Qt.rect(40 - 20, height * 0.8 - 20, 40, 40)
 
-    Loader {
+    BoundLoader {
         anchors.fill: parent
         sourceComponent: frame.kind === "tutorial" ? tutorial : suggestion
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
@@ -28,17 +29,20 @@ Item {
         }
     }
 
+    // The keys are inline components, which do not see this file's ids: what they need of the
+    // keyboard is set on each.
     component KeyboardNumberButton: KeyArea {
         id: numberKey
         required property string number
+        property PinController controller
         objectName: "pinKey" + number
         name: number
-        onTapped: root.controller.addSymbol(number)
+        onTapped: numberKey.controller.addSymbol(numberKey.number)
 
         Text {
             anchors.centerIn: parent
             text: numberKey.number
-            color: root.textColor
+            color: numberKey.textColor
             font.pixelSize: 24
             font.weight: Font.DemiBold
             font.family: ThemeProvider.theme.baseTextStyle.font.family
@@ -53,7 +57,7 @@ Item {
             width: 24
             height: 24
             source: iconKey.iconPath
-            color: root.textColor
+            color: iconKey.textColor
         }
     }
 
@@ -62,6 +66,9 @@ Item {
     component KeyArea: Item {
         id: area
         property alias name: keys.name
+        // The grid the arrow keys move over.
+        property Item focusGroup
+        property color textColor
         signal tapped()
 
         Rectangle {
@@ -79,7 +86,7 @@ Item {
         }
         KeyboardFocus {
             id: keys
-            group: grid
+            group: area.focusGroup
             verticalArrows: true
             rowLength: 3
             anchors.fill: undefined
@@ -107,12 +114,17 @@ Item {
             KeyboardNumberButton {
                 required property int index
                 number: String(index + 1)
+                controller: root.controller
+                focusGroup: grid
+                textColor: root.textColor
                 width: grid.cellWidth
                 height: grid.cellHeight
             }
         }
         KeyboardIconButton {
             objectName: "pinKeyClear"
+            focusGroup: grid
+            textColor: root.textColor
             width: grid.cellWidth
             height: grid.cellHeight
             iconPath: "qrc:/qt/qml/Diary/assets/pin_screen/clear_pin_code.svg"
@@ -121,11 +133,16 @@ Item {
         }
         KeyboardNumberButton {
             number: "0"
+            controller: root.controller
+            focusGroup: grid
+            textColor: root.textColor
             width: grid.cellWidth
             height: grid.cellHeight
         }
         KeyboardIconButton {
             objectName: "pinKeyDelete"
+            focusGroup: grid
+            textColor: root.textColor
             width: grid.cellWidth
             height: grid.cellHeight
             iconPath: "qrc:/qt/qml/Diary/assets/pin_screen/backspace_pin_code.svg"

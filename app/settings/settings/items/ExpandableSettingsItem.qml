@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Diary.ScreenKit
 import Plinth.Ui
 
 // A settings row that shows a setting's current value and unfolds its editor below.
@@ -25,7 +27,7 @@ SettingsItem {
         Item {
             width: expandable.width
             implicitHeight: editorLoader.height + 16
-            Loader {
+            BoundLoader {
                 id: editorLoader
                 anchors.horizontalCenter: parent.horizontalCenter
                 sourceComponent: expandable.editor

@@ -97,7 +97,8 @@ Item {
                     color: ThemeProvider.theme.colors.textSecondary
                 }
             }
-            Loader {
+            // The views given come from other files, which may bind their components.
+            BoundLoader {
                 id: trailingHolder
                 anchors.right: parent.right
                 anchors.rightMargin: item.padRight
@@ -105,7 +106,7 @@ Item {
                 sourceComponent: item.trailing
             }
         }
-        Loader {
+        BoundLoader {
             objectName: "settingsRowBelow"
             width: parent.width
             active: item.below !== null

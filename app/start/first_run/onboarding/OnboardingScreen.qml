@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Diary.ScreenKit
@@ -76,7 +77,7 @@ Rectangle {
             Repeater {
                 id: pages
                 model: [nameTab, themeTab, reminderTab, pinTab, tipsTab]
-                delegate: Loader {
+                delegate: BoundLoader {
                     required property int index
                     required property var modelData
                     x: index * body.width
