@@ -30,7 +30,7 @@ DiaryIcon {
             rows.sourceComponent = button.itemBuilder
             rows.forceActiveFocus()
         }
-        onClosed: rows.sourceComponent = undefined
+        onClosed: rows.sourceComponent = null
         background: Rectangle {
             radius: 16
             color: ThemeProvider.theme.colors.backgroundFloor1
@@ -39,7 +39,7 @@ DiaryIcon {
         }
         // The keyboard's way through the rows: Down and Up pick one, Return or Space takes it.
         focus: true
-        contentItem: Loader {
+        contentItem: BoundLoader {
             id: rows
             property int current: -1
             // A row's tap closes the menu (DiaryMenuOption looks for this).
