@@ -317,6 +317,9 @@ Rectangle {
             iconRect: page.templateIconRect()
             onAnswerRequested: name => templateLogic.answerSuggestion(page.cubit, name)
             onCloseRequested: page.cubit.onTemplateSuggestionCloseTap()
+            // Fixed once made: the overlay the layer drops at the suggestion's end lives on
+            // until it is deleted, and has no card for no name.
+            Component.onCompleted: templateName = templateName
         }
     }
 }
