@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Diary.Core
@@ -20,7 +21,7 @@ Flickable {
     // The column of mood, title, text and photos.
     readonly property alias content: column
     // The text editor, once made.
-    readonly property DiaryTextEditor editor: bodyLoader.item
+    readonly property DiaryTextEditor editor: bodyLoader.item as DiaryTextEditor
 
     function focusTitle(caret) {
         titleField.forceActiveFocus()
@@ -160,7 +161,7 @@ Flickable {
         }
 
         // The body; made when the page is complete, before the entry opens.
-        Loader {
+        BoundLoader {
             id: bodyLoader
             width: parent.width
             active: flick.started

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
@@ -48,7 +49,7 @@ Rectangle {
 
     Component {
         id: modeActions
-        Loader {
+        BoundLoader {
             Component.onCompleted: sourceComponent = appBar.cubit.view.readOnly ? readActions : editActions
         }
     }

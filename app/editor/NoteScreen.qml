@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Diary.Core
@@ -294,7 +295,7 @@ Rectangle {
         const icon = find(page)
         return icon ? icon.mapToItem(page, 0, 0, icon.width, icon.height) : page.cubit.getTemplateIconRect()
     }
-    Loader {
+    BoundLoader {
         objectName: "templateTutorialLayer"
         anchors.fill: parent
         z: 1000
@@ -306,7 +307,7 @@ Rectangle {
             onCloseRequested: page.cubit.onTemplateTutorialCloseTap()
         }
     }
-    Loader {
+    BoundLoader {
         objectName: "templateSuggestionLayer"
         anchors.fill: parent
         z: 1001
@@ -316,6 +317,9 @@ Rectangle {
             iconRect: page.templateIconRect()
             onAnswerRequested: name => templateLogic.answerSuggestion(page.cubit, name)
             onCloseRequested: page.cubit.onTemplateSuggestionCloseTap()
+            // Fixed once made: the overlay the layer drops at the suggestion's end lives on
+            // until it is deleted, and has no card for no name.
+            Component.onCompleted: templateName = templateName
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import Diary.ScreenKit
@@ -63,7 +64,7 @@ Item {
 
     // The frame and the handles, made only for the active sticker: an entry opens with all of
     // its stickers at rest.
-    Loader {
+    BoundLoader {
         anchors.fill: parent
         active: placed.isActive
         sourceComponent: Item {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Diary.Core
@@ -180,6 +181,7 @@ Item {
                         Repeater {
                             model: section.modelData.stickers
                             Image {
+                                id: sticker
                                 required property var modelData
                                 objectName: "sticker:" + modelData.name
                                 width: grid.cell
@@ -191,7 +193,7 @@ Item {
                                 opacity: AppThemeState.theme.isDark ? 0.85 : 1
                                 MouseArea {
                                     anchors.fill: parent
-                                    onClicked: sheet.stickerTapped(parent.modelData.name)
+                                    onClicked: sheet.stickerTapped(sticker.modelData.name)
                                 }
                             }
                         }

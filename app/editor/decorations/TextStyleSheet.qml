@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
@@ -33,6 +34,7 @@ Item {
     DecorationCatalogue { id: catalogue }
 
     component IconItem: DecorationItemFrame {
+        id: iconItem
         property string icon
         width: 48
         height: 40
@@ -40,7 +42,7 @@ Item {
             anchors.centerIn: parent
             width: 24
             height: 24
-            assetName: parent.icon
+            assetName: iconItem.icon
             color: ThemeProvider.theme.colors.textPrimary
         }
     }
