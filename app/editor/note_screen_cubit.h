@@ -33,7 +33,7 @@ class StreakService;
 // and what is reported go to their own parts; this class keeps the state and the order.
 // Delays run on the process clock's timers and are parented to the holder, so a holder that
 // is gone runs none of them.
-class NoteScreenCubit : public BaseCubit<NoteScreenState> {
+class NoteScreenCubit : public diary::BaseCubitObject, public BaseCubit<NoteScreenCubit, NoteScreenState> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the page's NoteScreenPageState")

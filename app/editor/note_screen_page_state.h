@@ -1,17 +1,22 @@
 #pragma once
-#include "note_screen_cubit.h"
 #include "base/base_page_state.h"
+#include "note_screen_cubit.h"
 
 #include <QtQml/qqmlregistration.h>
 
 namespace diary {
 
 // The note screen's page state: a new NoteScreenCubit for each note page.
-class NoteScreenPageState : public BasePageState<NoteScreenCubit> {
+class NoteScreenPageState : public diary::BasePageState {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(diary::NoteScreenCubit* cubit READ cubit NOTIFY cubitChanged)
 public:
     using BasePageState::BasePageState;
+    NoteScreenCubit* cubit() const { return cubitAs<NoteScreenCubit>(); }
+
+protected:
+    std::shared_ptr<BaseCubitObject> lookUpCubit() const override { return lookUp<NoteScreenCubit>(); }
 };
 
 } // namespace diary

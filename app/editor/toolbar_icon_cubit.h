@@ -19,7 +19,7 @@ struct ToolbarIconState {
 class PreferencesService;
 
 // The state holder of one toolbar button. A tap hides the dot for good.
-class ToolbarIconCubit : public BaseCubit<ToolbarIconState> {
+class ToolbarIconCubit : public diary::BaseCubitObject, public BaseCubit<ToolbarIconCubit, ToolbarIconState> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the button's ToolbarIconPageState")

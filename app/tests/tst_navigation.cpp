@@ -96,7 +96,7 @@ QStringList dialogRoutes(const Navigator& navigator, const QStringList& urls)
     return rows;
 }
 
-struct TestCubit : BaseCubit<int> {
+struct TestCubit : BaseCubitObject, BaseCubit<TestCubit, int> {
     TestCubit()
         : BaseCubit(0)
     {
@@ -106,6 +106,11 @@ struct TestCubit : BaseCubit<int> {
     void set(int v) { emit(v); }
     int inits = 0;
     static inline int disposals = 0;
+};
+
+struct TestPageState : BasePageState {
+    TestCubit* cubit() const { return cubitAs<TestCubit>(); }
+    std::shared_ptr<BaseCubitObject> lookUpCubit() const override { return lookUp<TestCubit>(); }
 };
 
 } // namespace
@@ -744,12 +749,12 @@ void TestNavigation::eachPageGetsItsOwnStateHolder()
 
     TestCubit::disposals = 0;
     {
-        BasePageState<TestCubit> a, b;
+        TestPageState a, b;
         a.componentComplete();
         b.componentComplete();
         QVERIFY(a.cubit() && b.cubit());
         QVERIFY(a.cubit() != b.cubit());
-        QCOMPARE(static_cast<TestCubit*>(a.cubit())->inits, 1);
+        QCOMPARE(a.cubit()->inits, 1);
         QCOMPARE(TestCubit::disposals, 0);
     }
     QCOMPARE(TestCubit::disposals, 2);

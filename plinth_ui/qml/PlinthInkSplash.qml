@@ -10,7 +10,7 @@ Rectangle {
     property bool contained: true
     property real targetRadius: PlinthInkSplashGeometry.targetRadius(Qt.size(parent.width, parent.height),
                                                              Qt.point(tapX, tapY), contained)
-    property real currentRadius: 0
+    property real currentRadius
     readonly property real progress: targetRadius > 0 ? currentRadius / targetRadius : 0
     readonly property point center: PlinthInkSplashGeometry.center(Qt.size(parent.width, parent.height),
                                                            Qt.point(tapX, tapY), contained, progress)

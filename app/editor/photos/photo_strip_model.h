@@ -10,7 +10,7 @@ class ImagePathsObservable;
 
 // The note screen's photo strip: one thumbnail per path of the editor's shared photo list,
 // following every change of that list and of the photos' download states.
-class PhotoStripModel : public PhotoListModel {
+class PhotoStripModel : public diary::PhotoListModel {
     Q_OBJECT
     QML_ELEMENT
     // The editor's ImagePathsObservable (NoteScreenCubit.imagePaths).

@@ -5,18 +5,18 @@
 
 namespace diary {
 
-BasePageStateObject::BasePageStateObject(QObject* parent)
+BasePageState::BasePageState(QObject* parent)
     : QObject(parent)
 {
 }
 
-BasePageStateObject::~BasePageStateObject()
+BasePageState::~BasePageState()
 {
     if (m_cubit)
         m_cubit->dispose();
 }
 
-void BasePageStateObject::componentComplete()
+void BasePageState::componentComplete()
 {
     try {
         m_cubit = lookUpCubit();

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
 #include <locator/service_locator.h>
 #include <memory>
 
@@ -10,16 +11,17 @@ namespace diary {
 
 // The state of a page that owns a state holder: placed in the page's QML, it takes a new holder
 // when the page is created, calls its `init`, and calls its `dispose` when the page goes away.
-class BasePageStateObject : public QObject, public QQmlParserStatus {
+// Each page declares its own QML type directly over this class, with a `cubit` property of its
+// holder's type: QML's type registrar follows no template base, so the typing is done there.
+class BasePageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QObject* cubit READ cubitObject NOTIFY cubitChanged)
 public:
-    explicit BasePageStateObject(QObject* parent = nullptr);
-    ~BasePageStateObject() override;
+    explicit BasePageState(QObject* parent = nullptr);
+    ~BasePageState() override;
 
-    BaseCubitObject* cubit() const { return m_cubit.get(); }
-    QObject* cubitObject() const { return m_cubit.get(); }
+    BaseCubitObject* cubitObject() const { return m_cubit.get(); }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -30,21 +32,14 @@ Q_SIGNALS:
 protected:
     virtual std::shared_ptr<BaseCubitObject> lookUpCubit() const = 0;
 
-private:
-    std::shared_ptr<BaseCubitObject> m_cubit;
-};
-
-// A page state whose holder is of type C, looked up in the service locator (which decides
-// whether each lookup is new). Each page declares its own QML type over it.
-template <typename C> class BasePageState : public BasePageStateObject {
-public:
-    using BasePageStateObject::BasePageStateObject;
-
-protected:
-    std::shared_ptr<BaseCubitObject> lookUpCubit() const override
-    {
+    // A holder of type C from the service locator, which decides whether each lookup is new.
+    template <typename C> static std::shared_ptr<BaseCubitObject> lookUp() {
         return std::static_pointer_cast<BaseCubitObject>(platform::ServiceLocator::instance().get<C>());
     }
+    template <typename C> C* cubitAs() const { return static_cast<C*>(m_cubit.get()); }
+
+private:
+    std::shared_ptr<BaseCubitObject> m_cubit;
 };
 
 } // namespace diary

@@ -4,7 +4,7 @@
 namespace diary {
 
 // "/configure_pin": the PIN typed twice, then the optional recovery e-mail.
-class ConfigurePinController : public PinEntryController {
+class ConfigurePinController : public diary::PinEntryController {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -22,7 +22,7 @@ private:
 };
 
 // The screens that first ask for the current PIN, or biometrics where enabled.
-class CurrentPinController : public PinEntryController {
+class CurrentPinController : public diary::PinEntryController {
     Q_OBJECT
     QML_ANONYMOUS
 public:
@@ -43,7 +43,7 @@ private:
 };
 
 // "/change_pin": the current PIN (or biometrics), then the new one typed twice.
-class ChangePinController : public CurrentPinController {
+class ChangePinController : public diary::CurrentPinController {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -63,7 +63,7 @@ private:
 
 // "/remove_pin": the current PIN (or biometrics) removes the PIN, the recovery e-mail and
 // biometric unlock; the window protection drops at the next return to the app.
-class RemovePinController : public CurrentPinController {
+class RemovePinController : public diary::CurrentPinController {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -79,7 +79,7 @@ private:
 };
 
 // "/change_pin_recovery_email": the current PIN (or biometrics), then the new address.
-class ChangePinRecoveryEmailController : public CurrentPinController {
+class ChangePinRecoveryEmailController : public diary::CurrentPinController {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -93,7 +93,7 @@ protected:
 
 // "/recover_pin": the recovery e-mail typed again; when it matches the stored one, the server
 // mails the PIN there. The field starts empty: whoever holds a locked device must know it.
-class RecoverPinController : public PinEntryController {
+class RecoverPinController : public diary::PinEntryController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool inProgress READ inProgress NOTIFY inProgressChanged)

@@ -8,7 +8,7 @@ Loader {
     property bool positive: false
     signal tapped()
 
-    height: item ? item.implicitHeight : 0
+    height: item ? (item as Item).implicitHeight : 0
     source: BackupUi.buttonComponent
     onLoaded: {
         item.width = Qt.binding(() => button.width)

@@ -4,7 +4,7 @@ import QtQuick
 Canvas {
     id: icon
     property color color
-    property real angle: 0
+    property real angle
     onAngleChanged: requestPaint()
     NumberAnimation on angle { from: 0; to: Math.PI * 2; duration: 1000; loops: Animation.Infinite }
     onPaint: {

@@ -255,7 +255,7 @@ Item {
         id: scrollBack
         target: content.item
         property: "contentY"
-        to: content.item ? content.item.originY : 0
+        to: content.item ? (content.item as Flickable).originY : 0
         duration: 500
         easing.type: Easing.BezierSpline
         easing.bezierCurve: [0.4, 0.0, 0.2, 1.0, 1.0, 1.0]

@@ -9,7 +9,7 @@ namespace diary {
 // The calendar dialog's working day and month pages: page 100000 is the initial value's month,
 // lower pages earlier months. Changing the page never changes the working day; tapping any
 // day cell (also a greyed one of a neighbouring month) does.
-class CalendarDateSelectorDialogState : public SelectorDialogState {
+class CalendarDateSelectorDialogState : public diary::SelectorDialogState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY monthChanged)

@@ -47,7 +47,7 @@ private:
 };
 
 // Save also sends the calendar tab's save event, whoever opened the dialog.
-class DateSelectorDialogState : public SelectorDialogState {
+class DateSelectorDialogState : public diary::SelectorDialogState {
     Q_OBJECT
     QML_ELEMENT
 public:

@@ -56,7 +56,6 @@ Rectangle {
             objectName: "pager"
             width: body.width * flow.pageCount
             height: body.height
-            x: 0
             function moveTo(index) {
                 slide.to = -index * body.width
                 slide.restart()

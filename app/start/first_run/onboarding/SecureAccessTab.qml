@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Diary.Core
 import Diary.ScreenKit
-import Diary.Settings
 import Diary.Start
 import Plinth.Ui
 
@@ -11,7 +10,7 @@ import Plinth.Ui
 Flickable {
     id: tab
     required property OnboardingController controller
-    readonly property PinEntryController entry: controller.pinEntry
+    readonly property OnboardingPinController entry: controller.pinEntry
     objectName: "tab:pin"
     contentWidth: width
     contentHeight: Math.max(height, column.implicitHeight)

@@ -17,7 +17,7 @@ class DateTimeObservable;
 
 // The onboarding PIN page's entry: the PIN typed twice, as the settings set-up asks it, so that
 // one mistyped digit cannot lock the user out. Nothing is stored here.
-class OnboardingPinController : public PinEntryController {
+class OnboardingPinController : public diary::PinEntryController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the onboarding makes its own")
