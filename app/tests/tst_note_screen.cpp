@@ -759,11 +759,11 @@ void TestNoteScreen::longEntryEditedAtOnceKeepsItsText()
     QVERIFY(waitUntil([&] { return settled(); }));
 }
 
-// An entry of megabytes (restored, or pasted elsewhere) opens, and goes to edit mode, within a
-// bound; its title field holds the start of a title too long for one line, and the entry keeps
-// all of it until the title is edited.
-void TestNoteScreen::hugeEntryOpensAtOnce_data()
-{
+// An entry of megabytes (restored, or pasted elsewhere) opens and goes to edit mode; its title
+// field holds only the start of a title too long for one line (laid out whole, it held the
+// thread for seconds), in both modes, and the entry keeps all of it until the title is edited.
+// (bench_long_entry times a long body's opening against a short one's.)
+void TestNoteScreen::hugeEntryOpensAtOnce_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("words");
     QTest::newRow("3 MB title") << QStringLiteral("herons fish at dusk ").repeated(3 * 1024 * 1024 / 20) << 2;
@@ -799,10 +799,11 @@ void TestNoteScreen::hugeEntryOpensAtOnce()
     disconnect(connection);
     const qint64 edited = timer.elapsed();
     qInfo("opened in %lld ms, in edit mode in %lld ms", opened, edited);
-    saveScreenshot(m_root.view.get(), QStringLiteral("note_huge_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
-    QVERIFY2(opened < 2000, qPrintable(QString::number(opened)));
-    if (words < 1000)
-        QVERIFY2(edited < 2000, qPrintable(QString::number(edited)));
+    saveScreenshot(m_root.view.get(),
+                   QStringLiteral("note_huge_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    field = item(QStringLiteral("field:title"));
+    QVERIFY(field);
+    QCOMPARE(field->property("text").toString(), title.left(NoteScreenCubit::shownTitleLength));
     NavigationService::navigator().pop();
     QVERIFY(waitUntil([&] { return settled(); }, 20000));
     // Left without a change: the stored title is whole.

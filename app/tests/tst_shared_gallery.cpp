@@ -20,8 +20,10 @@
 #include <QSignalSpy>
 #include <QVariantMap>
 #include <testing/fake_host.h>
+#include <testing/stepped_animations.h>
 
 using namespace diary;
+using namespace std::chrono_literals;
 using platform::testing::FakeHost;
 using platform::testing::runTask;
 using platform::testing::waitUntil;
@@ -83,7 +85,7 @@ void TestSharedGallery::elements() {
     tapItem(view(), clickable);
     QCOMPARE(tapped.count(), 1);
     QVERIFY(clickable->property("pressed").toBool());
-    QVERIFY(waitUntil([&] { return !clickable->property("pressed").toBool(); }, 1000));
+    QVERIFY(waitUntil([&] { return !clickable->property("pressed").toBool(); }));
 
     // A picture that is not an SVG keeps its own colours: no tint.
     QQuickItem* webp = findItem(gallery.get(), "webpIcon");
@@ -114,25 +116,38 @@ void TestSharedGallery::elements() {
     QVERIFY(
         waitUntil([&] { return !findItem(gallery.get(), "galleryMenu")->property("menuOpen").toBool(); }));
 
-    // A new action row slides in from the right over 400 ms; the old one leaves.
+    // A new action row slides in from the right over 400 ms; the old one leaves. On a stepped
+    // clock: what shows 150 ms in is what the curves show then, however late the machine runs.
     QQuickItem* bar = findItem(gallery.get(), "appBarActions");
     QVERIFY(findItem(bar, "actions:read"));
     QQuickItem* appBar = bar->parentItem();
-    appBar->setProperty("animateActions", true);
-    appBar->setProperty("actionsKey", "edit");
-    QTest::qWait(150); // real time: the look falls inside the change
-    QVERIFY(findItem(bar, "actions:edit") && findItem(bar, "actions:read")); // both during the change
-    QVERIFY(waitUntil([&] { return !findItem(bar, "actions:read"); }, 1000));
-    QQuickItem* row = findItem(bar, "actions:edit");
-    QCOMPARE(row->opacity(), 1.0);
-    QCOMPARE(row->mapToItem(appBar, QPointF(row->width(), 0)).x(), appBar->width() - 8);
-    // Two changes in quick succession leave only the last row, none half way out.
-    appBar->setProperty("actionsKey", "first");
-    QTest::qWait(100); // real time: the second change comes while the first runs
-    appBar->setProperty("actionsKey", "second");
-    QTRY_COMPARE(bar->childItems().size(), 1);
-    QCOMPARE(bar->childItems().first()->objectName(), QStringLiteral("actions:second"));
-    QTRY_COMPARE(bar->childItems().first()->opacity(), 1.0);
+    {
+        platform::testing::SteppedAnimations clock;
+        appBar->setProperty("animateActions", true);
+        appBar->setProperty("actionsKey", "edit");
+        QVERIFY(waitUntil([&] { return clock.isRunning(); })); // the slides have reached the clock
+        clock.step(150ms);
+        QVERIFY(findItem(bar, "actions:edit") && findItem(bar, "actions:read")); // both during the change
+        clock.step(250ms);
+        // The row that left is deleted later: called from here, outside any event, only a loop
+        // that sends deferred deletes itself deletes it.
+        platform::testing::drainEvents();
+        QVERIFY(!findItem(bar, "actions:read"));
+        QQuickItem* row = findItem(bar, "actions:edit");
+        QCOMPARE(row->opacity(), 1.0);
+        QCOMPARE(row->mapToItem(appBar, QPointF(row->width(), 0)).x(), appBar->width() - 8);
+        // Two changes in quick succession leave only the last row, none half way out.
+        appBar->setProperty("actionsKey", "first");
+        QVERIFY(waitUntil([&] { return clock.isRunning(); }));
+        clock.step(100ms); // the second change comes while the first runs
+        QVERIFY(findItem(bar, "actions:first") && findItem(bar, "actions:edit"));
+        appBar->setProperty("actionsKey", "second");
+        clock.step(400ms);
+        platform::testing::drainEvents();
+        QCOMPARE(bar->childItems().size(), 1);
+        QCOMPARE(bar->childItems().first()->objectName(), QStringLiteral("actions:second"));
+        QCOMPARE(bar->childItems().first()->opacity(), 1.0);
+    }
 
     gallery->setProperty("page", 1);
     saveScreenshot(view(), "shared_gallery_pickers_" + themeName);

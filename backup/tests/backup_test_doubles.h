@@ -43,6 +43,7 @@ private:
 class FakeItemBuilder : public BackupItemBuilder {
 public:
     BackupItemPtr fromMap(const nlohmann::ordered_json& map) const override {
+        ++calls;
         for (const char* key : {"id", "datetimekey", "mood", "creationdatetimekey", "lastupdateddatetimekey"})
             if (!map.contains(key) || !map[key].is_number_integer())
                 throw std::runtime_error(std::string("TypeError: ") + key);
@@ -57,6 +58,8 @@ public:
     // Where items were made.
     mutable std::atomic<bool> builtOnUiThread = false;
     mutable std::atomic<bool> builtElsewhere = false;
+    // Elements handed over to be built, taken or not.
+    mutable std::atomic<int> calls = 0;
 };
 
 class FakeItemProvider : public BackupItemProvider {

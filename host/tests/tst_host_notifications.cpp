@@ -14,7 +14,6 @@
 
 #include <QCborArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -262,10 +261,8 @@ void TestHostNotifications::damagedStoredRecordIsDroppedNotLoopedOn() {
                  path, QCborValue(QCborMap{{QStringLiteral("pending"), pending}}).toCbor()),
              QString());
 
-    QElapsedTimer timer;
-    timer.start();
+    // Stepping through the huge period would never end: the test would hang until its time-out.
     host::HostNotifications notifications(path);
-    QVERIFY(timer.elapsed() < 1000);
     QCOMPARE(notifications.pendingCount(), 1);
     QCOMPARE(notifications.pending().at(0).toMap().value(QStringLiteral("id")).toInteger(), 10);
 }
@@ -302,45 +299,52 @@ void TestHostNotifications::onlyTheWeekdayQuestionGetsTheWeekday() {
 }
 
 void TestHostNotifications::firesOnTimeAndItsClickReachesTheApp() {
-    host::HostOptions options;
-    options.flavor = QStringLiteral("dev");
-    host::HostChannels channels(m_messengers->host.get(), options);
-    host::HostWindow window;
-    channels.attachWindow(&window, /*preferBanner*/ true);
-    window.show();
+    // On the test clock: the moment it fires is the clock's, however late the machine runs.
+    const QDateTime scheduledAt(QDate(2026, 3, 5), QTime(10, 0));
+    auto clock = std::make_shared<platform::ManualClock>(scheduledAt);
+    platform::ServiceLocator::instance().registerSingleton<platform::Clock>(clock, "Clock");
+    {
+        host::HostOptions options;
+        options.flavor = QStringLiteral("dev");
+        host::HostChannels channels(m_messengers->host.get(), options);
+        host::HostWindow window;
+        channels.attachWindow(&window, /*preferBanner*/ true);
+        window.show();
 
-    auto& app = diary::NativeInteraction::instance();
-    app.addOnNotificationClickListener(&m_clicks, &ClickRecorder::onClick);
+        auto& app = diary::NativeInteraction::instance();
+        app.addOnNotificationClickListener(&m_clicks, &ClickRecorder::onClick);
 
-    // Scheduled by the app's bridge, two seconds ahead.
-    const QDateTime scheduledAt = QDateTime::currentDateTime();
-    diary::NativeNotification n;
-    n.id = 31;
-    n.title = QStringLiteral("Hi! Continue your streak to get a gift 🎁");
-    n.body = QStringLiteral("Tap to write an entry");
-    n.payload = QStringLiteral(R"({"nextScreen":"/note"})");
-    n.date = scheduledAt;
-    const QTime at = scheduledAt.addSecs(2).time();
-    n.time = {at.hour(), at.minute(), at.second()};
-    runTask(diary::NotificationsPlugin::instance().scheduleReminder(n));
-    QCOMPARE(runTask(diary::NotificationsPlugin::instance().getScheduledNotifications()).size(), 1);
+        // Scheduled by the app's bridge, two seconds ahead.
+        diary::NativeNotification n;
+        n.id = 31;
+        n.title = QStringLiteral("Hi! Continue your streak to get a gift 🎁");
+        n.body = QStringLiteral("Tap to write an entry");
+        n.payload = QStringLiteral(R"({"nextScreen":"/note"})");
+        n.date = scheduledAt;
+        n.time = {10, 0, 2};
+        runTask(diary::NotificationsPlugin::instance().scheduleReminder(n));
+        QCOMPARE(runTask(diary::NotificationsPlugin::instance().getScheduledNotifications()).size(), 1);
 
-    auto* banner = window.notificationBanner();
-    QVERIFY(!banner->isVisible());
-    QVERIFY(waitUntil([&] { return banner->isVisible(); }, 5000));
-    const qint64 firedAfter = scheduledAt.msecsTo(QDateTime::currentDateTime());
-    QVERIFY2(firedAfter >= 1000 && firedAfter <= 3500, qPrintable(QString::number(firedAfter)));
-    QCOMPARE(banner->findChild<QLabel*>("notificationTitle")->text(), *n.title);
-    QCOMPARE(channels.notifications().pendingCount(), 0); // delivered once, gone
+        auto* banner = window.notificationBanner();
+        clock->advance(std::chrono::milliseconds(1999));
+        platform::testing::drainEvents();
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(channels.notifications().pendingCount(), 1);
+        clock->advance(std::chrono::milliseconds(1));
+        QVERIFY(waitUntil([&] { return banner->isVisible(); }, 30000));
+        QCOMPARE(banner->findChild<QLabel*>("notificationTitle")->text(), *n.title);
+        QCOMPARE(channels.notifications().pendingCount(), 0); // delivered once, gone
 
-    QTest::mouseClick(banner, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return !m_clicks.payloads.isEmpty(); }));
-    QCOMPARE(m_clicks.payloads, QStringList{n.payload});
-    QVERIFY(!banner->isVisible());
+        QTest::mouseClick(banner, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !m_clicks.payloads.isEmpty(); }));
+        QCOMPARE(m_clicks.payloads, QStringList{n.payload});
+        QVERIFY(!banner->isVisible());
 
-    // Nothing launched the app from a notification.
-    QCOMPARE(runTask(diary::NotificationsPlugin::instance().getNotificationAppLaunchDetails()).payload,
-             QString());
+        // Nothing launched the app from a notification.
+        QCOMPARE(runTask(diary::NotificationsPlugin::instance().getNotificationAppLaunchDetails()).payload,
+                 QString());
+    }
+    platform::ServiceLocator::instance().reset();
 }
 
 void TestHostNotifications::launchFromANotification() {

@@ -4,6 +4,7 @@
 #include "async/errors.h"
 #include "async/spawn.h"
 #include "testing/fake_host.h"
+#include "testing/instrumented.h"
 
 #include <QTest>
 #include <QTimer>
@@ -245,8 +246,9 @@ void TestAsync::exceptionKeepsThrowSiteTrace()
 void TestAsync::exceptionIsCheap()
 {
     // Channels throw for every error and not-implemented reply; a throw must not stall the loop.
-    QElapsedTimer timer;
-    timer.start();
+    // Counted in CPU time, the process's and its children's (a program asked for each frame's
+    // name cost about a second a throw), which a busy machine does not stretch.
+    const qint64 before = cpuTimeMs();
     for (int i = 0; i < 200; ++i) {
         try {
             throwBoomFromHere();
@@ -254,7 +256,9 @@ void TestAsync::exceptionIsCheap()
             QVERIFY(!e.stackTrace().empty());
         }
     }
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("200 throws took %1 ms").arg(timer.elapsed())));
+    const qint64 used = cpuTimeMs() - before;
+    qInfo("200 throws took %lld ms of CPU time", used);
+    QVERIFY2(used < 2000, qPrintable(QStringLiteral("200 throws took %1 ms of CPU time").arg(used)));
 }
 
 void TestAsync::describeTexts()

@@ -3,10 +3,10 @@
 #include "paths/app_paths.h"
 #include "storage/key_value_store.h"
 #include "testing/fake_host.h"
+#include "testing/instrumented.h"
 #include "json/json_limits.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -212,39 +212,58 @@ void TestStorage::keyOrderSurvivesRestart() {
 }
 
 // A file of 200,000 keys (another program's, or grown by a fault) opens, answers and is written
-// again in seconds: one search of the keys per key took minutes. A key written twice keeps its
-// first place and its last value.
+// again in about the time the same values in one list take: one search of the keys per key took
+// minutes. A key written twice keeps its first place and its last value.
 void TestStorage::manyKeysReadAndWrittenInLinearTime() {
     const QString path = newDir() + QStringLiteral("/prefs.json");
     constexpr int keys = 200000;
-    QByteArray text = "{\"theme\": \"first\"";
+    QByteArray keyed = "{\"theme\": \"first\"";
     for (int i = 0; i < keys; ++i)
-        text += ", \"key" + QByteArray::number(i) + "\": " + QByteArray::number(i);
-    text += ", \"theme\": \"dark\", \"list\": [\"a\", \"b\"]}";
-    QVERIFY(writeAll(path, text));
-    QElapsedTimer timer;
-    timer.start();
-    {
-        KeyValueStore store(path);
-        QVERIFY(store.movedAsidePath().isEmpty());
-        QCOMPARE(store.keys().size(), keys + 2);
-        QCOMPARE(store.keys().first(), QStringLiteral("theme"));
-        QCOMPARE(store.getString(QStringLiteral("theme")), std::optional<QString>(QStringLiteral("dark")));
-        QCOMPARE(store.getInt(QStringLiteral("key199999")), std::optional<qint64>(199999));
-        QCOMPARE(store.getStringList(QStringLiteral("list")), std::optional<QStringList>({"a", "b"}));
-        for (int i = 0; i < 1000; ++i)
-            store.setInt(QStringLiteral("key%1").arg(keys - 1 - i), -i);
-        runTask(store.setBool(QStringLiteral("new"), true));
-    }
-    KeyValueStore reopened(path);
-    const qint64 ms = timer.elapsed();
-    qInfo("200,000 keys read, written and read again in %lld ms", ms);
-    QCOMPARE(reopened.keys().size(), keys + 3);
-    QCOMPARE(reopened.getInt(QStringLiteral("key199999")), std::optional<qint64>(0));
-    QCOMPARE(reopened.getInt(QStringLiteral("key0")), std::optional<qint64>(0));
-    QCOMPARE(reopened.getBool(QStringLiteral("new")), std::optional<bool>(true));
-    // Minutes with a search per key; seconds here, a few more on a loaded machine.
-    QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
+        keyed += ", \"key" + QByteArray::number(i) + "\": " + QByteArray::number(i);
+    keyed += ", \"theme\": \"dark\", \"list\": [\"a\", \"b\"]}";
+    // The floor: a file of about that size whose values stand in one list, read, changed and
+    // written as often.
+    QByteArray listed = "{\"theme\": \"first\", \"values\": [";
+    for (int i = 0; i < keys; ++i)
+        listed += (i ? ", \"key" : "\"key") + QByteArray::number(i) + ": " + QByteArray::number(i) + "\"";
+    listed += "], \"theme\": \"dark\", \"list\": [\"a\", \"b\"]}";
+    QVERIFY(std::abs(keyed.size() - listed.size()) < keyed.size() / 4);
+
+    // `count` values stand under keys of their own.
+    const auto readAndWrite = [&](const QByteArray& text, int count) {
+        QVERIFY(writeAll(path, text));
+        {
+            KeyValueStore store(path);
+            QVERIFY(store.movedAsidePath().isEmpty());
+            QCOMPARE(store.keys().size(), count + 2);
+            QCOMPARE(store.keys().first(), QStringLiteral("theme"));
+            QCOMPARE(store.getString(QStringLiteral("theme")),
+                     std::optional<QString>(QStringLiteral("dark")));
+            QCOMPARE(store.getStringList(QStringLiteral("list")), std::optional<QStringList>({"a", "b"}));
+            if (count == keys)
+                QCOMPARE(store.getInt(QStringLiteral("key199999")), std::optional<qint64>(199999));
+            for (int i = 0; i < 1000; ++i)
+                store.setInt(QStringLiteral("key%1").arg(keys - 1 - i), -i);
+            runTask(store.setBool(QStringLiteral("new"), true));
+        }
+        KeyValueStore reopened(path);
+        QCOMPARE(reopened.getInt(QStringLiteral("key199999")), std::optional<qint64>(0));
+        QCOMPARE(reopened.getBool(QStringLiteral("new")), std::optional<bool>(true));
+        if (count == keys) {
+            QCOMPARE(reopened.keys().size(), keys + 3);
+            QCOMPARE(reopened.getInt(QStringLiteral("key0")), std::optional<qint64>(0));
+            QCOMPARE(reopened.getInt(QStringLiteral("key199000")), std::optional<qint64>(-999));
+        } else {
+            QCOMPARE(reopened.getStringList(QStringLiteral("values"))->size(), keys);
+        }
+    };
+    const FastestPair fastest = fastestInTurns(
+        2, [&] { readAndWrite(keyed, keys); }, [&] { readAndWrite(listed, 1); });
+    QVERIFY(!QTest::currentTestFailed());
+    qInfo("200,000 keys read, written and read again in %.0f ms; as one list %.0f ms",
+          fastest.measuredNs / 1e6, fastest.floorNs / 1e6);
+    // A search per key makes it a hundred times the floor and more; a busy machine slows both.
+    QVERIFY2(fastest.ratio() < 10, qPrintable(QString::number(fastest.ratio())));
 }
 
 void TestStorage::corruptFileMovedAside_data() {

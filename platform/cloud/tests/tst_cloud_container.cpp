@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -553,32 +552,24 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_root + "/backup_diary/images/kept.jpg"), pattern(10));
     }
 
+    // Five uploads started together are all under way before any ends: held at their start,
+    // all five arrive there.
     void fiveUploadsRunTogether() {
         auto faulty = std::make_shared<FaultInjectingContainer>(m_container);
-        faulty->setDelay(std::chrono::milliseconds(200), FaultInjectingContainer::Upload);
+        faulty->hold(FaultInjectingContainer::Upload);
         for (int i = 0; i < 5; ++i)
             writeFile(m_local + QStringLiteral("/p%1.jpg").arg(i), pattern(50000));
 
-        QElapsedTimer one;
-        one.start();
-        QCOMPARE(awaitStream(faulty->upload(m_local + "/p0.jpg", "single/p0.jpg")), QString());
-        const qint64 oneMs = one.elapsed();
-        QVERIFY(oneMs >= 200);
-
-        QElapsedTimer five;
-        five.start();
         std::vector<TransferStreamPtr> streams;
         for (int i = 0; i < 5; ++i)
             streams.push_back(faulty->upload(m_local + QStringLiteral("/p%1.jpg").arg(i),
                                              QStringLiteral("batch/p%1.jpg").arg(i)));
+        QVERIFY(QTest::qWaitFor([&] { return faulty->heldCount() == 5; }, 30000));
+        faulty->hold(0);
+        faulty->releaseHeld();
         for (auto& s : streams)
             QCOMPARE(awaitStream(s), QString());
-        const qint64 fiveMs = five.elapsed();
-        qInfo("one upload %lld ms, five together %lld ms", oneMs, fiveMs);
-        // One after another they would take five times one; a loaded machine stretches each
-        // upload's own work, so the bound leaves room for that and still tells the two apart.
-        QVERIFY2(fiveMs < 4 * oneMs, qPrintable(QStringLiteral("%1 ms vs %2 ms").arg(fiveMs).arg(oneMs)));
-        QCOMPARE(listed(*faulty).size(), 6);
+        QCOMPARE(listed(*faulty).size(), 5);
     }
 
     void injectedFaults() {
