@@ -516,6 +516,13 @@ void TestMainScreen::diaryTabSearch()
     // The picture folds away and the keyboard's field has the focus: no bars meanwhile.
     QVERIFY(waitUntil([&] { auto* p = findItem(page(), "themePicture"); return !p || p->height() == 0; }));
     QVERIFY(waitUntil([&] { return !main()->areBarsVisible(); }));
+    // Meanwhile the results' parts are made once out of sight, before the first key.
+    auto* warmUp = tab->findChild<QQuickItem*>(QStringLiteral("searchPartsWarmUp"));
+    QVERIFY(warmUp);
+    QVERIFY(waitUntil([&] {
+        auto* parts = warmUp->property("item").value<QQuickItem*>();
+        return parts && parts->findChild<QQuickItem*>(QStringLiteral("searchWarmUpList"));
+    }));
 
     state->setQuery(QStringLiteral("WALK"));
     QVERIFY(waitUntil([&] { return findItem(page(), "searchResultsList") != nullptr; }));

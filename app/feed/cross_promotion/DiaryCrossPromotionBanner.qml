@@ -15,10 +15,9 @@ CrossPromotionBanner {
 
     Component {
         id: feedLine
-        // Spans the row like the cards' borders.
+        // Spans the row like the cards' borders: the banner's child loader has the banner's width.
         Separator {
             objectName: "promotionSeparator"
-            width: banner.width
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.ScreenKit
 import Diary.Feed
@@ -10,7 +11,7 @@ import Diary.Feed
 //   promotionBanner  the cross-promotion banner (a Component); it gets `isLastItem` (bool).
 //                    When unset, or while it has nothing to promote, the slot shows the
 //                    separator line between two cards (nothing when it is the last row).
-//   header           (ListView's) what scrolls above the cards: the tab header, the picture
+//   headerContent    what scrolls above the cards (a Component): the tab header, the picture
 // Signals out: entryOpened(readMode), entryDeleted(), animationEnded() (the feed has already
 // told the diary and updated itself).
 ListView {
@@ -18,6 +19,7 @@ ListView {
     ListScrollIndicator {}
     property bool isSearchMode: false
     property Component promotionBanner: null
+    property Component headerContent: null
     signal animationEnded()
     signal entryOpened(bool readMode)
     signal entryDeleted()
@@ -45,11 +47,14 @@ ListView {
     }
     // No current item: its (invisible) highlight would glide after every change of the rows.
     currentIndex: -1
+    // Qt 6.4's views make no header of a component from a file that binds its components: the
+    // slot's own file does, and loads `headerContent` where that was declared.
+    header: headerContent ? Qt.createComponent("ListHeaderSlot.qml", Component.PreferSynchronous, list) : null
     model: NoteDayPreviewListModel {
         id: feed
         isSearchMode: list.isSearchMode
     }
-    delegate: Loader {
+    delegate: BoundLoader {
         id: row
         required property string kind
         required property int dayIndex
@@ -90,7 +95,7 @@ ListView {
                 objectName: "promotionSlot"
                 width: row.width
                 height: list.promotionBanner === null ? (row.isLastItem ? 0 : separator.height) : banner.height
-                Loader {
+                BoundLoader {
                     id: banner
                     width: parent.width
                     sourceComponent: list.promotionBanner

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.ScreenKit
 import Diary.Feed
@@ -35,7 +36,7 @@ ListView {
     }
 
     // Made only while a query finds nothing.
-    Loader {
+    BoundLoader {
         active: list.query !== "" && results.count === 0
         width: list.width
         sourceComponent: NoResultsWidget {}

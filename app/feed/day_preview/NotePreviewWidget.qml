@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.Core
+import Diary.ScreenKit
 import Diary.Feed
 import Plinth.Ui
 
@@ -48,16 +50,17 @@ Item {
         }
 
         // Made only for an entry with photos.
-        Loader {
+        BoundLoader {
             active: content.hasPhotos
             x: 6
             y: content.photoRowY
             width: content.contentWidth
             height: 55
+            // The row outlives the card's state by a moment when the card goes.
             sourceComponent: NoteImagePreviewWidget {
                 y: 5
                 loadPhotos: preview.loadPhotos
-                tiles: preview.photosRevision >= 0 ? preview.logic.photoTiles(preview.index, content.contentWidth) : []
+                tiles: preview.photosRevision >= 0 && preview.logic ? preview.logic.photoTiles(preview.index, content.contentWidth) : []
                 onTapped: preview.logic.photoTapped(preview.index)
             }
         }

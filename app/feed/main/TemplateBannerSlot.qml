@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.Editor
+import Diary.ScreenKit
 
 // A tab's place for the template banner: the banner, inset 16 at the sides, is made anew each
 // time the slot shows; its tap calls tapped(). `placement` reaches the banner's events.
@@ -12,7 +14,7 @@ Item {
 
     height: visible ? loader.height : 0
 
-    Loader {
+    BoundLoader {
         id: loader
         active: slot.visible
         x: 16

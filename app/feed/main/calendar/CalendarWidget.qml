@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.ScreenKit
 import Diary.Feed
@@ -145,7 +146,8 @@ Item {
                 x: (page - pager.position) * pager.width
                 width: pager.width
                 height: pager.height
-                readonly property var cells: { calendar.logic.revision; return calendar.logic.monthDays(page) }
+                // Read again on each new revision of the cells (a compiled binding drops a bare read).
+                readonly property var cells: calendar.logic.revision >= 0 ? calendar.logic.monthDays(page) : []
                 CalendarMonthGrid {
                     anchors.fill: parent
                     cells: month.cells

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Diary.Core
 import Diary.ScreenKit
@@ -194,7 +195,7 @@ Item {
         Behavior on progress { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
     }
 
-    Loader {
+    BoundLoader {
         id: content
         objectName: "diaryContent"
         anchors.top: header.bottom
@@ -211,10 +212,7 @@ Item {
         active: tabState.isSearchMode && tabState.query === ""
         asynchronous: true
         visible: false
-        sourceComponent: Item {
-            NoteDayPreviewSearchList { objectName: "searchWarmUpList"; width: 1; height: 1 }
-            NoResultsWidget { objectName: "searchWarmUpNoResults"; width: 1 }
-        }
+        source: "SearchPartsWarmUp.qml"
     }
 
     // PageUp, PageDown, Home and End scroll the feed while it shows.
@@ -265,7 +263,7 @@ Item {
         id: feed
         NoteDayPreviewList {
             isSearchMode: tabState.isSearchMode
-            header: pictureComponent
+            headerContent: pictureComponent
             bottomMargin: 56 + 28
             promotionBanner: Component {
                 DiaryCrossPromotionBanner { launchNumber: SettingsModel.launchCount; placement: "main" }
@@ -289,7 +287,7 @@ Item {
             Column {
                 id: emptyColumn
                 width: parent.width
-                Loader { id: emptyPicture; sourceComponent: pictureComponent; width: parent.width }
+                BoundLoader { id: emptyPicture; sourceComponent: pictureComponent; width: parent.width }
                 EmptyDataStateWidget {
                     width: parent.width
                     // The rest of the view below the picture.

@@ -43,9 +43,9 @@ Rectangle {
             topPadding: 8
             bottomPadding: 32 - 8
 
+            // Given the column's width where placed: an inline component sees no ids of the file.
             component Block: Item {
                 default property alias content: holder.data
-                width: column.width
                 height: holder.childrenRect.height + 16
                 Item {
                     id: holder
@@ -56,6 +56,7 @@ Rectangle {
             }
 
             Block {
+                width: column.width
                 InsightsCard {
                     objectName: "commonStats"
                     width: parent.width
@@ -90,6 +91,7 @@ Rectangle {
             }
 
             Block {
+                width: column.width
                 InsightsCard {
                     objectName: "streakCard"
                     width: parent.width
@@ -147,6 +149,7 @@ Rectangle {
             }
 
             Block {
+                width: column.width
                 InsightsCard {
                     objectName: "trendsCard"
                     visible: logic.trends.length > 0
@@ -168,6 +171,7 @@ Rectangle {
             }
 
             Block {
+                width: column.width
                 InsightsCard {
                     objectName: "moodGraphCard"
                     visible: logic.moodPoints.length > 0
