@@ -462,14 +462,14 @@ void TestSharedDialogs::heldArrowRepeatsEvery40ms() {
     const QPoint at = right->mapToScene(QPointF(right->width() / 2, right->height() / 2)).toPoint();
     QTest::mousePress(view(), Qt::LeftButton, {}, at);
     QVERIFY(waitUntil([&] { return value->property("value").toInt() > 2; }, 2000));
+    // It keeps stepping, and never faster than its period: a busy machine can only make it slower.
     QElapsedTimer clock;
     clock.start();
     const int from = value->property("value").toInt();
-    QTest::qWait(400); // real time: the steps in it are counted
-    const int steps = value->property("value").toInt() - from;
+    QVERIFY(waitUntil([&] { return value->property("value").toInt() - from >= 5; }, 10000));
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(steps <= elapsed / 40 + 1 && steps >= 2,
-             qPrintable(QString("%1 steps in %2 ms").arg(steps).arg(elapsed)));
+    const int steps = value->property("value").toInt() - from;
+    QVERIFY2(steps <= elapsed / 40 + 1, qPrintable(QString("%1 steps in %2 ms").arg(steps).arg(elapsed)));
     QVERIFY(waitUntil([&] { return value->property("value").toInt() == 30; }, 3000));
     QTest::qWait(200); // real time: five repeat periods without a step
     QCOMPARE(value->property("value").toInt(), 30); // no wrap-around

@@ -162,13 +162,15 @@ private Q_SLOTS:
             container.failWith("E_NAT", "Network is unreachable");
         }
 
+        const int timersBefore = m_timers->pending();
         QCoro::Task<void> task = operation == "backup"    ? m_model->backupData()
                                  : operation == "list"    ? m_model->updateBackupInfoList()
                                  : operation == "restore" ? m_model->restoreData(existing)
                                  : operation == "merge"   ? m_model->configureBackup()
                                                           : m_model->deleteBackupDataAndSignOut();
         if (fault == "slow: time-out" || fault == "hang" || fault == "offline during") {
-            QTest::qWait(20); // the call starts; nothing marks the moment on the test clock
+            // The call has started once its time-out waits on the test clock.
+            QTRY_VERIFY(m_timers->pending() > timersBefore);
             if (fault == "offline during")
                 m_deps->internet.connected = false;
             m_timers->advance(std::chrono::seconds(30));

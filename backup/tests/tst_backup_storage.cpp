@@ -378,8 +378,13 @@ private Q_SLOTS:
         }
         QCOMPARE(runSync(std::move(read)), BackupProcessState::success);
         QTRY_COMPARE(reports.size(), 1);
-        QTest::qWait(50); // the flag's write follows the report
-        QCOMPARE(imagesOwed(), passing);
+        // The flag is raised before the download and lowered after it only when nothing is owed.
+        if (passing) {
+            QTest::qWait(50); // a while with nothing to wait for: the flag may not be lowered in it
+            QVERIFY(imagesOwed());
+        } else {
+            QTRY_VERIFY(!imagesOwed());
+        }
 
         QStringList named;
         for (const MissingPhoto& photo : reports.first()) {
