@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
 """The file-write check: what it must flag and what it must let through, in a line and in a tree."""
-import contextlib
-import io
 import pathlib
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from check_file_writes import findings, main  # noqa: E402
+from planted_tree import run_over  # noqa: E402
 
 
 class Findings(unittest.TestCase):
@@ -59,15 +57,7 @@ class Tree(unittest.TestCase):
     """The check over a small tree: clean, then each planted write fails it."""
 
     def run_over(self, files):
-        with tempfile.TemporaryDirectory() as root:
-            for name, text in files.items():
-                path = pathlib.Path(root, name)
-                path.parent.mkdir(parents=True, exist_ok=True)
-                path.write_text(text)
-            out = io.StringIO()
-            with contextlib.redirect_stdout(out):
-                status = main(root)
-            return status, out.getvalue()
+        return run_over(files, main)
 
     clean = {
         "platform/storage/atomic_file.cpp": "int fd = ::open(t, O_WRONLY | O_CREAT | O_EXCL, 0600);",

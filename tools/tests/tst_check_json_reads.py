@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
 """The JSON read check: what it must flag, what it must let through, and that it fails a tree."""
-import contextlib
-import io
 import pathlib
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from check_json_reads import findings, main  # noqa: E402
+from planted_tree import run_over  # noqa: E402
 
 
 class Findings(unittest.TestCase):
@@ -52,15 +50,7 @@ class Findings(unittest.TestCase):
 
 class Tree(unittest.TestCase):
     def run_on(self, files):
-        with tempfile.TemporaryDirectory() as root:
-            for name, text in files.items():
-                path = pathlib.Path(root, name)
-                path.parent.mkdir(parents=True, exist_ok=True)
-                path.write_text(text)
-            out = io.StringIO()
-            with contextlib.redirect_stdout(out):
-                code = main(root)
-            return code, out.getvalue()
+        return run_over(files, main)
 
     def test_fails_on_a_planted_parse(self):
         code, out = self.run_on({

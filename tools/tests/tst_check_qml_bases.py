@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
 """The QML base check: an object type without a base is flagged, the rest let through."""
-import contextlib
-import io
 import pathlib
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from check_qml_bases import findings, main  # noqa: E402
+from planted_tree import run_over  # noqa: E402
 
 
 def component(name, semantics="reference", prototype=None):
@@ -43,14 +41,7 @@ class Findings(unittest.TestCase):
 
 class Main(unittest.TestCase):
     def run_on(self, files):
-        with tempfile.TemporaryDirectory() as folder:
-            for relative, text in files.items():
-                path = pathlib.Path(folder, relative)
-                path.parent.mkdir(parents=True, exist_ok=True)
-                path.write_text(text, encoding="utf-8")
-            out = io.StringIO()
-            with contextlib.redirect_stdout(out):
-                return main(["check_qml_bases.py", folder]), out.getvalue()
+        return run_over(files, lambda folder: main(["check_qml_bases.py", folder]))
 
     def test_fails_on_a_type_without_base(self):
         code, out = self.run_on({
