@@ -133,7 +133,8 @@ Item {
             model: !area.attached || String(root.controller.listPicture) === "" ? [] : root.controller.listLinePositions
             delegate: DiarySvgPicture {
                 required property int modelData
-                readonly property rect line: { area.contentHeight; return area.positionToRectangle(modelData) }
+                // Placed again whenever the text's height changes (a compiled binding drops a bare read).
+                readonly property rect line: area.contentHeight >= 0 ? area.positionToRectangle(modelData) : Qt.rect(0, 0, 0, 0)
                 // Centred in the list lines' indent.
                 x: (root.controller.listIndentWidth - width) / 2
                 y: line.y + 2

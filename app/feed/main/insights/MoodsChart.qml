@@ -53,7 +53,8 @@ Item {
         Text {
             required property var modelData
             objectName: "caption:" + modelData.x
-            x: { plot.width; return plot.x + plot.xPixel(modelData.x) - width / 2 }
+            // Placed again whenever the plot's width changes (a compiled binding drops a bare read).
+            x: plot.width >= 0 ? plot.x + plot.xPixel(modelData.x) - width / 2 : 0
             y: chart.plotTop + chart.plotHeight + 4
             text: modelData.text
             font.family: ThemeProvider.theme.baseTextStyle.font.family
