@@ -103,7 +103,7 @@ void TestFirstRoutes::startAgain(const QString& payloadRoute, bool firstLaunch, 
     // with the process that showed them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(waitUntil([&] { return navigator().topRouteName() != "/" && settled(); }));
-    if (pin && !firstLaunch) {
+    if (pin) {
         QCOMPARE(navigator().topRouteName(), QStringLiteral("/pin"));
         if (!unlock)
             return;

@@ -579,6 +579,7 @@ void TestPinSettingsScreens::everyPinActionInEveryKeyringState_data()
         "fail: No PIN recovery service is set up on this computer, so the PIN cannot be sent.");
     const QString startRefused =
         QStringLiteral("start: A PIN protects this diary, but the keyring did not give it back");
+    const QString pinLost = QStringLiteral("start: This diary's PIN was not found in the keyring");
 
     struct Kind {
         const char* name;
@@ -615,8 +616,9 @@ void TestPinSettingsScreens::everyPinActionInEveryKeyringState_data()
                            : locked ? unchangedLocked
                                     : unchangedGone);
         *row("recover") << "recover" << kind.state << "1111" << before << email << noService;
+        // The start: an open keyring without the item opens the diary and says the PIN is gone.
         *row("start") << "start" << kind.state << (open && kind.found ? "1111" : "") << before << email
-                      << (open && kind.found ? QString() : startRefused);
+                      << (open && kind.found ? QString() : open ? pinLost : startRefused);
     }
 }
 
@@ -635,7 +637,7 @@ void TestPinSettingsScreens::everyPinActionInEveryKeyringState()
 
     if (action == QLatin1String("set")) {
         if (found)
-            m_store->put(runTask(FolderPinEntry::forAppData().key(*m_store)), QStringLiteral("1111"));
+            m_store->put(runTask(FolderPinEntry::forAppData().keyForWrite(*m_store)), QStringLiteral("1111"));
     } else {
         setPin("1111", ::email);
         if (!found)
@@ -679,6 +681,8 @@ void TestPinSettingsScreens::everyPinActionInEveryKeyringState()
             messages << QStringLiteral("start: ") + QString::fromStdString(error.what());
         }
         QCOMPARE(start.pin(), pin);
+        if (const auto notice = start.takeStartNotice())
+            messages << QStringLiteral("start: ") + notice->text;
     }
     if (!message.isEmpty() && action != QLatin1String("start"))
         QVERIFY(waitUntil([&] { return !m_toasts.isEmpty(); }));
@@ -693,7 +697,7 @@ void TestPinSettingsScreens::everyPinActionInEveryKeyringState()
     if (action != QLatin1String("start"))
         QCOMPARE(secure().pin(), pin);
     QCOMPARE(keyringPin(), keyring);
-    QCOMPARE(prefs->getBool(QStringLiteral("isPinSet")), action == QLatin1String("start") || !pin.isEmpty());
+    QCOMPARE(prefs->getBool(QStringLiteral("isPinSet")), !pin.isEmpty() || message.startsWith(QLatin1String("start: A PIN protects")));
     QCOMPARE(secure().pinRecoveryEmail(), email);
     // The switch of the screen beneath shows what locks.
     if (action != QLatin1String("start") && action != QLatin1String("recover")) {

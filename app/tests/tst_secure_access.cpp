@@ -9,6 +9,7 @@
 #include "service/preferences_service.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <channels/messenger.h>
@@ -49,14 +50,20 @@ private Q_SLOTS:
     void initLoadsAndMovesPin();
     void failedMoveKeepsLockingWithPlainPin_data();
     void failedMoveKeepsLockingWithPlainPin();
-    void unreadableStoreFailsInit();
-    void pinMarkDecidesWhatNoEntryMeans_data();
-    void pinMarkDecidesWhatNoEntryMeans();
+    void startRule_data();
+    void startRule();
+    void earlyReadIsTheStartsRead_data();
+    void earlyReadIsTheStartsRead();
     void pinMarkFollowsThePin();
+    void failedMarkLeavesPinAsItWas_data();
+    void failedMarkLeavesPinAsItWas();
     void eachDataFolderHasItsOwnPin();
+    void copiedFolderTakesItsOwnEntry_data();
+    void copiedFolderTakesItsOwnEntry();
     void sharedEntryMovesOnlyIntoAFolderFromBefore_data();
     void sharedEntryMovesOnlyIntoAFolderFromBefore();
-    void damagedFolderIdFailsInit();
+    void folderIdFile_data();
+    void folderIdFile();
     void fullDiskLeavesNoEmptyFolderId();
     void setPinIsInMemoryAtOnceAndStored();
     void failedWriteRestoresStoredPin();
@@ -105,7 +112,7 @@ void TestSecureAccess::init() {
 
 std::shared_ptr<FolderPinEntry> TestSecureAccess::entry() {
     QFile id(m_dir.filePath(QString::fromLatin1(FolderPinEntry::idFileName)));
-    if (!id.exists() && id.open(QIODevice::WriteOnly))
+    if (id.open(QIODevice::WriteOnly))
         id.write(folderId.toLatin1());
     return std::make_shared<FolderPinEntry>(m_dir.path(), [] { return false; });
 }
@@ -205,70 +212,112 @@ void TestSecureAccess::failedMoveKeepsLockingWithPlainPin() {
     QVERIFY(!m_prefs->containsKey(pinKey));
 }
 
-void TestSecureAccess::unreadableStoreFailsInit() {
-    // A folder from before whose shared entry cannot be looked at: a PIN may exist.
-    QTemporaryDir folder;
-    m_store->failReads = true;
-    SecureAccessModel model(
-        m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
-        std::make_shared<FolderPinEntry>(folder.path(), [] { return true; }));
-    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model.init()));
-    QVERIFY(!QFile::exists(folder.filePath(QString::fromLatin1(FolderPinEntry::idFileName))));
+// What a start does, for every state of the PIN's mark, the folder's keyring item and the keyring.
+void TestSecureAccess::startRule_data() {
+    using State = InMemorySecureStore::State;
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("item");    // "there", "none" or "other" (another folder's only)
+    QTest::addColumn<QString>("keyring"); // open, locked, cancelled, gone, none
+    QTest::addColumn<QString>("outcome"); // "asks", "opens", "opens, PIN lost" or "refuses"
+    const QStringList keyrings{QStringLiteral("open"), QStringLiteral("locked"), QStringLiteral("cancelled"),
+                               QStringLiteral("gone"), QStringLiteral("none")};
+    Q_UNUSED(State::open);
+    for (const bool marked : {true, false})
+        for (const char* item : {"there", "none", "other"})
+            for (const QString& keyring : keyrings) {
+                const bool answers = keyring == u"open";
+                const QString outcome = answers ? (QLatin1String(item) == "there" ? QStringLiteral("asks")
+                                                   : marked                       ? QStringLiteral("opens, PIN lost")
+                                                                                  : QStringLiteral("opens"))
+                                                : marked ? QStringLiteral("refuses")
+                                                         : QStringLiteral("opens");
+                QTest::addRow("%s, item %s, keyring %s", marked ? "marked" : "not marked", item,
+                              qPrintable(keyring))
+                    << marked << QString::fromLatin1(item) << keyring << outcome;
+            }
 }
 
-// "isPinSet" says a PIN exists; without it, a keyring with no entry means no PIN.
-void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans_data() {
+void TestSecureAccess::startRule() {
+    using State = InMemorySecureStore::State;
+    QFETCH(bool, marked);
+    QFETCH(QString, item);
+    QFETCH(QString, keyring);
+    QFETCH(QString, outcome);
+    if (marked)
+        runTask(m_prefs->setBool(QStringLiteral("isPinSet"), true));
+    if (item == u"there")
+        m_store->put(entryKey, QStringLiteral("1234"));
+    else if (item == u"other")
+        m_store->put(FolderPinEntry::keyFor(QStringLiteral("fedcba9876543210fedcba9876543210")), QStringLiteral("1234"));
+    if (keyring == u"locked")
+        m_store->state = State::locked;
+    else if (keyring == u"cancelled")
+        m_store->state = State::promptCancelled;
+    else if (keyring == u"gone")
+        m_store->state = State::gone;
+    else if (keyring == u"none")
+        m_store->failReads = m_store->failWrites = m_store->failUnavailable = true;
+
+    auto model = makeModel();
+    if (outcome == u"refuses") {
+        try {
+            runTask(model->init());
+            QFAIL("the start opened a diary whose PIN the keyring did not give");
+        } catch (const LockedKeyringError& error) {
+            // It says what to do.
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1String("Unlock the keyring")), error.what());
+        }
+        QVERIFY(m_prefs->getBool(QStringLiteral("isPinSet"))); // still locked at the next start
+        return;
+    }
+    runTask(model->init());
+    QCOMPARE(model->pin(), outcome == u"asks" ? QStringLiteral("1234") : QString());
+    // The mark follows what the keyring holds, as far as it answered.
+    QCOMPARE(m_prefs->getBool(QStringLiteral("isPinSet")), outcome == u"asks");
+    QCOMPARE(model->pinFoundWithoutMark(), outcome == u"asks" && !marked);
+    const auto notice = model->takeStartNotice();
+    QCOMPARE(notice.has_value(), outcome == u"opens, PIN lost");
+    if (notice)
+        QVERIFY2(notice->text.contains(QLatin1String("not found in the keyring")), qPrintable(notice->text));
+    QVERIFY(!model->takeStartNotice()); // said once
+    // The next start, with the keyring as it was, does the same without a word.
+    auto again = makeModel();
+    runTask(again->init());
+    QCOMPARE(again->pin(), model->pin());
+    QVERIFY(!again->takeStartNotice());
+}
+
+void TestSecureAccess::earlyReadIsTheStartsRead_data() {
     QTest::addColumn<bool>("marked");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("readFails");
-    QTest::addColumn<QString>("outcome"); // "locked", "failed" or the PIN loaded
-    QTest::addColumn<bool>("readEarly");  // the store read started before init
-    QTest::newRow("marked, keyring answers no entry") << true << "" << false << "locked" << false;
-    QTest::newRow("marked, keyring cannot be read") << true << "" << true << "locked" << false;
-    QTest::newRow("marked, entry there") << true << "1234" << false << "1234" << false;
-    QTest::newRow("not marked, no entry: no PIN") << false << "" << false << "" << false;
-    QTest::newRow("not marked, entry there: mark added") << false << "1234" << false << "1234" << false;
-    QTest::newRow("not marked, keyring cannot be read: no PIN") << false << "" << true << "" << false;
-    QTest::newRow("read early: marked, keyring cannot be read") << true << "" << true << "locked" << true;
-    QTest::newRow("read early: entry there") << true << "1234" << false << "1234" << true;
-    QTest::newRow("read early: not marked, keyring cannot be read") << false << "" << true << "" << true;
+    QTest::addColumn<QString>("outcome"); // "refuses" or the PIN loaded
+    QTest::newRow("marked, keyring cannot be read") << true << "" << true << "refuses";
+    QTest::newRow("entry there") << true << "1234" << false << "1234";
+    QTest::newRow("not marked, keyring cannot be read") << false << "" << true << "";
 }
 
-void TestSecureAccess::pinMarkDecidesWhatNoEntryMeans() {
+// A read started before the model's init is the one init takes, not a second one.
+void TestSecureAccess::earlyReadIsTheStartsRead() {
     QFETCH(bool, marked);
     QFETCH(QString, entry);
     QFETCH(bool, readFails);
     QFETCH(QString, outcome);
-    QFETCH(bool, readEarly);
     if (marked)
         runTask(m_prefs->setBool(QStringLiteral("isPinSet"), true));
     if (!entry.isEmpty())
         m_store->put(entryKey, entry);
     m_store->failReads = readFails;
-
     auto model = makeModel();
-    if (readEarly) {
-        model->startReadingPin();
-        settle();
-        m_store->failReads = !readFails; // init takes the early answer, not a second read
-    }
-    if (outcome == u"locked") {
-        try {
-            runTask(model->init());
-            QFAIL("init opened a diary whose PIN it could not read");
-        } catch (const LockedKeyringError& error) {
-            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1String("keyring is locked")),
-                     error.what());
-        }
-        QVERIFY(model->pin().isEmpty());
-        QVERIFY(m_prefs->getBool(QStringLiteral("isPinSet"))); // still locked at the next start
+    model->startReadingPin();
+    settle();
+    m_store->failReads = !readFails;
+    if (outcome == u"refuses") {
+        QVERIFY_THROWS_EXCEPTION(LockedKeyringError, runTask(model->init()));
         return;
     }
     runTask(model->init());
     QCOMPARE(model->pin(), outcome);
-    QCOMPARE(m_prefs->getBool(QStringLiteral("isPinSet")), !outcome.isEmpty());
-    // A PIN the settings did not know of is asked for, and the lock screen says why.
-    QCOMPARE(model->pinFoundWithoutMark(), !marked && !outcome.isEmpty());
 }
 
 void TestSecureAccess::pinMarkFollowsThePin() {
@@ -289,6 +338,45 @@ void TestSecureAccess::pinMarkFollowsThePin() {
     runTask(model->setPin(QString()));
     QVERIFY(!m_prefs->containsKey(QStringLiteral("isPinSet")));
     QVERIFY(m_store->values().isEmpty());
+}
+
+void TestSecureAccess::failedMarkLeavesPinAsItWas_data() {
+    QTest::addColumn<bool>("removing");
+    QTest::newRow("setting a first PIN") << false;
+    QTest::newRow("removing the PIN") << true;
+}
+
+// The settings file cannot be written while the keyring can: the keyring keeps what the mark
+// says, so no start afterwards opens without a PIN the keyring holds, or shuts the owner out.
+void TestSecureAccess::failedMarkLeavesPinAsItWas() {
+    QFETCH(bool, removing);
+    if (removing) {
+        auto before = makeModel();
+        runTask(before->init());
+        runTask(before->setPin(QStringLiteral("1357")));
+    }
+    auto model = std::make_unique<SecureAccessModel>(
+        m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
+        std::make_shared<FolderPinEntry>(m_dir.path(), [] { return false; }));
+    runTask(model->init());
+    {
+        platform::testing::FileSizeLimit full(0);
+        QVERIFY(full.isSet());
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 runTask(model->setPin(removing ? QString() : QStringLiteral("2468"))));
+    }
+    QCOMPARE(model->pin(), removing ? QStringLiteral("1357") : QString());
+    QCOMPARE(m_prefs->getBool(QStringLiteral("isPinSet")), removing);
+    QCOMPARE(m_store->values().value(entryKey), removing ? QStringLiteral("1357") : QString());
+    // A start meeting a locked keyring then does the right thing too.
+    m_store->state = InMemorySecureStore::State::locked;
+    auto next = std::make_unique<SecureAccessModel>(
+        m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
+        std::make_shared<FolderPinEntry>(m_dir.path(), [] { return false; }));
+    if (removing)
+        QVERIFY_THROWS_EXCEPTION(LockedKeyringError, runTask(next->init()));
+    else
+        runTask(next->init());
 }
 
 void TestSecureAccess::eachDataFolderHasItsOwnPin() {
@@ -329,6 +417,61 @@ void TestSecureAccess::eachDataFolderHasItsOwnPin() {
     QCOMPARE(m_store->values().size(), 1);
 }
 
+void TestSecureAccess::copiedFolderTakesItsOwnEntry_data() {
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("copied") << false;
+    QTest::newRow("moved") << true;
+}
+
+// A folder started in a new place keeps its PIN under an entry of its own: nothing done in one
+// folder changes another's PIN.
+void TestSecureAccess::copiedFolderTakesItsOwnEntry() {
+    QFETCH(bool, moved);
+    QTemporaryDir original, copy;
+    const auto prefsOf = [](const QString& folder) {
+        return std::make_shared<PreferencesServiceImpl>(
+            std::make_shared<platform::KeyValueStore>(QDir(folder).filePath(QStringLiteral("prefs.json"))));
+    };
+    const auto start = [&](const QString& folder, const std::shared_ptr<PreferencesServiceImpl>& prefs) {
+        auto model = std::make_unique<SecureAccessModel>(
+            m_store, prefs, [](bool) -> QCoro::Task<void> { co_return; },
+            std::make_shared<FolderPinEntry>(folder, [] { return true; }));
+        runTask(model->init());
+        return model;
+    };
+    {
+        const auto prefs = prefsOf(original.path());
+        auto first = start(original.path(), prefs);
+        runTask(first->setPin(QStringLiteral("1111")));
+    }
+    // cp -a of the folder (or mv): the id file and the settings come along.
+    for (const char* name : {FolderPinEntry::idFileName, "prefs.json"}) {
+        QVERIFY(QFile::copy(original.filePath(QString::fromLatin1(name)), copy.filePath(QString::fromLatin1(name))));
+        if (moved)
+            QVERIFY(QFile::remove(original.filePath(QString::fromLatin1(name))));
+    }
+    const auto copyPrefs = prefsOf(copy.path());
+    auto inCopy = start(copy.path(), copyPrefs);
+    QCOMPARE(inCopy->pin(), QStringLiteral("1111"));
+    QCOMPARE(m_store->values().size(), 2);
+    // Started again in its new place, it stays with its own entry.
+    inCopy = start(copy.path(), copyPrefs);
+    QCOMPARE(inCopy->pin(), QStringLiteral("1111"));
+    QCOMPARE(m_store->values().size(), 2);
+    if (moved)
+        return;
+
+    // Removing the PIN in the copy leaves the original's; changing it in one leaves the other's.
+    runTask(inCopy->setPin(QString()));
+    const auto originalPrefs = prefsOf(original.path());
+    auto inOriginal = start(original.path(), originalPrefs);
+    QCOMPARE(inOriginal->pin(), QStringLiteral("1111"));
+    runTask(inCopy->setPin(QStringLiteral("2222")));
+    runTask(inOriginal->setPin(QStringLiteral("3333")));
+    QCOMPARE(start(copy.path(), copyPrefs)->pin(), QStringLiteral("2222"));
+    QCOMPARE(start(original.path(), originalPrefs)->pin(), QStringLiteral("3333"));
+}
+
 void TestSecureAccess::sharedEntryMovesOnlyIntoAFolderFromBefore_data() {
     QTest::addColumn<bool>("usedBefore");
     QTest::newRow("folder from before takes it") << true;
@@ -359,20 +502,78 @@ void TestSecureAccess::sharedEntryMovesOnlyIntoAFolderFromBefore() {
     QCOMPARE(m_store->values().value(shared), QStringLiteral("8888"));
 }
 
-void TestSecureAccess::damagedFolderIdFailsInit() {
-    QFile id(m_dir.filePath(QString::fromLatin1(FolderPinEntry::idFileName)));
-    QVERIFY(id.open(QIODevice::WriteOnly));
-    id.write("not an id");
-    id.close();
-    auto model = std::make_unique<SecureAccessModel>(
-        m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
-        std::make_shared<FolderPinEntry>(m_dir.path(), [] { return false; }));
-    QVERIFY_THROWS_EXCEPTION(SecureStoreError, runTask(model->init()));
-    QVERIFY(id.remove());
+void TestSecureAccess::folderIdFile_data() {
+    QTest::addColumn<QByteArray>("content"); // "missing" for no file
+    QTest::addColumn<bool>("keyring");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("outcome"); // "opens", "opens, made anew" or "refuses"
+    const QByteArray missing("missing");
+    QTest::newRow("missing, no keyring, folder from before") << missing << false << false << "opens";
+    QTest::newRow("missing, keyring, folder from before") << missing << true << false << "opens";
+    QTest::newRow("empty, no keyring") << QByteArray() << false << false << "opens, made anew";
+    QTest::newRow("empty, keyring") << QByteArray() << true << false << "opens, made anew";
+    QTest::newRow("damaged, no keyring") << QByteArray("0123\x01zz") << false << false << "opens, made anew";
+    QTest::newRow("damaged, keyring") << QByteArray("not an id\nat all\nreally") << true << false
+                                      << "opens, made anew";
+    QTest::newRow("damaged, PIN marked") << QByteArray("not an id") << true << true << "refuses";
+    QTest::newRow("empty, PIN marked, no keyring") << QByteArray() << false << true << "refuses";
+}
+
+void TestSecureAccess::folderIdFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, keyring);
+    QFETCH(bool, marked);
+    QFETCH(QString, outcome);
+    QTemporaryDir folder;
+    const QString idPath = folder.filePath(QString::fromLatin1(FolderPinEntry::idFileName));
+    if (content != "missing") {
+        QFile id(idPath);
+        QVERIFY(id.open(QIODevice::WriteOnly));
+        id.write(content);
+    }
+    if (marked)
+        runTask(m_prefs->setBool(QStringLiteral("isPinSet"), true));
+    m_store->failReads = m_store->failWrites = m_store->failUnavailable = !keyring;
+    const auto make = [&] {
+        return std::make_unique<SecureAccessModel>(
+            m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
+            std::make_shared<FolderPinEntry>(folder.path(), [] { return true; }));
+    };
+    auto model = make();
+    if (outcome == u"refuses") {
+        try {
+            runTask(model->init());
+            QFAIL("a diary whose PIN cannot be found opened");
+        } catch (const SecureStoreError& error) {
+            const QString text = QString::fromUtf8(error.what());
+            QVERIFY2(text.contains(QDir::toNativeSeparators(idPath)) && text.contains(QLatin1String("Put that file back")),
+                     error.what());
+        }
+        return;
+    }
+    runTask(model->init());
+    QVERIFY(!model->hasPinDefined());
+    const auto notice = model->takeStartNotice();
+    QCOMPARE(notice.has_value(), outcome == u"opens, made anew");
+    if (notice) {
+        QVERIFY2(notice->text.contains(QDir::toNativeSeparators(idPath)), qPrintable(notice->text));
+        QFile id(idPath);
+        QVERIFY(id.open(QIODevice::ReadOnly));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}\n")).match(QString::fromLatin1(id.readAll())).hasMatch());
+    }
+    // The next start opens as usual, without a word; once a keyring answers, a PIN can be set.
+    auto next = make();
+    runTask(next->init());
+    QVERIFY(!next->takeStartNotice());
+    m_store->failReads = m_store->failWrites = m_store->failUnavailable = false;
+    runTask(next->setPin(QStringLiteral("4444")));
+    auto third = make();
+    runTask(third->init());
+    QCOMPARE(third->pin(), QStringLiteral("4444"));
 }
 
 // A folder's id that cannot be written on a full disk is not written at all: an empty one
-// would stop every later start of the diary with its PIN.
+// would stop every later start of the diary with its PIN. The PIN read all the same locks.
 void TestSecureAccess::fullDiskLeavesNoEmptyFolderId() {
     QTemporaryDir folder;
     m_store->put(QString::fromLatin1(FolderPinEntry::legacyKey), QStringLiteral("7777"));
@@ -381,18 +582,13 @@ void TestSecureAccess::fullDiskLeavesNoEmptyFolderId() {
             m_store, m_prefs, [](bool) -> QCoro::Task<void> { co_return; },
             std::make_shared<FolderPinEntry>(folder.path(), [] { return true; }));
     };
-    QString failure;
     {
         platform::testing::FileSizeLimit full(0);
         QVERIFY(full.isSet());
         auto model = make();
-        try {
-            runTask(model->init());
-        } catch (const SecureStoreError& e) {
-            failure = QString::fromUtf8(e.what());
-        }
+        runTask(model->init());
+        QCOMPARE(model->pin(), QStringLiteral("7777"));
     }
-    QVERIFY2(failure.contains(QStringLiteral("File too large")), qPrintable(failure));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     // The next start, with room, finds the PIN.

@@ -135,7 +135,9 @@ void TestSplashStart::routeChoice_data()
     QTest::addColumn<QString>("nextScreen");
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("carried");
-    QTest::newRow("first launch wins over the PIN") << true << true << "/main" << "/welcome" << "";
+    // Settings wiped or lost while the keyring keeps the PIN: it is asked for before the first run.
+    QTest::newRow("PIN then the first run") << true << true << "/main" << "/pin" << "/welcome";
+    QTest::newRow("first launch") << true << false << "/main" << "/welcome" << "";
     QTest::newRow("PIN then main") << false << true << "/main" << "/pin" << "/main";
     QTest::newRow("PIN then the reminder's note") << false << true << "/note" << "/pin" << "/note";
     QTest::newRow("main") << false << false << "/main" << "/main" << "";

@@ -7,7 +7,9 @@
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
 
+#include <QDir>
 #include <QPointer>
+#include <utility>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 
@@ -57,7 +59,8 @@ void SecureAccessModel::startReadingAppPin() {
 LockedKeyringError::LockedKeyringError(const QString& reason)
     : SecureStoreError(
           QStringLiteral("A PIN protects this diary, but the keyring did not give it back: the keyring "
-                         "is locked or unavailable (%1). Unlock the keyring, then start the diary again.")
+                         "is locked or unavailable (%1). Unlock the keyring (or start it, when none runs in "
+                         "this session), then start the diary again.")
               .arg(reason)) {}
 
 SecureAccessModel::SecureAccessModel(std::shared_ptr<SecureStore> store, QObject* parent)
@@ -89,8 +92,8 @@ QCoro::Task<SecureAccessModel::StoredPin> SecureAccessModel::readStoredPin(std::
                                                                           std::shared_ptr<SecureStore> store) {
     StoredPin found;
     try {
-        found.key = co_await entry->key(*store);
-        found.pin = co_await store->read(found.key);
+        const FolderPinEntry::Found read = co_await entry->read(*store);
+        found.pin = read.pin;
     } catch (...) {
         found.error = std::current_exception();
     }
@@ -102,80 +105,146 @@ void SecureAccessModel::startReadingPin() {
         m_reading.emplace(readStoredPin(m_entry, m_store));
 }
 
+SecureAccessModel::StartDecision SecureAccessModel::decideAtStart(bool marked, bool plainPin, KeyringAnswer answer) {
+    switch (answer) {
+    case KeyringAnswer::found:
+        return StartDecision::lockWithStored;
+    case KeyringAnswer::notFound:
+        return plainPin ? StartDecision::movePlainAndLock : marked ? StartDecision::openPinLost : StartDecision::open;
+    case KeyringAnswer::unusable:
+        return plainPin ? StartDecision::lockWithPlain : marked ? StartDecision::refuse : StartDecision::open;
+    case KeyringAnswer::idDamaged:
+        return plainPin ? StartDecision::lockWithPlain
+                        : marked ? StartDecision::refuseDamagedId : StartDecision::openWithNewId;
+    }
+    return StartDecision::refuse;
+}
+
 QCoro::Task<void> SecureAccessModel::init() {
     QPointer<SecureAccessModel> self(this);
-    const auto store = m_store;
-    const auto prefs = m_prefs;
-    const auto entry = m_entry;
-    const QString plainPin = prefs->getString(pinKey);
-    const bool pinSet = prefs->getBool(pinSetKey);
+    const QString plainPin = m_prefs->getString(pinKey);
+    const bool marked = m_prefs->getBool(pinSetKey);
 
-    QCoro::Task<StoredPin> reading = m_reading ? std::move(*m_reading) : readStoredPin(entry, store);
+    QCoro::Task<StoredPin> reading = m_reading ? std::move(*m_reading) : readStoredPin(m_entry, m_store);
     m_reading.reset();
     setReadingKeyring(true);
-    const StoredPin found = co_await std::move(reading);
-    if (self)
-        self->setReadingKeyring(false);
-    const QString key = found.key;
-    const std::optional<QString> stored = found.pin;
-    try {
-        if (found.error)
-            std::rethrow_exception(found.error);
-    } catch (const SecureStoreError& error) {
-        if (plainPin.isEmpty()) {
-            if (pinSet && !dynamic_cast<const LockedKeyringError*>(&error))
-                throw LockedKeyringError(QString::fromStdString(error.what()));
-            // Unknown whether a PIN exists while a shared entry of old may still be waiting.
-            if (pinSet || key.isEmpty())
-                throw;
-            // No PIN was ever set in this folder: without a keyring it stays without one (and
-            // setting one fails with the keyring's reason). Nothing went wrong yet: a log line,
-            // not a failure toast at every start.
-            platform::spawn(AnalyticsService::instance().log(
-                QStringLiteral("No keyring, no PIN: ") + QString::fromStdString(error.what())));
-            co_return;
-        }
-        // The old plain PIN still locks the diary (and is what a failed change returns to);
-        // it moves at a later start.
-        if (self) {
-            self->m_pin = self->m_storedPin = plainPin;
-            Q_EMIT self->changed();
-        }
-        platform::spawn(AnalyticsService::instance().logException(std::current_exception()));
+    StoredPin found = co_await std::move(reading);
+    if (!self)
         co_return;
+    setReadingKeyring(false);
+    QCoro::Task<void> applying = applyAtStart(std::move(found), plainPin, marked);
+    co_await std::move(applying);
+}
+
+QCoro::Task<void> SecureAccessModel::applyAtStart(StoredPin found, QString plainPin, bool marked) {
+    QPointer<SecureAccessModel> self(this);
+    const auto store = m_store;
+    const auto entry = m_entry;
+    const auto prefs = m_prefs;
+    const auto logFailure = [](std::exception_ptr failure) {
+        platform::spawn(AnalyticsService::instance().logException(failure));
+    };
+
+    KeyringAnswer answer = KeyringAnswer::notFound;
+    QString reason;
+    QString damagedPath;
+    if (found.error) {
+        try {
+            std::rethrow_exception(found.error);
+        } catch (const FolderIdDamagedError& error) {
+            answer = KeyringAnswer::idDamaged;
+            reason = QString::fromUtf8(error.what());
+            damagedPath = error.path();
+        } catch (const SecureStoreError& error) {
+            answer = KeyringAnswer::unusable;
+            reason = QString::fromUtf8(error.what());
+        }
+        // Anything else is no answer of the keyring: the start fails with it.
+    } else if (found.pin && !found.pin->isEmpty()) {
+        answer = KeyringAnswer::found;
     }
 
-    QString pin = stored.value_or(QString());
-    const bool moved = pin.isEmpty() && !plainPin.isEmpty();
-    if (moved) {
+    QString pin;
+    switch (decideAtStart(marked, !plainPin.isEmpty(), answer)) {
+    case StartDecision::lockWithStored:
+        pin = *found.pin;
+        break;
+    case StartDecision::lockWithPlain:
+        // The old plain PIN still locks the diary (and is what a failed change returns to).
+        pin = plainPin;
+        logFailure(found.error);
+        break;
+    case StartDecision::movePlainAndLock:
+        pin = plainPin;
         try {
+            const QString key = co_await entry->keyForWrite(*store);
             co_await store->write(key, plainPin);
         } catch (const SecureStoreError&) {
-            // Same as above: keep the plain PIN where it is, and lock with it.
+            // It stays where it is, and locks from there; it moves at a later start.
+            logFailure(std::current_exception());
             if (self) {
                 self->m_pin = self->m_storedPin = plainPin;
                 Q_EMIT self->changed();
             }
-            platform::spawn(AnalyticsService::instance().logException(std::current_exception()));
             co_return;
         }
-        pin = plainPin;
-    } else if (pin.isEmpty() && pinSet) {
-        throw LockedKeyringError(QStringLiteral("no entry for this data folder"));
+        break;
+    case StartDecision::open:
+        if (found.error) {
+            // No PIN was set in this folder: without a keyring it stays without one (and setting
+            // one fails with the keyring's reason). A log line, not a failure at every start.
+            platform::spawn(AnalyticsService::instance().log(QStringLiteral("No keyring, no PIN: ") + reason));
+        }
+        break;
+    case StartDecision::openPinLost:
+        if (self)
+            self->m_startNotice = StartNotice{
+                QStringLiteral("The PIN was not found"),
+                QStringLiteral("This diary's PIN was not found in the keyring, so the diary opened without it. Set "
+                               "a PIN again in Settings, Password (PIN).")};
+        break;
+    case StartDecision::openWithNewId:
+        entry->replaceDamagedId();
+        if (self)
+            self->m_startNotice = StartNotice{
+                QStringLiteral("The keyring id was made anew"),
+                QStringLiteral("The file %1 was damaged. No PIN was set for this diary, so it opened as usual and "
+                               "the file was made anew.")
+                    .arg(QDir::toNativeSeparators(damagedPath))};
+        break;
+    case StartDecision::refuse:
+        throw LockedKeyringError(reason);
+    case StartDecision::refuseDamagedId:
+        throw SecureStoreError(
+            QStringLiteral("A PIN protects this diary, but the file that names its keyring entry, %1, is damaged, "
+                           "so the PIN cannot be found. Put that file back from a copy of this data folder, then "
+                           "start the diary again. Without a copy, delete the file: the diary then opens without "
+                           "its PIN, and you can set a new one.")
+                .arg(QDir::toNativeSeparators(damagedPath)));
     }
     if (!self)
         co_return;
     self->m_storedPin = pin;
     self->m_pin = pin;
     // The keyring still holds a PIN that the settings do not know of (they were wiped, or a
-    // removal ended half-way): it locks, and the lock screen says why.
-    self->m_pinFoundWithoutMark = !pin.isEmpty() && !pinSet && !moved;
+    // PIN was being set when the app stopped): it locks, and the lock screen says why.
+    self->m_pinFoundWithoutMark = answer == KeyringAnswer::found && !marked;
     Q_EMIT self->changed();
-    // A PIN found without the mark (moved here, or written just before a crash) gets it now.
-    if (!pin.isEmpty() && !pinSet)
-        co_await self->markPinSet(true);
-    if (self)
-        co_await self->dropPlainPin();
+    // The mark follows what the keyring holds. The diary opens even when it cannot be written.
+    try {
+        if (!pin.isEmpty() && !marked)
+            co_await self->markPinSet(true);
+        else if (pin.isEmpty() && marked)
+            co_await self->markPinSet(false);
+        if (self && answer != KeyringAnswer::unusable && answer != KeyringAnswer::idDamaged)
+            co_await self->dropPlainPin();
+    } catch (const std::exception&) {
+        logFailure(std::current_exception());
+    }
+}
+
+std::optional<SecureAccessModel::StartNotice> SecureAccessModel::takeStartNotice() {
+    return std::exchange(m_startNotice, std::nullopt);
 }
 
 void SecureAccessModel::setReadingKeyring(bool reading) {
@@ -204,6 +273,9 @@ SecureAccessModel::enqueueWrite(platform::Completer<platform::Done>* previous) {
     return m_lastWrite;
 }
 
+// The mark goes before the PIN and comes back after it, so that whatever stops half-way leaves
+// either a mark without a PIN (the next start opens and says the PIN is gone) or the PIN with
+// its mark, never a PIN that a start meeting a locked keyring would not ask for.
 QCoro::Task<void> SecureAccessModel::setPin(QString pin) {
     if (pin.isEmpty()) {
         co_await removePin();
@@ -212,6 +284,7 @@ QCoro::Task<void> SecureAccessModel::setPin(QString pin) {
     QPointer<SecureAccessModel> self(this);
     const auto store = m_store;
     const auto entry = m_entry;
+    const auto prefs = m_prefs;
     const quint64 request = ++m_pinRequests;
     m_pin = pin;
     Q_EMIT changed();
@@ -219,24 +292,42 @@ QCoro::Task<void> SecureAccessModel::setPin(QString pin) {
     platform::Completer<platform::Done> previous;
     CompleteOnExit mine{enqueueWrite(&previous)};
     co_await previous;
+    const bool markedBefore = prefs->getBool(pinSetKey);
+    std::exception_ptr failure;
     try {
-        co_await store->write(co_await entry->key(*store), pin);
+        if (!markedBefore)
+            co_await prefs->setBool(pinSetKey, true);
+        const QString key = co_await entry->keyForWrite(*store);
+        co_await store->write(key, pin);
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // No PIN is stored where none was: the mark this write added goes again, in memory
+        // too when its own commit failed (a later commit would carry it to disk).
+        if (!markedBefore && (!self || self->m_storedPin.isEmpty())) {
+            try {
+                co_await prefs->remove(pinSetKey);
+            } catch (...) {
+                // The next start finds no PIN under the mark, opens and says so.
+            }
+        }
         // Back to what the store holds, unless a later change has taken over since.
         if (self && self->m_pinRequests == request && self->m_pin != self->m_storedPin) {
             self->m_pin = self->m_storedPin;
             Q_EMIT self->changed();
         }
-        throw;
+        std::rethrow_exception(failure);
     }
     if (!self)
         co_return;
     self->m_storedPin = pin;
-    co_await self->markPinSet(true);
-    if (self)
-        co_await self->dropPlainPin();
+    self->m_pinFoundWithoutMark = false;
+    co_await self->dropPlainPin();
 }
 
+// The PIN goes before its mark, and comes back when the mark cannot go: a removal stopped
+// half-way leaves a mark without a PIN, which the next start clears and says so.
 QCoro::Task<void> SecureAccessModel::removePin() {
     QPointer<SecureAccessModel> self(this);
     const auto store = m_store;
@@ -249,12 +340,15 @@ QCoro::Task<void> SecureAccessModel::removePin() {
     if (!self)
         co_return;
     const auto prefs = m_prefs;
-    const bool hadPin = !m_storedPin.isEmpty() || prefs->getBool(pinSetKey);
+    const QString storedPin = m_storedPin;
+    const bool hadPin = !storedPin.isEmpty() || prefs->getBool(pinSetKey);
     // The keyring first: until it has dropped the PIN nothing else changes, so a locked or
     // missing keyring leaves the PIN, its mark and the lock as they were.
+    QString key;
     std::exception_ptr failure;
     try {
-        co_await store->remove(co_await entry->key(*store));
+        key = co_await entry->keyForWrite(*store);
+        co_await store->remove(key);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -270,8 +364,28 @@ QCoro::Task<void> SecureAccessModel::removePin() {
         } catch (...) {
         }
     }
-    if (prefs->containsKey(pinSetKey))
-        co_await prefs->remove(pinSetKey);
+    std::exception_ptr unmarked;
+    try {
+        if (prefs->containsKey(pinSetKey))
+            co_await prefs->remove(pinSetKey);
+    } catch (...) {
+        unmarked = std::current_exception();
+    }
+    if (unmarked) {
+        // The mark stays (in memory as well, so that no later commit drops it): so does the PIN
+        // under it, as far as the keyring takes it back.
+        try {
+            co_await prefs->setBool(pinSetKey, true);
+        } catch (...) {
+        }
+        if (!storedPin.isEmpty() && !key.isEmpty()) {
+            try {
+                co_await store->write(key, storedPin);
+            } catch (...) {
+            }
+        }
+        std::rethrow_exception(unmarked);
+    }
     if (!self)
         co_return;
     self->m_storedPin.clear();
@@ -281,6 +395,15 @@ QCoro::Task<void> SecureAccessModel::removePin() {
         Q_EMIT self->changed();
     }
     co_await self->dropPlainPin();
+}
+
+QCoro::Task<void> SecureAccessModel::checkKeyringAnswers() {
+    if (m_storedPin.isEmpty() && !m_prefs->getBool(pinSetKey))
+        co_return;
+    const auto store = m_store;
+    const auto entry = m_entry;
+    const QString key = co_await entry->keyForWrite(*store);
+    co_await store->read(key);
 }
 
 QCoro::Task<void> SecureAccessModel::markPinSet(bool set) {

@@ -42,12 +42,33 @@ public:
                       QObject* parent = nullptr);
     ~SecureAccessModel() override;
 
-    // Loads the PIN into memory, first moving a PIN kept in plain preferences into the secure
-    // store. Fails when the secure store cannot be read and no plain PIN is at hand: whether a
-    // PIN exists is then unknown, and the diary must not open. When the preferences say that a
-    // PIN is set and the store gives none back (a locked keyring answers "no entry" as well),
-    // fails with LockedKeyringError.
+    // What a start does with the PIN's mark in the settings ("isPinSet"), a plain PIN of old
+    // versions and the keyring's answer for this data folder.
+    enum class KeyringAnswer { found, notFound, unusable, idDamaged };
+    enum class StartDecision {
+        lockWithStored,      // the keyring gave this folder's PIN: asked, whatever the settings say
+        lockWithPlain,       // the old plain PIN still locks; it moves at a later start
+        movePlainAndLock,    // the old plain PIN moves into the keyring and locks
+        open,                // no PIN anywhere
+        openPinLost,         // marked, but the open keyring holds none: opens, says so, unmarks
+        openWithNewId,       // a damaged id file of a folder without a PIN: made anew, named
+        refuse,              // marked, and the keyring does not answer: the diary stays shut
+        refuseDamagedId,     // marked, and which entry holds the PIN is unknown
+    };
+    static StartDecision decideAtStart(bool marked, bool plainPin, KeyringAnswer answer);
+
+    // Something a start has to tell the user once, beside the first screen.
+    struct StartNotice {
+        QString title;
+        QString text;
+    };
+
+    // Loads the PIN into memory as decideAtStart says, first moving a PIN kept in plain
+    // preferences into the secure store. Fails with LockedKeyringError when the diary must stay
+    // shut.
     QCoro::Task<void> init();
+    // What init() found worth telling (a PIN lost from the keyring, an id file made anew).
+    std::optional<StartNotice> takeStartNotice();
     // Starts the secure-store read that init() needs, so that its round trip overlaps with
     // other start-up work; init() takes its answer (or its failure) as its own. Once.
     void startReadingPin();
@@ -77,6 +98,9 @@ public:
     // a PIN set, a keyring that cannot drop it (locked, missing) fails the task and nothing
     // changes.
     QCoro::Task<void> clear();
+    // Fails with SecureStoreError when a PIN is set and the keyring does not answer now: a reset
+    // asks before it deletes anything, so that a locked keyring leaves the diary as it was.
+    QCoro::Task<void> checkKeyringAnswers();
 
 Q_SIGNALS:
     void changed();
@@ -85,7 +109,6 @@ Q_SIGNALS:
 private:
     // The folder's key and what the store holds under it, or why they could not be read.
     struct StoredPin {
-        QString key;
         std::optional<QString> pin;
         std::exception_ptr error;
     };
@@ -95,6 +118,8 @@ private:
                                                 std::shared_ptr<SecureStore> store);
 
     QCoro::Task<void> removePin();
+    // init() once the keyring has answered.
+    QCoro::Task<void> applyAtStart(StoredPin found, QString plainPin, bool marked);
     void setReadingKeyring(bool reading);
     QCoro::Task<void> dropPlainPin();
     QCoro::Task<void> markPinSet(bool set);
@@ -108,6 +133,7 @@ private:
     QString m_pin;
     QString m_storedPin; // what the secure store is known to hold
     bool m_pinFoundWithoutMark = false;
+    std::optional<StartNotice> m_startNotice;
     bool m_readingKeyring = false;
     quint64 m_pinRequests = 0; // bumped by every change of the PIN
     platform::Completer<platform::Done> m_lastWrite;

@@ -253,11 +253,14 @@ RouteSettings SplashScreenController::getNextScreenRouteSettings(bool isFirstLau
                                                                  const std::optional<QString>& mainScreenDialogName)
 {
     RouteSettings route;
-    if (isFirstLaunch) {
-        route.name = QString(routes::welcome);
-    } else if (hasPinDefined) {
+    // A PIN the keyring holds is asked for before any other screen, the first run's included:
+    // settings that were wiped or lost do not open the diary.
+    if (hasPinDefined) {
         route.name = QString(routes::pin);
-        route.arguments = QVariant::fromValue(PinScreenArguments::thenRoute(nextScreen));
+        route.arguments = QVariant::fromValue(
+            PinScreenArguments::thenRoute(isFirstLaunch ? QString(routes::welcome) : nextScreen));
+    } else if (isFirstLaunch) {
+        route.name = QString(routes::welcome);
     } else if (nextScreen == routes::main) {
         route.name = QString(routes::main);
         route.arguments = QVariant::fromValue(MainScreenArguments::fromSplash(mainScreenDialogName));
@@ -278,6 +281,8 @@ QCoro::Task<RouteSettings> SplashScreenController::initData(ModelScope& models)
     ImageHelper::initialize();
     co_await settings->init();
     co_await secure->init();
+    if (const auto notice = secure->takeStartNotice())
+        tellUser(notice->title, notice->text);
     // The store is the process's: a home page shown again (tests) finds it open.
     static bool storeOpened = false;
     if (!storeOpened) {

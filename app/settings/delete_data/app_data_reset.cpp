@@ -5,6 +5,8 @@
 #include "daily_reminders/notifications_service.h"
 #include "repository/notes_model.h"
 #include "secure_access/secure_access_model.h"
+#include "secure_access/secure_store.h"
+#include "service/analytics_service.h"
 #include "service/preferences_service.h"
 #include "streak/streak_fields.h"
 #include "models/model_scope.h"
@@ -48,11 +50,11 @@ void clearLogFiles()
 QCoro::Task<void> resetAppData(ModelScope& models)
 {
     auto& locator = platform::ServiceLocator::instance();
-    // The PIN leaves the keyring before anything else goes: a keyring that cannot drop it
-    // (locked, missing) stops the reset with the diary, its settings and its PIN untouched,
-    // and no wiped diary is ever locked by the PIN of the old one.
-    if (auto* secure = provided<SecureAccessModel>(models))
-        co_await secure->clear();
+    auto* secure = provided<SecureAccessModel>(models);
+    // A keyring that cannot drop the PIN now (locked, missing) stops the reset before anything
+    // goes: the diary, its settings and its PIN stay as they were.
+    if (secure)
+        co_await secure->checkKeyringAnswers();
     // Nothing the engine still runs may write into the wiped diary or upload it.
     auto* backup = provided<backup::BackupModel>(models);
     if (backup) {
@@ -62,8 +64,19 @@ QCoro::Task<void> resetAppData(ModelScope& models)
     // Cancelled before the store is emptied: the cancels' own writes go with it.
     NotificationsService::resetAllReminders(models);
 
-    co_await locator.get<PreferencesService>()->clear();
+    // The entries go before their PIN: a reset stopped at any point leaves the old diary behind
+    // its PIN or an empty one, never the old entries without it.
     co_await NotesModel::instance().clearDatabase();
+    if (secure) {
+        try {
+            co_await secure->clear();
+        } catch (const SecureStoreError&) {
+            // The keyring stopped answering since the check: the empty diary keeps the old PIN,
+            // which the lock screen still takes.
+            platform::spawn(AnalyticsService::instance().logException(std::current_exception()));
+        }
+    }
+    co_await locator.get<PreferencesService>()->clear();
     if (auto* settings = provided<SettingsModel>(models))
         co_await settings->clear();
     platform::spawn(locator.get<StreakActionsField>()->reset());
