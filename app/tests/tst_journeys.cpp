@@ -916,8 +916,11 @@ private:
     // The keyring's state for the user's next PIN action, wipe or start (open again after it).
     QString keyringTrouble(const Step& step);
     bool keyringRefuses() const;
-    // The toasts that name the keyring, and a failure unless one more than `before` shows.
-    static int keyringToasts();
+    // The messages shown that name the keyring, and a failure unless one more than `before` shows.
+    int keyringToasts() const;
+    // A start after the app stopped: one the keyring refuses (a PIN is set) names the reason and
+    // ends; the user unlocks the keyring and starts again.
+    QString startAgain();
     QString keyringMessageSince(int before) const;
     // A start over the stores as they are: a PIN that locks it, none, or that it refuses to open.
     QString startCheck();
@@ -963,6 +966,7 @@ private:
     FakeHost m_host;
     std::shared_ptr<JourneyDependencies> m_dependencies;
     std::shared_ptr<InMemorySecureStore> m_keyring = std::make_shared<InMemorySecureStore>();
+    QStringList m_toastLog; // every toast shown, in order
     // The time stands still within a step and moves on a minute between steps, so the
     // reference knows every date, time and key a step writes.
     std::shared_ptr<platform::FixedClock> m_clock;
@@ -1054,7 +1058,14 @@ void TestJourneys::newRoot() {
     runTask(Dependencies::init());
     locator.registerSingleton<SecureStore>(m_keyring, "SecureStore");
     // The screens' toasts (a wrong PIN, data deleted) show in the root's host.
-    locator.registerSingleton<ToastHost>(std::make_shared<ToastHost>(), "ToastHost");
+    auto toasts = std::make_shared<ToastHost>();
+    // Every message shown is counted, also one that a second identical toast replaced at once.
+    connect(toasts.get(), &QAbstractItemModel::rowsInserted, this,
+            [this, host = toasts.get()](const QModelIndex&, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    m_toastLog << host->data(host->index(row), ToastHost::TextRole).toString();
+            });
+    locator.registerSingleton<ToastHost>(toasts, "ToastHost");
     AppRoot::buildNotesModel();
     auto store = std::make_shared<SQLiteDatabaseProvider>();
     if (m_stagedStart)
@@ -2042,7 +2053,8 @@ QString TestJourneys::killChild(const Step& step) {
             .arg(at.name(), child.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit") : QStringLiteral("a crash"))
             .arg(child.exitCode());
     }
-    newRoot();
+    if (QString failure = startAgain(); !failure.isEmpty())
+        return QStringLiteral("killed at %1: %2").arg(at.name(), failure);
     m_ref.started();
     m_ref.signedOut = false;
     m_ref.deleted = m_ref.storedDeleted;
@@ -2193,7 +2205,7 @@ QString TestJourneys::perform(const Step& step) {
                     "\"Delete data from phone\" wiped the diary while the keyring could not drop its PIN");
             return message;
         }
-        m_keyring->state = InMemorySecureStore::State::open;
+        // Without a PIN a refusing keyring has nothing of the diary's to drop: the wipe goes on.
         screen.resetApp();
         if (!platform::testing::waitUntil(
                 [] { return NavigationService::navigator().topRouteName() == QLatin1String("/welcome"); }, 5000))
@@ -2282,19 +2294,8 @@ QString TestJourneys::perform(const Step& step) {
         return {};
     }
     case Kind::restart:
-        // A start that the keyring refuses (a PIN is set) names the reason and ends; the user
-        // unlocks the keyring and starts again.
-        if (keyringRefuses() && m_ref.pin) {
-            try {
-                newRoot();
-                return QStringLiteral("a start opened while the keyring could not give back the PIN");
-            } catch (const LockedKeyringError&) {
-            }
-            m_keyring->state = InMemorySecureStore::State::open;
-        }
-        // Without a PIN the start opens whatever the keyring's state.
-        newRoot();
-        m_keyring->state = InMemorySecureStore::State::open;
+        if (QString failure = startAgain(); !failure.isEmpty())
+            return failure;
         m_ref.started();
         m_ref.deleted = m_ref.storedDeleted;
         if (QString failure = unlock(); !failure.isEmpty())
@@ -2330,6 +2331,21 @@ QString TestJourneys::typeOnPinScreen(PinEntryController& screen, const QStringL
     return {};
 }
 
+QString TestJourneys::startAgain() {
+    if (keyringRefuses() && m_ref.pin) {
+        try {
+            newRoot();
+            return QStringLiteral("a start opened while the keyring could not give back the PIN");
+        } catch (const LockedKeyringError&) {
+        }
+        m_keyring->state = InMemorySecureStore::State::open;
+    }
+    // Without a PIN the start opens whatever the keyring's state.
+    newRoot();
+    m_keyring->state = InMemorySecureStore::State::open;
+    return {};
+}
+
 QString TestJourneys::keyringTrouble(const Step& step) {
     using State = InMemorySecureStore::State;
     static const State states[] = {State::locked, State::promptCancelled, State::gone, State::replaced};
@@ -2342,8 +2358,8 @@ bool TestJourneys::keyringRefuses() const {
     return m_keyring->state != State::open && m_keyring->state != State::replaced;
 }
 
-int TestJourneys::keyringToasts() {
-    const QStringList texts = ToastHost::instance().texts();
+int TestJourneys::keyringToasts() const {
+    const QStringList& texts = m_toastLog;
     return int(std::count_if(texts.cbegin(), texts.cend(),
                              [](const QString& text) { return text.contains(QLatin1String("keyring")); }));
 }
@@ -2733,6 +2749,12 @@ void TestJourneys::shrunkJourneys_data() {
     rows.add("a PIN changed and set while the keyring refuses or was replaced",
              "setPin 1 0 0; keyringTrouble 3 0 0; setPin 5 0 0; restart; keyringTrouble 0 0 0; setPin 6 1 0; "
              "setPin 7 2 0; keyringTrouble 2 0 0; setPin 8 0 0; restart");
+    rows.add("the same refusal told twice, each counted",
+             "keyringTrouble 0 0 0; setPin 1 0 0; keyringTrouble 0 0 0; setPin 1 0 0");
+    rows.add("no PIN, the keyring refusing, the diary wiped",
+             "newEntry 0 0 1; keyringTrouble 0 0 0; deleteDataFromPhone; restart; newEntry 0 0 1");
+    rows.add("killed as an entry is saved while the keyring refuses the set PIN",
+             "setPin 1 0 0; keyringTrouble 1 0 0; killDuringSave 0 0 0; newEntry 0 0 1");
     rows.add("guided templates after a list, in a font of its own, then edited",
         "newEntry 0 0 1; editList 0 0 1; useTemplate 0 6 0; editStyle 0 1 1; useTemplate 0 3 1; editText 0 0 0; "
            "restart; backUp; restore 0 3 0");
