@@ -84,7 +84,6 @@
 #include <preferences_service.h>
 #include <paths/app_paths.h>
 #include <time/clock.h>
-#include <time/local_time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -218,6 +217,34 @@ QString colourValue(const QString& name) {
     return byName.contains(name) ? u'#' + QString::number(byName.value(name).rgba(), 16) : QStringLiteral("?") + name;
 }
 
+// The test's zone (Europe/Berlin) written out for the years the journeys reach: summer time
+// (+02:00) from the night its clock jumps from 02:00 to 03:00 to the night it goes back from 03:00
+// to 02:00 and shows that hour twice; winter time (+01:00) around it.
+struct ClockChanges {
+    int year;
+    QDate toSummer, toWinter;
+};
+const ClockChanges berlinChanges[] = {{2024, QDate(2024, 3, 31), QDate(2024, 10, 27)},
+                                      {2025, QDate(2025, 3, 30), QDate(2025, 10, 26)}};
+constexpr int winterOffset = 3600, summerOffset = 7200;
+
+// The local time a wall-clock reading picked for `day` stands for: a reading in the skipped
+// hour moves on by that hour (02:30 becomes 03:30 +02:00), one in the doubled hour is its first
+// pass (02:30 +02:00, not +01:00). Invalid for a year the table lacks.
+QDateTime berlinTime(const QDate& day, const QTime& wall) {
+    const auto changes = std::find_if(std::cbegin(berlinChanges), std::cend(berlinChanges),
+                                      [&](const ClockChanges& c) { return c.year == day.year(); });
+    if (changes == std::cend(berlinChanges))
+        return {};
+    const QTime two(2, 0), three(3, 0);
+    if (day == changes->toSummer && wall >= two)
+        return QDateTime(day, wall < three ? wall.addSecs(3600) : wall, Qt::OffsetFromUTC, summerOffset);
+    if (day == changes->toWinter)
+        return QDateTime(day, wall, Qt::OffsetFromUTC, wall < three ? summerOffset : winterOffset);
+    const bool summer = day > changes->toSummer && day < changes->toWinter;
+    return QDateTime(day, wall, Qt::OffsetFromUTC, summer ? summerOffset : winterOffset);
+}
+
 struct RefSticker {
     qint64 id = 0;
     QString type;
@@ -240,8 +267,11 @@ struct RefEntry {
     QString title;
     QString text;
     int mood = 0;
+    // The local date and time shown, and the offset from UTC they are read with: the hour a
+    // clock shows twice is told apart by its offset alone.
     QDate date;
     QTime time;
+    int offset = 0;
     qint64 created = 0, updated = 0; // the creation and last-update keys
     QString background = QStringLiteral("empty"), listType;
     QString fontSize = QStringLiteral("h2"), fontStyle = QStringLiteral("base"),
@@ -309,7 +339,7 @@ struct RefEntry {
         return QStringLiteral("%1|%2|%3|%4|created %5 updated %6|%7|%8|%9")
             .arg(title + (pinFlag ? QStringLiteral(" (PIN)") : QString()), shown)
             .arg(mood)
-            .arg(date.toString(Qt::ISODate) + u' ' + time.toString(QStringLiteral("HH:mm:ss")))
+            .arg(QDateTime(date, time, Qt::OffsetFromUTC, offset).toString(Qt::ISODate))
             .arg(created)
             .arg(updated)
             .arg(background + u'|' + listType,
@@ -945,9 +975,11 @@ private:
                                        .data(DialogLayerModel::InitialPropertiesRole)
                                        .toMap();
         state.setInitialText(handed.value(QStringLiteral("initial")).toString());
-        if (state.initial().date() != expected.date() || state.initial().time() != expected.time())
+        const QDateTime opened = state.initial();
+        if (!expected.isValid() || opened.date() != expected.date() || opened.time() != expected.time() ||
+            opened.offsetFromUtc() != expected.offsetFromUtc())
             return QStringLiteral("it opened on %1, the entry's is %2")
-                .arg(state.initial().toString(Qt::ISODate), expected.toString(Qt::ISODate));
+                .arg(opened.toOffsetFromUtc(opened.offsetFromUtc()).toString(Qt::ISODate), expected.toString(Qt::ISODate));
         return {};
     }
     // Dialogs open over a page, as in the app, where the main screen is always underneath: a
@@ -980,6 +1012,7 @@ private:
         made.token = made.text = token;
         made.date = now().date();
         made.time = QTime(now().time().hour(), now().time().minute(), now().time().second());
+        made.offset = now().offsetFromUtc();
         made.created = made.updated = nowKey();
         return made;
     }
@@ -1229,7 +1262,7 @@ QString TestJourneys::editEntry(const Step& step) {
         screen.setCubit(cubit.get());
         screen.dateTapped();
         // The day dialog opens on the entry's day: swiped to the month, the day tapped, Save.
-        const QDateTime was = platform::localDateTime(ref.date, ref.time);
+        const QDateTime was(ref.date, ref.time, Qt::OffsetFromUTC, ref.offset);
         CalendarDateSelectorDialogState day;
         if (QString failure = openedDialog(day, was); !failure.isEmpty())
             return QStringLiteral("the day dialog: ") + failure;
@@ -1247,10 +1280,11 @@ QString TestJourneys::editEntry(const Step& step) {
         // skipped hour by its length: each stepped to the one wanted, Save. A wanted time in a
         // skipped hour is one the clock shows only past it.
         const int hour = aroundChange ? 1 + int(step.b / 300 % 3) : int(step.b / 300 % 24);
-        const QTime time = platform::localDateTime(date, QTime(hour, int(step.b / 7 % 60))).time();
+        const QDateTime wanted = berlinTime(date, QTime(hour, int(step.b / 7 % 60)));
+        const QTime time = wanted.time();
         SelectorDialogState clock;
         if (QString failure =
-                openedDialog(clock, platform::localDateTime(date, QTime(ref.time.hour(), ref.time.minute())));
+                openedDialog(clock, berlinTime(date, QTime(ref.time.hour(), ref.time.minute())));
             !failure.isEmpty())
             return QStringLiteral("the time dialog after the day dialog: ") + failure;
         TimePickerState picker;
@@ -1267,6 +1301,7 @@ QString TestJourneys::editEntry(const Step& step) {
         settle();
         ref.time = time;
         ref.date = date;
+        ref.offset = wanted.offsetFromUtc();
         break;
     }
     case Kind::editStyle: {
@@ -1561,8 +1596,8 @@ public:
             return;
         if (m_immutable)
             setImmutable(false);
-        else
-            QFile::setPermissions(QFileInfo(m_path).absolutePath(), m_folderPermissions);
+        else if (m_folderPermissions)
+            QFile::setPermissions(QFileInfo(m_path).absolutePath(), *m_folderPermissions);
     }
 
 private:
@@ -1579,7 +1614,9 @@ private:
     QString m_path;
     bool m_immutable = false;
     bool m_released = false;
-    QFileDevice::Permissions m_folderPermissions;
+    // What the folder allowed, when it was made read-only instead (a disk without the flag
+    // leaves root's writes allowed, and the step not run).
+    std::optional<QFileDevice::Permissions> m_folderPermissions;
 };
 
 QByteArray bytesOf(const QString& path) {
@@ -1597,12 +1634,17 @@ QString TestJourneys::containerFault(const Step& step) {
         return journeys::notRun(QStringLiteral("signed out"));
     if (restoring && m_ref.backups.isEmpty())
         return journeys::notRun(QStringLiteral("no backup to restore"));
-    // A full disk takes no new file; a read-only one takes no change at all.
+    // A full disk takes no new file; a read-only one takes no change at all. A batch's commit
+    // publishes what it moved, uploads into the container and downloads into the photo folder
+    // alike: only a backup's commits write the container, a restore's put its photos in place.
+    int writes = FaultInjectingContainer::Upload;
+    if (!full)
+        writes |= FaultInjectingContainer::Delete;
+    if (!restoring)
+        writes |= FaultInjectingContainer::Publish;
     cloudContainer().failWrites(full ? platform::cloud::noSpaceDetails()
                                      : QString::fromLocal8Bit(std::strerror(EROFS)),
-                                full ? FaultInjectingContainer::Upload | FaultInjectingContainer::Publish
-                                     : FaultInjectingContainer::Upload | FaultInjectingContainer::Publish |
-                                           FaultInjectingContainer::Delete);
+                                writes);
     const auto healed = qScopeGuard([this] { cloudContainer().heal(); });
     MessageWatch watch(m_dependencies->scripted);
     QString failure;
@@ -1711,6 +1753,9 @@ QString TestJourneys::settingsUnwritable(const Step& step) {
             scripted.progress->tapButton();
     }
     settle();
+    // What the refused writes left, read before the file takes writes again: a write the app
+    // keeps for later may go through once it does.
+    const QByteArray after = bytesOf(path);
     refused.release();
     if (!failure.isEmpty())
         return failure;
@@ -1731,7 +1776,7 @@ QString TestJourneys::settingsUnwritable(const Step& step) {
             .arg(watch.messages.size())
             .arg(watch.messages.join(u'|'));
     // The file is as it was, whole; at most one message tells of it, and names why.
-    if (const QByteArray after = bytesOf(path); after != before)
+    if (after != before)
         return QStringLiteral("the settings file changed from %1 to %2 bytes")
             .arg(before.size())
             .arg(after.size());
@@ -2516,6 +2561,7 @@ QString TestJourneys::check() {
         e.mood = n.mood();
         e.date = n.dateTime().date();
         e.time = n.dateTime().time();
+        e.offset = n.dateTime().offsetFromUtc();
         e.created = n.creationDateTimeKey();
         e.updated = n.lastUpdatedDateTimeKey();
         e.background = n.background();
@@ -2735,6 +2781,10 @@ void TestJourneys::shrunkJourneys_data() {
     rows.add("signed in after a wipe: the backup merged, a deleted entry kept out",
         "newEntry 0 0 1; newEntry 0 0 1; addPhoto 1 0 1; backUp; editText 1 0 1; deleteEntry 0 0 0; "
            "deleteDataFromPhone; newEntry 0 0 1; logInAndRestore; restart; logInAndRestore");
+    // The nights the clock changes: 02:44 on the night it goes back is its first pass (+02:00),
+    // 02:43 on the night it jumps ahead is 03:43, and the dialogs open on what the entry holds.
+    rows.add("an entry moved into the hour shown twice, then into the hour skipped",
+        "newEntry 0 0 1; editDate 0 309 1; editDate 0 304 1; editDate 0 5 1");
     rows.add("a merge takes the newer copy of each entry",
         "newEntry 0 0 1; backUp; editTitle 0 0 1; backUp; restore 1 3 1; logInAndRestore");
     // The PIN through its screens, and the lock screen of the next start.
@@ -2787,6 +2837,11 @@ void TestJourneys::shrunkJourneys_data() {
              "newEntry 0 0 1; backUp; newEntry 0 0 1; containerFault 0 0 1");
     rows.add("a restore from a read-only container",
              "newEntry 0 0 1; backUp; deleteEntry 0 0 0; containerFault 0 1 1");
+    // The photos a restore brings are put in the data folder, whatever the container takes.
+    rows.add("a restore from a full container brings a photo removed by hand",
+             "newEntry 0 0 1; addPhoto 0 0 1; backUp; removePhotoFile 0 0 0; containerFault 0 0 1");
+    rows.add("a restore from a read-only container brings a photo removed by hand",
+             "newEntry 0 0 1; addPhoto 0 0 1; backUp; removePhotoFile 0 0 0; containerFault 0 1 1");
     rows.add("the settings file unwritable during a new entry's Done", "settingsUnwritable 0 0 0; restart");
     rows.add("the settings file unwritable during a backup",
              "newEntry 0 0 1; settingsUnwritable 0 1 0; restart");

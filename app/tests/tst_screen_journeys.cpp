@@ -213,14 +213,21 @@ QList<Step> stepsFrom(const QString& text)
 }
 
 struct RefEntry {
-    QString token; // the body's first word: tells the entry apart
+    QString token; // the body's first word, for the messages (an entry of a mood alone has none)
     QString title;
     QString text;
     QDate date;
     int mood = 3; // every new entry here is given the middle mood
+    // The store's id, learnt at the first check after the entry was saved: tells the entry
+    // apart, whatever it holds.
+    qint64 id = 0;
     QString render() const
     {
-        return QStringLiteral("%1|%2|%3|mood %4").arg(date.toString(Qt::ISODate), title, text).arg(mood);
+        return QStringLiteral("#%1|%2|%3|%4|mood %5").arg(id).arg(date.toString(Qt::ISODate), title, text).arg(mood);
+    }
+    QString name() const
+    {
+        return token.isEmpty() ? QStringLiteral("entry #%1").arg(id) : QStringLiteral("entry #%1 (%2)").arg(id).arg(token);
     }
 };
 
@@ -250,6 +257,10 @@ private:
     QString deleteFrom(const Step& step, bool calendar);
     // Scrolls the list or page that holds the item until it is in view; false when it already was.
     bool scrollIntoView(QQuickItem* target);
+    static QQuickItem* flickableOf(QQuickItem* target);
+    // Whether a tap at the item's centre lands on it: the centre is where the window shows it,
+    // uncovered.
+    bool tappable(QQuickItem* target) const;
     QString titleThenBody(const Step& step);
     QString fullDiskDone(const Step& step);
     QString widgetMood(const Step& step);
@@ -611,10 +622,13 @@ QString TestScreenJourneys::findCard(const RefEntry& ref, bool calendar, QQuickI
         if (!scope)
             return false;
         for (QQuickItem* t : findItems(scope, QStringLiteral("notePreviewTouch")))
-            if (t->property("accessibleText").toString().contains(ref.token + u' '))
+            if (const QVariant note = t->property("note");
+                note.metaType() == QMetaType::fromType<Note>() && static_cast<const Note*>(note.constData())->id() == ref.id)
                 touch = t;
         return touch != nullptr;
     };
+    if (!ref.id)
+        return QStringLiteral("the store never showed the %1 entry %2").arg(ref.date.toString(Qt::ISODate), ref.name());
     if (!calendar && !waitUntil(find, 1000)) {
         // The feed makes a card only when it comes near the screen: look down it as a user does.
         QQuickItem* content = findItem(mainPage(), QStringLiteral("diaryContent"));
@@ -628,14 +642,20 @@ QString TestScreenJourneys::findCard(const RefEntry& ref, bool calendar, QQuickI
         }
     }
     if (!waitUntil(find, 5000))
-        return QStringLiteral("the %1 shows no card of %2").arg(calendar ? "calendar" : "feed", ref.token);
+        return QStringLiteral("the %1 shows no card of %2").arg(calendar ? "calendar" : "feed", ref.name());
     waitForStillPicture(view(), 1000);
-    find();
-    // A card below the fold is scrolled to first, as the user would.
-    if (scrollIntoView(touch)) {
+    // A card below the fold is scrolled to first, as the user would: it is tapped where the
+    // window shows it.
+    if (find() && scrollIntoView(touch))
         waitForStillPicture(view(), 1000);
-        find();
+    for (int tries = 0; tries < 3 && find() && !tappable(touch); ++tries) {
+        scrollIntoView(touch);
+        waitForStillPicture(view(), 1000);
     }
+    if (!find())
+        return QStringLiteral("the card of %1 went as the %2 scrolled").arg(ref.name(), calendar ? "calendar" : "feed");
+    if (!tappable(touch))
+        return QStringLiteral("the card of %1 stays outside the window").arg(ref.name());
     return {};
 }
 
@@ -662,11 +682,34 @@ QString TestScreenJourneys::deleteFrom(const Step& step, bool calendar)
     return {};
 }
 
-bool TestScreenJourneys::scrollIntoView(QQuickItem* target)
+QQuickItem* TestScreenJourneys::flickableOf(QQuickItem* target)
 {
     QQuickItem* flickable = target->parentItem();
     while (flickable && !flickable->inherits("QQuickFlickable"))
         flickable = flickable->parentItem();
+    return flickable;
+}
+
+bool TestScreenJourneys::tappable(QQuickItem* target) const
+{
+    const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const QPointF centre = box(target).center();
+    QRectF shown(0, 0, view()->width(), view()->height());
+    if (QQuickItem* flickable = flickableOf(target))
+        shown = shown.intersected(box(flickable));
+    if (!target->isVisible() || !shown.contains(centre))
+        return false;
+    // The main screen's bottom bar and add button lie over its lists.
+    for (const QString& name : {QStringLiteral("bottomBar"), QStringLiteral("btn:addNote")})
+        for (QQuickItem* cover : findItems(view()->contentItem(), name))
+            if (cover->isVisible() && box(cover).contains(centre))
+                return false;
+    return true;
+}
+
+bool TestScreenJourneys::scrollIntoView(QQuickItem* target)
+{
+    QQuickItem* flickable = flickableOf(target);
     if (!flickable)
         return false;
     const QRectF shown = flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()))
@@ -1068,7 +1111,6 @@ QString TestScreenJourneys::tipQuestion(const Step& step)
     });
     if (QString failure = showTab(MainScreenController::diaryTab); !failure.isEmpty())
         return failure;
-    const bool firstScreen = NavigationService::navigator().routes().size() == 1;
     if (QString failure = openNewEntry(); !failure.isEmpty())
         return failure;
     NoteScreenCubit* cubit = noteCubit();
@@ -1098,6 +1140,8 @@ QString TestScreenJourneys::tipQuestion(const Step& step)
     case 0: {
         if (QString failure = closeTip(); !failure.isEmpty())
             return failure;
+        // As done() decides it: the entry left is the only route.
+        const bool firstScreen = NavigationService::navigator().routes().size() == 1;
         tapWhenThere(QStringLiteral("btn:leading"));
         QQuickItem* ask = waitForDialog(root(), QStringLiteral("saveChanges"), 5000);
         if (!ask)
@@ -1262,9 +1306,29 @@ QString TestScreenJourneys::check()
     // The store as the next start reads it.
     auto store = std::make_shared<SQLiteDatabaseProvider>();
     runTask(store->initializeDatabase());
+    const QList<Note> notes = runTask(store->getNotes());
+    const auto asRef = [](const Note& n) {
+        return RefEntry{n.text().section(u' ', 0, 0), n.title(), n.text(), n.dateTime().date(), n.mood(), n.id()};
+    };
+    // An entry saved since the last check takes the id of the stored entry no other holds that
+    // shows what it does; entries alike are alike in every later step too.
+    for (RefEntry& e : m_entries) {
+        if (e.id)
+            continue;
+        for (const Note& n : notes) {
+            RefEntry shown = asRef(n);
+            shown.id = 0;
+            const bool held = std::any_of(m_entries.cbegin(), m_entries.cend(),
+                                          [&](const RefEntry& other) { return other.id == n.id(); });
+            if (!held && shown.render() == e.render()) {
+                e.id = n.id();
+                break;
+            }
+        }
+    }
     QStringList stored, expected;
-    for (const Note& n : runTask(store->getNotes()))
-        stored << RefEntry{n.text().section(u' ', 0, 0), n.title(), n.text(), n.dateTime().date(), n.mood()}.render();
+    for (const Note& n : notes)
+        stored << asRef(n).render();
     for (const RefEntry& e : m_entries)
         expected << e.render();
     stored.sort();
@@ -1452,6 +1516,13 @@ void TestScreenJourneys::shrunkJourneys_data()
     rows.add(3, "Return on \"Save changes?\" in the suggestion's last half second", "tipQuestion 800 3 0");
     rows.add(5, "Done as the suggestion falls due", "tipQuestion 650 1 0");
     rows.add(0, "the suggestion closed, the body typed", "tipQuestion 0 2 0");
+    // The suggestion's entries are found by their own card: one of a mood alone beside another,
+    // one whose body is a single word.
+    rows.add(1, "an entry of a mood alone deleted from the feed beside another",
+             "titleThenBody 0 0 0; tipQuestion 0 1 0; feedDelete 1 0 0");
+    rows.add(3, "an entry of one word deleted in the calendar", "tipQuestion 0 2 0; calendarDelete 0 0 0");
+    rows.add(6, "the fifth entry, left by back and Return, brings the backup suggestion",
+             "titleThenBody 0 0 0; titleThenBody 0 0 0; titleThenBody 0 0 0; titleThenBody 0 0 0; tipQuestion 0 0 0");
 }
 
 void TestScreenJourneys::shrunkJourneys()
