@@ -91,6 +91,8 @@ private Q_SLOTS:
     void mergeGivesNewEntriesFreeIds();
     void mergeKeepsDeletedAndNewerLocalEntries();
     void mergeWhoseInsertFailsChangesNothing();
+    void mergeGivesStickersIdsNoOtherStickerHolds_data();
+    void mergeGivesStickersIdsNoOtherStickerHolds();
     void mergeOfAnEmptyBackupNotifiesOnce();
     void everyRowIsReadOrNamedWhateverItsKeys();
     void mergeRepairsAnUnreadEntryFromTheBackup_data();
@@ -995,6 +997,66 @@ void TestNotesModel::mergeWhoseInsertFailsChangesNothing() {
     const QStringList after = before + QStringList{"300 held " + QString::number(key(2024, 6, 3)) + " s11/300"};
     QCOMPARE(describe(model->notesExpanded()), after);
     QCOMPARE(storedDiary(), after);
+}
+
+// Another device numbers its stickers as this one does: a sticker of the backup whose id a stored
+// row holds takes an id that neither a stored row nor another sticker of the backup holds.
+void TestNotesModel::mergeGivesStickersIdsNoOtherStickerHolds_data() {
+    // Stored: "one" (creation key 101) with sticker 1, "two" (102) with sticker 2. Each backup
+    // entry: "<creation key>: <sticker ids>"; 101 and 102 come newer than the stored ones.
+    QTest::addColumn<QStringList>("backup");
+    QTest::newRow("new entries carry 1, 2 and 3") << QStringList{"201: 1", "202: 2 3"};
+    QTest::newRow("one new entry carries 1, 2 and 3") << QStringList{"201: 1 2 3"};
+    QTest::newRow("an update carries the other's id")
+        << QStringList{"101: 2 3", "201: 1", "202: 4"};
+    QTest::newRow("both updated, ids swapped, a new entry between")
+        << QStringList{"101: 2", "201: 3 1", "102: 1"};
+}
+
+void TestNotesModel::mergeGivesStickersIdsNoOtherStickerHolds() {
+    QFETCH(QStringList, backup);
+    auto model = startModel();
+    // Each sticker is told apart by its rotation, whatever id it ends with.
+    runTask(model->replaceWith({note(1, key(2024, 5, 1), "one", {sticker(1, 1, StickerType::corgi, {0, 0}, 1)}, 101),
+                                note(2, key(2024, 5, 2), "two", {sticker(2, 2, StickerType::corgi, {0, 0}, 2)}, 102)}));
+    QMap<QString, QList<double>> expected{{"one", {1}}, {"two", {2}}};
+    QList<Note> notes;
+    qint64 id = 10;
+    double rotation = 10;
+    for (const QString& line : backup) {
+        const qint64 creation = line.section(':', 0, 0).toLongLong();
+        const QString title = creation == 101 ? "one" : creation == 102 ? "two" : "new " + QString::number(creation);
+        ++id;
+        std::vector<StickerData> stickers;
+        expected[title].clear();
+        for (const QString& stickerId : line.section(':', 1).split(' ', Qt::SkipEmptyParts)) {
+            stickers.push_back(sticker(stickerId.toLongLong(), id, StickerType::corgi, {0, 0}, ++rotation));
+            expected[title] << rotation;
+        }
+        notes << note(id, key(2024, 6, int(id - 10)), title, stickers, creation, creation + 1000);
+    }
+    runTask(model->mergeWith(notes));
+
+    for (const bool restarted : {false, true}) {
+        if (restarted) {
+            model.reset();
+            model = startModel();
+        }
+        QMap<QString, QList<double>> kept;
+        QSet<qint64> ids;
+        int stickers = 0;
+        for (const Note& n : model->notesExpanded())
+            for (const StickerData& s : *n.stickers()) {
+                QCOMPARE(s.stickerNoteId, n.id());
+                kept[n.title()] << s.rotation;
+                ids.insert(s.stickerId);
+                ++stickers;
+            }
+        for (QList<double>& rotations : kept)
+            std::sort(rotations.begin(), rotations.end());
+        QCOMPARE(kept, expected);
+        QCOMPARE(ids.size(), stickers);
+    }
 }
 
 void TestNotesModel::mergeOfAnEmptyBackupNotifiesOnce() {

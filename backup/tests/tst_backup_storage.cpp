@@ -248,6 +248,56 @@ private Q_SLOTS:
         QVERIFY(!called);
     }
 
+    // Backups that a sync client brought from another device arrive in any order, with their
+    // file times kept or not: the list is newest first by the time each backup's name records.
+    void backupsAreListedByTheTimeTheyRecord_data() {
+        // In order of arrival: "<backup's time>", with " @ <file time>" when the file carries one.
+        QTest::addColumn<QStringList>("arrivals");
+        QTest::addColumn<QStringList>("listed"); // the backups' times
+        const QString y2026 = "2026-12-01 10:00:00.000", y2023 = "2023-05-01 09:30:00.000";
+        QTest::newRow("2026 first, 2023 a moment later with its own time")
+            << QStringList{y2026, y2023 + " @ " + y2023} << QStringList{y2026, y2023};
+        QTest::newRow("file times not kept") << QStringList{y2026, y2023} << QStringList{y2026, y2023};
+        QTest::newRow("the newest carries the oldest file time")
+            << QStringList{y2023, y2026 + " @ 2020-01-01 00:00:00.000"} << QStringList{y2026, y2023};
+        QTest::newRow("three, shuffled, file times crossed")
+            << QStringList{"2025-02-02 08:00:00.000 @ 2026-11-30 00:00:00.000",
+                           y2026 + " @ 2021-01-01 00:00:00.000", "2024-07-07 07:07:00.000"}
+            << QStringList{y2026, "2025-02-02 08:00:00.000", "2024-07-07 07:07:00.000"};
+        QTest::newRow("milliseconds apart, the later arriving first")
+            << QStringList{"2026-12-01 10:00:00.002", "2026-12-01 10:00:00.001 @ 2026-12-02 00:00:00.000"}
+            << QStringList{"2026-12-01 10:00:00.002", "2026-12-01 10:00:00.001"};
+        QTest::newRow("one from before 1970")
+            << QStringList{"1969-12-31 23:00:00.000", y2023} << QStringList{y2023, "1969-12-31 23:00:00.000"};
+    }
+    void backupsAreListedByTheTimeTheyRecord() {
+        QFETCH(QStringList, arrivals);
+        QFETCH(QStringList, listed);
+        const auto at = [](const QString& text) {
+            return QDateTime::fromString(text.trimmed(), "yyyy-MM-dd HH:mm:ss.zzz");
+        };
+        const QString folder = m_root + "/backup_diary/notes/";
+        // Files that are no backup of this engine lie beside them and are left out.
+        writeFile(folder + "readme.txt", "not a backup");
+        writeFile(folder + "1702483200000_12_x_5", "[]");
+        int count = 0;
+        for (const QString& arrival : arrivals) {
+            const BackupInfo info{at(arrival.section('@', 0, 0)).toMSecsSinceEpoch(), ++count, 2, 5};
+            QVERIFY(writeFile(folder + info.toString(), "[]"));
+            if (arrival.contains('@')) {
+                QFile file(folder + info.toString());
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(at(arrival.section('@', 1)), QFileDevice::FileModificationTime));
+            }
+            QThread::msleep(20); // file times have the grain of the kernel's tick: each arrival its own
+        }
+        QCOMPARE(runSync(m_storage->updateBackupInfoList()), BackupProcessState::success);
+        QStringList times;
+        for (const BackupInfo& info : BackupDependencies::registry().get<CachedBackupInfoListField>()->value())
+            times << info.dateTime().toString("yyyy-MM-dd HH:mm:ss.zzz");
+        QCOMPARE(times, listed);
+    }
+
     void unreadableEntriesFileAppliesNothing_data() {
         QTest::addColumn<bool>("whileListing");
         QTest::newRow("alone") << false;

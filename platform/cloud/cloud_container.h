@@ -23,7 +23,7 @@ inline constexpr const char* nativeError = "E_NAT"; // any other failure; detail
 
 struct CloudFileEntry {
     QString relativePath; // "/"-separated, inside the container
-    QDateTime creationDate;
+    QDateTime creationDate; // when the file was made, as kept across a sync
     qint64 size = 0;
 };
 

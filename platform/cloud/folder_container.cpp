@@ -395,10 +395,10 @@ QCoro::Task<QList<CloudFileEntry>> FolderContainer::gather() {
             const QString relative = base.relativeFilePath(info.absoluteFilePath());
             if (isHiddenPath(relative))
                 continue;
-            QDateTime created = info.birthTime();
-            if (!created.isValid())
-                created = info.lastModified();
-            entries.push_back({relative, created, info.size()});
+            // A published file is never written again, so its modification time is when it was
+            // made; a sync client keeps that time when it brings the file to another machine,
+            // where the file's birth time is only the moment it arrived.
+            entries.push_back({relative, info.lastModified(), info.size()});
         }
         return entries;
     });

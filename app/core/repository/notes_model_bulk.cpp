@@ -10,6 +10,8 @@
 #include <QThreadPool>
 #include <async/spawn.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -24,8 +26,20 @@ std::vector<StickerData> stickersOf(const QList<Note>& notes) {
     return stickers;
 }
 
+// The largest sticker id that any of the lists' entries carries (0 for none).
+qint64 largestStickerId(std::initializer_list<const QList<Note>*> lists) {
+    qint64 largest = 0;
+    for (const QList<Note>* notes : lists)
+        for (const Note& note : *notes)
+            for (const StickerData& sticker : *note.stickers())
+                largest = std::max(largest, sticker.stickerId);
+    return largest;
+}
+
 // The stickers of `note` whose ids stored rows of other entries hold (`held`: sticker id → its
 // entry, readable or not) take free ids, so that writing them neither fails nor replaces those rows.
+// `largest` lies above every stored id and every id the merged entries carry, so that a new id is
+// one no other sticker of the merge still holds.
 Note withFreeStickerIds(const Note& note, const QHash<qint64, qint64>& held, qint64& largest) {
     std::vector<StickerData> stickers(note.stickers()->begin(), note.stickers()->end());
     bool moved = false;
@@ -125,10 +139,12 @@ QCoro::Task<void> NotesModel::mergeWith(QList<Note> notes) {
     for (const Note& note : helper.notesToInsert())
         inserted << ownedBy(note, note.id());
     QList<Note> updated = helper.notesToUpdate();
-    if (auto [held, largest] = provider().storedStickerIds(); !held.isEmpty())
-        for (QList<Note>* notes : {&inserted, &updated})
+    if (auto [held, largest] = provider().storedStickerIds(); !held.isEmpty()) {
+        largest = std::max(largest, largestStickerId({&repaired, &inserted, &updated}));
+        for (QList<Note>* notes : {&repaired, &inserted, &updated})
             for (Note& note : *notes)
                 note = withFreeStickerIds(note, held, largest);
+    }
     if (!inserted.isEmpty() || !repaired.isEmpty()) {
         SQLiteDatabaseProvider& store = provider();
         QCoro::Task<void> transaction = store.runInTransaction([&]() -> QCoro::Task<void> {

@@ -184,6 +184,11 @@ QCoro::Task<BackupProcessState> BaseCloudStorage::updateBackupInfoList() {
         if (auto info = BackupInfo::fromString(name))
             backups.push_back(*info);
     }
+    // Newest first by the time each backup records in its name: a sync client brings another
+    // device's files in any order and with any file times, so the listing's order tells nothing.
+    // Backups of the same millisecond keep the listing's order.
+    std::stable_sort(backups.begin(), backups.end(),
+                     [](const BackupInfo& a, const BackupInfo& b) { return a.compareTo(b) > 0; });
     m_cachedList->setValue(std::move(backups));
     co_return BackupProcessState::success;
 }

@@ -52,7 +52,7 @@ public:
     virtual QCoro::Task<BackupProcessState> sendDataToCloud() = 0;
     // Reads a backup and hands its items to `onItems`; `success` or `errorFileNotFound`.
     virtual QCoro::Task<BackupProcessState> getDataFromCloud(BackupInfo info, ItemsCallback onItems) = 0;
-    // Refreshes the cached list of backups; `success`.
+    // Refreshes the cached list of backups, newest first by the time each records; `success`.
     virtual QCoro::Task<BackupProcessState> updateBackupInfoList() = 0;
     // Deletes every file of the container; `success` once all are gone.
     virtual QCoro::Task<BackupProcessState> deleteAllDataFromCloud() = 0;

@@ -166,6 +166,24 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_root + "/backup_diary/notes/1_2_3_5"), QByteArray("new"));
     }
 
+    // A sync client brings files in any order and keeps their modification times: each is dated
+    // by the time it carries, not by when it arrived here.
+    void filesAreDatedByTheTimeTheyCarry() {
+        const QDateTime made(QDate(2023, 5, 1), QTime(9, 30), Qt::UTC);
+        writeFile(m_root + "/backup_diary/notes/arrived_first", "[]");
+        writeFile(m_root + "/backup_diary/notes/arrived_later", "[]");
+        QFile later(m_root + "/backup_diary/notes/arrived_later");
+        QVERIFY(later.open(QIODevice::ReadWrite));
+        QVERIFY(later.setFileTime(made, QFileDevice::FileModificationTime));
+        later.close();
+
+        QHash<QString, QDateTime> dates;
+        for (const auto& e : cloudtest::runSync(m_container->gather()))
+            dates.insert(e.relativePath, e.creationDate);
+        QCOMPARE(dates.value("backup_diary/notes/arrived_later").toUTC(), made);
+        QVERIFY(dates.value("backup_diary/notes/arrived_first").secsTo(QDateTime::currentDateTime()) < 60);
+    }
+
     void progressIsQueuedToTheCaller() {
         writeFile(m_local + "/big", pattern(1024 * 1024));
         m_container->setChunkSize(64 * 1024);
