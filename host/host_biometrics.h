@@ -1,6 +1,4 @@
 #pragma once
-#include "host_config.h"
-
 #include <QCoroTask>
 #include <QString>
 #include <channels/method_channel.h>
@@ -13,29 +11,29 @@ class Messenger;
 
 namespace host {
 
-// Stands in for the device's biometric check on "com.oakhollow.diary/local_auth": a dialog
-// the user answers (pass, fail, cancel), or a fixed answer from the configuration.
+// The device's biometric check, behind "com.oakhollow.diary/local_auth" and the native
+// interaction channel's "canAuthenticateWithBiometric". Only a check that the owner alone can
+// pass may stand behind it: a desktop without one offers none.
 class HostBiometrics {
 public:
-    enum class Answer { Pass, Fail, Cancel };
-    using Asker = std::function<QCoro::Task<Answer>(QString reason)>;
+    virtual ~HostBiometrics() = default;
 
-    HostBiometrics(bool enabled, Asker asker);
-    static std::unique_ptr<HostBiometrics> fromConfig(const HostConfig& config);
+    // Whether the check can be used now. Never throws: not knowing is not offered.
+    virtual QCoro::Task<bool> canAuthenticate() = 0;
+    // Runs the check with `reason` shown: true when it passed, false when it did not; a
+    // platform::PlatformException when it cannot be run or broke off.
+    virtual QCoro::Task<bool> authenticate(QString reason) = 0;
 
-    // What "canAuthenticateWithBiometric" answers on the native interaction channel.
-    bool canAuthenticate() const { return m_enabled; }
+    // The check this machine has: fprintd on the system bus, where it knows a finger of this
+    // user. `prompt` shows the reason while the check waits for the finger.
+    static std::unique_ptr<HostBiometrics> forThisMachine(std::function<void(const QString& reason)> prompt);
 
-    // Serves "authenticate": true when passed, false when failed; a cancel or a disabled
-    // stand-in answers a platform error.
+    // Serves the local-auth channel from this object, which must outlive the channel: every
+    // question about the device follows canAuthenticate.
     std::unique_ptr<platform::MethodChannel> serve(platform::Messenger* hostEnd);
 
-    static Asker dialogAsker();
-    static Asker fixedAsker(Answer answer);
-
-private:
-    bool m_enabled;
-    Asker m_asker;
+    // What "authenticate" throws when no check is offered.
+    static platform::PlatformException notAvailable();
 };
 
 } // namespace host

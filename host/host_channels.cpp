@@ -83,8 +83,12 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     m_kits->setWidgetLinkTarget([this](const QUrl& link) { return parseWidgetLink(link) && openLink(link); });
 
     m_nativeInteraction = &addChannel("com.oakhollow.diary/native_interaction");
-    m_nativeInteraction->setSyncMethodCallHandler(
-        [this](const platform::MethodCall& c) { return handleNativeInteraction(c); });
+    m_nativeInteraction->setMethodCallHandler([this](platform::MethodCall c) -> QCoro::Task<QCborValue> {
+        // The biometric check's answer may take a round trip to its service.
+        if (c.method == QLatin1String("canAuthenticateWithBiometric"))
+            co_return co_await m_biometrics->canAuthenticate();
+        co_return handleNativeInteraction(c);
+    });
     m_ads = &addChannel("com.oakhollow.diary/ads");
     m_ads->setSyncMethodCallHandler([this](const platform::MethodCall& c) { return handleAds(c); });
     addChannel("com.larkmere/notifications").setSyncMethodCallHandler([this](const platform::MethodCall& c) {
@@ -99,7 +103,9 @@ HostChannels::HostChannels(platform::Messenger* hostEnd, const HostOptions& opti
     addChannel("com.oakhollow.diary/window").setSyncMethodCallHandler([this](const platform::MethodCall& c) {
         return handleWindow(c);
     });
-    m_biometrics = HostBiometrics::fromConfig(m_config);
+    m_biometrics = HostBiometrics::forThisMachine([this](const QString& reason) {
+        tell("biometrics", reason, QStringLiteral("Touch the fingerprint reader."));
+    });
     m_channels.push_back(m_biometrics->serve(m_hostEnd));
     m_channels.push_back(serveHostConfig(m_hostEnd, m_config));
     m_mailComposer = HostMailComposer::fromDataRoot(m_config.supportAddress);
@@ -182,8 +188,6 @@ QCborValue HostChannels::handleNativeInteraction(const platform::MethodCall& cal
         return m_launchCount <= 1;
     if (m == QLatin1String("getDatabasePath"))
         return QString(); // the app's default place
-    if (m == QLatin1String("canAuthenticateWithBiometric"))
-        return m_biometrics->canAuthenticate();
     if (m == QLatin1String("isGallerySelectionLimitAvailable"))
         return true; // the file dialog picks several files
     if (m == QLatin1String("getGrantedPermissions"))

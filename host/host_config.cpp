@@ -87,6 +87,18 @@ HostConfig HostConfig::fromFile(const QString& path) {
                                                 QStringLiteral("none (only http(s)://host[:port] is taken)"))
                                             .value_or(QString());
 
+    // Keys of earlier versions that set up a biometric stand-in anyone at the keyboard could
+    // pass: whatever they say, no check is offered unless fprintd knows this user's finger.
+    QStringList retired;
+    for (const QString& key : {QStringLiteral("secureAccess/biometrics"), QStringLiteral("secureAccess/biometricAnswer")})
+        if (settings.contains(key))
+            retired << QStringLiteral("%1=%2").arg(key, settings.value(key).toString());
+    if (!retired.isEmpty())
+        config.warnings << QStringLiteral("host.ini %1 %2 no longer used and ignored: the fingerprint check is offered "
+                                          "only where fprintd has a finger enrolled for this user.")
+                               .arg(retired.join(QStringLiteral(", ")),
+                                    retired.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+
     const auto readBool = [&](const QString& key, bool& into) {
         if (!settings.contains(key))
             return;
@@ -96,7 +108,6 @@ HostConfig HostConfig::fromFile(const QString& path) {
         else
             bad(key, text, into ? QStringLiteral("true") : QStringLiteral("false"));
     };
-    readBool(QStringLiteral("secureAccess/biometrics"), config.biometricsEnabled);
     readBool(QStringLiteral("ads/personalized"), config.adsPersonalized);
 
     // One of `choices`, in any case; else the default stays, with a warning.
@@ -112,9 +123,6 @@ HostConfig HostConfig::fromFile(const QString& path) {
         }
         bad(key, text, into);
     };
-    readChoice(QStringLiteral("secureAccess/biometricAnswer"),
-               {QStringLiteral("ask"), QStringLiteral("pass"), QStringLiteral("fail"), QStringLiteral("cancel")},
-               config.biometricAnswer);
     readChoice(QStringLiteral("photos/permission"),
                {QStringLiteral("granted"), QStringLiteral("denied"), QStringLiteral("permanentlyDenied")},
                config.photoPermission);

@@ -16,8 +16,6 @@ namespace host {
 //   [secureAccess]
 //   pinRecoveryServer=https://recovery.example.com   (https only; none by default: recovery then
 //                                                     fails as offline)
-//   biometrics=true                                    (whether the biometric stand-in is enabled)
-//   biometricAnswer=ask                                (ask, pass, fail or cancel)
 //   [debug]
 //   accessCode=...                                     (opens the debug menu in production;
 //                                                       none by default: it never opens there)
@@ -38,8 +36,6 @@ namespace host {
 //                                                       granted, denied or permanentlyDenied)
 struct HostConfig {
     QString pinRecoveryServer;
-    bool biometricsEnabled = true;
-    QString biometricAnswer = QStringLiteral("ask");
     std::optional<QString> debugAccessCode;
     QString placeholderPicturesAddress;
     std::optional<QUrl> remoteConfigAddress;

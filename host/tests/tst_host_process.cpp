@@ -278,7 +278,7 @@ void TestHostProcess::namesSettingsThatDoNotParse()
     const QString data = dir.path();
     QFile ini(data + QStringLiteral("/host.ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[secureAccess]\nbiometrics=banana\nbiometricAnswer=maybe\npinRecoveryServer=ftp://example.com\n"
+    ini.write("[secureAccess]\nbiometrics=banana\nbiometricAnswer=pass\npinRecoveryServer=ftp://example.com\n"
               "this is not a setting\n");
     ini.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -287,18 +287,18 @@ void TestHostProcess::namesSettingsThatDoNotParse()
     QVERIFY(startHost(app, data, env));
     QVERIFY(stop(app));
     const QString err = QString::fromUtf8(app.readAllStandardError());
-    for (const char* named : {"biometrics=banana is not understood; true is used",
-                              "biometricAnswer=maybe is not understood; ask is used",
+    for (const char* named : {"secureAccess/biometrics=banana, secureAccess/biometricAnswer=pass are no longer used",
                               "pinRecoveryServer=ftp://example.com is not understood",
                               "line 5 is not a setting and is ignored: this is not a setting",
                               "DIARY_INTERNET_CHECK_ADDRESSES entry \"nowhere\" is not host:port"})
         QVERIFY2(err.contains(QLatin1String(named)), named);
-    // One line for the bad address.
+    // One line for the bad address, one for the keys no longer used.
     QCOMPARE(err.count(QStringLiteral("DIARY_INTERNET_CHECK_ADDRESSES")), 1);
+    QCOMPARE(err.count(QStringLiteral("no longer used")), 1);
     // The same lines reach the host's log.
     QFile log(data + QStringLiteral("/host/host.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
-    QVERIFY(log.readAll().contains("biometrics=banana is not understood"));
+    QVERIFY(log.readAll().contains("biometricAnswer=pass are no longer used"));
 }
 
 void TestHostProcess::secondStartHandsItsRequestToTheFirst()
