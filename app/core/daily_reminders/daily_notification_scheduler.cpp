@@ -84,7 +84,7 @@ QCoro::Task<void> DailyNotificationScheduler::reschedule(ModelScope& context)
 void DailyNotificationScheduler::reset()
 {
     startCancels();
-    m_storage->setIsReminderEnabled(false);
+    platform::spawn(m_storage->setIsReminderEnabled(false));
 }
 
 } // namespace diary

@@ -29,14 +29,39 @@ int DailyReminderModel::reminderMinute() const { return m_storage->reminderMinut
 void DailyReminderModel::setReminderSettings(ModelScope& context, std::optional<bool> isEnabled,
                                              std::optional<int> hour, std::optional<int> minute)
 {
+    std::vector<QCoro::Task<void>> writes;
     if (isEnabled)
-        m_storage->setIsReminderEnabled(*isEnabled);
+        writes.push_back(m_storage->setIsReminderEnabled(*isEnabled));
     if (hour)
-        m_storage->setReminderHour(*hour);
+        writes.push_back(m_storage->setReminderHour(*hour));
     if (minute)
-        m_storage->setReminderMinute(*minute);
+        writes.push_back(m_storage->setReminderMinute(*minute));
     platform::spawn(m_scheduler->reschedule(context));
     Q_EMIT changed();
+    platform::spawn(followWrites(this, &context, std::move(writes)));
+}
+
+QCoro::Task<void> DailyReminderModel::followWrites(QPointer<DailyReminderModel> self, ModelScope* context,
+                                                   std::vector<QCoro::Task<void>> writes)
+{
+    std::exception_ptr failure;
+    for (auto& write : writes) {
+        try {
+            co_await std::move(write);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (!failure)
+        co_return;
+    // The storage holds the stored values again: the reminders and the views follow them, and
+    // the failure is told once for all the writes.
+    if (self) {
+        platform::spawn(self->m_scheduler->reschedule(*context));
+        Q_EMIT self->changed();
+    }
+    std::rethrow_exception(failure);
 }
 
 } // namespace diary

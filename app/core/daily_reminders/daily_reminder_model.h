@@ -1,7 +1,10 @@
 #pragma once
+#include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace diary {
 
@@ -25,7 +28,9 @@ public:
     int reminderHour() const;
     int reminderMinute() const;
 
-    // Stores the values given, starts the rebuild of the reminders and notifies.
+    // Stores the values given, starts the rebuild of the reminders and notifies. When the store
+    // cannot commit them, the model goes back to the stored values, rebuilds and notifies again,
+    // and the failure is reported once.
     void setReminderSettings(ModelScope& context, std::optional<bool> isEnabled = std::nullopt,
                              std::optional<int> hour = std::nullopt, std::optional<int> minute = std::nullopt);
 
@@ -33,6 +38,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    static QCoro::Task<void> followWrites(QPointer<DailyReminderModel> self, ModelScope* context,
+                                          std::vector<QCoro::Task<void>> writes);
+
     std::shared_ptr<DailyNotificationScheduler> m_scheduler;
     std::shared_ptr<DailyReminderStorage> m_storage;
 };

@@ -2,8 +2,8 @@
 
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
+#include "service/write_or_restore.h"
 
-#include <async/spawn.h>
 #include <locator/service_locator.h>
 
 namespace diary {
@@ -25,22 +25,41 @@ void DailyReminderStorage::init()
     m_reminderMinute = int(read(*m_prefs, prefs::dailyLoggingReminderMinutes));
 }
 
-void DailyReminderStorage::setIsReminderEnabled(bool value)
+QCoro::Task<void> DailyReminderStorage::setIsReminderEnabled(bool value)
 {
     m_isReminderEnabled = value;
-    platform::spawn(m_prefs->setBool(prefs::dailyLoggingReminderEnabled.key(), value));
+    return followStore(weak_from_this(), writeOrRestore(m_prefs, prefs::dailyLoggingReminderEnabled.key(), value));
 }
 
-void DailyReminderStorage::setReminderHour(int value)
+QCoro::Task<void> DailyReminderStorage::setReminderHour(int value)
 {
     m_reminderHour = value;
-    platform::spawn(m_prefs->setInt(prefs::dailyLoggingReminderHours.key(), value));
+    return followStore(weak_from_this(),
+                       writeOrRestore(m_prefs, prefs::dailyLoggingReminderHours.key(), qint64(value)));
 }
 
-void DailyReminderStorage::setReminderMinute(int value)
+QCoro::Task<void> DailyReminderStorage::setReminderMinute(int value)
 {
     m_reminderMinute = value;
-    platform::spawn(m_prefs->setInt(prefs::dailyLoggingReminderMinutes.key(), value));
+    return followStore(weak_from_this(),
+                       writeOrRestore(m_prefs, prefs::dailyLoggingReminderMinutes.key(), qint64(value)));
+}
+
+QCoro::Task<void> DailyReminderStorage::followStore(std::weak_ptr<DailyReminderStorage> self,
+                                                    QCoro::Task<void> write)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // The key is back to what the file holds: the fields follow it.
+    if (auto storage = self.lock())
+        storage->init();
+    std::rethrow_exception(failure);
 }
 
 } // namespace diary

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoroTask>
 #include <memory>
 
 namespace diary {
@@ -6,8 +7,9 @@ namespace diary {
 class PreferencesService;
 
 // The daily writing reminder's settings. Loaded once; afterwards the fields are the source
-// of truth and every setter also starts the write of its key.
-class DailyReminderStorage {
+// of truth and every setter also starts the write of its key, completing with it. A write the
+// store could not commit leaves its key as it was, and the fields take the stored values again.
+class DailyReminderStorage : public std::enable_shared_from_this<DailyReminderStorage> {
 public:
     // Takes the preferences from the service locator.
     DailyReminderStorage();
@@ -18,11 +20,13 @@ public:
     bool isReminderEnabled() const { return m_isReminderEnabled; }
     int reminderHour() const { return m_reminderHour; }
     int reminderMinute() const { return m_reminderMinute; }
-    void setIsReminderEnabled(bool value);
-    void setReminderHour(int value);
-    void setReminderMinute(int value);
+    QCoro::Task<void> setIsReminderEnabled(bool value);
+    QCoro::Task<void> setReminderHour(int value);
+    QCoro::Task<void> setReminderMinute(int value);
 
 private:
+    static QCoro::Task<void> followStore(std::weak_ptr<DailyReminderStorage> self, QCoro::Task<void> write);
+
     std::shared_ptr<PreferencesService> m_prefs;
     bool m_isReminderEnabled = false;
     int m_reminderHour = 21;

@@ -6,6 +6,7 @@
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
+#include "service/write_or_restore.h"
 #include "themes/theme_manager.h"
 
 #include <QPointer>
@@ -58,11 +59,24 @@ QCoro::Task<void> SettingsModel::setTheme(DiaryTheme theme)
 {
     QPointer<SettingsModel> self(this);
     auto prefs = m_prefs;
-    co_await ThemeManager::instance().setTheme(theme.toString());
+    auto& manager = ThemeManager::instance();
+    co_await manager.setTheme(theme.toString());
     SystemChrome::setSystemUiOverlayStyle(theme.getSystemUiOverlayStyle());
-    co_await prefs->setString(prefs::theme.key(), theme.toString());
+    std::exception_ptr failure;
+    try {
+        co_await writeOrRestore(prefs, prefs::theme.key(), theme.toString());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Not stored: the app goes back to the theme that is, unless another was chosen meanwhile.
+    if (failure && manager.theme() == theme) {
+        co_await manager.setTheme(read(*prefs, prefs::theme));
+        SystemChrome::setSystemUiOverlayStyle(manager.theme().getSystemUiOverlayStyle());
+    }
     if (self)
         self->notifyListeners();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> SettingsModel::setIsDarkMode(bool isDark)
@@ -141,10 +155,7 @@ bool SettingsModel::moodSelectionEnabled() const
 
 QCoro::Task<void> SettingsModel::setMoodSelectionEnabled(bool value)
 {
-    // The store reads the new value at once; listeners hear of it before the write completes.
-    auto write = m_prefs->setBool(prefs::moodSelectionEnabled.key(), value);
-    notifyListeners();
-    co_await std::move(write);
+    return storeSwitch(prefs::moodSelectionEnabled, value);
 }
 
 bool SettingsModel::streakSelectionEnabled() const
@@ -154,10 +165,7 @@ bool SettingsModel::streakSelectionEnabled() const
 
 QCoro::Task<void> SettingsModel::setStreakSelectionEnabled(bool value)
 {
-    // The store reads the new value at once; listeners hear of it before the write completes.
-    auto write = m_prefs->setBool(prefs::streakSelectionEnabled.key(), value);
-    notifyListeners();
-    co_await std::move(write);
+    return storeSwitch(prefs::streakSelectionEnabled, value);
 }
 
 bool SettingsModel::toastForAnalyticEventsEnabled() const
@@ -167,11 +175,8 @@ bool SettingsModel::toastForAnalyticEventsEnabled() const
 
 QCoro::Task<void> SettingsModel::setToastForAnalyticEventsEnabled(bool value)
 {
-    AnalyticsService::instance().toastForAnalyticEventsEnabled = value;
-    // The store reads the new value at once; listeners hear of it before the write completes.
-    auto write = m_prefs->setBool(prefs::toastsForAnalyticEventsEnabled.key(), value);
-    notifyListeners();
-    co_await std::move(write);
+    return storeSwitch(prefs::toastsForAnalyticEventsEnabled, value,
+                       [](bool on) { AnalyticsService::instance().toastForAnalyticEventsEnabled = on; });
 }
 
 bool SettingsModel::showStackTraceInFailToast() const
@@ -181,11 +186,33 @@ bool SettingsModel::showStackTraceInFailToast() const
 
 QCoro::Task<void> SettingsModel::setShowStacktraceInFailToast(bool value)
 {
-    AnalyticsService::instance().showStackTraceInFailToast = value;
-    // The store reads the new value at once; listeners hear of it before the write completes.
-    auto write = m_prefs->setBool(prefs::showStacktraceInFailToast.key(), value);
+    return storeSwitch(prefs::showStacktraceInFailToast, value,
+                       [](bool on) { AnalyticsService::instance().showStackTraceInFailToast = on; });
+}
+
+QCoro::Task<void> SettingsModel::storeSwitch(prefs::BoolKey key, bool value, std::function<void(bool)> apply)
+{
+    QPointer<SettingsModel> self(this);
+    auto prefs = m_prefs;
+    if (apply)
+        apply(value);
+    // The store reads the new value at once; listeners hear of it before the write completes,
+    // and again when it failed and the switch went back to the stored value.
+    auto write = writeOrRestore(prefs, key.key(), value);
     notifyListeners();
-    co_await std::move(write);
+    std::exception_ptr failure;
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if (apply)
+        apply(read(*prefs, key));
+    if (self)
+        self->notifyListeners();
+    std::rethrow_exception(failure);
 }
 
 } // namespace diary

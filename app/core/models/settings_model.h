@@ -1,10 +1,12 @@
 #pragma once
+#include "service/preference_keys.h"
 #include "themes/diary_theme.h"
 
 #include <QtQml/qqml.h>
 
 #include <QCoroTask>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -76,6 +78,10 @@ Q_SIGNALS:
 
 private:
     void notifyListeners() { Q_EMIT changed(); }
+    // Stores a switch: `apply` takes the value at once and listeners hear of it; a failed write
+    // puts the switch back to the stored value (`apply` and listeners again) and goes on to the
+    // caller.
+    QCoro::Task<void> storeSwitch(prefs::BoolKey key, bool value, std::function<void(bool)> apply = {});
 
     std::shared_ptr<PreferencesService> m_prefs;
     std::shared_ptr<UserNameField> m_userName;

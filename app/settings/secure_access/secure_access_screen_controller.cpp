@@ -6,10 +6,16 @@
 #include "host_channels/native_interaction.h"
 #include "secure_access/biometric_authentication.h"
 #include "secure_access/secure_access_model.h"
+#include "service/preference_keys.h"
+#include "service/preferences_service.h"
+#include "service/write_or_restore.h"
 #include "settings/settings_screen_helpers.h"
 
 #include <async/spawn.h>
 #include <channels/method_channel.h>
+#include <locator/service_locator.h>
+
+#include <utility>
 
 namespace diary {
 
@@ -75,13 +81,11 @@ QCoro::Task<void> SecureAccessScreenController::updateBiometricLoginStatus(QPoin
     if (!self)
         co_return;
     self->m_canAuthenticate = can;
-    SecureAccessModel& model = self->model();
-    if (!can && model.biometricLoginEnabled())
-        co_await model.setBiometricLoginEnabled(false);
-    else if (can && self->m_biometricsPending)
-        co_await model.setBiometricLoginEnabled(true);
-    if (self)
-        self->m_biometricsPending = false;
+    const bool pending = std::exchange(self->m_biometricsPending, false);
+    if (!can && self->model().biometricLoginEnabled())
+        co_await storeBiometricLogin(self, false);
+    else if (can && pending)
+        co_await storeBiometricLogin(self, true);
 }
 
 void SecureAccessScreenController::pinSwitchChanged(bool)
@@ -131,7 +135,30 @@ QCoro::Task<bool> SecureAccessScreenController::requestFaceIdPermissionIfNeeded(
 void SecureAccessScreenController::setBiometricLoginEnabled(bool enabled)
 {
     track(SettingsTabEvents::useBiometricLogin(enabled));
-    platform::spawn(model().setBiometricLoginEnabled(enabled));
+    platform::spawn(storeBiometricLogin(this, enabled));
+}
+
+QCoro::Task<void> SecureAccessScreenController::storeBiometricLogin(QPointer<SecureAccessScreenController> self,
+                                                                    bool enabled)
+{
+    SecureAccessModel* model = &self->model();
+    std::function<QCoro::Task<void>()> write = [model, enabled] {
+        return model->setBiometricLoginEnabled(enabled);
+    };
+    auto stored = writeOrRestore(platform::ServiceLocator::instance().get<PreferencesService>(),
+                                 prefs::biometricLoginEnabled.key(), enabled, std::move(write));
+    std::exception_ptr failure;
+    try {
+        co_await std::move(stored);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // The model reads the store, which holds what the file holds again: the switch follows.
+    if (self)
+        Q_EMIT self->modelChanged();
+    std::rethrow_exception(failure);
 }
 
 void SecureAccessScreenController::changePinTapped()

@@ -41,6 +41,9 @@ private:
     static QCoro::Task<void> updateBiometricLoginStatus(QPointer<SecureAccessScreenController> self);
     static QCoro::Task<void> onUseBiometricChanged(QPointer<SecureAccessScreenController> self, bool value);
     static QCoro::Task<bool> requestFaceIdPermissionIfNeeded(SecureAccessModel* model);
+    // The model's write of the switch; when the store cannot commit it, the switch shows the
+    // stored value again and the task fails.
+    static QCoro::Task<void> storeBiometricLogin(QPointer<SecureAccessScreenController> self, bool enabled);
     void setBiometricLoginEnabled(bool enabled);
     void onApplicationStarted();
     SecureAccessModel& model() const;

@@ -1,6 +1,10 @@
 #include "auto_backup_model.h"
 
+#include "switch_write.h"
+
 #include <backup/logic/base/backup_preferences.h>
+
+#include <QPointer>
 
 namespace backup {
 
@@ -9,9 +13,19 @@ void AutoBackupModel::init() {
 }
 
 QCoro::Task<void> AutoBackupModel::setAutoBackupEnabled(bool value) {
+    const bool before = m_enabled;
     m_enabled = value;
     Q_EMIT changed();
-    return preferences::setBool(QString::fromLatin1(enabledKey), value);
+    const QString key = QString::fromLatin1(enabledKey);
+    // Not stored: the switch shows the stored value again, unless it was changed meanwhile.
+    auto goBack = [self = QPointer(this), value, before] {
+        if (!self || self->m_enabled != value)
+            return false;
+        self->m_enabled = before;
+        Q_EMIT self->changed();
+        return true;
+    };
+    return followSwitchWrite(preferences::setBool(key, value), key, before, std::move(goBack));
 }
 
 } // namespace backup

@@ -15,7 +15,8 @@ public:
     bool isAutoBackupEnabled() const { return m_enabled; }
     // Reads the stored switch (off when missing).
     void init();
-    // Sets the switch at once and notifies; completes when it is stored.
+    // Sets the switch at once and notifies; completes when it is stored. When it cannot be, the
+    // switch goes back to the stored value and notifies again, and the task fails.
     QCoro::Task<void> setAutoBackupEnabled(bool value);
 
 Q_SIGNALS:

@@ -1,9 +1,12 @@
 #include "backup_reminder_model.h"
 
+#include "switch_write.h"
+
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/logic/base/backup_fields.h>
 #include <backup/logic/base/backup_preferences.h>
 
+#include <QPointer>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 #include <time/clock.h>
@@ -36,9 +39,19 @@ void cancelReminder() {
 } // namespace
 
 QCoro::Task<void> BackupReminderModel::setBackupReminderEnabled(bool value) {
+    const bool before = m_enabled;
     m_enabled = value;
     Q_EMIT changed();
-    return preferences::setBool(QString::fromLatin1(enabledKey), value);
+    const QString key = QString::fromLatin1(enabledKey);
+    // Not stored: the switch shows the stored value again, unless it was changed meanwhile.
+    auto goBack = [self = QPointer(this), value, before] {
+        if (!self || self->m_enabled != value)
+            return false;
+        self->m_enabled = before;
+        Q_EMIT self->changed();
+        return true;
+    };
+    return followSwitchWrite(preferences::setBool(key, value), key, before, std::move(goBack));
 }
 
 QCoro::Task<void> BackupReminderModel::setBackupReminderTime(int hours, int minutes, int periodInDays) {

@@ -29,6 +29,8 @@ public:
     void init();
 
     // Sets the switch, notifies and stores it; the notification is left to the next reschedule.
+    // When it cannot be stored, the switch goes back to the stored value and notifies again, and
+    // the task fails.
     QCoro::Task<void> setBackupReminderEnabled(bool value);
     // Cancels, stores the new time and period, and schedules from now when the switch is on.
     QCoro::Task<void> setBackupReminderTime(int hours, int minutes, int periodInDays);

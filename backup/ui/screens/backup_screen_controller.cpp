@@ -84,14 +84,34 @@ void BackupScreenController::backUpTapped() {
     }));
 }
 
+namespace {
+// The switch's write, then what follows from the value it leaves stored: the reminder is
+// rescheduled for the switch at once, and again when the switch went back; the stored error of
+// the automatic backups goes once the switch is stored off, so that a write that failed is told
+// once.
+QCoro::Task<void> storeAutoBackup(BackupModels models, bool value) {
+    auto write = models.autoBackup->setAutoBackupEnabled(value);
+    models.rescheduleReminder();
+    std::exception_ptr failure;
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        models.rescheduleReminder();
+        std::rethrow_exception(failure);
+    }
+    if (!value)
+        platform::spawn(BackupDependencies::registry().get<AutoBackupErrorField>()->clear());
+}
+} // namespace
+
 void BackupScreenController::setAutoBackupEnabled(bool value) {
     if (!m_models.autoBackup || value == m_models.autoBackup->isAutoBackupEnabled())
         return;
     BackupDependencies::get().analytics().autoBackupClick(value);
-    platform::spawn(m_models.autoBackup->setAutoBackupEnabled(value));
-    m_models.rescheduleReminder();
-    if (!value)
-        platform::spawn(BackupDependencies::registry().get<AutoBackupErrorField>()->clear());
+    platform::spawn(storeAutoBackup(m_models, value));
 }
 
 void BackupScreenController::reminderTapped() {
