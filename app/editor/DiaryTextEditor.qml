@@ -23,6 +23,10 @@ Item {
     property string fontFamily
     property real lineHeight: 0
     property int alignment: Text.AlignLeft
+    // The part of the editor a scroll view around it shows, in the editor's coordinates: only
+    // that part of the text is drawn.
+    property real viewTop: 0
+    property real viewHeight: height
     readonly property alias textArea: area
     // A tap on the read-only text, with the caret position under it.
     signal readOnlyTapped(int position)
@@ -43,6 +47,9 @@ Item {
         // The placeholder decoration's space above the content.
         topPadding: 12
         background: null
+        // The text, its selection and caret are drawn by the painter below; the area lays the
+        // text out and takes the taps and keys.
+        opacity: 0
         textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
         readOnly: root.readOnly
@@ -127,7 +134,32 @@ Item {
                 onTriggered: root.controller.paste(area.selectionStart, area.selectionEnd, "toolbar")
             }
         }
+    }
 
+    BodyTextPainter {
+        objectName: "bodyText"
+        document: area.textDocument
+        x: area.x
+        width: area.width
+        // Only the part of the text the scroll view shows.
+        y: Math.max(0, Math.min(root.viewTop, area.height))
+        height: Math.max(0, Math.min(root.viewTop + root.viewHeight, area.height) - y)
+        documentOrigin: Qt.point(area.leftPadding, area.topPadding - y)
+        color: area.color
+        selectionColor: area.selectionColor
+        selectedTextColor: area.selectedTextColor
+        selectionStart: area.selectionStart
+        selectionEnd: area.selectionEnd
+        cursorPosition: area.cursorPosition
+        cursorShown: area.cursorVisible
+    }
+
+    // Over the painted text, where the area has its lines.
+    Item {
+        x: area.x
+        y: area.y
+        width: area.width
+        height: area.height
         // Pictures in place of the numbers of the list lines.
         Repeater {
             model: !area.attached || String(root.controller.listPicture) === "" ? [] : root.controller.listLinePositions

@@ -179,6 +179,8 @@ Flickable {
                 fontFamily: flick.cubit.view.fontFamily
                 lineHeight: flick.cubit.view.lineHeight
                 alignment: flick.cubit.view.alignment
+                viewTop: flick.contentY - bodyLoader.y
+                viewHeight: flick.height
                 Connections {
                     target: bodyEditor.textArea
                     function onActiveFocusChanged() { flick.cubit.setBodyFocused(bodyEditor.textArea.activeFocus) }

@@ -111,8 +111,9 @@ void RichTextController::attach(QQuickTextDocument* view) {
     if (!view || view == m_view)
         return;
     m_view = view;
-    // The text area draws only the lines its scroll view shows; it does so by itself only for text
-    // it is given whole, not for a document filled by program.
+    // The text area, drawn over by the body's painter, still builds drawing nodes for its lines:
+    // only for those its scroll view shows. It does so by itself only for text it is given whole,
+    // not for a document filled by program.
     if (auto* area = qobject_cast<QQuickItem*>(view->parent()))
         area->setFlag(QQuickItem::ItemObservesViewport);
     // The text area's caret starts with a character format of its own, which would override the
