@@ -48,8 +48,9 @@ Item {
         topPadding: 12
         background: null
         // The text, its selection and caret are drawn by the painter below; the area lays the
-        // text out and takes the taps and keys.
-        opacity: 0
+        // text out and takes the taps and keys. Under the scene graph's cut-off for drawing, yet
+        // not 0, which would hide the entry from screen readers.
+        opacity: 0.0005
         textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
         readOnly: root.readOnly
