@@ -214,14 +214,12 @@ void TestSecureAccess::failedMoveKeepsLockingWithPlainPin() {
 
 // What a start does, for every state of the PIN's mark, the folder's keyring item and the keyring.
 void TestSecureAccess::startRule_data() {
-    using State = InMemorySecureStore::State;
     QTest::addColumn<bool>("marked");
     QTest::addColumn<QString>("item");    // "there", "none" or "other" (another folder's only)
     QTest::addColumn<QString>("keyring"); // open, locked, cancelled, gone, none
     QTest::addColumn<QString>("outcome"); // "asks", "opens", "opens, PIN lost" or "refuses"
     const QStringList keyrings{QStringLiteral("open"), QStringLiteral("locked"), QStringLiteral("cancelled"),
                                QStringLiteral("gone"), QStringLiteral("none")};
-    Q_UNUSED(State::open);
     for (const bool marked : {true, false})
         for (const char* item : {"there", "none", "other"})
             for (const QString& keyring : keyrings) {
