@@ -5,7 +5,6 @@
 // the last case).
 // Saves open_failure_*.png to $DIARY_TEST_OUTPUT for a person to look at.
 #include "app_models.h"
-#include "screen_test.h"
 #include "navigation/navigator.h"
 #include "navigation/page_stack.h"
 #include "navigation/route_arguments.h"
@@ -14,6 +13,7 @@
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "screen_items.h"
+#include "screen_test.h"
 #include "service/templates/templates_model.h"
 #include "streak/streak_service.h"
 
@@ -38,8 +38,7 @@ const QString defaultStyle = NoteTextStyle().toJsonString();
 // fails. The feed under the screen names photos too, before and after.
 class FailingPhotoFiles : public NotePhotoFiles {
 public:
-    QString imagePath(const QString& name) const override
-    {
+    QString imagePath(const QString& name) const override {
         if (failing)
             throw std::runtime_error("the photo folder is gone");
         return NotePhotoFiles::imagePath(name);
@@ -63,13 +62,15 @@ private:
 
     QQuickItem* page() const { return currentPage(root()); }
     NoteScreenCubit* cubit() const { return pageCubit<NoteScreenCubit>(); }
-    bool routeIsNote() const { return page() && page()->objectName() == QLatin1String("route:/note") && settled(); }
+    bool routeIsNote() const {
+        return page() && page()->objectName() == QLatin1String("route:/note") && settled();
+    }
     // A tap on the item once it stands inside the window (the header's action rows slide in).
-    void tap(const QString& name)
-    {
+    void tap(const QString& name) {
         QVERIFY2(waitUntil([&] {
                      QQuickItem* target = item(name);
-                     return target && target->mapRectToScene(target->boundingRect()).right() <= view()->width();
+                     return target &&
+                            target->mapRectToScene(target->boundingRect()).right() <= view()->width();
                  }),
                  qPrintable(name));
         tapItem(view(), item(name));
@@ -77,15 +78,13 @@ private:
     // Stored as the diary file would hold it after a restore or a later version's save.
     Note storeEntry(const QString& style, const QString& background, const QString& images = {});
     RouteHandle* openEntry(const Note& note);
-    QList<Note> readBack() const
-    {
+    QList<Note> readBack() const {
         auto store = std::make_shared<SQLiteDatabaseProvider>();
         runTask(store->initializeDatabase());
         return runTask(store->getNotes());
     }
     // Every page the stack made is one of its pages: none is left half made beside them.
-    bool noPageHalfMade() const
-    {
+    bool noPageHalfMade() const {
         for (PageStack* stack : root()->findChildren<PageStack*>())
             if (stack->childItems().size() != stack->depth())
                 return false;
@@ -93,18 +92,15 @@ private:
     }
 };
 
-void TestNoteOpenFailure::started()
-{
+void TestNoteOpenFailure::started() {
     runTask(appModels().get<TemplatesModel>()->setTemplateTutorialMode(TemplateTutorialMode::none));
 }
 
-void TestNoteOpenFailure::initCase()
-{
+void TestNoteOpenFailure::initCase() {
     runTask(NotesModel::instance().clearDatabase());
 }
 
-Note TestNoteOpenFailure::storeEntry(const QString& style, const QString& background, const QString& images)
-{
+Note TestNoteOpenFailure::storeEntry(const QString& style, const QString& background, const QString& images) {
     const qint64 at = QDateTime(QDate(2024, 3, 4), QTime(9, 30)).toSecsSinceEpoch();
     nlohmann::ordered_json delta = nlohmann::ordered_json::array();
     delta.push_back({{"insert", "Bold words"}, {"attributes", {{"bold", true}}}});
@@ -122,32 +118,36 @@ Note TestNoteOpenFailure::storeEntry(const QString& style, const QString& backgr
     return note.copyWith({.id = runTask(NotesModel::instance().addNote(note))});
 }
 
-RouteHandle* TestNoteOpenFailure::openEntry(const Note& note)
-{
-    RouteHandle* handle = NavigationService::navigator().open(QStringLiteral("/note"),
-                                                              QVariant::fromValue(NoteScreenArguments::forEntry(note)));
+RouteHandle* TestNoteOpenFailure::openEntry(const Note& note) {
+    RouteHandle* handle = NavigationService::navigator().open(
+        QStringLiteral("/note"), QVariant::fromValue(NoteScreenArguments::forEntry(note)));
     handle->setParent(this);
     return handle;
 }
 
-void TestNoteOpenFailure::storedValueOpensAndStaysAsStored_data()
-{
+void TestNoteOpenFailure::storedValueOpensAndStaysAsStored_data() {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("shown"); // the background the page shows
-    QTest::newRow("style, a number") << "12" << "empty" << "empty";
-    QTest::newRow("style, a list where a name belongs") << R"({"font":[1]})" << "empty" << "empty";
+    QTest::newRow("style, a number") << "12"
+                                     << "empty"
+                                     << "empty";
+    QTest::newRow("style, a list where a name belongs") << R"({"font":[1]})"
+                                                        << "empty"
+                                                        << "empty";
     QTest::newRow("style, a later version's size")
-        << R"({"alignmentType":"center","fontSizeType":"h4","fontStyleType":"base","textColorType":"red"})" << "orange"
+        << R"({"alignmentType":"center","fontSizeType":"h4","fontStyleType":"base","textColorType":"red"})"
+        << "orange"
         << "orange";
-    QTest::newRow("background, no name") << defaultStyle << "garbage{" << "empty";
-    QTest::newRow("background, a later version's") << defaultStyle << "aurora" << "empty";
+    QTest::newRow("background, no name") << defaultStyle << "garbage{"
+                                         << "empty";
+    QTest::newRow("background, a later version's") << defaultStyle << "aurora"
+                                                   << "empty";
 }
 
 // Opened with what this version can read, the entry takes what the user writes; a value the
 // user did not change keeps its stored text.
-void TestNoteOpenFailure::storedValueOpensAndStaysAsStored()
-{
+void TestNoteOpenFailure::storedValueOpensAndStaysAsStored() {
     QFETCH(QString, style);
     QFETCH(QString, background);
     QFETCH(QString, shown);
@@ -163,7 +163,8 @@ void TestNoteOpenFailure::storedValueOpensAndStaysAsStored()
         saveScreenshot(view(), QStringLiteral("open_failure_later_background"));
 
     tap(QStringLiteral("btn:edit"));
-    QVERIFY(waitUntil([&] { return !cubit()->view().readOnly && item(QStringLiteral("field:body"))->hasActiveFocus(); }));
+    QVERIFY(waitUntil(
+        [&] { return !cubit()->view().readOnly && item(QStringLiteral("field:body"))->hasActiveFocus(); }));
     for (const char c : std::string(" Sea."))
         QTest::keyClick(view(), c);
     m_root.skipTapGuard();
@@ -178,18 +179,22 @@ void TestNoteOpenFailure::storedValueOpensAndStaysAsStored()
     QVERIFY(!handle->completed());
 }
 
-void TestNoteOpenFailure::failedOpeningSaysSoOnceAndIsLeft_data()
-{
+void TestNoteOpenFailure::failedOpeningSaysSoOnceAndIsLeft_data() {
     QTest::addColumn<QString>("fault"); // "reader": a reader fails; "holder": no state holder is made
     QTest::addColumn<QString>("leave"); // "ok" on the message, or the system "back"
     QTest::addColumn<QString>("cause"); // what the message names
-    QTest::newRow("a reader fails, OK") << "reader" << "ok" << "the photo folder is gone";
-    QTest::newRow("a reader fails, back") << "reader" << "back" << "the photo folder is gone";
-    QTest::newRow("no state holder") << "holder" << "ok" << "StreakService";
+    QTest::newRow("a reader fails, OK") << "reader"
+                                        << "ok"
+                                        << "the photo folder is gone";
+    QTest::newRow("a reader fails, back") << "reader"
+                                          << "back"
+                                          << "the photo folder is gone";
+    QTest::newRow("no state holder") << "holder"
+                                     << "ok"
+                                     << "StreakService";
 }
 
-void TestNoteOpenFailure::failedOpeningSaysSoOnceAndIsLeft()
-{
+void TestNoteOpenFailure::failedOpeningSaysSoOnceAndIsLeft() {
     QFETCH(QString, fault);
     QFETCH(QString, leave);
     QFETCH(QString, cause);
@@ -199,7 +204,10 @@ void TestNoteOpenFailure::failedOpeningSaysSoOnceAndIsLeft()
     const auto faultGone = qScopeGuard([&] {
         NotePhotoFiles::install(std::make_shared<NotePhotoFiles>());
         locator.registerFactory<NoteScreenCubit>(
-            [] { return std::make_shared<NoteScreenCubit>(platform::ServiceLocator::instance().get<StreakService>()); },
+            [] {
+                return std::make_shared<NoteScreenCubit>(
+                    platform::ServiceLocator::instance().get<StreakService>());
+            },
             "NoteScreenCubit");
     });
     const auto photoFiles = std::make_shared<FailingPhotoFiles>();
@@ -228,7 +236,8 @@ void TestNoteOpenFailure::failedOpeningSaysSoOnceAndIsLeft()
     QVERIFY(cubit()->view().openFailed && cubit()->view().readOnly);
     // Nothing of the entry to change, and no Done that would show unsaved text as saved.
     QVERIFY(waitUntil([&] {
-        return !item(QStringLiteral("btn:edit")) && !item(QStringLiteral("btn:done")) && !item(QStringLiteral("btn:more"));
+        return !item(QStringLiteral("btn:edit")) && !item(QStringLiteral("btn:done")) &&
+               !item(QStringLiteral("btn:more"));
     }));
     cubit()->onEditButtonTap();
     QVERIFY(cubit()->view().readOnly);
