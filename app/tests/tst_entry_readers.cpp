@@ -36,11 +36,12 @@ struct StoredEntry {
     std::string background = "empty";
     std::string listType;
     std::string images;
+    std::optional<qint64> day;
 
     ordered_json map() const {
         const qint64 at = key(2024, 3, 4) + id;
         return ordered_json{{"id", id},
-                            {"datetimekey", at},
+                            {"datetimekey", day.value_or(at)},
                             {"mood", 3},
                             {"title", "Odd entry"},
                             {"content", content},
@@ -76,7 +77,7 @@ StartRead readAtStart(const std::vector<StoredEntry>& rows) {
         for (const StoredEntry& row : rows) {
             const qint64 at = key(2024, 3, 4) + row.id;
             insert.bind(1, static_cast<int64_t>(row.id));
-            insert.bind(2, static_cast<int64_t>(at));
+            insert.bind(2, static_cast<int64_t>(row.day.value_or(at)));
             insert.bindNoCopy(3, row.content); // as text, byte for byte
             insert.bindNoCopy(4, row.images);
             insert.bind(5, static_cast<int64_t>(at));
@@ -319,6 +320,10 @@ void TestEntryReaders::storedValueIsReadAlike_data() {
         << "background" << QByteArray("orange") << true << text << "h2/start/orange/";
     QTest::newRow("list kind, a later version's")
         << "listType" << QByteArray("hexagons") << true << text << plain;
+    QTest::newRow("day, the last second")
+        << "day" << QByteArray("9223372036854775807") << true << text << plain;
+    QTest::newRow("day, the first second")
+        << "day" << QByteArray("-9223372036854775807") << true << text << plain;
     QTest::newRow("photos, names that are no file names")
         << "images" << QByteArray("../../secret,,a.jpg,/") << true << text << plain;
 }
@@ -337,7 +342,10 @@ void TestEntryReaders::storedValueIsReadAlike() {
                          : field == QLatin1String("background") ? row.background
                          : field == QLatin1String("images")     ? row.images
                                                                 : row.listType;
-    value = stored.toStdString();
+    if (field == QLatin1String("day"))
+        row.day = stored.toLongLong();
+    else
+        value = stored.toStdString();
 
     const StartRead start = readAtStart({row});
     QCOMPARE(start.taken.count(row.id) != 0, taken);
@@ -354,7 +362,9 @@ void TestEntryReaders::storedValueIsReadAlike() {
         QCOMPARE(
             QStringList({shown->fontSize, shown->alignment, shown->background, shown->listType}).join(u'/'),
             decorations);
-        QCOMPARE(note.toDatabaseMap()[field.toStdString()].get<std::string>(), stored.toStdString());
+        const std::string column = field == QLatin1String("day") ? "datetimekey" : field.toStdString();
+        const ordered_json kept = note.toDatabaseMap()[column];
+        QCOMPARE(QByteArray::fromStdString(kept.is_string() ? kept.get<std::string>() : kept.dump()), stored);
     }
 }
 
