@@ -317,9 +317,10 @@ private:
     CompactWriter m_writer;
 };
 
-void read(DeltaReader& reader, std::string_view json) {
+void read(DeltaReader& reader, std::string_view json,
+          const platform::JsonLimits& limits = platform::JsonLimits::document()) {
     try {
-        platform::readJsonEvents(json, reader);
+        platform::readJsonEvents(json, reader, limits);
     } catch (const platform::JsonError& e) {
         throw DeltaFormatError(std::string("entry content is not JSON: ") + e.what());
     }
@@ -441,8 +442,12 @@ DeltaAttributes DeltaAttributes::fromJson(std::string_view json) {
 // ---- the document
 
 Delta Delta::parse(std::string_view json) {
+    return parse(json, platform::JsonLimits::document());
+}
+
+Delta Delta::parse(std::string_view json, const platform::JsonLimits& limits) {
     DeltaReader reader(false);
-    read(reader, json);
+    read(reader, json, limits);
     return Delta(std::move(reader.ops));
 }
 
@@ -602,10 +607,20 @@ bool Delta::endsWithLineBreak() const {
 }
 
 Delta openEntryContent(const QString& content) {
-    QString fixed = content;
-    // Links were once stored under the key "a".
-    fixed.replace(QStringLiteral("\"a\":\"http"), QStringLiteral("\"link\":\"http"));
-    Delta delta = fixed.isEmpty() ? Delta() : Delta::parse(fixed.toStdString());
+    QByteArray fixed = content.toUtf8();
+    // Links were once stored under the key "a". Renaming one lengthens the text by three bytes
+    // and changes nothing else a reader counts: the text is read within the limits of the text
+    // as stored, so that the editor opens every content the store took.
+    constexpr std::string_view before = "\"a\":\"http";
+    constexpr std::string_view after = "\"link\":\"http";
+    const qsizetype renamed = fixed.count(QByteArrayView(before.data(), qsizetype(before.size())));
+    if (renamed > 0)
+        fixed.replace(QByteArrayView(before.data(), qsizetype(before.size())),
+                      QByteArrayView(after.data(), qsizetype(after.size())));
+    platform::JsonLimits limits = platform::JsonLimits::document();
+    limits.maxBytes += std::size_t(renamed) * (after.size() - before.size());
+    Delta delta = fixed.isEmpty() ? Delta()
+                                  : Delta::parse(std::string_view(fixed.constData(), std::size_t(fixed.size())), limits);
     if (!delta.endsWithLineBreak())
         delta.insert(QStringLiteral("\n"));
     return delta;

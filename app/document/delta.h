@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <json/json_limits.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -90,6 +91,8 @@ public:
     // list of maps. An operation without a text or map insert ("retain", "delete") holds nothing
     // of a document and is left out; attributes that are not a map are dropped.
     static Delta parse(std::string_view json);
+    // The same within other limits than those of a stored document.
+    static Delta parse(std::string_view json, const platform::JsonLimits& limits);
     // The plain text of a content text, read without building the document; fails as parse.
     static QString plainTextOf(std::string_view json);
     // Fails as plainTextOf would, without making the text.

@@ -1,6 +1,8 @@
 #include "json_scanner.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace diary {
@@ -191,8 +193,17 @@ bool JsonScanner::readNumber(std::string_view* out, bool* isReal) {
         while (m_at != m_end && isDigit(*m_at))
             ++m_at;
     }
+    const std::string_view number(start, std::size_t(m_at - start));
+    // The reader refuses a number beyond the range of a double (1e999, or an integer of
+    // hundreds of digits); one that may be is left to it. Reals and long integers are rare.
+    if (real || number.size() > 18) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+            return false;
+    }
     if (out)
-        *out = std::string_view(start, std::size_t(m_at - start));
+        *out = number;
     if (isReal)
         *isReal = real;
     return true;

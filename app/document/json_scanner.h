@@ -31,7 +31,8 @@ public:
 
     // A string, decoded into `out` when given.
     bool readString(std::string* out);
-    // A number as written; `isReal` tells a fraction or exponent from an integer.
+    // A number as written; `isReal` tells a fraction or exponent from an integer. False for one
+    // that may lie beyond the range of a double, which the reader decides.
     bool readNumber(std::string_view* out, bool* isReal);
     bool skipValue(int depth = 0);
 

@@ -14,6 +14,8 @@ Rectangle {
     required property color textColor
     required property color barColor
     readonly property bool ready: cubit !== null
+    // Nothing to do but leave on a page whose entry could not be opened.
+    readonly property bool opened: ready && !cubit.view.openFailed
 
     objectName: "noteAppBar"
     height: 112
@@ -26,13 +28,14 @@ Rectangle {
         leadingAssetName: "assets/common/back_icon.svg"
         backgroundColor: appBar.ready && appBar.cubit.view.hasBackground ? Qt.rgba(0, 0, 0, 0.001) : appBar.barColor
         animateActions: true
-        actionsKey: !appBar.ready ? "" : appBar.cubit.view.readOnly ? "read_mode" : "edit_mode_" + appBar.cubit.view.hasData
+        actionsKey: !appBar.opened ? "" : appBar.cubit.view.readOnly ? "read_mode" : "edit_mode_" + appBar.cubit.view.hasData
         onLeadingTapped: appBar.controller.backTapped()
         // Chosen when the bar builds the row for a new key, so that the row matches the mode.
-        actions: appBar.ready ? modeActions : null
+        actions: appBar.opened ? modeActions : null
     }
     DateSelectorButton {
         id: dateButton
+        visible: !(appBar.ready && appBar.cubit.view.openFailed)
         cubit: appBar.cubit
         textColor: appBar.textColor
         anchors.top: header.bottom

@@ -4,6 +4,7 @@
 #include "localizations/gen/app_localizations.h"
 #include "localizations/localization_strings.h"
 #include "localizations/string_utils.h"
+#include "repository/unread_rows.h"
 #include "repository/write_failure.h"
 #include "service/analytics_service.h"
 #include "widgets/dialogs/diary_dialogs.h"
@@ -46,6 +47,21 @@ QCoro::Task<void> EntryFailureMessages::showNotDeleted(std::exception_ptr failur
     const auto& texts = *AppLocalizations::externalStrings();
     return showMessage(QStringLiteral("entryNotDeleted"), texts.entryNotDeletedTitle(),
                        StringUtils::format(texts.entryNotDeletedDescription(), {WriteFailure::cause(failure)}));
+}
+
+QCoro::Task<void> EntryFailureMessages::showNotOpened(std::exception_ptr failure)
+{
+    QString cause;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        cause = causeOf(e.what());
+    } catch (...) {
+    }
+    platform::spawn(AnalyticsService::instance().log(QStringLiteral("The entry could not be opened: ") + cause));
+    const auto& texts = *AppLocalizations::externalStrings();
+    return showMessage(QStringLiteral("entryNotOpened"), texts.entryNotOpenedTitle(),
+                       StringUtils::format(texts.entryNotOpenedDescription(), {cause}));
 }
 
 } // namespace diary

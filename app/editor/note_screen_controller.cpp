@@ -94,20 +94,39 @@ bool NoteScreenController::hasRouteBelow() const
 void NoteScreenController::start(const QVariant& note, const QVariant& dateValue, const QVariant& moodValue,
                                  bool shouldOpenTemplateScreen, bool isReadMode)
 {
-    if (!m_cubit)
-        return;
     const auto routes = navigator().routes();
     if (!routes.empty())
         m_routeId = routes.back().id;
+    // First: a page whose entry could not be opened is left like any other.
+    navigator().setBackHandler(m_routeId, [self = QPointer(this)] {
+        if (self)
+            self->systemBack();
+    });
+    if (!m_cubit)
+        return;
     m_shouldOpenTemplateScreen = shouldOpenTemplateScreen;
-    const QDateTime dateTime = dateValue.toDateTime();
-    const int mood = moodValue.toInt();
-    std::optional<Note> entry;
-    if (note.metaType() == QMetaType::fromType<Note>())
-        entry = *static_cast<const Note*>(note.constData());
-    m_cubit->initNoteScreenStateWithData(entry, dateTime.isValid() ? std::optional(dateTime) : std::nullopt,
-                                         mood > 0 ? std::optional(mood) : std::nullopt, entry ? isReadMode : false);
-    m_cubit->onDidChangeDependencies();
+    // Nothing that fails here may cross into the page being built: the page would be left half
+    // made. Whatever fails, the screen says so and lets the user leave.
+    std::exception_ptr failure = m_cubit->openFailure();
+    if (!failure) {
+        try {
+            const QDateTime dateTime = dateValue.toDateTime();
+            const int mood = moodValue.toInt();
+            std::optional<Note> entry;
+            if (note.metaType() == QMetaType::fromType<Note>())
+                entry = *static_cast<const Note*>(note.constData());
+            m_cubit->initNoteScreenStateWithData(entry, dateTime.isValid() ? std::optional(dateTime) : std::nullopt,
+                                                 mood > 0 ? std::optional(mood) : std::nullopt,
+                                                 entry ? isReadMode : false);
+            m_cubit->onDidChangeDependencies();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        failToOpen(failure);
+        return;
+    }
     m_cubit->popRoutesAboveNote = [this] {
         while (isMounted() && navigator().routes().back().id != m_routeId)
             navigator().pop();
@@ -118,12 +137,47 @@ void NoteScreenController::start(const QVariant& note, const QVariant& dateValue
             std::find_if(routes.begin(), routes.end(), [this](const Route& r) { return r.id == m_routeId; });
         return std::any_of(note, routes.end(), [](const Route& r) { return r.kind == Route::Kind::dialog; });
     };
-    navigator().setBackHandler(m_routeId, [self = QPointer(this)] {
-        if (self)
-            self->systemBack();
-    });
     addStoppedListener();
     addQuitGuard();
+}
+
+bool NoteScreenController::isOpen() const
+{
+    return m_cubit && !m_cubit->openFailed();
+}
+
+void NoteScreenController::failToOpen(std::exception_ptr failure)
+{
+    if (!m_cubit || std::exchange(m_toldNotOpened, true))
+        return;
+    m_cubit->failOpening(failure);
+    platform::spawn(tellNotOpened(failure));
+}
+
+QCoro::Task<void> NoteScreenController::tellNotOpened(std::exception_ptr failure)
+{
+    QPointer<NoteScreenController> self(this);
+    // Out of the page's making first: the message is a route of its own.
+    co_await delayed(0);
+    if (!self || !isMounted())
+        co_return;
+    co_await EntryFailureMessages::showNotOpened(failure);
+    // Nothing to do on a page that shows nothing of its entry: the user is back where they were.
+    if (self && isMounted() && navigator().routes().back().id == m_routeId)
+        leaveUnopened();
+}
+
+void NoteScreenController::leaveUnopened()
+{
+    if (!m_page || navigator().routeById(m_routeId) == nullptr)
+        return;
+    if (m_cubit)
+        m_cubit->unfocusKeyboard();
+    if (hasRouteBelow())
+        navigator().pop();
+    else
+        navigator().pushReplacementNamed(QString(routes::main),
+                                         QVariant::fromValue(MainScreenArguments::fromNoteScreen(false)));
 }
 
 void NoteScreenController::addStoppedListener()
@@ -210,12 +264,34 @@ QCoro::Task<void> NoteScreenController::delayed(int ms)
 
 void NoteScreenController::firstFrame()
 {
-    if (!m_cubit)
+    if (!isOpen())
         return;
-    m_cubit->applyStatusBarColor();
-    platform::spawn(m_cubit->updateStickersFromPreviousVersion());
-    if (m_cubit->view().isCreateNoteMode)
-        platform::spawn(afterFirstFrame());
+    try {
+        m_cubit->applyStatusBarColor();
+        if (m_cubit->view().isCreateNoteMode)
+            platform::spawn(afterFirstFrame());
+        else
+            platform::spawn(updateStickersOnOpening());
+    } catch (...) {
+        failToOpen(std::current_exception());
+    }
+}
+
+QCoro::Task<void> NoteScreenController::updateStickersOnOpening()
+{
+    QPointer<NoteScreenController> self(this);
+    std::exception_ptr failure;
+    try {
+        auto updating = m_cubit->updateStickersFromPreviousVersion();
+        co_await std::move(updating);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The entry is open as read: only the stickers' move to the page's layout was not saved.
+    if (failure && self)
+        co_await EntryFailureMessages::showNotSaved(failure);
+    else if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> NoteScreenController::afterFirstFrame()
@@ -258,14 +334,22 @@ QCoro::Task<void> NoteScreenController::afterFirstFrame()
 
 void NoteScreenController::systemBack()
 {
-    if (!m_cubit || m_cubit->deactivateBottomSheetsIfNeeded() || m_cubit->hideTemplateOverlayIfNeeded())
+    if (!isOpen()) {
+        leaveUnopened();
+        return;
+    }
+    if (m_cubit->deactivateBottomSheetsIfNeeded() || m_cubit->hideTemplateOverlayIfNeeded())
         return;
     platform::spawn(leave());
 }
 
 void NoteScreenController::backTapped()
 {
-    if (!m_cubit || m_cubit->deactivateBottomSheetsIfNeeded())
+    if (!isOpen()) {
+        leaveUnopened();
+        return;
+    }
+    if (m_cubit->deactivateBottomSheetsIfNeeded())
         return;
     hideKeyboard();
     platform::spawn(leave());
@@ -327,7 +411,7 @@ QCoro::Task<bool> NoteScreenController::onBackPressed()
 
 void NoteScreenController::doneTapped()
 {
-    if (!m_cubit || m_cubit->deactivateBottomSheetsIfNeeded())
+    if (!isOpen() || m_cubit->deactivateBottomSheetsIfNeeded())
         return;
     platform::spawn(done());
 }
@@ -384,7 +468,8 @@ void NoteScreenController::navigateToMainIfAbsent()
 
 void NoteScreenController::deleteTapped()
 {
-    platform::spawn(deleteEntry());
+    if (isOpen())
+        platform::spawn(deleteEntry());
 }
 
 QCoro::Task<void> NoteScreenController::deleteEntry()
@@ -421,13 +506,13 @@ QCoro::Task<void> NoteScreenController::deleteEntry()
 
 void NoteScreenController::editTapped()
 {
-    if (m_cubit)
+    if (isOpen())
         m_cubit->onEditButtonTap();
 }
 
 void NoteScreenController::moodTapped()
 {
-    if (!m_cubit)
+    if (!isOpen())
         return;
     m_cubit->switchToEditMode();
     platform::spawn(showMoodPopUp());
@@ -462,7 +547,7 @@ QCoro::Task<void> NoteScreenController::showMoodPopUp()
 
 void NoteScreenController::dateTapped()
 {
-    if (!m_cubit)
+    if (!isOpen())
         return;
     m_cubit->onDateSelectorButtonTap();
     AnalyticsService::trackInBackground(NoteScreenEvents::changeDateClick());
@@ -507,7 +592,7 @@ void NoteScreenController::hideKeyboard()
 
 void NoteScreenController::toolbarTapped(const QString& option)
 {
-    if (!m_cubit)
+    if (!isOpen())
         return;
     // Where the keys go back to once a sheet opened from here closes: the field the user was
     // writing in (a keyboard user on the button gets the button back).
@@ -579,7 +664,7 @@ void NoteScreenController::showLimitDialog(const QString& title, const QString& 
 
 void NoteScreenController::stickerChosen(const QString& name)
 {
-    if (!m_cubit)
+    if (!isOpen())
         return;
     AnalyticsService::trackInBackground(NoteScreenEvents::addStickerChoose(name, QStringLiteral("free")));
     if (m_cubit->view().isStickerLimited)
@@ -593,7 +678,7 @@ void NoteScreenController::stickerChosen(const QString& name)
 void NoteScreenController::pickPhotos(bool camera)
 {
     // A second tap while a picker is open starts nothing.
-    if (m_picking || !m_cubit)
+    if (m_picking || !isOpen())
         return;
     m_picking = true;
     platform::spawn(selectImages(camera));
@@ -670,7 +755,8 @@ QCoro::Task<void> NoteScreenController::selectImages(bool camera)
 
 void NoteScreenController::openTemplateScreen(bool isTemplateTutorialRequired)
 {
-    platform::spawn(templateScreen(isTemplateTutorialRequired));
+    if (isOpen())
+        platform::spawn(templateScreen(isTemplateTutorialRequired));
 }
 
 QCoro::Task<void> NoteScreenController::templateScreen(bool isTemplateTutorialRequired)

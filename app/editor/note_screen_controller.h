@@ -62,6 +62,14 @@ Q_SIGNALS:
     void bodyFocusRequested();
 
 private:
+    // The entry was opened: the page's actions reach it.
+    bool isOpen() const;
+    // The screen could not be made for its entry: it says so once, then lets the user leave.
+    void failToOpen(std::exception_ptr failure);
+    QCoro::Task<void> tellNotOpened(std::exception_ptr failure);
+    // Leaves a page whose entry was not opened, writing nothing.
+    void leaveUnopened();
+    QCoro::Task<void> updateStickersOnOpening();
     QCoro::Task<void> leave();
     QCoro::Task<bool> onBackPressed();
     QCoro::Task<void> done();
@@ -93,6 +101,7 @@ private:
     int m_routeId = -1;
     bool m_shouldOpenTemplateScreen = false;
     bool m_picking = false;
+    bool m_toldNotOpened = false;
     enum class KeysBeforeSheet { none, title, body };
     KeysBeforeSheet m_keysBeforeSheet = KeysBeforeSheet::none;
 };

@@ -17,6 +17,7 @@
 #include "widgets/pickers/picker_locale.h"
 
 #include <QTextBoundaryFinder>
+#include <async/errors.h>
 #include <async/spawn.h>
 #include <document/delta.h>
 #include <locator/service_locator.h>
@@ -33,6 +34,12 @@ platform::ServiceLocator& locator()
 
 // More text than the first screens show at the smallest size.
 constexpr int firstScreensCharacters = 3000;
+
+// A save or a deletion asked of a screen that holds no entry it could write.
+class EntryNotOpened : public platform::Exception {
+public:
+    using Exception::Exception;
+};
 
 } // namespace
 
@@ -89,12 +96,27 @@ void NoteScreenCubit::afterUntouched(int ms, std::function<void()> step)
 void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std::optional<QDateTime> dateTime,
                                                   std::optional<int> mood, bool readOnly)
 {
+    // Everything the stored entry holds is read before anything changes, by the readers the
+    // store's check and a restore use: an entry that cannot be read leaves the holder as it was.
+    Delta document;
+    QStringList imagePaths;
+    NoteScreenStateChanges decorations;
+    if (note) {
+        document = note->openDocument();
+        imagePaths = note->imagePathList();
+        decorations.noteTextStyle = note->noteTextStyle();
+        decorations.noteBackground = note->noteBackground();
+        decorations.listType = note->noteListType();
+        std::vector<StickerRef> stickers;
+        for (const StickerData& sticker : *note->stickers())
+            stickers.push_back(std::make_shared<const StickerData>(sticker));
+        decorations.stickers = std::move(stickers);
+    }
+
     NoteScreenStateChanges opened;
     opened.note = note;
     opened.readOnly = readOnly;
     emitChanges(opened);
-
-    Delta document;
     if (!note) {
         emitChanges({.readOnly = false});
         m_hasData = false;
@@ -105,22 +127,9 @@ void NoteScreenCubit::initNoteScreenStateWithData(std::optional<Note> note, std:
     } else {
         m_date->setValue(note->dateTime());
         m_hasData = true;
-        document = openEntryContent(note->content());
-        m_imagePaths->setValue(note->imagePathList());
+        m_imagePaths->setValue(imagePaths);
         m_mood->setValue(note->mood());
         m_title = note->title();
-        emitChanges({.noteTextStyle = note->noteTextStyle()});
-    }
-    NoteScreenStateChanges decorations;
-    if (note) {
-        if (!note->background().isEmpty())
-            decorations.noteBackground = note->noteBackground();
-        if (!note->listType().isEmpty())
-            decorations.listType = valueByName<ListType>(note->listType());
-        std::vector<StickerRef> stickers;
-        for (const StickerData& sticker : *note->stickers())
-            stickers.push_back(std::make_shared<const StickerData>(sticker));
-        decorations.stickers = std::move(stickers);
     }
     emitChanges(decorations);
     // The text and its style in one change: the body lays a long entry out once.
@@ -175,6 +184,19 @@ void NoteScreenCubit::dispose()
     m_notesModel = nullptr;
     m_tutorial->clearModels();
     m_models = nullptr;
+}
+
+void NoteScreenCubit::failOpening(std::exception_ptr failure)
+{
+    m_openFailure = failure ? failure : std::make_exception_ptr(EntryNotOpened("the entry was not opened"));
+    m_tutorial->cancelSuggestion();
+    // Shown read-only, with nothing to switch to edit mode. The view may be what failed: the
+    // controller goes by the flag, whatever the page still shows.
+    try {
+        emitChanges({.readOnly = true});
+        refreshView();
+    } catch (...) {
+    }
 }
 
 void NoteScreenCubit::measureTitleHeight()
@@ -263,6 +285,16 @@ Note NoteScreenCubit::buildNote() const
     options.style = s.noteTextStyle.toJsonString();
     options.background = nameOf(s.noteBackground);
     options.listType = s.listType ? nameOf(*s.listType) : QString();
+    // A decoration the user left as it was keeps its stored text: one this version does not
+    // know (a later version's background) is shown as the default, not written over by it.
+    if (s.note) {
+        if (!s.note->style().isEmpty() && s.note->noteTextStyle() == s.noteTextStyle)
+            options.style = s.note->style();
+        if (!s.note->background().isEmpty() && s.note->noteBackground() == s.noteBackground)
+            options.background = s.note->background();
+        if (!s.note->listType().isEmpty() && s.note->noteListType() == s.listType)
+            options.listType = s.note->listType();
+    }
     options.shouldShowPin = showPin;
     options.shouldUpdateStickerPosition = false;
     if (s.note) {
@@ -287,9 +319,12 @@ QCoro::Task<Note> NoteScreenCubit::save(bool deleteWhenEmpty)
 {
     QPointer<NoteScreenCubit> self(this);
     const quint64 changes = m_userChanges;
-    Note note = buildNote();
+    if (openFailed())
+        std::rethrow_exception(m_openFailure);
+    // Never shown as saved when there was no store to take it.
     if (!m_notesModel)
-        co_return note;
+        throw EntryNotOpened("the diary's entries are not open");
+    Note note = buildNote();
     if (note.id() == -1 || m_noteDeleted) {
         // A new entry, or one deleted while the screen stayed open and written again since: it
         // is stored anew once it holds something.
@@ -414,6 +449,12 @@ QCoro::Task<bool> NoteScreenCubit::leave(Action navigateToMainWithResult, Action
     QPointer<NoteScreenCubit> self(this);
     emitChanges({.onBackPressedInProgress = true});
     NotePageDecor::setStatusBarColor(std::nullopt);
+    // An entry that was not opened is left as it is stored.
+    if (openFailed()) {
+        if (navigateToMainIfAbsent)
+            navigateToMainIfAbsent();
+        co_return true;
+    }
 
     if (!state().readOnly && !state().note) {
         if (m_hasData) {
@@ -452,7 +493,7 @@ QCoro::Task<bool> NoteScreenCubit::leave(Action navigateToMainWithResult, Action
 
 QCoro::Task<void> NoteScreenCubit::onApplicationStoppedListener()
 {
-    if (m_discarded)
+    if (m_discarded || openFailed())
         co_return;
     if (m_hasData) {
         co_await save();
@@ -464,7 +505,11 @@ QCoro::Task<void> NoteScreenCubit::onApplicationStoppedListener()
 
 QCoro::Task<void> NoteScreenCubit::deleteNoteFromDatabase(Note note)
 {
-    if (!m_notesModel || m_noteDeleted)
+    if (openFailed())
+        std::rethrow_exception(m_openFailure);
+    if (!m_notesModel)
+        throw EntryNotOpened("the diary's entries are not open");
+    if (m_noteDeleted)
         co_return;
     m_noteDeleted = true;
     QPointer<NoteScreenCubit> self(this);
@@ -485,6 +530,8 @@ QCoro::Task<void> NoteScreenCubit::deleteNoteFromDatabase(Note note)
 
 void NoteScreenCubit::switchToEditMode()
 {
+    if (openFailed())
+        return;
     emitChanges({.readOnly = false, .modeWasChanged = true});
 }
 
@@ -495,6 +542,8 @@ void NoteScreenCubit::switchToReadMode()
 
 void NoteScreenCubit::onEditButtonTap()
 {
+    if (openFailed())
+        return;
     m_analytics.track(NoteScreenEvents::editClick());
     switchToEditMode();
     // No touch keyboard to raise on the desktop: the text takes the keys at once, at its end.
@@ -504,7 +553,7 @@ void NoteScreenCubit::onEditButtonTap()
 
 void NoteScreenCubit::onTextEditorTap(int position)
 {
-    if (!state().readOnly || m_disposed)
+    if (!state().readOnly || m_disposed || openFailed())
         return;
     unselectActiveSticker();
     // Where the tap was once a long line read in parts is one line again.
@@ -516,7 +565,7 @@ void NoteScreenCubit::onTextEditorTap(int position)
 
 void NoteScreenCubit::onTitleTap()
 {
-    if (!state().readOnly || m_disposed)
+    if (!state().readOnly || m_disposed || openFailed())
         return;
     unselectActiveSticker();
     switchToEditMode();
@@ -535,7 +584,7 @@ void NoteScreenCubit::onTitleSubmitted()
 
 void NoteScreenCubit::onNoteScreenScrollViewTap()
 {
-    if (state().readOnly && !m_bodyFocused) {
+    if (state().readOnly && !m_bodyFocused && !openFailed()) {
         switchToEditMode();
         Q_EMIT bodyFocusRequested();
         moveCaretToEnd();
@@ -1053,6 +1102,7 @@ NoteScreenView NoteScreenCubit::makeView() const
             : m_title.left(m_title.at(shownTitleLength - 1).isHighSurrogate() ? shownTitleLength - 1
                                                                               : shownTitleLength);
     v.hasData = m_hasData;
+    v.openFailed = openFailed();
     v.appBarType = int(m_appBarType);
     v.bottomBarType = int(m_bottomBarType);
     v.shouldShowTitle = !(readOnly && m_title.isEmpty());

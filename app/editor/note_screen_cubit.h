@@ -16,6 +16,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,11 @@ public:
     // Takes the models from the app root's scope; measures the title line.
     void onDidChangeDependencies();
     void dispose() override;
+    // The screen could not be made for its entry (`failure`): from now on it shows nothing of
+    // the entry to change, stores and deletes nothing, and only lets the user leave.
+    void failOpening(std::exception_ptr failure);
+    bool openFailed() const { return m_openFailure != nullptr; }
+    std::exception_ptr openFailure() const { return m_openFailure; }
 
     // ---- leaving
     QCoro::Task<void> onDoneButtonTap(Action navigateToMainWithResult);
@@ -72,7 +78,7 @@ public:
     // Something the user changed is not in the store yet.
     bool hasUnsavedChanges() const
     {
-        return !m_discarded && (m_userChanges != m_savedChanges || (!state().note && m_hasData));
+        return !m_discarded && !openFailed() && (m_userChanges != m_savedChanges || (!state().note && m_hasData));
     }
     QCoro::Task<void> deleteNoteFromDatabase(Note note);
 
@@ -271,6 +277,7 @@ private:
     bool m_disposed = false;
     quint64 m_bodyEdits = 0;
     bool m_discarded = false;
+    std::exception_ptr m_openFailure;
     // User changes so far, and how many of them the last save that succeeded held.
     quint64 m_userChanges = 0;
     quint64 m_savedChanges = 0;

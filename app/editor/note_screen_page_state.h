@@ -16,7 +16,18 @@ public:
     NoteScreenCubit* cubit() const { return cubitAs<NoteScreenCubit>(); }
 
 protected:
-    std::shared_ptr<BaseCubitObject> lookUpCubit() const override { return lookUp<NoteScreenCubit>(); }
+    std::shared_ptr<BaseCubitObject> lookUpCubit() const override
+    {
+        try {
+            return lookUp<NoteScreenCubit>();
+        } catch (...) {
+            // The page still gets a holder: one that says the entry could not be opened and lets
+            // the user leave.
+            auto cubit = std::make_shared<NoteScreenCubit>(nullptr);
+            cubit->failOpening(std::current_exception());
+            return cubit;
+        }
+    }
 };
 
 } // namespace diary

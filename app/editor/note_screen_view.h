@@ -27,6 +27,8 @@ struct NoteScreenView {
     Q_PROPERTY(bool isTextEmpty MEMBER isTextEmpty CONSTANT)
     Q_PROPERTY(bool isNoteUpdated MEMBER isNoteUpdated CONSTANT)
     Q_PROPERTY(bool onBackPressedInProgress MEMBER onBackPressedInProgress CONSTANT)
+    // The screen could not be made for its entry: nothing of it can be changed here.
+    Q_PROPERTY(bool openFailed MEMBER openFailed CONSTANT)
     // The whole-text style, as the view draws it.
     Q_PROPERTY(int alignment MEMBER alignment CONSTANT)
     Q_PROPERTY(QString fontFamily MEMBER fontFamily CONSTANT)
@@ -76,6 +78,7 @@ public:
     bool isTextEmpty = true;
     bool isNoteUpdated = false;
     bool onBackPressedInProgress = false;
+    bool openFailed = false;
     int alignment = 0;
     QString fontFamily;
     int textPixelSize = 0;

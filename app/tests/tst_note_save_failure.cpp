@@ -31,6 +31,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <testing/fake_host.h>
 
 using namespace diary;
@@ -95,6 +99,8 @@ private Q_SLOTS:
     void quittingWithAnUnsavedEntryAsks_data();
     void quittingWithAnUnsavedEntryAsks();
     void deleteWhoseSettingsWriteFailsKeepsTheEntry();
+    void failedDeleteSaysSoOnce_data();
+    void failedDeleteSaysSoOnce();
 
 private:
     void prepareStart() override;
@@ -429,6 +435,112 @@ void TestNoteSaveFailure::deleteWhoseSettingsWriteFailsKeepsTheEntry()
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.first().id(), stored.id());
     QCOMPARE(kept.first().text(), QStringLiteral("Stored more"));
+}
+
+namespace {
+
+// Sets or clears the file's immutable flag, which stops every write and rename onto it (also
+// the owner's); false where the file system or the process cannot.
+bool setImmutable(const QString& path, bool immutable)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+} // namespace
+
+void TestNoteSaveFailure::failedDeleteSaysSoOnce_data()
+{
+    QTest::addColumn<QString>("from");  // the entry's "menu", or the diary's "list"
+    QTest::addColumn<QString>("fault"); // what cannot be written
+    QTest::addColumn<QString>("cause"); // what the message names
+    for (const char* from : {"menu", "list"}) {
+        QTest::addRow("%s, settings file locked", from) << from << "locked" << "Operation not permitted";
+        QTest::addRow("%s, a folder for the settings file", from) << from << "folder" << "Could not save settings";
+        QTest::addRow("%s, store refuses the commit", from) << from << "commit" << "constraint";
+    }
+}
+
+// Whichever way a deletion is asked for and whatever it cannot write, the user hears it once:
+// the dialog that names it, no failure toast besides, before or after; the entry stays.
+void TestNoteSaveFailure::failedDeleteSaysSoOnce()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    const Note stored = storeEntry();
+    if (from == QLatin1String("menu")) {
+        RouteHandle* handle = NavigationService::navigator().open(
+            QStringLiteral("/note"), QVariant::fromValue(NoteScreenArguments::forEntry(stored, true)));
+        handle->setParent(this);
+        QVERIFY(waitUntil([&] { return routeIsNote() && cubit(); }));
+    } else {
+        QVERIFY(waitUntil([&] { return findItems(root(), QStringLiteral("notePreview")).size() == 1 && settled(); }));
+    }
+    const QString settings = platform::AppPaths::applicationSupport() + QStringLiteral("/preferences.json");
+    // The settings file as the app last wrote it.
+    runTask(platform::KeyValueStore::shared()->setString(QStringLiteral("failedDeleteCase"), QString::fromUtf8(QTest::currentDataTag())));
+    if (fault == QLatin1String("locked")) {
+        if (!setImmutable(settings, true))
+            QSKIP("this file system or process cannot lock a file");
+    } else if (fault == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(settings));
+        QVERIFY(QDir().mkpath(settings));
+    } else {
+        fillStore(QStringLiteral("commit"));
+    }
+    const auto writable = qScopeGuard([&] {
+        setImmutable(settings, false);
+        if (QFileInfo(settings).isDir())
+            QDir(settings).removeRecursively();
+        makeRoom();
+        runTask(platform::KeyValueStore::shared()->flush());
+    });
+    m_root.host.clearCalls();
+
+    if (from == QLatin1String("menu")) {
+        tap(QStringLiteral("btn:more"));
+        QVERIFY(waitUntil([&] { return item(QStringLiteral("btn:delete")) && settled(); }));
+        tap(QStringLiteral("btn:delete"));
+    } else {
+        // The card's menu, as a long press on it opens it.
+        QObject* card = findItems(root(), QStringLiteral("notePreview")).first()->property("logic").value<QObject*>();
+        QVERIFY(card && QMetaObject::invokeMethod(card, "showMenu", Q_ARG(int, 0)));
+        QVERIFY(waitUntil([&] { return item(QStringLiteral("menu:delete")) != nullptr && settled(); }));
+        tap(QStringLiteral("menu:delete"));
+    }
+    QQuickItem* question = waitForDialog(root(), QStringLiteral("textWithCancelAction"));
+    QVERIFY(question);
+    tapItem(m_root.view.get(), findItem(question, QStringLiteral("btn:action")));
+    QQuickItem* message = waitForDialog(root(), QStringLiteral("entryNotDeleted"));
+    QVERIFY(message);
+    QVERIFY2(dialogText().contains(cause) && dialogText().contains(QStringLiteral("still in your diary")),
+             qPrintable(dialogText()));
+    if (fault == QLatin1String("locked"))
+        saveScreenshot(m_root.view.get(), QStringLiteral("save_failure_not_deleted_") + from);
+    const auto toldOnce = [&] {
+        return m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("logException")).isEmpty() &&
+               !item(QStringLiteral("toast:fail"));
+    };
+    QVERIFY(toldOnce());
+    tapItem(m_root.view.get(), findItem(message, QStringLiteral("btn:ok")));
+    QVERIFY(waitUntil([&] { return !topDialog(root()) && settled(); }));
+    QVERIFY(m_root.passTime(std::chrono::seconds(5)));
+    QVERIFY(toldOnce());
+    QVERIFY(!topDialog(root()));
+    QCOMPARE(page()->objectName(), from == QLatin1String("menu") ? QStringLiteral("route:/note") : QStringLiteral("route:/main"));
+    makeRoom();
+    QCOMPARE(readBack().size(), 1);
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
 }
 
 QTEST_MAIN(TestNoteSaveFailure)

@@ -311,30 +311,37 @@ void TestNotesEntity::fromDeltaWithOnlyALastUpdate() {
 
 void TestNotesEntity::textStyleForms_data() {
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("fontStyle");
-    QTest::newRow("empty text") << "" << true << int(FontStyleType::base);
-    QTest::newRow("empty object") << "{}" << true << int(FontStyleType::base);
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<int>("alignment");
+    const int base = int(FontStyleType::base);
+    const int h2 = int(FontSizeType::h2);
+    const int start = int(AlignmentType::start);
+    QTest::newRow("empty text") << "" << base << h2 << start;
+    QTest::newRow("empty object") << "{}" << base << h2 << start;
     QTest::newRow("caveat")
         << R"({"alignmentType":"end","fontSizeType":"h1","fontStyleType":"caveat","textColorType":"red"})"
-        << true << int(FontStyleType::caveat);
+        << int(FontStyleType::caveat) << int(FontSizeType::h1) << int(AlignmentType::end);
+    // What this version cannot read takes the default, key by key: the rest is the entry's.
     QTest::newRow("unknown name")
         << R"({"alignmentType":"end","fontSizeType":"h4","fontStyleType":"caveat","textColorType":"red"})"
-        << false << 0;
-    QTest::newRow("missing key") << R"({"alignmentType":"end"})" << false << 0;
-    QTest::newRow("not an object") << "[]" << false << 0;
+        << int(FontStyleType::caveat) << h2 << int(AlignmentType::end);
+    QTest::newRow("missing key") << R"({"alignmentType":"end"})" << base << h2 << int(AlignmentType::end);
+    QTest::newRow("a name that is no text") << R"({"fontSizeType":1,"font":[1]})" << base << h2 << start;
+    QTest::newRow("not an object") << "[]" << base << h2 << start;
+    QTest::newRow("a number") << "12" << base << h2 << start;
+    QTest::newRow("not JSON") << "garbage{" << base << h2 << start;
 }
 
 void TestNotesEntity::textStyleForms() {
     QFETCH(QString, stored);
-    QFETCH(bool, valid);
     QFETCH(int, fontStyle);
-    if (!valid) {
-        QVERIFY_THROWS_EXCEPTION(platform::Exception, NoteTextStyle::fromJsonString(stored));
-        return;
-    }
+    QFETCH(int, fontSize);
+    QFETCH(int, alignment);
     const NoteTextStyle style = NoteTextStyle::fromJsonString(stored);
     QCOMPARE(int(style.fontStyleType), fontStyle);
+    QCOMPARE(int(style.fontSizeType), fontSize);
+    QCOMPARE(int(style.alignmentType), alignment);
     QCOMPARE(NoteTextStyle::fromJsonString(style.toJsonString()), style);
     QCOMPARE(
         NoteTextStyle().toJsonString(),

@@ -456,10 +456,11 @@ QDateTime Note::dateTime() const {
 }
 
 NoteBackground Note::noteBackground() const {
-    const auto value = valueByName<NoteBackground>(d->background);
-    if (!value)
-        throw std::invalid_argument("no background is named \"" + utf8(d->background) + "\"");
-    return *value;
+    return valueByName<NoteBackground>(d->background).value_or(NoteBackground::empty);
+}
+
+std::optional<ListType> Note::noteListType() const {
+    return valueByName<ListType>(d->listType);
 }
 
 QVariantList Note::parameterList() const {
@@ -501,6 +502,10 @@ ordered_json Note::getDeltaByString(const QString& content) {
 
 QString Note::plainTextOf(std::string_view json) {
     return translatingErrors([&] { return json.empty() ? QString() : Delta::plainTextOf(json); });
+}
+
+Delta Note::openDocument() const {
+    return translatingErrors([&] { return openEntryContent(content()); });
 }
 
 void Note::checkContent(std::string_view json) {

@@ -18,6 +18,7 @@
 
 namespace diary {
 
+class Delta;
 struct NoteData;
 
 // An entry's stickers. Entries compare their sticker lists by identity, so a list is
@@ -244,14 +245,23 @@ public:
     QDateTime dateTime() const;
     // The entry's local calendar day.
     DiaryDate date() const { return DiaryDate::localTimeFromDateTimeKey(d->dateTimeKey); }
-    // Throws std::invalid_argument for a name that is no background (also the empty text).
+    // The readers of the decorations, wherever an entry is shown. None fails: what the entry
+    // holds is shown as far as this version knows it, and the stored text stays as it is.
+    // The background named; `empty` for the empty text and for a name this version does not
+    // have (a later version's).
     NoteBackground noteBackground() const;
     NoteTextStyle noteTextStyle() const { return NoteTextStyle::fromJsonString(d->style); }
+    // The list kind named; none for the empty text and for a name this version does not have.
+    std::optional<ListType> noteListType() const;
 
     // The 14 field values: id, dateTimeKey, mood, title, content, images, creation key,
     // last-update key, style, background, listType, stickers (a list of each sticker's
     // parameter list), shouldShowPin and shouldUpdateStickerPosition (1 or 0).
     QVariantList parameterList() const;
+
+    // The content as the editor opens it (the fix-ups of a stored content applied), read by the
+    // reader that checked it when the entry was made: it opens every entry that could be made.
+    Delta openDocument() const;
 
     // The operations of a content text; an empty document for the empty text.
     static nlohmann::ordered_json getDeltaByString(const QString& content);

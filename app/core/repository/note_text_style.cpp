@@ -1,7 +1,5 @@
 #include "note_text_style.h"
 
-#include "data_errors.h"
-
 #include <json/json_reader.h>
 #include <nlohmann/json.hpp>
 
@@ -10,15 +8,13 @@ namespace {
 
 using nlohmann::ordered_json;
 
-template <typename E> E readName(const ordered_json& object, const char* key) {
+// The value a key names; `fallback` for a key that is missing, holds no text, or names a value
+// this version does not have (a later version's).
+template <typename E> E readName(const ordered_json& object, const char* key, E fallback) {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_string())
-        throw TypeError(std::string("text style: \"") + key + "\" is missing or not a text");
-    const QString name = QString::fromStdString(it->get<std::string>());
-    const auto value = valueByName<E>(name);
-    if (!value)
-        throw FormatError(std::string("text style: unknown ") + key + " \"" + name.toStdString() + "\"");
-    return *value;
+        return fallback;
+    return valueByName<E>(QString::fromStdString(it->get<std::string>())).value_or(fallback);
 }
 
 } // namespace
@@ -26,21 +22,15 @@ template <typename E> E readName(const ordered_json& object, const char* key) {
 NoteTextStyle NoteTextStyle::fromJsonString(const QString& text) {
     if (text.isEmpty())
         return {};
-    ordered_json object;
-    try {
-        object = platform::readJson(text.toUtf8());
-    } catch (const platform::JsonError& e) {
-        throw FormatError(std::string("text style is not JSON: ") + e.what());
-    }
-    if (!object.is_object())
-        throw FormatError("text style is not a JSON object");
-    if (object.empty())
+    const std::optional<ordered_json> object = platform::tryReadJson(text.toStdString());
+    if (!object || !object->is_object())
         return {};
+    const NoteTextStyle fallback;
     NoteTextStyle style;
-    style.alignmentType = readName<AlignmentType>(object, "alignmentType");
-    style.fontSizeType = readName<FontSizeType>(object, "fontSizeType");
-    style.fontStyleType = readName<FontStyleType>(object, "fontStyleType");
-    style.textColorType = readName<TextColorType>(object, "textColorType");
+    style.alignmentType = readName(*object, "alignmentType", fallback.alignmentType);
+    style.fontSizeType = readName(*object, "fontSizeType", fallback.fontSizeType);
+    style.fontStyleType = readName(*object, "fontStyleType", fallback.fontStyleType);
+    style.textColorType = readName(*object, "textColorType", fallback.textColorType);
     return style;
 }
 

@@ -12,8 +12,9 @@ struct NoteTextStyle {
     FontStyleType fontStyleType = FontStyleType::base;
     TextColorType textColorType = TextColorType::textPrimary;
 
-    // The default style for "" and "{}"; otherwise all four keys must name known values.
-    // Throws FormatError or TypeError.
+    // The one reader of a stored style, wherever an entry is shown. Never fails: a text that
+    // is no JSON object gives the default style, and each of the four keys that does not name a
+    // value of this version (missing, not a text, a later version's name) its default value.
     static NoteTextStyle fromJsonString(const QString& text);
     // {"alignmentType":"start","fontSizeType":"h2","fontStyleType":"base","textColorType":"textPrimary"}
     QString toJsonString() const;
