@@ -145,6 +145,11 @@ void TestLongEntryScreen::openEntry(const Note& note, int characters)
                       60000));
     // Read, the lines after the first screens follow the first frame.
     QVERIFY(waitUntil([&] { return cubit()->richText()->document()->characterCount() > characters; }, 60000));
+    // The page's column takes the text's new height at its next layout pass.
+    QVERIFY(waitUntil([&] {
+        return item(QStringLiteral("noteScroll"))->property("contentHeight").toReal() >
+               item(QStringLiteral("field:body"))->height();
+    }));
 }
 
 QStringList TestLongEntryScreen::blankStretches(const QImage& shot) const
