@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Diary.ScreenKit
 import Diary.Editor
+import Plinth.Ui
 
 // The entry's body: rich text edited through the note screen's controller, with its placeholder
 // and the list pictures drawn over the list lines.
@@ -47,10 +48,6 @@ Item {
         // The placeholder decoration's space above the content.
         topPadding: 12
         background: null
-        // The text, its selection and caret are drawn by the painter below; the area lays the
-        // text out and takes the taps and keys. Under the scene graph's cut-off for drawing, yet
-        // not 0, which would hide the entry from screen readers.
-        opacity: 0.0005
         textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
         readOnly: root.readOnly
@@ -78,7 +75,10 @@ Item {
         onLinkActivated: (link) => root.controller.launchUrl(link)
 
         Keys.onPressed: (event) => {
-            if (event.matches(StandardKey.Copy)) {
+            if (root.controller.takingPaste) {
+                // Held until the paste is in: a key now would land inside it.
+                event.accepted = true
+            } else if (event.matches(StandardKey.Copy)) {
                 root.controller.copy(selectionStart, selectionEnd, "keyboard")
                 event.accepted = true
             } else if (event.matches(StandardKey.Paste)) {
@@ -176,6 +176,31 @@ Item {
                 assetName: String(root.controller.listPicture)
                 color: root.controller.listPictureKeepsColors ? "transparent" : root.textColor
             }
+        }
+    }
+
+    // A long paste going in: taps on the text would put the caret into what is not drawn yet.
+    MouseArea {
+        objectName: "pasteHold"
+        anchors.fill: area
+        visible: root.controller.takingPaste
+        acceptedButtons: Qt.AllButtons
+        cursorShape: Qt.BusyCursor
+    }
+    Rectangle {
+        objectName: "pasteBusy"
+        visible: root.controller.takingPaste
+        width: 64
+        height: 64
+        radius: 16
+        color: ThemeProvider.theme.colors.backgroundFloor1
+        border.color: Qt.rgba(root.textColor.r, root.textColor.g, root.textColor.b, 0.15)
+        x: (root.width - width) / 2
+        // In the middle of the part in view.
+        y: Math.max(0, Math.min(root.viewTop + (root.viewHeight - height) / 2, root.height - height))
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: parent.visible
         }
     }
 

@@ -5,10 +5,20 @@
 #include <QPainter>
 #include <QStyleHints>
 #include <QQuickTextDocument>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <cmath>
 
 namespace diary {
+
+namespace {
+
+// The platforms' caret width.
+constexpr qreal caretWidth = 1;
+
+} // namespace
 
 BodyTextPainter::BodyTextPainter(QQuickItem* parent)
     : QQuickPaintedItem(parent)
@@ -49,6 +59,9 @@ void BodyTextPainter::setDocument(QQuickTextDocument* document) {
         disconnect(old->documentLayout(), nullptr, this, nullptr);
     }
     m_document = document;
+    // The text area lays the text out and takes the taps and keys; this draws it in its place.
+    if (auto* area = document ? qobject_cast<QQuickItem*>(document->parent()) : nullptr)
+        area->setFlag(QQuickItem::ItemHasContents, false);
     if (QTextDocument* doc = textDocument()) {
         // Any change of the text or of where its lines lie shows at the next frame.
         connect(doc, &QTextDocument::contentsChanged, this, [this] { update(); });
@@ -106,8 +119,6 @@ void BodyTextPainter::paint(QPainter* painter) {
     context.clip = shownRect();
     context.palette.setColor(QPalette::Text, m_color);
     const int last = doc->characterCount() - 1;
-    if (m_cursorShown && m_blinkOn)
-        context.cursorPosition = std::clamp(m_cursorPosition, 0, last);
     const int from = std::clamp(qMin(m_selectionStart, m_selectionEnd), 0, last);
     const int to = std::clamp(qMax(m_selectionStart, m_selectionEnd), 0, last);
     if (from < to) {
@@ -122,6 +133,24 @@ void BodyTextPainter::paint(QPainter* painter) {
     painter->translate(m_origin);
     // The layout draws only the blocks that meet the clip, found by their height.
     doc->documentLayout()->draw(painter, context);
+    if (m_cursorShown && m_blinkOn)
+        drawCursor(painter, doc, std::clamp(m_cursorPosition, 0, last));
+}
+
+void BodyTextPainter::drawCursor(QPainter* painter, QTextDocument* doc, int position) const {
+    // As the text area draws it: the layout's own caret inverts what is under it, which on this
+    // item's clear background shows nothing.
+    const QTextBlock block = doc->findBlock(position);
+    const QTextLayout* layout = block.layout();
+    if (!layout)
+        return;
+    const int inBlock = position - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return;
+    // On a whole pixel, not smeared over two.
+    const QPointF at = layout->position() + QPointF(std::round(line.cursorToX(inBlock)), line.y());
+    painter->fillRect(QRectF(at, QSizeF(caretWidth, line.height())), m_color);
 }
 
 } // namespace diary

@@ -12,10 +12,12 @@ class QTextDocument;
 
 namespace diary {
 
-// Draws the part of a text area's document that lies under it, from the document's own layout.
-// The body's text area culls a long document to the blocks it last drew and, after a scroll,
-// drew again only from the first of those on, so a page scrolled back or far stayed blank; this
-// item is only as large as the part in view, and every paint asks the layout for that part.
+// Draws a text area's document in its place: the text, the selection and the caret of the part
+// that lies under this item, from the document's own layout; the area goes on laying the text out
+// and taking the taps and keys, but draws nothing. Drawing a long document itself, the area drew
+// only the blocks around the view and, after a scroll, drew again only from the first of those
+// on, so a page scrolled back or far stayed blank. This item is only as large as the part in view,
+// and every paint asks the layout for that part.
 class BodyTextPainter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -56,9 +58,6 @@ public:
 
     void paint(QPainter* painter) override;
 
-    // The document's rectangle this item covers: what the last paint drew, or draws next.
-    QRectF shownRect() const;
-
 Q_SIGNALS:
     void documentChanged();
     void documentOriginChanged();
@@ -67,7 +66,10 @@ Q_SIGNALS:
 
 private:
     QTextDocument* textDocument() const;
+    // The document's rectangle this item covers.
+    QRectF shownRect() const;
     void restartBlink();
+    void drawCursor(QPainter* painter, QTextDocument* doc, int position) const;
     template <typename T> void set(T& field, const T& value, void (BodyTextPainter::*changed)());
 
     QPointer<QQuickTextDocument> m_document;

@@ -12,6 +12,7 @@
 #include "navigation/route_arguments.h"
 #include "routes/route_names.h"
 #include "note_screen_cubit.h"
+#include "rich_text_controller.h"
 #include "host_channels/native_interaction.h"
 #include "service/analytics_service.h"
 #include "service/templates/template.h"
@@ -413,6 +414,18 @@ void NoteScreenController::doneTapped()
 {
     if (!isOpen() || m_cubit->deactivateBottomSheetsIfNeeded())
         return;
+    // A paste still going in: saved once all of it is in, however often tapped meanwhile.
+    RichTextController* text = m_cubit->richText();
+    if (text->takingPaste()) {
+        if (!m_doneAfterPaste)
+            m_doneAfterPaste = connect(text, &RichTextController::takingPasteChanged, this, [this, text] {
+                if (text->takingPaste())
+                    return;
+                disconnect(std::exchange(m_doneAfterPaste, {}));
+                doneTapped();
+            });
+        return;
+    }
     platform::spawn(done());
 }
 

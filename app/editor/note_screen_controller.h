@@ -104,6 +104,8 @@ private:
     bool m_toldNotOpened = false;
     enum class KeysBeforeSheet { none, title, body };
     KeysBeforeSheet m_keysBeforeSheet = KeysBeforeSheet::none;
+    // A Done tapped while a paste went in, carried out once it is in.
+    QMetaObject::Connection m_doneAfterPaste;
 };
 
 } // namespace diary

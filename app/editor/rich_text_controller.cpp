@@ -1,5 +1,7 @@
 #include "rich_text_controller.h"
 
+#include "paste_intake.h"
+
 #include "analytics/analytics_events.h"
 #include "service/analytics_service.h"
 #include "service/font_styles.h"
@@ -74,7 +76,9 @@ bool listTypeKeepsColors(ListType type) {
 
 RichTextController::RichTextController(QObject* parent)
     : QObject(parent)
-    , m_own(new QTextDocument(this)) {
+    , m_own(new QTextDocument(this))
+    , m_intake(new PasteIntake(this)) {
+    connect(m_intake, &PasteIntake::runningChanged, this, &RichTextController::takingPasteChanged);
     setDocument(m_own);
     load(Delta());
 }
@@ -111,11 +115,6 @@ void RichTextController::attach(QQuickTextDocument* view) {
     if (!view || view == m_view)
         return;
     m_view = view;
-    // The text area, drawn over by the body's painter, still builds drawing nodes for its lines:
-    // only for those its scroll view shows. It does so by itself only for text it is given whole,
-    // not for a document filled by program.
-    if (auto* area = qobject_cast<QQuickItem*>(view->parent()))
-        area->setFlag(QQuickItem::ItemObservesViewport);
     // The text area's caret starts with a character format of its own, which would override the
     // typing format of the line it stands in; a reset document drops it. The area is taken over
     // empty, so this costs nothing.
@@ -271,6 +270,7 @@ QTextBlockFormat RichTextController::blockFormatFor(const QTextBlockFormat& base
 // ---- content
 
 void RichTextController::load(const Delta& delta, const StyleAttributes& wholeTextStyle) {
+    m_intake->cancel();
     m_rest = {};
     m_partedLines = false;
     quietly([&] {
@@ -428,6 +428,12 @@ void RichTextController::completeWith(const Delta& rest, const StyleAttributes& 
         relist();
     });
     m_doc->setModified(false);
+}
+
+void RichTextController::complete() const {
+    auto* self = const_cast<RichTextController*>(this);
+    self->completeLoading();
+    self->m_intake->finish();
 }
 
 void RichTextController::completeLoading() {
@@ -874,8 +880,23 @@ void RichTextController::paste(int selectionStart, int selectionEnd, const QStri
     platform::spawn(AnalyticsService::instance().trackEvent(CopyPasteEvents::paste(cause)));
     // Plain text only: pasted formats would carry no attributes and vanish on saving.
     const QString text = QGuiApplication::clipboard()->text();
-    if (!text.isEmpty())
-        replaceSelection(selectionStart, selectionEnd, text);
+    if (text.isEmpty())
+        return;
+    auto* area = m_view ? qobject_cast<QQuickItem*>(m_view->parent()) : nullptr;
+    QQuickWindow* window = area ? area->window() : nullptr;
+    if (text.size() <= PasteIntake::pieceLength || !window)
+        return replaceSelection(selectionStart, selectionEnd, text);
+    // Taken in all at once, a long text holds the window still for seconds with no sign.
+    makeEditable();
+    const int last = length() - 1;
+    QTextCursor cursor(m_doc);
+    cursor.setPosition(std::clamp(qMin(selectionStart, selectionEnd), 0, last));
+    cursor.setPosition(std::clamp(qMax(selectionStart, selectionEnd), 0, last), QTextCursor::KeepAnchor);
+    m_intake->start(cursor, text, window);
+}
+
+bool RichTextController::takingPaste() const {
+    return m_intake->running();
 }
 
 void RichTextController::insertLineBreak(int selectionStart, int selectionEnd) {

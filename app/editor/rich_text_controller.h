@@ -18,6 +18,8 @@ class QTextCursor;
 
 namespace diary {
 
+class PasteIntake;
+
 // The marker picture of a list kind in the light or dark theme; none for `number`, whose lines
 // are numbered. `heart`, `cherry` and `strawberry` keep their own colours.
 std::optional<QString> listTypePicture(ListType type, bool dark);
@@ -39,6 +41,8 @@ class RichTextController : public QObject {
     Q_PROPERTY(int listPictureSize READ listPictureSize NOTIFY listStyleChanged)
     Q_PROPERTY(double listIndentWidth READ listIndentWidth NOTIFY listStyleChanged)
     Q_PROPERTY(QList<int> listLinePositions READ listLinePositions NOTIFY listLinesChanged)
+    // A long paste is being taken in: the view holds the taps and keys on the text until it is.
+    Q_PROPERTY(bool takingPaste READ takingPaste NOTIFY takingPasteChanged)
 
 public:
     // Where the attributes are kept on the formats.
@@ -124,9 +128,11 @@ public:
 
     // The view's hooks. Copy sends its event only for a selection; paste is ignored while
     // read-only, and otherwise sends its event before reading the clipboard, then inserts its
-    // plain text with the formats at the caret.
+    // plain text with the formats at the caret: a long text a piece at a time while a window
+    // shows the document, which everything that reads or edits the content completes first.
     Q_INVOKABLE void copy(int selectionStart, int selectionEnd, const QString& cause);
     Q_INVOKABLE void paste(int selectionStart, int selectionEnd, const QString& cause);
+    bool takingPaste() const;
     // A plain line break at the caret (also for Shift+Enter).
     Q_INVOKABLE void insertLineBreak(int selectionStart, int selectionEnd);
     // Opens a link outside the app; a link that cannot be opened is an unhandled failure.
@@ -149,10 +155,12 @@ Q_SIGNALS:
     void readOnlyChanged();
     void listStyleChanged();
     void listLinesChanged();
+    void takingPasteChanged();
 
 private:
     void setDocument(QTextDocument* doc);
-    void complete() const { const_cast<RichTextController*>(this)->completeLoading(); }
+    // The content whole: the lines still to load and the rest of a paste in.
+    void complete() const;
     // Before an edit: all of the content in, each long line one block again.
     void makeEditable();
     void joinLongLines();
@@ -175,6 +183,7 @@ private:
     QString attributesText(const QTextFormat& format, int property) const;
 
     QTextDocument* m_own = nullptr;
+    PasteIntake* m_intake = nullptr;
     QPointer<QTextDocument> m_doc;
     QPointer<QQuickTextDocument> m_view;
     int m_base = 0;

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextList>
 #include <async/error_sink.h>
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void linkTapReachesTheLauncher();
     void firstPartThenTheRestEqualsAWholeLoad_data();
     void firstPartThenTheRestEqualsAWholeLoad();
+    void longPasteGoesInByPiecesAsOneEdit_data();
+    void longPasteGoesInByPiecesAsOneEdit();
 
 private:
     QQuickItem* open(const std::optional<Delta>& content, bool readOnly);
@@ -288,6 +291,60 @@ void TestBodyEditor::firstPartThenTheRestEqualsAWholeLoad() {
         QCOMPARE(m_controller->document()->characterCount(), whole.length());
         QCOMPARE(m_controller->contentJson(), whole.contentJson());
         QCOMPARE(lines(m_controller->document()), lines(whole.document()));
+        m_view.reset();
+        m_controller = std::make_unique<RichTextController>();
+    }
+}
+
+void TestBodyEditor::longPasteGoesInByPiecesAsOneEdit_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("selectionEnd");
+    QString lines;
+    for (int i = 0; lines.size() < 300000; ++i)
+        lines += QStringLiteral("line %1 of a long paste\n").arg(i);
+    QTest::newRow("lines, at the caret") << lines << 1;
+    QTest::newRow("lines over a selection") << lines << 3;
+    QTest::newRow("one long line") << QStringLiteral("word ").repeated(60000) << 1;
+    QTest::newRow("a long line between lines, CR LF breaks")
+        << QStringLiteral("first\r\n") + QStringLiteral("word ").repeated(20000) + QStringLiteral("\r\n") + lines << 1;
+}
+
+// A paste too long to take in at once goes in a piece at a time: meanwhile the controller says
+// so, and the content reads whole at any time; once in, the text is what one insertion gives,
+// in the format at the caret, and one undo takes all of it back.
+void TestBodyEditor::longPasteGoesInByPiecesAsOneEdit() {
+    QFETCH(QString, pasted);
+    QFETCH(int, selectionEnd);
+    const Delta content = parse(R"([{"insert":"abcd","attributes":{"size":"small"}},{"insert":"\n"}])");
+    RichTextController before;
+    before.load(content);
+    RichTextController whole;
+    whole.load(content);
+    whole.insertText(1, pasted);
+    if (selectionEnd > 1) {
+        QTextCursor cursor(whole.document());
+        cursor.setPosition(1 + pasted.size());
+        cursor.setPosition(1 + pasted.size() + selectionEnd - 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+
+    for (const bool readMeanwhile : {false, true}) {
+        QVERIFY(open(content, false));
+        QGuiApplication::clipboard()->setText(pasted);
+        QMetaObject::invokeMethod(m_area, "select", Q_ARG(int, 1), Q_ARG(int, selectionEnd));
+        QSignalSpy taking(m_controller.get(), SIGNAL(takingPasteChanged()));
+        QTest::keySequence(m_view.get(), QKeySequence::Paste);
+        QVERIFY(m_controller->property("takingPaste").toBool());
+        if (readMeanwhile) // what is left goes in first
+            QCOMPARE(m_controller->contentJson(), whole.contentJson());
+        QTRY_VERIFY(!m_controller->property("takingPaste").toBool());
+        QCOMPARE(taking.size(), 2);
+        QCOMPARE(m_controller->contentJson(), whole.contentJson());
+        // The caret ends after the paste, before what followed the selection.
+        const int tail = selectionEnd > 1 ? 1 : 3;
+        QCOMPARE(m_area->property("cursorPosition").toInt(), whole.length() - 1 - tail);
+        QMetaObject::invokeMethod(m_area, "undo");
+        QCOMPARE(m_controller->contentJson(), before.contentJson());
         m_view.reset();
         m_controller = std::make_unique<RichTextController>();
     }

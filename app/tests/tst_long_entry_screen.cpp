@@ -14,6 +14,8 @@
 #include "note_screen_cubit.h"
 #include "rich_text_controller.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
@@ -71,6 +73,7 @@ class TestLongEntryScreen : public ScreenTest {
 private Q_SLOTS:
     void readWholeWhereverScrolled_data();
     void readWholeWhereverScrolled();
+    void longPasteShowsBusyAndDoneWaitsForIt();
 
 private:
     void prepareStart() override;
@@ -84,6 +87,7 @@ private:
     void openEntry(const Note& note, int characters);
     // The stretches of the body's text in view that show no text, as "from-to" in window pixels.
     QStringList blankStretches(const QImage& shot) const;
+    QStringList eventNames() const;
 };
 
 void TestLongEntryScreen::prepareStart()
@@ -141,6 +145,11 @@ void TestLongEntryScreen::openEntry(const Note& note, int characters)
                       60000));
     // Read, the lines after the first screens follow the first frame.
     QVERIFY(waitUntil([&] { return cubit()->richText()->document()->characterCount() > characters; }, 60000));
+    // The page's column takes the text's new height at its next layout pass.
+    QVERIFY(waitUntil([&] {
+        return item(QStringLiteral("noteScroll"))->property("contentHeight").toReal() >
+               item(QStringLiteral("field:body"))->height();
+    }));
 }
 
 QStringList TestLongEntryScreen::blankStretches(const QImage& shot) const
@@ -229,6 +238,72 @@ void TestLongEntryScreen::readWholeWhereverScrolled()
         scroll->setProperty("contentY", bottom * share);
         checkStop(QStringLiteral("jumped"));
     }
+}
+
+QStringList TestLongEntryScreen::eventNames() const
+{
+    QStringList names;
+    for (const FakeHost::Call& call : m_root.host.calls(AppRootFixture::loggingChannel, QStringLiteral("trackEvent")))
+        names << call.arguments.toMap().value(QStringLiteral("name")).toString();
+    return names;
+}
+
+// A paste of 2 MB into an entry being edited: while it goes in, the screen shows that it is busy
+// and the taps and keys on the text are held, so nothing lands inside it; a Done tapped meanwhile
+// saves the entry with the whole paste once it is in.
+void TestLongEntryScreen::longPasteShowsBusyAndDoneWaitsForIt()
+{
+    openEntry(storeText(QStringLiteral("START")), 5);
+    tapItem(view(), item(QStringLiteral("btn:edit")));
+    QVERIFY(waitUntil([&] { return !cubit()->view().readOnly && item(QStringLiteral("btn:done")) && settled(); }));
+    QQuickItem* area = item(QStringLiteral("field:body"));
+    QQuickItem* done = item(QStringLiteral("btn:done"));
+    RichTextController* text = cubit()->richText();
+    area->forceActiveFocus();
+    QTest::keyClick(view(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(area->property("cursorPosition").toInt(), 5);
+    QVERIFY(waitForStillPicture(view(), 5000));
+
+    const QString pasted = mixed(2 * 1024 * 1024, 50000);
+    QGuiApplication::clipboard()->setText(pasted);
+    m_root.host.clearCalls();
+    {
+        // The busy sign fades in on the stepped clock.
+        platform::testing::SteppedAnimations clock;
+        QTest::keySequence(view(), QKeySequence::Paste);
+        QVERIFY(text->property("takingPaste").toBool());
+        // A frame starts the fade, the next shows where the clock has taken it.
+        view()->grabWindow();
+        clock.step(std::chrono::milliseconds(300));
+        saveScreenshot(view(), QStringLiteral("long_entry_paste_busy"), ShotMoment::Now);
+    }
+    QQuickItem* busy = item(QStringLiteral("pasteBusy"));
+    QVERIFY(busy && busy->isVisible());
+
+    // A tap on the text and a key: held, the caret stays where the paste goes in.
+    QQuickItem* scroll = item(QStringLiteral("noteScroll"));
+    const QRectF shown = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()))
+                             .intersected(scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height())));
+    QVERIFY(!shown.isEmpty());
+    QTest::mouseClick(view(), Qt::LeftButton, {}, shown.center().toPoint());
+    QTest::keyClick(view(), Qt::Key_X);
+    QVERIFY(text->property("takingPaste").toBool());
+    // Done, before the paste is in: nothing is saved of half of it.
+    tapItem(view(), done);
+    QVERIFY(text->property("takingPaste").toBool());
+    QVERIFY(!eventNames().contains(QStringLiteral("NoteSaveClick")));
+
+    QVERIFY(waitUntil([&] { return cubit()->view().readOnly; }, 60000));
+    QVERIFY(!busy->isVisible());
+    // The caret went along to the paste's end; the tap took it nowhere.
+    QCOMPARE(area->property("cursorPosition").toInt(), 5 + pasted.size());
+    QVERIFY(waitUntil([&] { return eventNames().contains(QStringLiteral("NoteSaveClick")); }));
+    QCOMPARE(eventNames().count(QStringLiteral("NoteSaveClick")), 1);
+    const QList<Note> notes = NotesModel::instance().notesExpanded();
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE(notes.first().text().size(), pasted.size() + 5);
+    QVERIFY(notes.first().text() == QStringLiteral("START") + pasted);
+    saveScreenshot(view(), QStringLiteral("long_entry_paste_saved"));
 }
 
 QTEST_MAIN(TestLongEntryScreen)
