@@ -75,10 +75,7 @@ Item {
         onLinkActivated: (link) => root.controller.launchUrl(link)
 
         Keys.onPressed: (event) => {
-            if (root.controller.takingPaste) {
-                // Held until the paste is in: a key now would land inside it.
-                event.accepted = true
-            } else if (event.matches(StandardKey.Copy)) {
+            if (event.matches(StandardKey.Copy)) {
                 root.controller.copy(selectionStart, selectionEnd, "keyboard")
                 event.accepted = true
             } else if (event.matches(StandardKey.Paste)) {

@@ -26,6 +26,7 @@
 #include "util/image_helper.h"
 
 #include <QDesktopServices>
+#include <QTimer>
 #include <algorithm>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
@@ -422,7 +423,8 @@ void NoteScreenController::doneTapped()
                 if (text->takingPaste())
                     return;
                 disconnect(std::exchange(m_doneAfterPaste, {}));
-                doneTapped();
+                // After the keys typed during the paste, which go in on the next turn.
+                QTimer::singleShot(0, this, &NoteScreenController::doneTapped);
             });
         return;
     }

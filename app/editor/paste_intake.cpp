@@ -27,8 +27,19 @@ void PasteIntake::start(const QTextCursor& cursor, const QString& text, QQuickWi
         finish();
         return;
     }
+    m_window = window;
+    window->installEventFilter(this);
     m_frame = connect(window, &QQuickWindow::afterRendering, this, &PasteIntake::takeNextPiece, Qt::QueuedConnection);
     m_next.start(firstPieceAtLatestMs);
+}
+
+bool PasteIntake::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && running() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        // A key now would land inside the paste: it goes in after it, as typed.
+        m_keys.keep(*static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PasteIntake::takeNextPiece() {
@@ -70,6 +81,14 @@ void PasteIntake::end() {
     m_next.stop();
     m_cursor.reset();
     m_text.clear();
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        // On a later turn: the end can come inside a reader of the document (a save taking in
+        // the rest), which the keys must not change under it.
+        if (!m_keys.isEmpty())
+            QTimer::singleShot(0, this, [this, window = m_window] { m_keys.replay(window); });
+    }
+    m_window.clear();
     Q_EMIT runningChanged();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "kept_keys.h"
+
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTextCursor>
 #include <QTimer>
@@ -15,7 +18,8 @@ namespace diary {
 // has drawn a frame (which shows that the paste is being taken in), each next one on a later turn
 // of the event loop, so that the window draws and takes events between them. A piece ends at a
 // line break where one comes after its length: a line cut in pieces would be laid out again
-// whole with each. The pieces make one undo step.
+// whole with each. The pieces make one undo step. Keys typed meanwhile are kept and go to the
+// window, in order, once the paste is in.
 class PasteIntake : public QObject {
     Q_OBJECT
 
@@ -37,6 +41,9 @@ public:
 Q_SIGNALS:
     void runningChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void takeNextPiece();
     void end();
@@ -47,6 +54,8 @@ private:
     bool m_inserting = false;
     QTimer m_next;
     QMetaObject::Connection m_frame;
+    QPointer<QQuickWindow> m_window;
+    KeptKeys m_keys;
 };
 
 } // namespace diary

@@ -52,9 +52,10 @@ public:
     // On a block whose line goes on in the next block: no line break of the content ends it.
     static constexpr int continuedProperty = QTextFormat::UserProperty + 4;
     // Read-only, a line longer than this goes into the document in parts of about this many
-    // characters, each a block of its own: a view lays out and draws a block whole, so one
-    // very long line would cost it time and memory by its whole length on every frame.
-    static constexpr int longLinePart = 2000;
+    // characters, each a block of its own: a view lays out a block whole, so one very long line
+    // would cost it time and memory by its whole length on every change. Each part starts a new
+    // line on screen, so it is set far above any paragraph a diary holds.
+    static constexpr int longLinePart = 20000;
 
     explicit RichTextController(QObject* parent = nullptr);
     ~RichTextController() override;

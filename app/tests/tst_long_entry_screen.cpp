@@ -249,8 +249,8 @@ QStringList TestLongEntryScreen::eventNames() const
 }
 
 // A paste of 2 MB into an entry being edited: while it goes in, the screen shows that it is busy
-// and the taps and keys on the text are held, so nothing lands inside it; a Done tapped meanwhile
-// saves the entry with the whole paste once it is in.
+// and the taps on the text are held, so nothing lands inside it; keys typed meanwhile go in after
+// it, as typed; a Done tapped meanwhile saves the entry with all of it once it is in.
 void TestLongEntryScreen::longPasteShowsBusyAndDoneWaitsForIt()
 {
     openEntry(storeText(QStringLiteral("START")), 5);
@@ -280,7 +280,7 @@ void TestLongEntryScreen::longPasteShowsBusyAndDoneWaitsForIt()
     QQuickItem* busy = item(QStringLiteral("pasteBusy"));
     QVERIFY(busy && busy->isVisible());
 
-    // A tap on the text and a key: held, the caret stays where the paste goes in.
+    // A tap on the text and a key: the caret stays where the paste goes in, the key waits.
     QQuickItem* scroll = item(QStringLiteral("noteScroll"));
     const QRectF shown = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()))
                              .intersected(scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height())));
@@ -295,14 +295,14 @@ void TestLongEntryScreen::longPasteShowsBusyAndDoneWaitsForIt()
 
     QVERIFY(waitUntil([&] { return cubit()->view().readOnly; }, 60000));
     QVERIFY(!busy->isVisible());
-    // The caret went along to the paste's end; the tap took it nowhere.
-    QCOMPARE(area->property("cursorPosition").toInt(), 5 + pasted.size());
+    // The caret went along to the paste's end and the key went in there; the tap took it nowhere.
+    QCOMPARE(area->property("cursorPosition").toInt(), 5 + pasted.size() + 1);
     QVERIFY(waitUntil([&] { return eventNames().contains(QStringLiteral("NoteSaveClick")); }));
     QCOMPARE(eventNames().count(QStringLiteral("NoteSaveClick")), 1);
     const QList<Note> notes = NotesModel::instance().notesExpanded();
     QCOMPARE(notes.size(), 1);
-    QCOMPARE(notes.first().text().size(), pasted.size() + 5);
-    QVERIFY(notes.first().text() == QStringLiteral("START") + pasted);
+    QCOMPARE(notes.first().text().size(), pasted.size() + 6);
+    QVERIFY(notes.first().text() == QStringLiteral("START") + pasted + u'x');
     saveScreenshot(view(), QStringLiteral("long_entry_paste_saved"));
 }
 

@@ -163,6 +163,7 @@ private Q_SLOTS:
     void caretAndDetaching();
     void longLinesReadInPartsKeepTheContent_data();
     void longLinesReadInPartsKeepTheContent();
+    void diaryParagraphsReadAsOneLine();
 };
 
 void TestRichTextController::roundTrip_data() {
@@ -513,6 +514,21 @@ void TestRichTextController::caretAndDetaching() {
 }
 
 QTEST_MAIN(TestRichTextController)
+// A paragraph of the length a diary holds is read as one block: a part would start a new line
+// on screen in the middle of a sentence.
+void TestRichTextController::diaryParagraphsReadAsOneLine() {
+    const QString paragraph = QStringLiteral("quiet morning light over the garden ").repeated(400).trimmed();
+    QVERIFY(paragraph.size() > 12000);
+    const std::string json =
+        nlohmann::ordered_json::array({{{"insert", (paragraph + u'\n' + paragraph + u'\n').toStdString()}}}).dump();
+    RichTextController controller;
+    controller.setReadOnly(true);
+    controller.load(Delta::parse(json).normalized());
+    QCOMPARE(controller.document()->blockCount(), 2);
+    QCOMPARE(controller.document()->firstBlock().text(), paragraph);
+    QCOMPARE(controller.document()->lastBlock().text(), paragraph);
+}
+
 // Read-only, a long line lies in the document as parts of bounded length (a view lays out and
 // draws a block whole); its content, length aside, and its copy are the line's, and once editable
 // it is one line again with the caret where it was.

@@ -888,7 +888,6 @@ QString TestScreenJourneys::coldStart(const Step& step)
                            platform::testing::FakeHost::Answer::with(QCborValue(nullptr)));
     });
     AppRoot::showHome();
-    auto& navigator = NavigationService::navigator();
     if (!waitUntil([&] { return topPageName() != QLatin1String("/") && settled(); }, 10000))
         return QStringLiteral("the start stayed on the splash");
     if (QString failure = passLock(QStringLiteral("the start")); !failure.isEmpty())
