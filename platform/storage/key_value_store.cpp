@@ -163,6 +163,12 @@ void KeyValueStore::put(const QString& key, Value value) {
     m_values.emplace_back(key, std::move(value));
 }
 
+void KeyValueStore::reindex() {
+    m_index.clear();
+    for (std::size_t i = 0; i < m_values.size(); ++i)
+        m_index.insert(m_values[i].first, qsizetype(i));
+}
+
 void KeyValueStore::load() {
     QFile file(m_path);
     if (!file.exists())
@@ -178,6 +184,7 @@ void KeyValueStore::load() {
                        JsonLimits::settings());
         if (!reader.complete())
             throw CorruptStoreError("not a JSON object");
+        m_committed = m_values;
     } catch (...) {
         m_values.clear();
         m_index.clear();
@@ -252,7 +259,7 @@ QCoro::Task<void> KeyValueStore::set(const QString& key, Value value) {
     if (const qsizetype at = indexOf(key); at >= 0) {
         // The file already holds it: several values are set to what they are at every start,
         // and each write waits for the disk.
-        if (m_values[std::size_t(at)].second == value && !m_commitScheduled && !m_fileBehind)
+        if (m_values[std::size_t(at)].second == value && !m_commitScheduled)
             return alreadySaved();
     }
     put(key, std::move(value));
@@ -262,9 +269,7 @@ QCoro::Task<void> KeyValueStore::set(const QString& key, Value value) {
 QCoro::Task<void> KeyValueStore::remove(const QString& key) {
     if (indexOf(key) >= 0) {
         std::erase_if(m_values, [&](const auto& kv) { return kv.first == key; });
-        m_index.clear();
-        for (std::size_t i = 0; i < m_values.size(); ++i)
-            m_index.insert(m_values[i].first, qsizetype(i));
+        reindex();
     }
     return scheduleCommit();
 }
@@ -337,7 +342,12 @@ void KeyValueStore::commit() {
         !why.isEmpty())
         failure = std::make_exception_ptr(StoreWriteError(
             QStringLiteral("Could not save settings to %1: %2").arg(m_path, why), isNoSpaceError(error)));
-    m_fileBehind = bool(failure);
+    if (failure) {
+        m_values = m_committed;
+        reindex();
+    } else {
+        m_committed = m_values;
+    }
     for (auto& w : waiters) {
         if (failure)
             w.fail(failure);

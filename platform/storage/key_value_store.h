@@ -28,7 +28,9 @@ private:
 // A typed key-value store kept as one JSON object in one file. Reads see every
 // write at once; a write's task completes when the file holding it is committed
 // (written to a temporary file and renamed over the old one). Writes made in the
-// same turn of the event loop are committed together.
+// same turn of the event loop are committed together; when that commit fails, each
+// of their tasks throws and the store takes them back, holding what the file holds,
+// so no later commit carries a value its writer was told was not saved.
 class PLATFORM_EXPORT KeyValueStore : public QObject {
     Q_OBJECT
 public:
@@ -85,14 +87,15 @@ private:
     qsizetype indexOf(const QString& key) const { return m_index.value(key, -1); }
     // `key` takes `value`, in its place or after the last.
     void put(const QString& key, Value value);
+    void reindex();
 
     QString m_path;
     QString m_movedAside;
     std::vector<std::pair<QString, Value>> m_values; // file order is kept
     QHash<QString, qsizetype> m_index; // key to its place in m_values: a file may hold many keys
     bool m_commitScheduled = false;
-    // The last commit failed: the file may lack values the store holds.
-    bool m_fileBehind = false;
+    // What the file holds, as last loaded or committed.
+    std::vector<std::pair<QString, Value>> m_committed;
     std::vector<Completer<Done>> m_waiters;
 };
 

@@ -499,6 +499,9 @@ void TestStorage::writeFailureThrows() {
         QVERIFY(QString::fromUtf8(e.what()).contains(path));
     }
     QVERIFY(!QFile::exists(path));
+    // Taken back: the store holds what the file holds.
+    QVERIFY(!store.contains(QStringLiteral("a")));
+    QVERIFY(store.keys().isEmpty());
     // Failed writes are the awaiting caller's to handle, not unhandled reports.
     QVERIFY(m_reports.empty());
 }
@@ -539,7 +542,14 @@ void TestStorage::fullDiskKeepsTheLastSavedFile() {
     QVERIFY2(failure.contains(QStringLiteral("File too large")), qPrintable(failure)); // the system's reason
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), before);
+    saved.close();
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("prefs.json")});
+    // The store holds what the file holds, and a later write of another key with room again
+    // does not carry the draft its writer was told was not saved.
+    QVERIFY(!store.contains(QStringLiteral("draft")));
+    QCOMPARE(store.getString(QStringLiteral("theme")), std::optional<QString>(QStringLiteral("pink")));
+    runTask(store.setString(QStringLiteral("theme"), QStringLiteral("mint")));
+    QVERIFY(!readJson(path).contains(QStringLiteral("draft")));
 
     // With room again, the same draft set once more is written: the file lacks it.
     runTask(store.setString(QStringLiteral("draft"), QString(valueSize, u'x')));
