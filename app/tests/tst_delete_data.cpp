@@ -14,6 +14,7 @@
 #include "secure_access/secure_access_model.h"
 #include "service/preferences_service.h"
 #include "tst_notes_support.h"
+#include "tst_app_connection.h"
 #include "common/toast_host.h"
 #include "models/settings_model.h"
 #include "util/image_helper.h"
@@ -45,6 +46,19 @@ int filesIn(const QString& folder)
     return count;
 }
 
+// The texts of the toasts shown while it lives, as each is shown.
+struct ToastLog {
+    ToastLog()
+        : watching(QObject::connect(&ToastHost::instance(), &QAbstractItemModel::rowsInserted,
+                                    [this](const QModelIndex&, int first, int last) {
+                                        for (int row = first; row <= last; ++row)
+                                            texts << ToastHost::instance().index(row, 0).data(ToastHost::TextRole).toString();
+                                    })) {}
+    ~ToastLog() { QObject::disconnect(watching); }
+    QStringList texts;
+    QMetaObject::Connection watching;
+};
+
 } // namespace
 
 class TestDeleteData : public ScreenTest {
@@ -57,6 +71,7 @@ private Q_SLOTS:
     void lockedKeyringDeletesNothing_data();
     void lockedKeyringDeletesNothing();
     void deleteFromPhone();
+    void storeRefusingDeletesNothing();
 
 private:
     void prepareStart() override;
@@ -66,6 +81,10 @@ private:
     void openScreen();
     void tapNamed(QQuickItem* scope, const QString& name);
     void closeEverything();
+    // One entry, "kept", behind the PIN 1234; the keyring that holds it.
+    InMemorySecureStore* diaryWithPin();
+    // "Delete data from phone" on the open screen, and Delete in its dialog.
+    void confirmDeleteFromPhone();
     QStringList events() const { return m_root.trackedEvents(); }
     // The reminder ids the host was asked to schedule and not asked to cancel since.
     QSet<int> pendingAtHost() const;
@@ -76,6 +95,7 @@ private:
 
 void TestDeleteData::prepareStart()
 {
+    app_connection::watch();
     QDir(platform::AppPaths::root() + QStringLiteral("/container")).removeRecursively();
     m_root.backupDependencies = [this] {
         m_dependencies = std::make_shared<TestDependencies>();
@@ -263,6 +283,24 @@ void TestDeleteData::deleteBackupOffline()
 // A keyring that cannot drop the PIN (locked, its prompt cancelled, gone) stops the wipe before
 // anything goes: the entries, the PIN, its mark and recovery e-mail stay, the dialog closes and
 // one message says that nothing was changed.
+void TestDeleteData::confirmDeleteFromPhone()
+{
+    tapNamed(currentPage(root()), QStringLiteral("row:deleteFromPhone"));
+    QQuickItem* confirm = waitForDialog(QStringLiteral("deleteData"));
+    QVERIFY(confirm);
+    tapNamed(confirm, QStringLiteral("btn:delete"));
+}
+
+InMemorySecureStore* TestDeleteData::diaryWithPin()
+{
+    auto* keyring =
+        dynamic_cast<InMemorySecureStore*>(platform::ServiceLocator::instance().get<SecureStore>().get());
+    runTask(
+        NotesModel::instance().replaceWith({notes_test::note(1, 1'760'000'000'000, QStringLiteral("kept"))}));
+    runTask(appModels().get<SecureAccessModel>()->setPin(QStringLiteral("1234")));
+    return keyring;
+}
+
 void TestDeleteData::lockedKeyringDeletesNothing_data()
 {
     QTest::addColumn<int>("state");
@@ -283,33 +321,20 @@ void TestDeleteData::lockedKeyringDeletesNothing()
     QFETCH(int, state);
     QFETCH(QString, message);
     auto* secure = appModels().get<SecureAccessModel>();
-    auto* keyring =
-        dynamic_cast<InMemorySecureStore*>(platform::ServiceLocator::instance().get<SecureStore>().get());
+    InMemorySecureStore* keyring = diaryWithPin();
     QVERIFY(keyring);
     auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
-    runTask(
-        NotesModel::instance().replaceWith({notes_test::note(1, 1'760'000'000'000, QStringLiteral("kept"))}));
-    runTask(secure->setPin(QStringLiteral("1234")));
     runTask(secure->setPinRecoveryEmail(QStringLiteral("me@example.org")));
     const auto reset = qScopeGuard([&] {
         keyring->state = InMemorySecureStore::State::open;
         runTask(secure->clear());
     });
-    QStringList toasts;
-    const auto watching =
-        connect(&ToastHost::instance(), &QAbstractItemModel::rowsInserted, this,
-                [&](const QModelIndex&, int first, int last) {
-                    for (int row = first; row <= last; ++row)
-                        toasts << ToastHost::instance().index(row, 0).data(ToastHost::TextRole).toString();
-                });
-    const auto unwatch = qScopeGuard([&] { disconnect(watching); });
+    ToastLog log;
+    const QStringList& toasts = log.texts;
 
     openScreen();
     keyring->state = InMemorySecureStore::State(state);
-    tapNamed(currentPage(root()), QStringLiteral("row:deleteFromPhone"));
-    QQuickItem* confirm = waitForDialog(QStringLiteral("deleteData"));
-    QVERIFY(confirm);
-    tapNamed(confirm, QStringLiteral("btn:delete"));
+    confirmDeleteFromPhone();
     QTRY_VERIFY(!toasts.isEmpty());
     QTRY_VERIFY(!topDialog(root()));
     QVERIFY(m_root.passTime(std::chrono::milliseconds(600))); // past the success toast's delay: none may come
@@ -324,6 +349,56 @@ void TestDeleteData::lockedKeyringDeletesNothing()
     QVERIFY(prefs->getBool(QStringLiteral("isPinSet")));
     QCOMPARE(secure->pinRecoveryEmail(), QStringLiteral("me@example.org"));
     QVERIFY(prefs->containsKey(QStringLiteral("isFirstLaunch")));
+    closeEverything();
+}
+
+// The store refuses to let the entries go (a full disk): nothing of the diary is deleted, one
+// message names why, the dialog closes, and a Delete once there is room deletes it all.
+void TestDeleteData::storeRefusingDeletesNothing()
+{
+    auto& scope = appModels();
+    auto* secure = scope.get<SecureAccessModel>();
+    InMemorySecureStore* keyring = diaryWithPin();
+    QVERIFY(keyring);
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    runTask(prefs->setString(QStringLiteral("username"), QStringLiteral("Ada")));
+    m_root.host.clearCalls();
+    scope.get<DailyReminderModel>()->setReminderSettings(scope, true, 20, 30);
+    QTRY_VERIFY(!pendingAtHost().isEmpty());
+    const QSet<int> reminders = pendingAtHost();
+    ToastLog log;
+    const QStringList& toasts = log.texts;
+    sqlite3* db = app_connection::get();
+    QVERIFY(db);
+    // Every commit turns into a rollback, as a store with no room for its journal refuses.
+    sqlite3_commit_hook(db, [](void*) { return 1; }, nullptr);
+    auto room = qScopeGuard([db] { sqlite3_commit_hook(db, nullptr, nullptr); });
+
+    openScreen();
+    confirmDeleteFromPhone();
+    QTRY_VERIFY(!toasts.isEmpty());
+    QTRY_VERIFY(!topDialog(root()));
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(600))); // past the success toast's delay: none may come
+    QCOMPARE(toasts.size(), 1);
+    QVERIFY2(toasts.first().startsWith(QStringLiteral("Nothing was deleted: ")) &&
+                 toasts.first().endsWith(QStringLiteral("Your diary is as it was.")),
+             qPrintable(toasts.first()));
+    QCOMPARE(NavigationService::navigator().topRouteName(), QStringLiteral("/delete_data"));
+    QVERIFY(!events().contains(QStringLiteral("SettingsMyDataDeleteAllSuccess")));
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 1);
+    QCOMPARE(secure->pin(), QStringLiteral("1234"));
+    QCOMPARE(keyring->values().values(), QStringList{QStringLiteral("1234")});
+    QCOMPARE(prefs->getString(QStringLiteral("username")), QStringLiteral("Ada"));
+    QVERIFY(scope.get<DailyReminderModel>()->isReminderEnabled());
+    QCOMPARE(pendingAtHost(), reminders);
+
+    // With room again, the same screen deletes it all.
+    room.dismiss();
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    confirmDeleteFromPhone();
+    QTRY_COMPARE_WITH_TIMEOUT(NavigationService::navigator().topRouteName(), QStringLiteral("/welcome"), 10000);
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 0);
+    QVERIFY(!secure->hasPinDefined());
     closeEverything();
 }
 

@@ -12,6 +12,7 @@
 #include "repository/notes_model.h"
 #include "repository/sqlite_database_provider.h"
 #include "screen_items.h"
+#include "tst_app_connection.h"
 #include "service/templates/templates_model.h"
 #include "note_screen_cubit.h"
 #include "rich_text_controller.h"
@@ -27,9 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <async/spawn.h>
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -47,37 +46,9 @@ namespace {
 const QString native = QString::fromLatin1(NativeInteraction::channelName);
 const QString adsChannel = QString::fromLatin1(AdsPlugin::channelName);
 
-// Every SQLite connection of the process while it is open: the test reaches the app's own.
-std::mutex connectionsMutex;
-std::set<sqlite3*> openConnections;
-
-int forgetClosed(unsigned type, void*, void* connection, void*)
-{
-    if (type == SQLITE_TRACE_CLOSE) {
-        std::lock_guard lock(connectionsMutex);
-        openConnections.erase(static_cast<sqlite3*>(connection));
-    }
-    return 0;
-}
-
-int noteOpened(sqlite3* connection, const char**, const sqlite3_api_routines*)
-{
-    std::lock_guard lock(connectionsMutex);
-    openConnections.insert(connection);
-    sqlite3_trace_v2(connection, SQLITE_TRACE_CLOSE, forgetClosed, nullptr);
-    return SQLITE_OK;
-}
-
-// The app's connection to its store: the one writable connection open while no test store is.
 sqlite3* appConnection()
 {
-    std::lock_guard lock(connectionsMutex);
-    for (sqlite3* connection : openConnections)
-        if (!sqlite3_db_readonly(connection, "main") &&
-            QFileInfo(QString::fromUtf8(sqlite3_db_filename(connection, "main"))).fileName() ==
-                QLatin1String(SQLiteDatabaseProvider::databaseFileName))
-            return connection;
-    return nullptr;
+    return app_connection::get();
 }
 
 // A text longer than the room a page has left.
@@ -131,7 +102,7 @@ private:
 
 void TestNoteSaveFailure::prepareStart()
 {
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(noteOpened));
+    app_connection::watch();
     FakeHost& host = m_root.host;
     host.serve(native);
     host.script(native, "getDatabasePath", FakeHost::Answer::with(QString()));

@@ -47,6 +47,12 @@ void clearLogFiles()
     }
 }
 
+ResetNotDoneError::ResetNotDoneError(std::exception_ptr cause)
+    : Exception("The diary's entries could not be deleted: " + platform::describe(cause))
+    , m_cause(std::move(cause))
+{
+}
+
 QCoro::Task<void> resetAppData(ModelScope& models)
 {
     auto& locator = platform::ServiceLocator::instance();
@@ -61,12 +67,19 @@ QCoro::Task<void> resetAppData(ModelScope& models)
         co_await backup->stopAllOperations();
         backup->onDeleteDataFromPhone();
     }
-    // Cancelled before the store is emptied: the cancels' own writes go with it.
+    // The entries go first of what the user keeps (a full disk can refuse it, and then nothing
+    // else has changed), and before their PIN: a reset stopped at any point leaves the old diary
+    // behind its PIN or an empty one, never the old entries without it.
+    std::exception_ptr notCleared;
+    try {
+        co_await NotesModel::instance().clearDatabase();
+    } catch (...) {
+        notCleared = std::current_exception();
+    }
+    if (notCleared)
+        throw ResetNotDoneError(notCleared);
+    // Cancelled before the preferences are emptied: the cancels' own writes go with them.
     NotificationsService::resetAllReminders(models);
-
-    // The entries go before their PIN: a reset stopped at any point leaves the old diary behind
-    // its PIN or an empty one, never the old entries without it.
-    co_await NotesModel::instance().clearDatabase();
     if (secure) {
         try {
             co_await secure->clear();
@@ -76,9 +89,21 @@ QCoro::Task<void> resetAppData(ModelScope& models)
             platform::spawn(AnalyticsService::instance().logException(std::current_exception()));
         }
     }
-    co_await locator.get<PreferencesService>()->clear();
-    if (auto* settings = provided<SettingsModel>(models))
-        co_await settings->clear();
+    // The entries are gone: what is left goes as far as it can.
+    std::exception_ptr firstFailure;
+    try {
+        co_await locator.get<PreferencesService>()->clear();
+    } catch (...) {
+        firstFailure = std::current_exception();
+    }
+    if (auto* settings = provided<SettingsModel>(models)) {
+        try {
+            co_await settings->clear();
+        } catch (...) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
     platform::spawn(locator.get<StreakActionsField>()->reset());
     if (backup)
         platform::spawn(backup->clearBackupLocalData());
@@ -94,6 +119,8 @@ QCoro::Task<void> resetAppData(ModelScope& models)
         locator.get<DailyReminderStorage>()->init();
     if (auto* daily = provided<DailyReminderModel>(models))
         Q_EMIT daily->changed();
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
 }
 
 } // namespace diary

@@ -11,6 +11,9 @@
 #include "common/diary_toast.h"
 #include "secure_access/pin_write_failure.h"
 #include "secure_access/secure_store.h"
+#include "repository/write_failure.h"
+#include "service/analytics_service.h"
+#include "localizations/string_utils.h"
 #include "settings/settings_screen_helpers.h"
 #include "widgets/dialogs/diary_dialogs.h"
 
@@ -135,23 +138,42 @@ QCoro::Task<void> askToDeleteBackup()
 QCoro::Task<void> resetAndWelcome(QPointer<DeleteDataScreenController> controller)
 {
     const QString deleted = AppLocalizations::externalStrings()->backupDataDeleted();
-    std::exception_ptr failure;
+    std::exception_ptr refused;
+    std::exception_ptr notDone;
+    std::exception_ptr incomplete;
     try {
         co_await resetAppData(models());
     } catch (const SecureStoreError&) {
-        failure = std::current_exception();
+        refused = std::current_exception();
+    } catch (const ResetNotDoneError& error) {
+        notDone = error.cause();
+    } catch (...) {
+        incomplete = std::current_exception();
     }
-    if (failure) {
+    if (refused || notDone) {
         // Nothing was deleted: the dialog closes and one message says why.
         NavigationService::navigator().closeTopDialog();
         if (controller)
             controller->resetFailed();
-        co_await reportNothingChanged(failure);
+        if (refused) {
+            co_await reportNothingChanged(refused);
+        } else {
+            DiaryToast::showFailToast(StringUtils::format(
+                AppLocalizations::externalStrings()->resetNothingDeleted(), {WriteFailure::cause(notDone)}));
+            co_await AnalyticsService::instance().log(QStringLiteral("Delete data from phone: nothing was deleted: ") +
+                                                      QString::fromStdString(platform::describe(notDone)));
+        }
         co_return;
     }
     // Every route goes, the main screen beneath included: nothing of the old diary stays shown.
     NavigationService::navigator().pushNamedAndRemoveUntil(QString(routes::welcome),
                                                            [](const Route&) { return false; });
+    if (incomplete) {
+        // The entries are gone, yet something after them was not: told as that failure, never
+        // as a success.
+        co_await AnalyticsService::instance().logException(incomplete);
+        co_return;
+    }
     platform::TimerSource::current().singleShot(std::chrono::milliseconds(500), nullptr, [deleted] {
         track(DeleteDataScreenEvents::myDataDeleteAllSuccess());
         showDeletedToast(deleted);
