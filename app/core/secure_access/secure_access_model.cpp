@@ -303,8 +303,8 @@ QCoro::Task<void> SecureAccessModel::setPin(QString pin) {
         failure = std::current_exception();
     }
     if (failure) {
-        // No PIN is stored where none was: the mark this write added goes again, in memory
-        // too when its own commit failed (a later commit would carry it to disk).
+        // No PIN is stored where none was: the mark this write added goes again (when its own
+        // commit failed, the store has taken it back already).
         if (!markedBefore && (!self || self->m_storedPin.isEmpty())) {
             try {
                 co_await prefs->remove(pinSetKey);
@@ -372,8 +372,8 @@ QCoro::Task<void> SecureAccessModel::removePin() {
         unmarked = std::current_exception();
     }
     if (unmarked) {
-        // The mark stays (in memory as well, so that no later commit drops it): so does the PIN
-        // under it, as far as the keyring takes it back.
+        // The mark stays, as the file still holds it (the store took the failed removal back):
+        // so does the PIN under it, as far as the keyring takes it back.
         try {
             co_await prefs->setBool(pinSetKey, true);
         } catch (...) {

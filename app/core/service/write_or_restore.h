@@ -10,8 +10,8 @@ class PreferencesService;
 
 // One preference written so that it holds or leaves no trace. When the store cannot commit the
 // write (a full disk), the key goes back to what it held before (its value, or none) unless a
-// later write changed it meanwhile: the store then reads, and its next commit writes, what the
-// file holds, and a switch bound to it shows that. The failure then goes on to the caller, to be
+// later write changed it meanwhile (the store itself takes a failed commit back to what the file
+// holds), and a switch bound to it shows that. The failure then goes on to the caller, to be
 // reported once; the undo fails for the same cause and is not reported again.
 // `write` is the store's own write of `value` unless given (a model's setter that also notifies).
 // Defined for bool, qint64 and QString.
