@@ -362,6 +362,10 @@ void TestDeleteData::storeRefusingDeletesNothing()
     QVERIFY(keyring);
     auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
     runTask(prefs->setString(QStringLiteral("username"), QStringLiteral("Ada")));
+    const QString photo = ImageHelper::getOrCreateImagesDirectoryPath() + QStringLiteral("/kept.jpg");
+    QFile file(photo);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("jpeg") == 4);
+    file.close();
     m_root.host.clearCalls();
     scope.get<DailyReminderModel>()->setReminderSettings(scope, true, 20, 30);
     QTRY_VERIFY(!pendingAtHost().isEmpty());
@@ -389,6 +393,7 @@ void TestDeleteData::storeRefusingDeletesNothing()
     QCOMPARE(secure->pin(), QStringLiteral("1234"));
     QCOMPARE(keyring->values().values(), QStringList{QStringLiteral("1234")});
     QCOMPARE(prefs->getString(QStringLiteral("username")), QStringLiteral("Ada"));
+    QVERIFY(QFile::exists(photo));
     QVERIFY(scope.get<DailyReminderModel>()->isReminderEnabled());
     QCOMPARE(pendingAtHost(), reminders);
 
@@ -398,6 +403,7 @@ void TestDeleteData::storeRefusingDeletesNothing()
     confirmDeleteFromPhone();
     QTRY_COMPARE_WITH_TIMEOUT(NavigationService::navigator().topRouteName(), QStringLiteral("/welcome"), 10000);
     QCOMPARE(NotesModel::instance().notesExpanded().size(), 0);
+    QVERIFY(!QFile::exists(photo));
     QVERIFY(!secure->hasPinDefined());
     closeEverything();
 }

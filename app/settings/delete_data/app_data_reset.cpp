@@ -78,6 +78,9 @@ QCoro::Task<void> resetAppData(ModelScope& models)
     }
     if (notCleared)
         throw ResetNotDoneError(notCleared);
+    // The photos go with their entries, before anything that waits: a stop later leaves none
+    // of them behind.
+    ImageHelper::deleteImageData();
     // Cancelled before the preferences are emptied: the cancels' own writes go with them.
     NotificationsService::resetAllReminders(models);
     if (secure) {
@@ -107,7 +110,6 @@ QCoro::Task<void> resetAppData(ModelScope& models)
     platform::spawn(locator.get<StreakActionsField>()->reset());
     if (backup)
         platform::spawn(backup->clearBackupLocalData());
-    ImageHelper::deleteImageData();
     clearLogFiles();
 
     // The models that hold values in memory read the empty store again.

@@ -19,9 +19,9 @@ private:
 
 // Takes the app back to a new installation's state: the keyring is checked first (when it cannot
 // drop the PIN, the task fails with its SecureStoreError and nothing has changed), the backup
-// engine stops, the entries go (when they cannot, ResetNotDoneError and nothing else has changed),
-// then the reminders, the PIN, the preferences, the settings, the photos and thumbnails and the
-// old logs, and the models that keep values in memory read the empty store again. A step after
+// engine stops, the entries go (when they cannot, ResetNotDoneError and nothing else has changed)
+// with their photos and thumbnails, then the reminders, the PIN, the preferences, the settings and
+// the old logs, and the models that keep values in memory read the empty store again. A step after
 // the entries that fails does not stop the ones after it; the first such failure is thrown at the
 // end. The routes are left to the caller.
 QCoro::Task<void> resetAppData(ModelScope& models);
