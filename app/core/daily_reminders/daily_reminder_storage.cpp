@@ -2,7 +2,7 @@
 
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
-#include "service/write_or_restore.h"
+#include <async/on_failure.h>
 
 #include <locator/service_locator.h>
 
@@ -28,38 +28,28 @@ void DailyReminderStorage::init()
 QCoro::Task<void> DailyReminderStorage::setIsReminderEnabled(bool value)
 {
     m_isReminderEnabled = value;
-    return followStore(weak_from_this(), writeOrRestore(m_prefs, prefs::dailyLoggingReminderEnabled.key(), value));
+    return followStore(m_prefs->setBool(prefs::dailyLoggingReminderEnabled.key(), value));
 }
 
 QCoro::Task<void> DailyReminderStorage::setReminderHour(int value)
 {
     m_reminderHour = value;
-    return followStore(weak_from_this(),
-                       writeOrRestore(m_prefs, prefs::dailyLoggingReminderHours.key(), qint64(value)));
+    return followStore(m_prefs->setInt(prefs::dailyLoggingReminderHours.key(), value));
 }
 
 QCoro::Task<void> DailyReminderStorage::setReminderMinute(int value)
 {
     m_reminderMinute = value;
-    return followStore(weak_from_this(),
-                       writeOrRestore(m_prefs, prefs::dailyLoggingReminderMinutes.key(), qint64(value)));
+    return followStore(m_prefs->setInt(prefs::dailyLoggingReminderMinutes.key(), value));
 }
 
-QCoro::Task<void> DailyReminderStorage::followStore(std::weak_ptr<DailyReminderStorage> self,
-                                                    QCoro::Task<void> write)
+QCoro::Task<void> DailyReminderStorage::followStore(QCoro::Task<void> write)
 {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(write);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    // The key is back to what the file holds: the fields follow it.
-    if (auto storage = self.lock())
-        storage->init();
-    std::rethrow_exception(failure);
+    // Not stored: the store holds what its file holds again, and the fields follow it.
+    return platform::onFailure(std::move(write), [self = weak_from_this()] {
+        if (auto storage = self.lock())
+            storage->init();
+    });
 }
 
 } // namespace diary

@@ -25,7 +25,7 @@ public:
     QCoro::Task<void> setReminderMinute(int value);
 
 private:
-    static QCoro::Task<void> followStore(std::weak_ptr<DailyReminderStorage> self, QCoro::Task<void> write);
+    QCoro::Task<void> followStore(QCoro::Task<void> write);
 
     std::shared_ptr<PreferencesService> m_prefs;
     bool m_isReminderEnabled = false;

@@ -6,10 +6,10 @@
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
 #include "service/user_name_field.h"
-#include "service/write_or_restore.h"
 #include "themes/theme_manager.h"
 
 #include <QPointer>
+#include <async/on_failure.h>
 
 namespace diary {
 
@@ -64,7 +64,7 @@ QCoro::Task<void> SettingsModel::setTheme(DiaryTheme theme)
     SystemChrome::setSystemUiOverlayStyle(theme.getSystemUiOverlayStyle());
     std::exception_ptr failure;
     try {
-        co_await writeOrRestore(prefs, prefs::theme.key(), theme.toString());
+        co_await prefs->setString(prefs::theme.key(), theme.toString());
     } catch (...) {
         failure = std::current_exception();
     }
@@ -197,22 +197,17 @@ QCoro::Task<void> SettingsModel::storeSwitch(prefs::BoolKey key, bool value, std
     if (apply)
         apply(value);
     // The store reads the new value at once; listeners hear of it before the write completes,
-    // and again when it failed and the switch went back to the stored value.
-    auto write = writeOrRestore(prefs, key.key(), value);
+    // and again when it failed and the store went back to what its file holds.
+    auto write = prefs->setBool(key.key(), value);
     notifyListeners();
-    std::exception_ptr failure;
-    try {
-        co_await std::move(write);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    if (apply)
-        apply(read(*prefs, key));
-    if (self)
-        self->notifyListeners();
-    std::rethrow_exception(failure);
+    // Named, not a temporary of the co_await: the compiler mishandles those.
+    auto followed = platform::onFailure(std::move(write), [self, prefs, key, apply] {
+        if (apply)
+            apply(read(*prefs, key));
+        if (self)
+            self->notifyListeners();
+    });
+    co_await std::move(followed);
 }
 
 } // namespace diary

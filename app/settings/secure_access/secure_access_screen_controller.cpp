@@ -8,9 +8,9 @@
 #include "secure_access/secure_access_model.h"
 #include "service/preference_keys.h"
 #include "service/preferences_service.h"
-#include "service/write_or_restore.h"
 #include "settings/settings_screen_helpers.h"
 
+#include <async/on_failure.h>
 #include <async/spawn.h>
 #include <channels/method_channel.h>
 #include <locator/service_locator.h>
@@ -141,24 +141,13 @@ void SecureAccessScreenController::setBiometricLoginEnabled(bool enabled)
 QCoro::Task<void> SecureAccessScreenController::storeBiometricLogin(QPointer<SecureAccessScreenController> self,
                                                                     bool enabled)
 {
-    SecureAccessModel* model = &self->model();
-    std::function<QCoro::Task<void>()> write = [model, enabled] {
-        return model->setBiometricLoginEnabled(enabled);
-    };
-    auto stored = writeOrRestore(platform::ServiceLocator::instance().get<PreferencesService>(),
-                                 prefs::biometricLoginEnabled.key(), enabled, std::move(write));
-    std::exception_ptr failure;
-    try {
-        co_await std::move(stored);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    // The model reads the store, which holds what the file holds again: the switch follows.
-    if (self)
-        Q_EMIT self->modelChanged();
-    std::rethrow_exception(failure);
+    // Not stored: the model reads the store, which holds what its file holds again, and the
+    // switch follows.
+    auto followed = platform::onFailure(self->model().setBiometricLoginEnabled(enabled), [self] {
+        if (self)
+            Q_EMIT self->modelChanged();
+    });
+    co_await std::move(followed);
 }
 
 void SecureAccessScreenController::changePinTapped()

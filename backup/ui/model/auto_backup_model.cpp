@@ -1,10 +1,9 @@
 #include "auto_backup_model.h"
 
-#include "switch_write.h"
-
 #include <backup/logic/base/backup_preferences.h>
 
 #include <QPointer>
+#include <async/on_failure.h>
 
 namespace backup {
 
@@ -13,19 +12,15 @@ void AutoBackupModel::init() {
 }
 
 QCoro::Task<void> AutoBackupModel::setAutoBackupEnabled(bool value) {
-    const bool before = m_enabled;
     m_enabled = value;
     Q_EMIT changed();
-    const QString key = QString::fromLatin1(enabledKey);
-    // Not stored: the switch shows the stored value again, unless it was changed meanwhile.
-    auto goBack = [self = QPointer(this), value, before] {
-        if (!self || self->m_enabled != value)
-            return false;
-        self->m_enabled = before;
-        Q_EMIT self->changed();
-        return true;
-    };
-    return followSwitchWrite(preferences::setBool(key, value), key, before, std::move(goBack));
+    // Not stored: the store holds what its file holds again, and the switch shows that.
+    return platform::onFailure(preferences::setBool(QString::fromLatin1(enabledKey), value), [self = QPointer(this)] {
+        if (self) {
+            self->init();
+            Q_EMIT self->changed();
+        }
+    });
 }
 
 } // namespace backup

@@ -1,12 +1,11 @@
 #include "backup_reminder_model.h"
 
-#include "switch_write.h"
-
 #include <backup/dependencies/backup_dependencies.h>
 #include <backup/logic/base/backup_fields.h>
 #include <backup/logic/base/backup_preferences.h>
 
 #include <QPointer>
+#include <async/on_failure.h>
 #include <async/spawn.h>
 #include <locator/service_locator.h>
 #include <time/clock.h>
@@ -39,19 +38,15 @@ void cancelReminder() {
 } // namespace
 
 QCoro::Task<void> BackupReminderModel::setBackupReminderEnabled(bool value) {
-    const bool before = m_enabled;
     m_enabled = value;
     Q_EMIT changed();
-    const QString key = QString::fromLatin1(enabledKey);
-    // Not stored: the switch shows the stored value again, unless it was changed meanwhile.
-    auto goBack = [self = QPointer(this), value, before] {
-        if (!self || self->m_enabled != value)
-            return false;
-        self->m_enabled = before;
-        Q_EMIT self->changed();
-        return true;
-    };
-    return followSwitchWrite(preferences::setBool(key, value), key, before, std::move(goBack));
+    // Not stored: the store holds what its file holds again, and the switch shows that.
+    return platform::onFailure(preferences::setBool(QString::fromLatin1(enabledKey), value), [self = QPointer(this)] {
+        if (self) {
+            self->init();
+            Q_EMIT self->changed();
+        }
+    });
 }
 
 QCoro::Task<void> BackupReminderModel::setBackupReminderTime(int hours, int minutes, int periodInDays) {
