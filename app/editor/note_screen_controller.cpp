@@ -37,6 +37,17 @@ namespace diary {
 
 namespace {
 
+using ShowFailure = QCoro::Task<void> (*)(std::exception_ptr);
+
+// A failed change told by the screen's own message while the screen is there; once it is gone,
+// passed on to the error sink.
+QCoro::Task<void> tell(std::exception_ptr failure, bool screenThere, ShowFailure show)
+{
+    if (!screenThere)
+        std::rethrow_exception(failure);
+    co_await show(failure);
+}
+
 const gen::AppLocalizations& noteScreenTexts()
 {
     return *AppLocalizations::externalStrings();
@@ -189,10 +200,8 @@ void NoteScreenController::addStoppedListener()
             if (self && self->m_cubit)
                 platform::spawn([](QPointer<NoteScreenController> self) -> QCoro::Task<void> {
                     const std::exception_ptr failure = (co_await self->saveAsStopping()).failure;
-                    if (failure && self)
-                        co_await EntryFailureMessages::showNotSaved(failure);
-                    else if (failure)
-                        std::rethrow_exception(failure);
+                    if (failure)
+                        co_await tell(failure, bool(self), &EntryFailureMessages::showNotSaved);
                 }(self));
         });
 }
@@ -290,10 +299,8 @@ QCoro::Task<void> NoteScreenController::updateStickersOnOpening()
         failure = std::current_exception();
     }
     // The entry is open as read: only the stickers' move to the page's layout was not saved.
-    if (failure && self)
-        co_await EntryFailureMessages::showNotSaved(failure);
-    else if (failure)
-        std::rethrow_exception(failure);
+    if (failure)
+        co_await tell(failure, bool(self), &EntryFailureMessages::showNotSaved);
 }
 
 QCoro::Task<void> NoteScreenController::afterFirstFrame()
@@ -368,10 +375,8 @@ QCoro::Task<void> NoteScreenController::leave()
         failure = std::current_exception();
     }
     // Not saved: the page stays with the entry as it is.
-    if (failure && self)
-        co_await EntryFailureMessages::showNotSaved(failure);
-    else if (failure)
-        std::rethrow_exception(failure);
+    if (failure)
+        co_await tell(failure, bool(self), &EntryFailureMessages::showNotSaved);
     else if (self && pop && isMounted())
         popWithResult();
 }
@@ -446,10 +451,8 @@ QCoro::Task<void> NoteScreenController::done()
         failure = std::current_exception();
     }
     // Not saved: the page stays with the entry as it is.
-    if (failure && self)
-        co_await EntryFailureMessages::showNotSaved(failure);
-    else if (failure)
-        std::rethrow_exception(failure);
+    if (failure)
+        co_await tell(failure, bool(self), &EntryFailureMessages::showNotSaved);
 }
 
 void NoteScreenController::popWithResult()
@@ -509,10 +512,8 @@ QCoro::Task<void> NoteScreenController::deleteEntry()
         failure = std::current_exception();
     }
     // Not deleted: nothing changed, and the page stays with the entry as it is.
-    if (failure && self)
-        co_await EntryFailureMessages::showNotDeleted(failure);
-    else if (failure)
-        std::rethrow_exception(failure);
+    if (failure)
+        co_await tell(failure, bool(self), &EntryFailureMessages::showNotDeleted);
     else if (self && isMounted())
         navigator().popByGesture();
 }
