@@ -7,6 +7,7 @@
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
+#include "tst_folder_backup_dependencies.h"
 #include "tst_notes_support.h"
 #include "test_files.h"
 #include "util/image_helper.h"
@@ -30,24 +31,6 @@ using test_files::writeFile;
 namespace {
 
 const QString imageChannel = QStringLiteral("com.oakhollow.diary/native_image");
-
-class AlwaysOnline : public backup::InternetConnection {
-public:
-    QCoro::Task<bool> isConnected() override { co_return true; }
-};
-
-class PhotoDependencies : public DiaryBackupDependencies {
-public:
-    PhotoDependencies(NotesModel& notes, QString container)
-        : DiaryBackupDependencies(notes, NotificationsPlugin::instance(), AnalyticsService::instance()),
-          m_container(std::make_shared<platform::cloud::FolderContainer>(std::move(container), true)) {}
-    backup::InternetConnection& internetConnection() override { return m_online; }
-    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override { return m_container; }
-
-private:
-    AlwaysOnline m_online;
-    std::shared_ptr<platform::cloud::CloudContainer> m_container;
-};
 
 Note entryWithPhoto(qint64 id, const QString& title, const QString& photo) {
     Note n = note(id, key(2026, 12, int(id)), title);
@@ -113,7 +96,7 @@ void TestBackupPhotos::samePickedNameWithOtherBytesIsBackedUpAsItself() {
     runTask(notes.loadDataFromDatabase());
     runTask(platform::KeyValueStore::shared()->clear()); // no backup list from an earlier run
     backup::BackupDependencies::setDependencies(
-        std::make_shared<PhotoDependencies>(notes, fixture.filePath(QStringLiteral("container"))));
+        std::make_shared<FolderBackupDependencies>(notes, fixture.filePath(QStringLiteral("container"))));
     backup::BackupModel model;
     runTask(model.init());
 

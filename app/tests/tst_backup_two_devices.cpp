@@ -8,6 +8,7 @@
 #include "repository/notes_model.h"
 #include "service/analytics_service.h"
 #include "service/preferences_service.h"
+#include "tst_folder_backup_dependencies.h"
 #include "tst_notes_support.h"
 #include "util/image_helper.h"
 
@@ -27,25 +28,6 @@ using namespace diary;
 using namespace notes_test;
 
 namespace {
-
-class AlwaysOnline : public backup::InternetConnection {
-public:
-    QCoro::Task<bool> isConnected() override { co_return true; }
-};
-
-// The app's engine dependencies over one device's diary and container folder.
-class DeviceDependencies : public DiaryBackupDependencies {
-public:
-    DeviceDependencies(NotesModel& notes, QString container)
-        : DiaryBackupDependencies(notes, NotificationsPlugin::instance(), AnalyticsService::instance()),
-          m_container(std::make_shared<platform::cloud::FolderContainer>(std::move(container), true)) {}
-    backup::InternetConnection& internetConnection() override { return m_online; }
-    std::shared_ptr<platform::cloud::CloudContainer> cloudContainer() override { return m_container; }
-
-private:
-    AlwaysOnline m_online;
-    std::shared_ptr<platform::cloud::CloudContainer> m_container;
-};
 
 // The visible files of a folder, relative to it.
 QStringList filesIn(const QString& folder) {
@@ -139,7 +121,7 @@ void TestBackupTwoDevices::start(const Device& device) {
     runTask(m_notes->initialize(std::make_shared<SQLiteDatabaseProvider>()));
     runTask(m_notes->loadDataFromDatabase());
     backup::BackupDependencies::resetForTests();
-    backup::BackupDependencies::setDependencies(std::make_shared<DeviceDependencies>(*m_notes, device.container()));
+    backup::BackupDependencies::setDependencies(std::make_shared<FolderBackupDependencies>(*m_notes, device.container()));
     m_backup = std::make_unique<backup::BackupModel>();
     runTask(m_backup->init());
 }
