@@ -460,9 +460,15 @@ void TestNoteSaveFailure::failedDeleteSaysSoOnce()
     const QString settings = platform::AppPaths::applicationSupport() + QStringLiteral("/preferences.json");
     // The settings file as the app last wrote it.
     runTask(platform::KeyValueStore::shared()->setString(QStringLiteral("failedDeleteCase"), QString::fromUtf8(QTest::currentDataTag())));
+    const QString settingsFolder = QFileInfo(settings).absolutePath();
     if (fault == QLatin1String("locked")) {
-        if (!setImmutable(settings, true))
-            QSKIP("this file system or process cannot lock a file");
+        // Where the flag cannot be set (no privilege for it), a folder the owner may not write
+        // into locks the file as well: the reason named is then the system's other one.
+        if (!setImmutable(settings, true)) {
+            QVERIFY2(::geteuid() != 0, "as root, on a file system without the immutable flag, nothing locks the file");
+            QVERIFY(QFile::setPermissions(settingsFolder, QFile::ReadOwner | QFile::ExeOwner));
+            cause = QStringLiteral("Permission denied");
+        }
     } else if (fault == QLatin1String("folder")) {
         QVERIFY(QFile::remove(settings));
         QVERIFY(QDir().mkpath(settings));
@@ -471,6 +477,7 @@ void TestNoteSaveFailure::failedDeleteSaysSoOnce()
     }
     const auto writable = qScopeGuard([&] {
         setImmutable(settings, false);
+        QFile::setPermissions(settingsFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (QFileInfo(settings).isDir())
             QDir(settings).removeRecursively();
         makeRoom();
