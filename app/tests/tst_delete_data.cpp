@@ -72,6 +72,7 @@ private Q_SLOTS:
     void lockedKeyringDeletesNothing();
     void deleteFromPhone();
     void storeRefusingDeletesNothing();
+    void settingsRefusingStillDeletesTheDiary();
 
 private:
     void prepareStart() override;
@@ -405,6 +406,9 @@ void TestDeleteData::storeRefusingDeletesNothing()
     QCOMPARE(NotesModel::instance().notesExpanded().size(), 0);
     QVERIFY(!QFile::exists(photo));
     QVERIFY(!secure->hasPinDefined());
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(600)));
+    QVERIFY(events().contains(QStringLiteral("SettingsMyDataDeleteAllSuccess")));
+    QCOMPARE(toasts.size(), 2);
     closeEverything();
 }
 
@@ -476,6 +480,47 @@ void TestDeleteData::deleteFromPhone()
     // A while with nothing to wait for: no upload may start in it.
     QVERIFY(m_root.passTime(std::chrono::milliseconds(300)));
     QCOMPARE(m_dependencies->container->started(FaultInjectingContainer::Upload), uploadsBefore);
+}
+
+// The settings file cannot be written once the entries are gone: the photos still go, the PIN
+// stays only together with its mark, the welcome screen comes, and one message says what was
+// kept, never a success.
+void TestDeleteData::settingsRefusingStillDeletesTheDiary()
+{
+    InMemorySecureStore* keyring = diaryWithPin();
+    QVERIFY(keyring);
+    auto prefs = platform::ServiceLocator::instance().get<PreferencesService>();
+    runTask(prefs->setString(QStringLiteral("username"), QStringLiteral("Ada")));
+    const QString photo = ImageHelper::getOrCreateImagesDirectoryPath() + QStringLiteral("/gone.jpg");
+    QFile file(photo);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("jpeg") == 4);
+    file.close();
+    ToastLog log;
+    const QStringList& toasts = log.texts;
+    // A folder where the settings file goes: no write of it can land.
+    const QString settings = platform::AppPaths::applicationSupport() + QStringLiteral("/preferences.json");
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(QDir().mkpath(settings));
+    const auto writable = qScopeGuard([&] { QDir(settings).removeRecursively(); });
+
+    openScreen();
+    confirmDeleteFromPhone();
+    QTRY_COMPARE_WITH_TIMEOUT(NavigationService::navigator().topRouteName(), QStringLiteral("/welcome"), 10000);
+    QVERIFY(m_root.passTime(std::chrono::milliseconds(600))); // past the success toast's delay: none may come
+    QVERIFY2(toasts.size() == 1, qPrintable(toasts.join(QStringLiteral(" | "))));
+    QVERIFY2(toasts.first().startsWith(
+                 QStringLiteral("Your entries and photos were deleted, but not all settings: Could not save settings to ")),
+             qPrintable(toasts.first()));
+    QVERIFY(!events().contains(QStringLiteral("SettingsMyDataDeleteAllSuccess")));
+    QCOMPARE(NotesModel::instance().notesExpanded().size(), 0);
+    QVERIFY(!QFile::exists(photo));
+    // The mark could not go, so neither did the PIN under it: the empty diary keeps its lock.
+    QCOMPARE(keyring->values().values(), QStringList{QStringLiteral("1234")});
+    QCOMPARE(appModels().get<SecureAccessModel>()->pin(), QStringLiteral("1234"));
+    QVERIFY(prefs->getBool(QStringLiteral("isPinSet")));
+    closeEverything();
+    QVERIFY(QDir(settings).removeRecursively());
+    runTask(appModels().get<SecureAccessModel>()->clear());
 }
 
 QTEST_MAIN(TestDeleteData)

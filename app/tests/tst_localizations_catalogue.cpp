@@ -210,7 +210,7 @@ class TstLocalizationsCatalogue : public QObject {
 private Q_SLOTS:
     void shippedTablesKeepTheRules() {
         const Shipped s = shipped();
-        QCOMPARE(s.catalogue.english.size(), std::size_t(281));
+        QCOMPARE(s.catalogue.english.size(), std::size_t(282));
         QCOMPARE(s.locales.size(), std::size_t(27));
         const QStringList problems = validate(s.catalogue);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));

@@ -83,8 +83,13 @@ QCoro::Task<void> DailyNotificationScheduler::reschedule(ModelScope& context)
 
 void DailyNotificationScheduler::reset()
 {
+    platform::spawn(resetAwaited());
+}
+
+QCoro::Task<void> DailyNotificationScheduler::resetAwaited()
+{
     startCancels();
-    platform::spawn(m_storage->setIsReminderEnabled(false));
+    return m_storage->setIsReminderEnabled(false);
 }
 
 } // namespace diary

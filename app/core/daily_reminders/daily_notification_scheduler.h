@@ -35,6 +35,8 @@ public:
     QCoro::Task<void> reschedule(ModelScope& context);
     // Cancels them all and switches the daily reminder off.
     void reset();
+    // The same; its task fails when the switch's write does.
+    QCoro::Task<void> resetAwaited();
 
     // Today's reminder moment as of the last rebuild.
     const std::optional<QDateTime>& scheduledDateTime() const { return m_scheduledDateTime; }

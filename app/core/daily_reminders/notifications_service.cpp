@@ -28,6 +28,37 @@ void NotificationsService::resetAllReminders(ModelScope& context)
         platform::spawn(context.get<backup::BackupReminderModel>()->reset());
 }
 
+QCoro::Task<void> NotificationsService::resetAllRemindersAwaited(ModelScope& context)
+{
+    std::exception_ptr failure;
+    try {
+        auto resetting = platform::ServiceLocator::instance().get<DailyNotificationScheduler>()->resetAwaited();
+        co_await std::move(resetting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (auto* themes = themesReminderModel(context)) {
+        try {
+            auto resetting = themes->reset();
+            co_await std::move(resetting);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (context.has<backup::BackupReminderModel>()) {
+        try {
+            auto resetting = context.get<backup::BackupReminderModel>()->reset();
+            co_await std::move(resetting);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void NotificationsService::rescheduleAllReminders(ModelScope& context)
 {
     platform::spawn(platform::ServiceLocator::instance().get<DailyNotificationScheduler>()->reschedule(context));

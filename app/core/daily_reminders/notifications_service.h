@@ -9,6 +9,8 @@ class ModelScope;
 // provides the backup models). Each operation is started, not awaited.
 struct NotificationsService {
     static void resetAllReminders(ModelScope& context);
+    // The same, awaited: fails with the first failure of its writes once all were tried.
+    static QCoro::Task<void> resetAllRemindersAwaited(ModelScope& context);
     static void rescheduleAllReminders(ModelScope& context);
 };
 

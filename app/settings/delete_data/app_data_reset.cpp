@@ -81,8 +81,19 @@ QCoro::Task<void> resetAppData(ModelScope& models)
     // The photos go with their entries, before anything that waits: a stop later leaves none
     // of them behind.
     ImageHelper::deleteImageData();
+    // The entries are gone: what is left goes as far as it can, the first failure told at the end.
+    std::exception_ptr firstFailure;
+    const auto keep = [&firstFailure](std::exception_ptr failure) {
+        if (!firstFailure)
+            firstFailure = std::move(failure);
+    };
     // Cancelled before the preferences are emptied: the cancels' own writes go with them.
-    NotificationsService::resetAllReminders(models);
+    try {
+        auto cancelling = NotificationsService::resetAllRemindersAwaited(models);
+        co_await std::move(cancelling);
+    } catch (...) {
+        keep(std::current_exception());
+    }
     if (secure) {
         try {
             co_await secure->clear();
@@ -90,26 +101,36 @@ QCoro::Task<void> resetAppData(ModelScope& models)
             // The keyring stopped answering since the check: the empty diary keeps the old PIN,
             // which the lock screen still takes.
             platform::spawn(AnalyticsService::instance().logException(std::current_exception()));
+        } catch (...) {
+            keep(std::current_exception());
         }
     }
-    // The entries are gone: what is left goes as far as it can.
-    std::exception_ptr firstFailure;
     try {
         co_await locator.get<PreferencesService>()->clear();
     } catch (...) {
-        firstFailure = std::current_exception();
+        keep(std::current_exception());
     }
     if (auto* settings = provided<SettingsModel>(models)) {
         try {
             co_await settings->clear();
         } catch (...) {
-            if (!firstFailure)
-                firstFailure = std::current_exception();
+            keep(std::current_exception());
         }
     }
-    platform::spawn(locator.get<StreakActionsField>()->reset());
-    if (backup)
-        platform::spawn(backup->clearBackupLocalData());
+    try {
+        auto streak = locator.get<StreakActionsField>()->reset();
+        co_await std::move(streak);
+    } catch (...) {
+        keep(std::current_exception());
+    }
+    if (backup) {
+        try {
+            auto local = backup->clearBackupLocalData();
+            co_await std::move(local);
+        } catch (...) {
+            keep(std::current_exception());
+        }
+    }
     clearLogFiles();
 
     // The models that hold values in memory read the empty store again.

@@ -169,9 +169,11 @@ QCoro::Task<void> resetAndWelcome(QPointer<DeleteDataScreenController> controlle
     NavigationService::navigator().pushNamedAndRemoveUntil(QString(routes::welcome),
                                                            [](const Route&) { return false; });
     if (incomplete) {
-        // The entries are gone, yet something after them was not: told as that failure, never
-        // as a success.
-        co_await AnalyticsService::instance().logException(incomplete);
+        // The entries are gone, yet something after them was not: told as that, never as a
+        // success.
+        DiaryToast::showFailToast(StringUtils::format(AppLocalizations::externalStrings()->resetSettingsKept(),
+                                                      {WriteFailure::cause(incomplete)}));
+        co_await AnalyticsService::instance().logPassedOnException(incomplete, std::nullopt);
         co_return;
     }
     platform::TimerSource::current().singleShot(std::chrono::milliseconds(500), nullptr, [deleted] {
